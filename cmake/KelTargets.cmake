@@ -1,0 +1,100 @@
+# Common settings of every target of the project.
+#
+# Sources are UTF-8; narrow literals compile to Windows-1250 bytes, so a Czech
+# literal in system code is the byte string the system works with.
+
+function(kel_target_settings target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+    -finput-charset=UTF-8 -fexec-charset=CP1250)
+  if(KEL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  # Qt takes text only through platform/text; a narrow literal never reaches it.
+  target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+endfunction()
+
+# kel_add_library(name [SHARED|STATIC] SOURCES ... [LINK ...] [PUBLIC_LINK ...])
+function(kel_add_library name)
+  cmake_parse_arguments(ARG "SHARED;STATIC;MODULE;QT" "" "SOURCES;LINK;PUBLIC_LINK" ${ARGN})
+  set(kind STATIC)
+  if(ARG_SHARED)
+    set(kind SHARED)
+  elseif(ARG_MODULE)
+    set(kind MODULE)
+  endif()
+  add_library(${name} ${kind} ${ARG_SOURCES})
+  kel_target_settings(${name})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  if(ARG_PUBLIC_LINK)
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINK})
+  endif()
+  if(ARG_LINK)
+    target_link_libraries(${name} PRIVATE ${ARG_LINK})
+  endif()
+endfunction()
+
+# kel_add_executable(name SOURCES ... [LINK ...])
+function(kel_add_executable name)
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;LINK" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  kel_target_settings(${name})
+  if(ARG_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LINK})
+endfunction()
+
+# kel_add_test(name SOURCES ... [LINK ...] [GUI] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s])
+# GUI tests link the offscreen Qt application main of testing/; others the plain main.
+function(kel_add_test name)
+  if(NOT KEL_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "GUI;QT" "TIMEOUT" "SOURCES;LINK;LABELS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  kel_target_settings(${name})
+  if(ARG_QT OR ARG_GUI)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  if(ARG_GUI)
+    set(main kel_testing_gui_main)
+  else()
+    set(main kel_testing_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} kel_testing ${main} GTest::gtest GTest::gmock)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES
+      TIMEOUT ${ARG_TIMEOUT}
+      LABELS "${ARG_LABELS}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};KEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;${ARG_ENVIRONMENT}")
+endfunction()
+
+# kel_add_benchmark(name SOURCES ... [LINK ...]): a Google Benchmark program,
+# run by the tests only as a short smoke run.
+function(kel_add_benchmark name)
+  if(NOT KEL_BUILD_TESTS OR NOT benchmark_FOUND)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LINK;ARGS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  kel_target_settings(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} kel_testing benchmark::benchmark)
+  add_test(NAME ${name}.smoke
+    COMMAND ${name} --benchmark_min_time=0.01 ${ARG_ARGS}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set_tests_properties(${name}.smoke PROPERTIES
+    LABELS bench TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};KEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KEL_BENCH_SMOKE=1")
+endfunction()
