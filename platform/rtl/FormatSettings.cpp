@@ -1,0 +1,5 @@
+#include "FormatSettings.h"
+
+TFormatSettings FormatSettings;
+
+TFormatSettings CzechFormatSettings() { return TFormatSettings(); }

@@ -1,0 +1,9 @@
+#pragma once
+// The run time's routines in one include.
+
+#include "Conversions.h"
+#include "DateTime.h"
+#include "Format.h"
+#include "FormatSettings.h"
+#include "SysExceptions.h"
+#include "SysStrings.h"
