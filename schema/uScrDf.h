@@ -39,6 +39,7 @@ inline constexpr int LatestDataVersion = 600;
 inline constexpr int errScrTableName = 20136;      // name not in the catalogue
 inline constexpr int errScrNoKey = 20137;          // a key is needed and the table has none
 inline constexpr int errScrDataVersion = 20138;    // negative version other than -1
+inline constexpr int errScrScript = 20139;         // a definition step that cannot be read
 inline constexpr int errScrCompany = 20141;        // company-bound table without a company
 inline constexpr int errScrYear = 20142;           // year outside 1900..3000
 inline constexpr int errScrYearMissing = 20143;    // year-bound table without a year

@@ -1,0 +1,3 @@
+#include "uDefTokens.h"
+
+std::span<const TDefToken> SeedRowTokens() { return {}; }

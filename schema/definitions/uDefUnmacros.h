@@ -1,0 +1,9 @@
+#undef OP
+#undef IF_CREATED
+#undef T
+#undef N
+#undef C
+#undef END
+#undef DT
+#undef DI
+#undef DC
