@@ -1,0 +1,177 @@
+#pragma once
+// TConfig, the one configuration object of the process: the value store plus
+// the work context (database name, workstation, company, user, work date,
+// accounting year, series, time constants), reached through Config().
+//
+// The global functions below fetch the object with Config() and forward;
+// InitConfigHooks fills the procedure variables of uCfgHooks with them, so
+// that code beneath the store reaches it without depending on it.
+
+#include "DateTime.h"
+#include "uCfgDef.h"
+#include "uCfgOvl.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TGuptaQuery;
+class TKelDatabase;
+class TCtecka;
+class TFPch;
+
+class TConfig : public TConfigOvl {
+public:
+    // EKel 20351 when a configuration object was created before in this
+    // process, also after it was freed.
+    explicit TConfig(TComponent* AOwner);
+    ~TConfig() override;
+
+    // Work context.
+    void GetDatabaseName(std::string& Name);
+    std::string GetWorkstationName();
+    // IDWS of this workstation; registered in SEWS under the lock row on
+    // first use, so two workstations never share a number.
+    int GetWorkstationId();
+    int GetCompanyId();  // ESbNotSet 20085 while none is chosen
+    void SetCompanyId(int Value);
+    int GetCompanyVariant();  // ESbNotSet 20342 unless company and variant are set
+    void GetUser(int& Id, std::string& Name);  // EConfigError 20087 while nobody is signed in
+    TDateTime GetWorkDate();
+    void SetWorkDate(TDateTime Value);
+    void PhysicalTableName(const std::string& TableName, int Year, std::string& Result);
+    TDateTime GetServerDateTime();
+    double GetTimeConstant(int Id, TDateTime Date);
+    bool HasTimeConstantValue(int Id, int Value, TDateTime Date);
+    TGuptaQuery& ConfigQuery();
+    TKelDatabase& ConfigDatabase();
+
+    // Change notices and the lock row of a company table.
+    void NotifyChange(TParamChanged Kind);
+    void ToggleTableLock(const std::string& TableName, int Year);
+
+    // Accounting year, installation code, series and payroll dates.
+    int GetAccountingYear();
+    void GetInstallationCode(std::string& Code);
+    void GetAddressSeries(std::string& Code);
+    void GetStockSeries(std::string& Code);
+    TDateTime GetPayrollMonth();
+    TDateTime GetDMMZZA();
+    TDateTime GetDMMZUZ();
+    TDateTime GetDMMZPO();
+    void NextComponentName(std::string& Name);
+
+protected:
+    int RegisterWorkstation(const std::string& Name);
+    void ResolveSeries(const std::string& Table, PIDG Desc, std::string& Code, std::string& Name,
+                       int DefaultNameText);
+
+private:
+    struct TTimeConstant {
+        TDateTime ValidFrom;
+        double Value;
+    };
+    struct TTimeConstantRow {
+        int Id;
+        TDateTime ValidFrom;
+        int Value;
+    };
+
+    TDateTime FWorkDate = 0;  // 0: not set yet
+    int FWorkstationId = -1;  // -1: not looked up yet
+    std::unique_ptr<TGuptaQuery> FQuery;  // "Query_uConfig", on first use
+    TDateTime FPayrollMonth = 0;
+    std::string FAddressSeriesName, FPayrollAddressSeriesName, FStockSeriesName;
+    std::unique_ptr<TKelDatabase> FDatabase;  // "DB_uConfig", on first use
+    std::string FAddressSeries, FPayrollAddressSeries;
+    int FAccountingYear = -1;
+    std::string FStockSeries;
+    int FCompanyId = 0;        // 0: none chosen
+    int FCompanyVariant = -1;  // set by nothing in this system
+    std::string FUserName;
+    std::vector<std::vector<TTimeConstant>> FTimeConstantCache;  // per id, newest first
+    std::vector<TTimeConstantRow> FTimeConstantTable;
+    int FNameCounter = 0;
+    std::unique_ptr<TGuptaQuery> FChangeQuery;
+    std::unique_ptr<TGuptaQuery> FLockQuery;
+    std::unique_ptr<TCtecka> FReader;
+    std::unique_ptr<TFPch> FChangeFile;  // on the first notice
+    int FUserId = 0;                     // 0: nobody signed in
+};
+
+// The configuration object, created on first use with the application as
+// owner; EKel 20351 once it has been freed.
+TConfig* Config();
+
+// Fills the procedure variables of uCfgHooks; part of the start of the
+// program, before the first window.
+void InitConfigHooks();
+// Frees the configuration object at the end of the program; the procedure
+// variables stay as they are.
+void FinalizeConfig();
+
+// Forwarding functions.
+void PhysicalTableName(const std::string& TableName, int Year, std::string& Result);
+TDateTime WorkDate();
+int AccountingYear();
+TDateTime PayrollMonth();
+void StockSeries(std::string& Code);
+TDateTime SbDateDMMZZA();
+TDateTime SbDateDMMZUZ();
+TDateTime SbDateDMMZPO();
+int CompanyId();
+int WorkstationId();
+int UserId();
+void CurrentUser(int& Id);
+void NextComponentName(std::string& Name);
+void NotifyChange(TParamChanged Kind);
+void NotifyChangeProc(TParamChanged Kind);
+bool HasTimeConstantValue(int Id, int Value, TDateTime Date);
+double TimeConstant(int Id, TDateTime Date);
+void ToggleTableLock(const std::string& TableName, int Year);
+void InstallationCode(std::string& Code);
+
+// Typed access: a selection with Param (or ParamFor), then one accessor.
+int CfgGetInteger(PIDG Desc, int IDM, const std::string& DE, int RR, const std::string& RD, const std::string& OP);
+bool CfgGetBoolean(PIDG Desc, int IDM, const std::string& DE, int RR, const std::string& RD, const std::string& OP);
+std::string CfgGetString(PIDG Desc, int IDM, const std::string& DE, int RR, const std::string& RD,
+                         const std::string& OP);
+std::string CfgGetLongText(PIDG Desc, int IDM, const std::string& DE, int RR, const std::string& RD,
+                           const std::string& OP, int N);
+TDateTime CfgGetDate(PIDG Desc, int IDM, const std::string& DE, int RR, const std::string& RD,
+                     const std::string& OP);
+void CfgSetInteger(PIDG Desc, int IDM, const std::string& DE, int RR, const std::string& RD, const std::string& OP,
+                   int Value);
+void CfgSetBoolean(PIDG Desc, int IDM, const std::string& DE, int RR, const std::string& RD, const std::string& OP,
+                   bool Value);
+void CfgSetString(PIDG Desc, int IDM, const std::string& DE, int RR, const std::string& RD, const std::string& OP,
+                  const std::string& Value);
+void CfgSetLongText(PIDG Desc, int IDM, const std::string& DE, int RR, const std::string& RD, const std::string& OP,
+                    int N, const std::string& Text);
+void CfgSetDate(PIDG Desc, int IDM, const std::string& DE, int RR, const std::string& RD, const std::string& OP,
+                TDateTime Value);
+
+int CfgGetIntegerFor(PIDG Desc, int WS, int UZ, int SB, int IDM, const std::string& DE, int RR,
+                     const std::string& RD, const std::string& OP, const std::string& RA, const std::string& RS,
+                     const std::string& TPDK, const std::string& UN);
+bool CfgGetBooleanFor(PIDG Desc, int WS, int UZ, int SB, int IDM, const std::string& DE, int RR,
+                      const std::string& RD, const std::string& OP, const std::string& RA, const std::string& RS,
+                      const std::string& TPDK, const std::string& UN);
+std::string CfgGetStringFor(PIDG Desc, int WS, int UZ, int SB, int IDM, const std::string& DE, int RR,
+                            const std::string& RD, const std::string& OP, const std::string& RA,
+                            const std::string& RS, const std::string& TPDK, const std::string& UN);
+std::string CfgGetLongTextFor(PIDG Desc, int WS, int UZ, int SB, int IDM, const std::string& DE, int RR,
+                              const std::string& RD, const std::string& OP, const std::string& RA,
+                              const std::string& RS, const std::string& TPDK, const std::string& UN, int N);
+void CfgSetIntegerFor(PIDG Desc, int WS, int UZ, int SB, int IDM, const std::string& DE, int RR,
+                      const std::string& RD, const std::string& OP, const std::string& RA, const std::string& RS,
+                      const std::string& TPDK, const std::string& UN, int Value);
+void CfgSetBooleanFor(PIDG Desc, int WS, int UZ, int SB, int IDM, const std::string& DE, int RR,
+                      const std::string& RD, const std::string& OP, const std::string& RA, const std::string& RS,
+                      const std::string& TPDK, const std::string& UN, bool Value);
+void CfgSetStringFor(PIDG Desc, int WS, int UZ, int SB, int IDM, const std::string& DE, int RR,
+                     const std::string& RD, const std::string& OP, const std::string& RA, const std::string& RS,
+                     const std::string& TPDK, const std::string& UN, const std::string& Value);
+void CfgSetLongTextFor(PIDG Desc, int WS, int UZ, int SB, int IDM, const std::string& DE, int RR,
+                       const std::string& RD, const std::string& OP, const std::string& RA, const std::string& RS,
+                       const std::string& TPDK, const std::string& UN, int N, const std::string& Text);
