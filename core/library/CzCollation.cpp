@@ -2,6 +2,7 @@
 
 #include "CzText.h"
 #include "KelErrors.h"
+#include "uDbKind.h"
 
 #include <array>
 #include <cstring>
@@ -199,3 +200,15 @@ int KelCzCompareCp1250(const char* a, int lenA, const char* b, int lenB, int fir
         return d != 0 ? d : static_cast<int>(la) - static_cast<int>(lb);
     }
 }
+
+TCzCollation CurrentCzCollation() { return GetDbKind() == dbkFirebird ? TCzCollation::Firebird : TCzCollation::SqlBase; }
+
+int CollationIndex(char c) { return CollationIndex(c, CurrentCzCollation()); }
+
+int CzCollationCompare(char* a, char* b, int lenA, bool ignoreDiacritics, int lenB) {
+    return CzCollationCompare(a, b, lenA, ignoreDiacritics, lenB, CurrentCzCollation());
+}
+
+int CzCompareText(const char* a, const char* b) { return CzCompareText(a, b, CurrentCzCollation()); }
+
+int CzCompareTextLen(const char* a, const char* b, int n) { return CzCompareTextLen(a, b, n, CurrentCzCollation()); }

@@ -40,6 +40,14 @@ int CzCompareTextLen(const char* a, const char* b, int n, TCzCollation collation
 // their lengths (embedded zero bytes end the text, as for the others).
 int CzCompareStrings(const std::string& a, const std::string& b, TCzCollation collation);
 
+// The same, in the order of the engine of this run (GetDbKind): Firebird for
+// kind 5, SQLBase for every other kind.
+TCzCollation CurrentCzCollation();
+int CollationIndex(char c);
+int CzCollationCompare(char* a, char* b, int lenA, bool ignoreDiacritics, int lenB);
+int CzCompareText(const char* a, const char* b);
+int CzCompareTextLen(const char* a, const char* b, int n);
+
 extern "C" {
 // The same comparison for C callers: Windows-1250 texts with their byte
 // lengths; firebird nonzero for the Firebird order, else SQLBase.
