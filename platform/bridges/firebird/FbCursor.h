@@ -1,0 +1,165 @@
+#pragma once
+// One SQLBase cursor over Firebird: a statement of the shared attachment,
+// its bind values, the fetch buffers its caller bound, and its result, read
+// forward or, in result-set mode, through a scrollable cursor.
+
+#include "FbApi.h"
+#include "FbSqlTranslate.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fbbridge {
+
+class FbDatabase;
+
+// Bridge column types, as the query lays out its columns.
+namespace coltype {
+inline constexpr int kInteger = 1;
+inline constexpr int kSmallint = 2;
+inline constexpr int kFloat = 3;
+inline constexpr int kChar = 4;
+inline constexpr int kVarchar = 5;
+inline constexpr int kDecimal = 7;
+inline constexpr int kDate = 8;
+inline constexpr int kTime = 9;
+inline constexpr int kDateTime = 10;
+inline constexpr int kLong = 18;
+}  // namespace coltype
+
+// Command types the cursor reports.
+namespace cmdtype {
+inline constexpr int kSelect = 1;
+inline constexpr int kInsert = 4;
+inline constexpr int kUpdate = 5;
+inline constexpr int kDelete = 6;
+inline constexpr int kDdl = 7;
+inline constexpr int kProcedure = 8;
+inline constexpr int kCommit = 9;
+inline constexpr int kRollback = 10;
+inline constexpr int kOther = 11;
+}  // namespace cmdtype
+
+struct ColumnInfo {
+    int Type = 0;         // bridge type
+    int32_t Length = 0;   // bytes of the value's text (strings: the declared length)
+    std::string Name;
+    int Precision = 0;
+    int Scale = 0;
+};
+
+class FbCursor {
+public:
+    explicit FbCursor(FbDatabase* database);
+    ~FbCursor();
+    FbCursor(const FbCursor&) = delete;
+    FbCursor& operator=(const FbCursor&) = delete;
+
+    FbDatabase* Database() const { return database_; }
+
+    void Prepare(const std::string& sql);
+    bool Compiled() const { return statement_ != nullptr; }
+    const std::string& PreparedSql() const { return translated_.Sql; }
+    int CommandType() const { return commandType_; }
+    void Execute();
+
+    int ColumnCount() const { return static_cast<int>(columns_.size()); }
+    const ColumnInfo& Column(int number) const;  // from 1
+    int IntoCount() const { return static_cast<int>(translated_.Into.size()); }
+    std::string IntoName(int number) const;      // from 1
+
+    // The caller's buffer for a column (from 1); capacity without the zero.
+    void SetFetchBuffer(int number, int fetchCode, char* buffer, int capacity, void* length,
+                        unsigned char* status);
+    // 0 a row, 1 end of data.
+    int Fetch();
+    // 0 a row, 1 start reached.
+    int FetchBack();
+    bool HasResult() const { return result_ != nullptr; }
+    void CloseResult();
+
+    void BindByNumber(int number, const char* data, int length, int type);
+    void BindByName(const std::string& name, const char* data, int length, int type);
+    void ClearBinds();
+
+    void StartResultSet() { resultSetMode_ = true; }
+    void StopResultSet() { resultSetMode_ = false; }
+    bool ResultSetMode() const { return resultSetMode_; }
+    int32_t ResultSetRowCount();
+    void MoveTo(int32_t row);
+    int32_t RowsAffected() const { return rowsAffected_; }
+
+    void SetPreserved(bool on) { preserved_ = on; }
+    bool Preserved() const { return preserved_; }
+
+    // Long values of the current row, by column number from 1.
+    int32_t LongSize(int number);
+    int32_t ReadLong(int number, char* buffer, int32_t length);
+    void EndLong();
+
+    // The current row's value of a column as text; false for NULL.
+    bool ValueText(int number, std::string& text);
+
+    void SetCursorName(const std::string& name);
+
+private:
+    struct Field;
+    struct Binding {
+        char* Buffer = nullptr;
+        int Capacity = 0;
+        void* Length = nullptr;
+        unsigned char* Status = nullptr;
+    };
+    struct Reported {
+        int Field = 0;         // output field of the key or value
+        int VersionField = -1; // ROWID: output field of the record version
+        ColumnInfo Info;
+        Binding Bind;
+    };
+    struct BindValue {
+        std::string Data;
+        int Type = 0;
+    };
+
+    void FreeStatement();
+    void Describe();
+    void BuildInput(Firebird::IMessageMetadata*& metadata, std::vector<unsigned char>& buffer);
+    const BindValue* FindBind(const BindRef& ref) const;
+    int FetchStep(int direction);
+    void FillBuffers();
+    int TextOf(const Reported& column, char* out, std::string& longText) const;
+    void OpenLong(int number);
+    void CloseLong();
+    [[noreturn]] void Raise(const Firebird::FbException& error) const;
+
+    FbDatabase* database_;
+    Firebird::IStatement* statement_ = nullptr;
+    Firebird::IMessageMetadata* output_ = nullptr;
+    Firebird::IResultSet* result_ = nullptr;
+    std::vector<unsigned char> row_;
+    TranslatedSql translated_;
+    int firebirdType_ = 0;
+    int commandType_ = 0;
+    std::vector<Reported> columns_;
+    std::vector<Field> fields_;
+    std::map<int, BindValue> byNumber_;
+    std::map<std::string, BindValue> byName_;
+    std::string cursorName_;
+    bool resultSetMode_ = false;
+    bool preserved_ = false;
+    bool scrollable_ = false;
+    bool atEnd_ = false;
+    bool onRow_ = false;
+    int32_t position_ = 0;   // Firebird's 1-based position of the current row, 0 before the first
+    int32_t nextRow_ = 0;    // 0-based row the next forward fetch delivers
+    int32_t rowCount_ = -1;
+    int32_t rowsAffected_ = 0;
+    // The long value being read.
+    Firebird::IBlob* blob_ = nullptr;
+    int blobColumn_ = 0;
+    int32_t blobRead_ = 0;
+};
+
+}  // namespace fbbridge

@@ -1,0 +1,294 @@
+#include "FbDatabase.h"
+
+#include "FbCursor.h"
+#include "FbErrors.h"
+#include "FbSettings.h"
+
+#include <ibase.h>
+
+#include <functional>
+#include <map>
+
+namespace fbbridge {
+
+namespace {
+
+std::map<std::string, FbDatabase*>& Databases() {
+    static std::map<std::string, FbDatabase*> databases;
+    return databases;
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+class XpbBuilder {
+public:
+    explicit XpbBuilder(unsigned kind) {
+        Status status;
+        builder_ = Util()->getXpbBuilder(&status, kind, nullptr, 0);
+    }
+    ~XpbBuilder() { builder_->dispose(); }
+    XpbBuilder(const XpbBuilder&) = delete;
+    XpbBuilder& operator=(const XpbBuilder&) = delete;
+    void Tag(unsigned char tag) {
+        Status status;
+        builder_->insertTag(&status, tag);
+    }
+    void Int(unsigned char tag, int value) {
+        Status status;
+        builder_->insertInt(&status, tag, value);
+    }
+    void String(unsigned char tag, const std::string& value) {
+        Status status;
+        builder_->insertString(&status, tag, value.c_str());
+    }
+    unsigned Length() {
+        Status status;
+        return builder_->getBufferLength(&status);
+    }
+    const unsigned char* Buffer() {
+        Status status;
+        return builder_->getBuffer(&status);
+    }
+
+private:
+    Firebird::IXpbBuilder* builder_;
+};
+
+}  // namespace
+
+FbDatabase::FbDatabase(std::string name, std::string user) : name_(std::move(name)), user_(std::move(user)) {}
+
+FbDatabase::~FbDatabase() {
+    if (transaction_) {
+        try {
+            Status status;
+            transaction_->rollback(&status);
+            transaction_ = nullptr;
+        } catch (const Firebird::FbException&) {
+            ReleaseQuietly(transaction_);  // a lost connection leaves nothing to roll back
+        }
+    }
+    if (attachment_) {
+        try {
+            Status status;
+            attachment_->detach(&status);
+            attachment_ = nullptr;
+        } catch (const Firebird::FbException&) {
+            ReleaseQuietly(attachment_);  // the connection is gone already
+        }
+    }
+}
+
+FbDatabase* FbDatabase::Acquire(const ConnectTarget& target, const std::string& user,
+                                const std::string& password) {
+    std::string name = target.FirebirdName();
+    std::string key = Upper(user) + "@" + name;
+    std::size_t hash = std::hash<std::string>{}(password);
+    auto found = Databases().find(key);
+    if (found != Databases().end()) {
+        FbDatabase* database = found->second;
+        if (database->passwordHash_ != hash) {
+            // Another password than the attachment was opened with: it must
+            // pass the same check before the attachment is shared.
+            FbDatabase probe(name, user);
+            probe.Attach(target, password);
+        }
+        ++database->users_;
+        return database;
+    }
+    auto* database = new FbDatabase(name, user);
+    try {
+        database->Attach(target, password);
+    } catch (...) {
+        delete database;
+        throw;
+    }
+    database->passwordHash_ = hash;
+    database->users_ = 1;
+    Databases()[key] = database;
+    return database;
+}
+
+void FbDatabase::Attach(const ConnectTarget& target, const std::string& password) {
+    remote_ = target.Remote;
+    if (!remote_) {
+        // The embedded engine trusts any login, so the bridge checks the
+        // one its settings name.
+        const Settings& settings = CurrentSettings();
+        if (Upper(user_) != Upper(settings.User) || password != settings.Password)
+            throw BridgeError(sqlerr::kLogin, SqlBaseText(sqlerr::kLogin));
+        if (target.Path.size() > 1 && target.Path[1] == ':')
+            throw BridgeError(sqlerr::kDatabaseNotFound,
+                              SqlBaseText(sqlerr::kDatabaseNotFound) + " (" + target.Path +
+                                  ": cesta s písmenem jednotky na tomto počítači neexistuje)");
+    }
+    XpbBuilder dpb(Firebird::IXpbBuilder::DPB);
+    dpb.String(isc_dpb_user_name, user_);
+    if (remote_)
+        dpb.String(isc_dpb_password, password);
+    dpb.String(isc_dpb_lc_ctype, "WIN1250");
+    dpb.Int(isc_dpb_sql_dialect, 3);
+    try {
+        Status status;
+        attachment_ = Provider()->attachDatabase(&status, name_.c_str(), dpb.Length(), dpb.Buffer());
+    } catch (const Firebird::FbException& error) {
+        BridgeError bridgeError = ToBridgeError(FailureOf(error));
+        if (bridgeError.Code == sqlerr::kLogin)
+            throw BridgeError(sqlerr::kLogin, SqlBaseText(sqlerr::kLogin));
+        throw bridgeError;
+    }
+}
+
+void FbDatabase::Release() {
+    if (--users_ > 0)
+        return;
+    for (auto it = Databases().begin(); it != Databases().end(); ++it) {
+        if (it->second == this) {
+            Databases().erase(it);
+            break;
+        }
+    }
+    delete this;
+}
+
+Firebird::ITransaction* FbDatabase::Transaction() {
+    if (transaction_)
+        return transaction_;
+    XpbBuilder tpb(Firebird::IXpbBuilder::TPB);
+    switch (isolation_) {
+    case 1:  // repeatable read
+        tpb.Tag(isc_tpb_concurrency);
+        tpb.Tag(isc_tpb_write);
+        break;
+    case 3:  // read only
+        tpb.Tag(isc_tpb_read_committed);
+        tpb.Tag(isc_tpb_rec_version);
+        tpb.Tag(isc_tpb_read);
+        break;
+    default:  // cursor stability and release locks
+        tpb.Tag(isc_tpb_read_committed);
+        tpb.Tag(isc_tpb_rec_version);
+        tpb.Tag(isc_tpb_write);
+        break;
+    }
+    tpb.Tag(isc_tpb_wait);
+    tpb.Int(isc_tpb_lock_timeout, lockTimeout_ > 0 ? lockTimeout_ : 1);
+    try {
+        Status status;
+        transaction_ = attachment_->startTransaction(&status, tpb.Length(), tpb.Buffer());
+    } catch (const Firebird::FbException& error) {
+        throw ToBridgeError(FailureOf(error));
+    }
+    pending_ = false;
+    return transaction_;
+}
+
+bool FbDatabase::AnyPreservedResult() const {
+    for (FbCursor* cursor : cursors_) {
+        if (cursor->Preserved() && cursor->HasResult())
+            return true;
+    }
+    return false;
+}
+
+void FbDatabase::CloseResults(bool keepPreserved) {
+    for (FbCursor* cursor : cursors_) {
+        if (!(keepPreserved && cursor->Preserved()))
+            cursor->CloseResult();
+    }
+}
+
+void FbDatabase::Commit() {
+    if (!transaction_)
+        return;
+    try {
+        Status status;
+        if (AnyPreservedResult()) {
+            CloseResults(true);
+            transaction_->commitRetaining(&status);
+        } else {
+            CloseResults(false);
+            transaction_->commit(&status);
+            transaction_ = nullptr;
+        }
+        pending_ = false;
+    } catch (const Firebird::FbException& error) {
+        throw ToBridgeError(FailureOf(error));
+    }
+}
+
+void FbDatabase::Rollback() {
+    if (!transaction_)
+        return;
+    CloseResults(false);
+    try {
+        Status status;
+        transaction_->rollback(&status);
+        transaction_ = nullptr;
+        pending_ = false;
+    } catch (const Firebird::FbException& error) {
+        ReleaseQuietly(transaction_);  // the transaction is gone either way
+        pending_ = false;
+        throw ToBridgeError(FailureOf(error));
+    }
+}
+
+void FbDatabase::CommitStructure() {
+    if (!transaction_)
+        return;
+    try {
+        Status status;
+        transaction_->commitRetaining(&status);
+        pending_ = false;
+    } catch (const Firebird::FbException& error) {
+        throw ToBridgeError(FailureOf(error));
+    }
+}
+
+void FbDatabase::SetIsolationLevel(int level) {
+    isolation_ = level;
+}
+
+void FbDatabase::SetLockTimeout(int seconds) {
+    lockTimeout_ = seconds;
+}
+
+unsigned FbDatabase::ConnectionId() {
+    if (connectionId_ != 0)
+        return connectionId_;
+    const unsigned char items[] = {isc_info_attachment_id, isc_info_end};
+    unsigned char buffer[32] = {};
+    try {
+        Status status;
+        attachment_->getInfo(&status, sizeof(items), items, sizeof(buffer), buffer);
+    } catch (const Firebird::FbException& error) {
+        throw ToBridgeError(FailureOf(error));
+    }
+    if (buffer[0] == isc_info_attachment_id) {
+        int length = isc_vax_integer(reinterpret_cast<const ISC_SCHAR*>(buffer + 1), 2);
+        connectionId_ = static_cast<unsigned>(isc_vax_integer(reinterpret_cast<const ISC_SCHAR*>(buffer + 3),
+                                                              static_cast<short>(length)));
+    }
+    return connectionId_;
+}
+
+void FbDatabase::CancelRunningStatement() {
+    try {
+        Status status;
+        attachment_->cancelOperation(&status, fb_cancel_raise);
+    } catch (const Firebird::FbException& error) {
+        // Nothing running is no failure of the stop.
+        FbFailure failure = FailureOf(error);
+        for (long code : failure.Codes) {
+            if (code == isc_nothing_to_cancel)
+                return;
+        }
+        throw ToBridgeError(failure);
+    }
+}
+
+}  // namespace fbbridge

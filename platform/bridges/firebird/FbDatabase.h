@@ -1,0 +1,78 @@
+#pragma once
+// One attachment per database per process, and the one transaction that
+// every cursor of that database shares, as SQLBase cursors share theirs.
+//
+// COMMIT and ROLLBACK on any cursor end the transaction for all. While a
+// cursor with cursor preservation has an open result, the transaction is
+// ended with commit retaining, so that result stays open; the results of
+// the other cursors are closed as SQLBase closes them.
+
+#include "FbApi.h"
+#include "FbConnectName.h"
+
+#include <set>
+#include <string>
+
+namespace fbbridge {
+
+class FbCursor;
+
+class FbDatabase {
+public:
+    // The database of a connect target, attached on first use; every call
+    // is matched by one Release. Raises BridgeError.
+    static FbDatabase* Acquire(const ConnectTarget& target, const std::string& user,
+                               const std::string& password);
+    void Release();
+
+    Firebird::IAttachment* Attachment() const { return attachment_; }
+    // The shared transaction, started when none is open.
+    Firebird::ITransaction* Transaction();
+    bool InTransaction() const { return transaction_ != nullptr; }
+    // Work of this transaction not yet committed or rolled back.
+    bool HasPendingWork() const { return pending_; }
+    void MarkPendingWork() { pending_ = true; }
+
+    void Commit();
+    void Rollback();
+    // After a change of the database's structure, so that the next
+    // statements see it.
+    void CommitStructure();
+
+    // Isolation level (SQLBase numbering) and lock wait, for the next
+    // transaction.
+    int IsolationLevel() const { return isolation_; }
+    void SetIsolationLevel(int level);
+    void SetLockTimeout(int seconds);
+
+    // The attachment's number on the server (CURRENT_CONNECTION).
+    unsigned ConnectionId();
+    void CancelRunningStatement();
+
+    void Register(FbCursor* cursor) { cursors_.insert(cursor); }
+    void Unregister(FbCursor* cursor) { cursors_.erase(cursor); }
+
+    const std::string& Name() const { return name_; }
+
+private:
+    FbDatabase(std::string name, std::string user);
+    ~FbDatabase();
+    void Attach(const ConnectTarget& target, const std::string& password);
+    void CloseResults(bool keepPreserved);
+    bool AnyPreservedResult() const;
+
+    std::string name_;  // what Firebird opened
+    std::string user_;
+    std::size_t passwordHash_ = 0;
+    bool remote_ = false;
+    int users_ = 0;
+    Firebird::IAttachment* attachment_ = nullptr;
+    Firebird::ITransaction* transaction_ = nullptr;
+    bool pending_ = false;
+    int isolation_ = 2;
+    int lockTimeout_ = 10;
+    unsigned connectionId_ = 0;
+    std::set<FbCursor*> cursors_;
+};
+
+}  // namespace fbbridge

@@ -1,0 +1,142 @@
+#include "FbValues.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace fbbridge {
+
+namespace {
+
+// Days between 17 November 1858 and 1 January 1970.
+constexpr int kUnixEpochDay = 40587;
+
+char* Two(char* out, unsigned value) {
+    out[0] = static_cast<char>('0' + value / 10 % 10);
+    out[1] = static_cast<char>('0' + value % 10);
+    return out + 2;
+}
+
+}  // namespace
+
+// Civil calendar from a day count (proleptic Gregorian).
+CivilDate DateOfDayNumber(int dayNumber) {
+    long z = static_cast<long>(dayNumber) - kUnixEpochDay + 719468;
+    long era = (z >= 0 ? z : z - 146096) / 146097;
+    long doe = z - era * 146097;
+    long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    long y = yoe + era * 400;
+    long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    long mp = (5 * doy + 2) / 153;
+    long d = doy - (153 * mp + 2) / 5 + 1;
+    long m = mp < 10 ? mp + 3 : mp - 9;
+    return {static_cast<int>(m <= 2 ? y + 1 : y), static_cast<int>(m), static_cast<int>(d)};
+}
+
+int DayNumberOfDate(int year, int month, int day) {
+    long y = month <= 2 ? year - 1 : year;
+    long era = (y >= 0 ? y : y - 399) / 400;
+    long yoe = y - era * 400;
+    long mp = month > 2 ? month - 3 : month + 9;
+    long doy = (153 * mp + 2) / 5 + day - 1;
+    long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return static_cast<int>(era * 146097 + doe - 719468 + kUnixEpochDay);
+}
+
+int FormatDate(int dayNumber, char* out) {
+    CivilDate date = DateOfDayNumber(dayNumber);
+    char* p = Two(out, static_cast<unsigned>(date.Day));
+    *p++ = '.';
+    p = Two(p, static_cast<unsigned>(date.Month));
+    *p++ = '.';
+    if (date.Year >= 0 && date.Year <= 9999) {
+        p = Two(p, static_cast<unsigned>(date.Year / 100));
+        p = Two(p, static_cast<unsigned>(date.Year % 100));
+    } else {
+        p += std::snprintf(p, 12, "%d", date.Year);
+    }
+    *p = 0;
+    return static_cast<int>(p - out);
+}
+
+int FormatTime(unsigned timeOfDay, char* out) {
+    unsigned seconds = timeOfDay / 10000;
+    unsigned millis = timeOfDay % 10000 / 10;
+    char* p = Two(out, seconds / 3600);
+    *p++ = ':';
+    p = Two(p, seconds / 60 % 60);
+    *p++ = ':';
+    p = Two(p, seconds % 60);
+    if (millis != 0) {
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + millis / 100);
+        p = Two(p, millis % 100);
+    }
+    *p = 0;
+    return static_cast<int>(p - out);
+}
+
+int FormatTimestamp(int dayNumber, unsigned timeOfDay, char* out) {
+    int length = FormatDate(dayNumber, out);
+    out[length++] = ' ';
+    return length + FormatTime(timeOfDay, out + length);
+}
+
+int FormatScaled(int64_t value, int scale, char* out) {
+    char digits[24];
+    bool negative = value < 0;
+    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    int places = scale < 0 ? -scale : 0;
+    while (count <= places)
+        digits[count++] = '0';
+    char* p = out;
+    if (negative)
+        *p++ = '-';
+    for (int i = count - 1; i >= 0; --i) {
+        *p++ = digits[i];
+        if (i == places && places > 0)
+            *p++ = '.';
+    }
+    for (int i = 0; i < scale; ++i)
+        *p++ = '0';
+    *p = 0;
+    return static_cast<int>(p - out);
+}
+
+int FormatDouble(double value, char* out) {
+    if (std::isnan(value) || std::isinf(value))
+        return std::snprintf(out, 32, "%s", std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF"));
+    int length = std::snprintf(out, 32, "%.15G", value);
+    // Shortest of the 15-digit form: no trailing zeros after the point.
+    char* e = std::strchr(out, 'E');
+    if (std::strchr(out, '.')) {
+        char* end = e ? e : out + length;
+        char* last = end - 1;
+        while (*last == '0')
+            --last;
+        if (*last == '.')
+            --last;
+        std::size_t tail = e ? std::strlen(e) : 0;
+        std::memmove(last + 1, end, tail + 1);
+        length = static_cast<int>(last + 1 - out + tail);
+    }
+    return length;
+}
+
+std::string HexOf(const unsigned char* bytes, unsigned length) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    hex.reserve(length * 2);
+    for (unsigned i = 0; i < length; ++i) {
+        hex += kDigits[bytes[i] >> 4];
+        hex += kDigits[bytes[i] & 15];
+    }
+    return hex;
+}
+
+}  // namespace fbbridge
