@@ -1,3 +1,9 @@
 #include "uDefTokens.h"
 
-std::span<const TDefToken> SeedRowTokens() { return {}; }
+namespace {
+#include "uDefMacros.h"
+#include "Step600.inc"
+#include "uDefUnmacros.h"
+}  // namespace
+
+std::span<const TDefToken> SeedRowTokens() { return kSeedRows; }

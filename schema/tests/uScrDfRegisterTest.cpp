@@ -80,6 +80,7 @@ TEST(TableRegister, DescriptionFollowsTheEntryFound) {
         {tnMA2, -1, "Číselník Marketing 2"},
         {tnPlKa, -1, "Platební karty"},
         {tnHIMXPU, -1, "EVD EPU "},
+        {tnVRVYDKAS1, -1, "View rekapitulace-kasa"},
     };
     for (const Case& c : cases) {
         TableKindOfType(-1, tnAD);
