@@ -3,6 +3,7 @@
 
 #include "Conversions.h"
 #include "DateTime.h"
+#include "FileNames.h"
 #include "Format.h"
 #include "FormatSettings.h"
 #include "SysExceptions.h"

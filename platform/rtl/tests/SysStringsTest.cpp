@@ -73,3 +73,33 @@ TEST(SysStrings, PositionsCountFromOne) {
 }
 
 }  // namespace
+
+#include "FileNames.h"
+
+namespace {
+
+TEST(FileNames, Parts) {
+    struct Case {
+        const char* name;
+        const char* path;
+        const char* file;
+        const char* ext;
+    } const cases[] = {
+        {"/tmp/a/b.txt", "/tmp/a/", "b.txt", ".txt"},
+        {"b.tar.gz", "", "b.tar.gz", ".gz"},
+        {"/tmp/a.d/b", "/tmp/a.d/", "b", ""},
+        {"C:\\FDB\\DATA.FDB", "C:\\FDB\\", "DATA.FDB", ".FDB"},
+        {"/tmp/", "/tmp/", "", ""},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExtractFilePath(c.name), c.path) << c.name;
+        EXPECT_EQ(ExtractFileName(c.name), c.file) << c.name;
+        EXPECT_EQ(ExtractFileExt(c.name), c.ext) << c.name;
+    }
+    EXPECT_EQ(ChangeFileExt("/tmp/a.d/b", ".ini"), "/tmp/a.d/b.ini");
+    EXPECT_EQ(ChangeFileExt("/tmp/b.exe", ".ini"), "/tmp/b.ini");
+    EXPECT_EQ(ChangeFileExt("/tmp/b.exe", ""), "/tmp/b");
+}
+
+}  // namespace
