@@ -56,22 +56,35 @@ char BaseOf(char c) { return BaseLetters()[static_cast<unsigned char>(c)]; }
 bool IsC(char c) { return c == 'c' || c == 'C'; }
 bool IsH(char c) { return c == 'h' || c == 'H'; }
 
-// A work copy of len bytes and the zero after them.
-std::vector<char> CopyOf(const char* text, std::size_t len) {
-    std::vector<char> copy(len + 1, '\0');
-    std::memcpy(copy.data(), text, len);
-    return copy;
-}
+// A work copy of len bytes and the zero after them; short texts, the usual
+// case in sorting, stay off the heap.
+class TWorkCopy {
+public:
+    TWorkCopy(const char* text, std::size_t len) {
+        if (len >= sizeof(FInline)) {
+            try {
+                FHeap.assign(len + 1, '\0');
+            } catch (const std::bad_alloc& e) {
+                throw EKel(24586, e);
+            }
+            FData = FHeap.data();
+        }
+        std::memcpy(FData, text, len);
+        FData[len] = '\0';
+    }
+    TWorkCopy(const TWorkCopy&) = delete;
+    TWorkCopy& operator=(const TWorkCopy&) = delete;
+    char* data() { return FData; }
+
+private:
+    char FInline[256];
+    std::vector<char> FHeap;
+    char* FData = FInline;
+};
 
 int CompareCopies(const char* a, std::size_t lenA, const char* b, std::size_t lenB, bool upper, bool ignoreDiacritics,
                   TCzCollation collation) {
-    std::vector<char> ca, cb;
-    try {
-        ca = CopyOf(a, lenA);
-        cb = CopyOf(b, lenB);
-    } catch (const std::bad_alloc& e) {
-        throw EKel(24586, e);
-    }
+    TWorkCopy ca(a, lenA), cb(b, lenB);
     if (upper) {
         CzUpperBuffer(ca.data());
         CzUpperBuffer(cb.data());

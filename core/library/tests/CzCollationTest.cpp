@@ -195,6 +195,15 @@ TEST(CzCollation, OrderIsConsistentForSorting) {
     }
 }
 
+TEST(CzCollation, LongTexts) {
+    const std::string base(300, 'x');
+    for (TCzCollation e : Engines) {
+        EXPECT_LT(CzCompareStrings(base + "chata", base + "ikona", e), 0) << Name(e);
+        EXPECT_GT(CzCompareStrings(base + "chata", base + "hora", e), 0) << Name(e);
+        EXPECT_EQ(CzCompareStrings(base + "á", base + "á", e), 0) << Name(e);
+    }
+}
+
 TEST(CzCollation, CallableFromC) {
     const char a[] = {'c', 'h', 'a', 't', 'a', 'X'};
     const char b[] = {'h', 'o', 'r', 'a'};
