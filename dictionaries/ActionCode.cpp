@@ -1,6 +1,7 @@
 #include "ActionCode.h"
 
 #include "FormatSettings.h"
+#include "KelDates.h"
 
 #include <algorithm>
 #include <array>
@@ -71,22 +72,6 @@ constexpr auto kRowOf = [] {
     return index;
 }();
 
-// The date and time masks of the common library, from the separators in force.
-// Built here from the format settings until the library's own routines exist.
-std::string DateMask() {
-    const char d = FormatSettings.DateSeparator;
-    return std::string("DD") + d + "MM" + d + "YYYY";
-}
-std::string ShortDateMask() {
-    const char d = FormatSettings.DateSeparator;
-    return std::string("DD") + d + "MM" + d + "YY";
-}
-std::string TimeMask() {
-    const char t = FormatSettings.TimeSeparator;
-    return std::string("HH") + t + "NN" + t + "SS";
-}
-std::string MonthYearMask() { return std::string("MM") + FormatSettings.DateSeparator + "YYYY"; }
-
 std::string FormatOf(const TRow& row) {
     switch (row.Source) {
     case fsNone: return {};
@@ -96,8 +81,8 @@ std::string FormatOf(const TRow& row) {
     case fsExchangeRate: return ExchangeRateDisplayFormat;
     case fsDateMask: return DateMask();
     case fsShortDateMask: return ShortDateMask();
-    case fsDateTimeMask: return DateMask() + " " + TimeMask();
-    case fsShortDateTimeMask: return ShortDateMask() + " " + TimeMask();
+    case fsDateTimeMask: return DateTimeMask();
+    case fsShortDateTimeMask: return ShortDateTimeMask();
     case fsMonthYearMask: return MonthYearMask();
     case fsTimeMask: return TimeMask();
     case fsDayMonth: return std::string("DD") + FormatSettings.DateSeparator + "MM";
