@@ -21,12 +21,18 @@ constexpr ErrorText kTexts[] = {
     {ERROR_NOT_ENOUGH_MEMORY, "Pro zpracování tohoto příkazu není dostatek paměti."},
     {ERROR_BAD_FORMAT, "Byl proveden pokus o zavedení programu s nesprávným formátem."},
     {ERROR_NO_MORE_FILES, "Nejsou k dispozici žádné další soubory."},
+    {ERROR_WRITE_PROTECT, "Médium je chráněno proti zápisu."},
+    {ERROR_WRITE_FAULT, "Na zadané zařízení nelze zapisovat."},
     {ERROR_READ_FAULT, "Ze zadaného zařízení nelze číst."},
+    {ERROR_FILE_EXISTS, "Soubor existuje."},
     {ERROR_INVALID_PARAMETER, "Parametr není správný."},
+    {ERROR_DISK_FULL, "Na disku není dost místa."},
     {ERROR_INSUFFICIENT_BUFFER, "Oblast dat předaná systémovému volání je příliš malá."},
     {ERROR_INVALID_NAME, "Syntaxe názvu souboru, adresáře nebo jmenovky svazku není správná."},
     {ERROR_MOD_NOT_FOUND, "Zadaný modul nebyl nalezen."},
     {ERROR_PROC_NOT_FOUND, "Zadaná procedura nebyla nalezena."},
+    {ERROR_DIR_NOT_EMPTY, "Adresář není prázdný."},
+    {ERROR_ALREADY_EXISTS, "Nelze vytvořit soubor, který již existuje."},
     {ERROR_BAD_EXE_FORMAT, "Soubor není platnou sdílenou knihovnou ani programem."},
     {ERROR_ENVVAR_NOT_FOUND, "Systém nemůže nalézt zadanou proměnnou prostředí."},
     {ERROR_DLL_INIT_FAILED, "Inicializace knihovny se nezdařila."},
@@ -63,6 +69,12 @@ DWORD ErrorOfErrno(int error) {
     case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
     case ENAMETOOLONG: return ERROR_INVALID_NAME;
     case EIO: return ERROR_READ_FAULT;
+    case ENOSPC:
+    case EDQUOT: return ERROR_DISK_FULL;
+    case EEXIST: return ERROR_ALREADY_EXISTS;
+    case EROFS: return ERROR_WRITE_PROTECT;
+    case EISDIR: return ERROR_ACCESS_DENIED;
+    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
     default: return ERROR_INVALID_PARAMETER;
     }
 }

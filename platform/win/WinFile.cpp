@@ -1,0 +1,174 @@
+#include "WinFile.h"
+
+#include "WinError.h"
+#include "WinInternal.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool Fail(int error) {
+    SetLastError(error == EBADF ? ERROR_INVALID_HANDLE : winimpl::ErrorOfErrno(error));
+    return false;
+}
+
+int Descriptor(HANDLE file) { return file < 0 || file > 0x7FFFFFFF ? -1 : static_cast<int>(file); }
+
+}  // namespace
+
+HANDLE CreateFile(const std::string& fileName, DWORD desiredAccess, DWORD shareMode, DWORD creationDisposition,
+                  DWORD flags) {
+    (void)shareMode;  // not enforced here, see the header
+    const bool reading = desiredAccess & GENERIC_READ;
+    const bool writing = desiredAccess & GENERIC_WRITE;
+    int mode = reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY;
+    switch (creationDisposition) {
+    case CREATE_NEW: mode |= O_CREAT | O_EXCL; break;
+    case CREATE_ALWAYS: mode |= O_CREAT | O_TRUNC; break;
+    case OPEN_EXISTING: break;
+    case OPEN_ALWAYS: mode |= O_CREAT; break;
+    case TRUNCATE_EXISTING: mode |= O_TRUNC; break;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
+    }
+    if ((mode & O_TRUNC) && !writing) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (fileName.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    const std::string local = winimpl::ToLocalName(fileName);
+    int fd = ::open(local.c_str(), mode | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == EEXIST)
+            SetLastError(ERROR_FILE_EXISTS);
+        else if (error == ENOENT && (mode & O_CREAT))
+            SetLastError(ERROR_PATH_NOT_FOUND);  // the folder is missing
+        else
+            Fail(error);
+        return INVALID_HANDLE_VALUE;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);  // a folder is no file
+        return INVALID_HANDLE_VALUE;
+    }
+    if (flags & FILE_FLAG_SEQUENTIAL_SCAN)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    SetLastError(ERROR_SUCCESS);
+    return fd;
+}
+
+bool ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD& read) {
+    read = 0;
+    const int fd = Descriptor(file);
+    auto* out = static_cast<char*>(buffer);
+    while (read < toRead) {
+        const ssize_t got = ::read(fd, out + read, toRead - read);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return Fail(errno);
+        }
+        if (got == 0)
+            break;
+        read += static_cast<DWORD>(got);
+    }
+    SetLastError(ERROR_SUCCESS);
+    return true;
+}
+
+bool WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD& written) {
+    written = 0;
+    const int fd = Descriptor(file);
+    const auto* in = static_cast<const char*>(buffer);
+    while (written < toWrite) {
+        const ssize_t put = ::write(fd, in + written, toWrite - written);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return Fail(errno);
+        }
+        if (put == 0)
+            return Fail(ENOSPC);
+        written += static_cast<DWORD>(put);
+    }
+    SetLastError(ERROR_SUCCESS);
+    return true;
+}
+
+bool SetFilePointerEx(HANDLE file, std::int64_t distance, std::int64_t* newPosition, DWORD moveMethod) {
+    int whence = SEEK_SET;
+    switch (moveMethod) {
+    case FILE_BEGIN: whence = SEEK_SET; break;
+    case FILE_CURRENT: whence = SEEK_CUR; break;
+    case FILE_END: whence = SEEK_END; break;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return false;
+    }
+    const off_t at = ::lseek(Descriptor(file), static_cast<off_t>(distance), whence);
+    if (at < 0)
+        return Fail(errno);
+    if (newPosition)
+        *newPosition = static_cast<std::int64_t>(at);
+    SetLastError(ERROR_SUCCESS);
+    return true;
+}
+
+bool GetFileSizeEx(HANDLE file, std::int64_t& size) {
+    struct stat st {};
+    if (::fstat(Descriptor(file), &st) != 0)
+        return Fail(errno);
+    size = static_cast<std::int64_t>(st.st_size);
+    SetLastError(ERROR_SUCCESS);
+    return true;
+}
+
+bool FlushFileBuffers(HANDLE file) {
+    if (::fsync(Descriptor(file)) != 0)
+        return Fail(errno);
+    SetLastError(ERROR_SUCCESS);
+    return true;
+}
+
+bool CloseHandle(HANDLE file) {
+    // A failed close can be the first report of a failed delayed write.
+    if (::close(Descriptor(file)) != 0 && errno != EINTR)
+        return Fail(errno);
+    SetLastError(ERROR_SUCCESS);
+    return true;
+}
+
+bool CreateDirectory(const std::string& pathName) {
+    if (pathName.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return false;
+    }
+    if (::mkdir(winimpl::ToLocalName(pathName).c_str(), 0777) != 0) {
+        if (errno == ENOENT) {
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return false;
+        }
+        return Fail(errno);
+    }
+    SetLastError(ERROR_SUCCESS);
+    return true;
+}
+
+bool DeleteFile(const std::string& fileName) {
+    const std::string local = winimpl::ToLocalName(fileName);
+    struct stat st {};
+    if (::lstat(local.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    if (::unlink(local.c_str()) != 0)
+        return Fail(errno);
+    SetLastError(ERROR_SUCCESS);
+    return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// File handles, folders and deletion as the Windows calls offer them. Names
+// are Windows-1250; failures set the last error.
+//
+// Sharing modes are accepted and not enforced: this platform does not lock
+// files against other openers.
+
+#include "WinTypes.h"
+
+#include <cstdint>
+#include <string>
+
+using HANDLE = std::intptr_t;
+inline constexpr HANDLE INVALID_HANDLE_VALUE = -1;
+
+inline constexpr DWORD GENERIC_READ = 0x80000000u;
+inline constexpr DWORD GENERIC_WRITE = 0x40000000u;
+
+inline constexpr DWORD FILE_SHARE_READ = 0x1;
+inline constexpr DWORD FILE_SHARE_WRITE = 0x2;
+inline constexpr DWORD FILE_SHARE_DELETE = 0x4;
+
+inline constexpr DWORD CREATE_NEW = 1;
+inline constexpr DWORD CREATE_ALWAYS = 2;
+inline constexpr DWORD OPEN_EXISTING = 3;
+inline constexpr DWORD OPEN_ALWAYS = 4;
+inline constexpr DWORD TRUNCATE_EXISTING = 5;
+
+// Tells the system that the file is read from start to end.
+inline constexpr DWORD FILE_FLAG_SEQUENTIAL_SCAN = 0x08000000u;
+
+inline constexpr DWORD FILE_BEGIN = 0;
+inline constexpr DWORD FILE_CURRENT = 1;
+inline constexpr DWORD FILE_END = 2;
+
+HANDLE CreateFile(const std::string& fileName, DWORD desiredAccess, DWORD shareMode, DWORD creationDisposition,
+                  DWORD flags = 0);
+// Reads up to toRead bytes; read is 0 at the end of the file.
+bool ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD& read);
+// Writes all bytes unless an error stops it (written tells how many went).
+bool WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD& written);
+bool SetFilePointerEx(HANDLE file, std::int64_t distance, std::int64_t* newPosition, DWORD moveMethod);
+bool GetFileSizeEx(HANDLE file, std::int64_t& size);
+bool FlushFileBuffers(HANDLE file);
+bool CloseHandle(HANDLE file);
+
+// One folder; its parent must exist. ERROR_ALREADY_EXISTS when it does.
+bool CreateDirectory(const std::string& pathName);
+bool DeleteFile(const std::string& fileName);
