@@ -110,7 +110,7 @@ FbCursor::~FbCursor() {
 }
 
 void FbCursor::Raise(const Firebird::FbException& error) const {
-    throw ToBridgeError(FailureOf(error), translated_.Sql);
+    throw ToBridgeError(FailureOf(error), translated_.Sql, firebirdType_ == isc_info_sql_stmt_delete);
 }
 
 void FbCursor::FreeStatement() {
@@ -248,13 +248,13 @@ void FbCursor::Describe() {
 
 const ColumnInfo& FbCursor::Column(int number) const {
     if (number < 1 || number > ColumnCount())
-        throw BridgeError(sqlerr::kBadColumn, SqlBaseText(sqlerr::kBadColumn) + " " + std::to_string(number));
+        throw BridgeError(kBryErrNoColumn, SqlBaseText(kBryErrNoColumn) + " " + std::to_string(number));
     return columns_[static_cast<std::size_t>(number - 1)].Info;
 }
 
 std::string FbCursor::IntoName(int number) const {
     if (number < 1 || number > IntoCount())
-        throw BridgeError(sqlerr::kBadColumn, SqlBaseText(sqlerr::kBadColumn) + " " + std::to_string(number));
+        throw BridgeError(kBryErrNoColumn, SqlBaseText(kBryErrNoColumn) + " " + std::to_string(number));
     return translated_.Into[static_cast<std::size_t>(number - 1)];
 }
 
@@ -377,7 +377,7 @@ void FbCursor::BuildInput(Firebird::IMessageMetadata*& metadata, std::vector<uns
             if (type == SQL_BOOLEAN) {
                 slot.Type = SQL_BOOLEAN;
                 if (!slot.Null && !ParseBoolean(data, slot.Flag))
-                    throw BridgeError(sqlerr::kBadBind, SqlBaseText(sqlerr::kBadBind) + " (" + data + ")");
+                    throw BridgeError(kBryErrBind, SqlBaseText(kBryErrBind) + " (" + data + ")");
                 builder->setType(&status, i, SQL_BOOLEAN | 1);
                 continue;
             }
@@ -456,7 +456,7 @@ void FbCursor::BuildInput(Firebird::IMessageMetadata*& metadata, std::vector<uns
 
 void FbCursor::Execute() {
     if (!statement_)
-        throw BridgeError(sqlerr::kNoStatement, SqlBaseText(sqlerr::kNoStatement));
+        throw BridgeError(kBryErrNoStatement, SqlBaseText(kBryErrNoStatement));
     CloseResult();
     rowsAffected_ = 0;
     if (commandType_ == cmdtype::kCommit) {
@@ -501,7 +501,7 @@ void FbCursor::Execute() {
     }
     ReleaseQuietly(input);
     if (translated_.RowIdChecked && rowsAffected_ == 0)
-        throw BridgeError(sqlerr::kRowChanged, SqlBaseText(sqlerr::kRowChanged));
+        throw BridgeError(kBryErrRowChanged, SqlBaseText(kBryErrRowChanged));
 }
 
 void FbCursor::CloseResult() {
@@ -548,7 +548,7 @@ int FbCursor::FetchStep(int direction) {
 
 int FbCursor::Fetch() {
     if (!result_)
-        throw BridgeError(sqlerr::kNoStatement, SqlBaseText(sqlerr::kNoStatement));
+        throw BridgeError(kBryErrNoStatement, SqlBaseText(kBryErrNoStatement));
     CloseLong();
     if (!scrollable_ && atEnd_)
         return 1;
@@ -569,7 +569,7 @@ int FbCursor::Fetch() {
 
 int FbCursor::FetchBack() {
     if (!result_)
-        throw BridgeError(sqlerr::kNoStatement, SqlBaseText(sqlerr::kNoStatement));
+        throw BridgeError(kBryErrNoStatement, SqlBaseText(kBryErrNoStatement));
     if (!scrollable_)
         return 1;
     CloseLong();
@@ -587,13 +587,13 @@ int FbCursor::FetchBack() {
 
 void FbCursor::MoveTo(int32_t row) {
     if (!scrollable_ && !resultSetMode_)
-        throw BridgeError(sqlerr::kNotInResultSet, SqlBaseText(sqlerr::kNotInResultSet));
+        throw BridgeError(kBryErrResultSet, SqlBaseText(kBryErrResultSet));
     nextRow_ = row < 0 ? 0 : row;
 }
 
 int32_t FbCursor::ResultSetRowCount() {
     if (!result_ || !scrollable_)
-        throw BridgeError(sqlerr::kNotInResultSet, SqlBaseText(sqlerr::kNotInResultSet));
+        throw BridgeError(kBryErrResultSet, SqlBaseText(kBryErrResultSet));
     if (rowCount_ >= 0)
         return rowCount_;
     CloseLong();
@@ -786,7 +786,7 @@ void FbCursor::OpenLong(int number) {
     Column(number);
     const Reported& column = columns_[static_cast<std::size_t>(number - 1)];
     if (column.Info.Type != coltype::kLong)
-        throw BridgeError(sqlerr::kBadColumn, SqlBaseText(sqlerr::kBadColumn) + " " + std::to_string(number));
+        throw BridgeError(kBryErrNoColumn, SqlBaseText(kBryErrNoColumn) + " " + std::to_string(number));
     CloseLong();
     blobColumn_ = number;
     blobRead_ = 0;

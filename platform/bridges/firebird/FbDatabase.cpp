@@ -120,10 +120,10 @@ void FbDatabase::Attach(const ConnectTarget& target, const std::string& password
         // one its settings name.
         const Settings& settings = CurrentSettings();
         if (Upper(user_) != Upper(settings.User) || password != settings.Password)
-            throw BridgeError(sqlerr::kLogin, SqlBaseText(sqlerr::kLogin));
+            throw BridgeError(kBryErrLogin, SqlBaseText(kBryErrLogin));
         if (target.Path.size() > 1 && target.Path[1] == ':')
-            throw BridgeError(sqlerr::kDatabaseNotFound,
-                              SqlBaseText(sqlerr::kDatabaseNotFound) + " (" + target.Path +
+            throw BridgeError(kBryErrLogin,
+                              SqlBaseText(kBryErrLogin) + " (" + target.Path +
                                   ": cesta s písmenem jednotky na tomto počítači neexistuje)");
     }
     XpbBuilder dpb(Firebird::IXpbBuilder::DPB);
@@ -136,9 +136,10 @@ void FbDatabase::Attach(const ConnectTarget& target, const std::string& password
         Status status;
         attachment_ = Provider()->attachDatabase(&status, name_.c_str(), dpb.Length(), dpb.Buffer());
     } catch (const Firebird::FbException& error) {
+        // A database that cannot be opened is no database to log in to.
         BridgeError bridgeError = ToBridgeError(FailureOf(error));
-        if (bridgeError.Code == sqlerr::kLogin)
-            throw BridgeError(sqlerr::kLogin, SqlBaseText(sqlerr::kLogin));
+        if (bridgeError.Code == kBryErrLogin || bridgeError.Code == kBryErrIo)
+            throw BridgeError(kBryErrLogin, bridgeError.what());
         throw bridgeError;
     }
 }

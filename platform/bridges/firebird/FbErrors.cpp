@@ -15,72 +15,82 @@ struct CodeMap {
     int SqlBase;
 };
 
-// The first code of a failure found here decides; the codes are looked up
-// in the order Firebird reports them.
+// The first of a failure's codes found here decides, in the order Firebird
+// reports them.
 const CodeMap kCodes[] = {
-    {isc_unique_key_violation, sqlerr::kDuplicateKey},
-    {isc_no_dup, sqlerr::kDuplicateKey},
-    {isc_foreign_key_target_doesnt_exist, sqlerr::kMissingParent},
-    {isc_foreign_key_references_present, sqlerr::kRowInUse},
-    {isc_login, sqlerr::kLogin},
-    {isc_lock_conflict, sqlerr::kLockTimeout},
-    {isc_update_conflict, sqlerr::kLockTimeout},
-    {isc_deadlock, sqlerr::kLockTimeout},
-    {isc_lock_timeout, sqlerr::kLockTimeout},
-    {isc_dsql_relation_err, sqlerr::kUnknownObject},
-    {isc_dsql_field_err, sqlerr::kUnknownObject},
-    {isc_dsql_procedure_err, sqlerr::kUnknownObject},
-    {isc_dsql_function_err, sqlerr::kUnknownObject},
-    {isc_dsql_token_unk_err, sqlerr::kSyntax},
-    {isc_command_end_err, sqlerr::kSyntax},
-    {isc_command_end_err2, sqlerr::kSyntax},
-    {isc_io_error, sqlerr::kDatabaseNotFound},
-    {isc_bad_db_format, sqlerr::kDatabaseNotFound},
-    {isc_network_error, sqlerr::kDatabaseNotFound},
+    {isc_unique_key_violation, kBryErrDuplicateKey},
+    {isc_no_dup, kBryErrDuplicateKey},
+    {isc_foreign_key_target_doesnt_exist, kBryErrNoParent},
+    {isc_foreign_key_references_present, kBryErrRowInUse},
+    {isc_login, kBryErrLogin},
+    {isc_lock_conflict, kBryErrLocked},
+    {isc_update_conflict, kBryErrLocked},
+    {isc_deadlock, kBryErrLocked},
+    {isc_lock_timeout, kBryErrLocked},
+    {isc_dsql_relation_err, kBryErrNoTable},
+    {isc_dsql_procedure_err, kBryErrNoTable},
+    {isc_dsql_function_err, kBryErrNoTable},
+    {isc_dsql_field_err, kBryErrNoColumn},
+    {isc_not_valid, kBryErrNotNull},
+    {isc_string_truncation, kBryErrOutOfRange},
+    {isc_numeric_out_of_range, kBryErrOutOfRange},
+    {isc_arith_except, kBryErrOutOfRange},
+    {isc_convert_error, kBryErrOutOfRange},
+    {isc_dsql_token_unk_err, kBryErrSyntax},
+    {isc_command_end_err, kBryErrSyntax},
+    {isc_command_end_err2, kBryErrSyntax},
+    {isc_dsql_command_err, kBryErrSyntax},
+    {isc_dsql_datatype_err, kBryErrSyntax},
+    {isc_io_error, kBryErrIo},
+    {isc_bad_db_format, kBryErrIo},
+    {isc_network_error, kBryErrLogin},
 };
 
 }  // namespace
 
-int SqlBaseNumberOf(const FbFailure& failure) {
+int SqlBaseNumberOf(const FbFailure& failure, bool deleting) {
     for (long code : failure.Codes) {
         for (const CodeMap& entry : kCodes) {
-            if (entry.FirebirdCode == code) {
-                // A foreign key failure without its detail code: the kind of
-                // statement is not known here, the parent is the usual case.
+            if (entry.FirebirdCode == code)
                 return entry.SqlBase;
-            }
         }
         if (code == isc_foreign_key)
-            return sqlerr::kMissingParent;
+            return deleting ? kBryErrRowInUse : kBryErrNoParent;
     }
-    return sqlerr::kGeneral;
+    return kBryErrEngine;
 }
 
 std::string SqlBaseText(int code) {
     static const std::map<int, std::string> kTexts = {
-        {sqlerr::kSyntax, "Příkaz SQL nelze přeložit"},
-        {sqlerr::kNotConnected, "Kurzor není připojen k databázi"},
-        {sqlerr::kNameTooLong, "Název databáze je příliš dlouhý"},
-        {sqlerr::kNoStatement, "Na kurzoru není přeložen žádný příkaz"},
-        {sqlerr::kGeneral, "Chyba databázového stroje"},
-        {sqlerr::kMissingParent, "Nadřízený řádek neexistuje"},
-        {sqlerr::kRowInUse, "Na řádek odkazují podřízené řádky"},
-        {sqlerr::kLogin, "Neplatné jméno uživatele nebo heslo"},
-        {sqlerr::kUnknownObject, "Neznámá tabulka, pohled nebo sloupec"},
-        {sqlerr::kDuplicateKey, "Duplicitní hodnota jedinečného klíče"},
-        {sqlerr::kRowChanged, "Řádek byl od načtení změněn nebo smazán"},
-        {sqlerr::kNotInResultSet, "Kurzor není v režimu výsledkové sady"},
-        {sqlerr::kBadColumn, "Neplatné číslo sloupce"},
-        {sqlerr::kBadBind, "Neplatná nebo nenavázaná proměnná"},
-        {sqlerr::kDatabaseNotFound, "Databázi nelze otevřít"},
-        {sqlerr::kLockTimeout, "Vypršel čas čekání na zámek"},
+        {kBryErrDbNameTooLong, "Název databáze je příliš dlouhý"},
+        {kBryErrNotCompiled, "Příkaz není přeložen"},
+        {kBryErrOutOfRange, "Hodnota je příliš dlouhá nebo mimo rozsah"},
+        {kBryErrNotNull, "Sloupec musí mít hodnotu"},
+        {kBryErrNoParent, "Nadřízený řádek neexistuje"},
+        {kBryErrRowInUse, "Na řádek odkazují jiné řádky"},
+        {kBryErrLogin, "Databáze neexistuje nebo bylo odmítnuto přihlášení"},
+        {kBryErrNoTable, "Tabulka nebo pohled neexistuje"},
+        {kBryErrNoColumn, "Sloupec neexistuje"},
+        {kBryErrDuplicateKey, "Duplicitní hodnota jedinečného klíče"},
+        {kBryErrRowChanged, "Řádek byl od načtení změněn nebo smazán"},
+        {kBryErrSyntax, "Chyba syntaxe příkazu SQL"},
+        {kBryErrBind, "Proměnná bez hodnoty nebo s nevhodným typem"},
+        {kBryErrInvalidCursor, "Neplatný kurzor"},
+        {kBryErrNoStatement, "Kurzor nemá příkaz ani výsledek"},
+        {kBryErrResultSet, "Kurzor není v režimu výsledkové sady nebo řádek neexistuje"},
+        {kBryErrLongValue, "Chyba při čtení dlouhé hodnoty"},
+        {kBryErrClientFile, "Chyba souboru příkazu LOAD/UNLOAD"},
+        {kBryErrLocked, "Data drží jiný proces"},
+        {kBryErrIo, "Soubor databáze nelze číst nebo zapisovat"},
+        {kBryErrPicture, "Hodnota neodpovídá masce"},
+        {kBryErrEngine, "Chyba databázového stroje"},
     };
     auto found = kTexts.find(code);
     return found == kTexts.end() ? "Chyba č. " + std::to_string(code) : found->second;
 }
 
-BridgeError ToBridgeError(const FbFailure& failure, const std::string& statement) {
-    int code = SqlBaseNumberOf(failure);
+BridgeError ToBridgeError(const FbFailure& failure, const std::string& statement, bool deleting) {
+    int code = SqlBaseNumberOf(failure, deleting);
     int position = -1;
     if (failure.Line > 0 && failure.Column > 0 && !statement.empty()) {
         // Line and column count from 1 over the text as prepared.
