@@ -475,11 +475,15 @@ void FbCursor::Execute() {
         Firebird::ITransaction* transaction = database_->Transaction();
         if (commandType_ == cmdtype::kSelect) {
             scrollable_ = resultSetMode_;
+            cached_ = scrollable_ && !database_->CanScroll();
+            cache_.clear();
+            exhausted_ = false;
             if (!cursorName_.empty())
                 statement_->setCursorName(&status, cursorName_.c_str());
             result_ = statement_->openCursor(&status, transaction, input, input ? inputBuffer.data() : nullptr,
                                              output_,
-                                             scrollable_ ? Firebird::IStatement::CURSOR_TYPE_SCROLLABLE : 0);
+                                             scrollable_ && !cached_ ? Firebird::IStatement::CURSOR_TYPE_SCROLLABLE
+                                                                     : 0);
             atEnd_ = false;
             onRow_ = false;
             position_ = 0;
@@ -517,12 +521,35 @@ void FbCursor::CloseResult() {
     }
     onRow_ = false;
     atEnd_ = false;
+    cache_.clear();
+    cached_ = false;
+}
+
+bool FbCursor::CacheUpTo(int32_t index) {
+    Status status;
+    while (static_cast<int32_t>(cache_.size()) <= index && !exhausted_) {
+        std::vector<unsigned char> row(row_.size());
+        if (result_->fetchNext(&status, row.data()) != Firebird::IStatus::RESULT_OK) {
+            exhausted_ = true;
+            break;
+        }
+        cache_.push_back(std::move(row));
+    }
+    return index >= 0 && index < static_cast<int32_t>(cache_.size());
 }
 
 int FbCursor::FetchStep(int direction) {
     Status status;
     int answer = Firebird::IStatus::RESULT_NO_DATA;
     try {
+        if (cached_) {
+            int32_t index = direction > 0 ? nextRow_ : position_ - 2;
+            if (!CacheUpTo(index))
+                return Firebird::IStatus::RESULT_NO_DATA;
+            row_ = cache_[static_cast<std::size_t>(index)];
+            position_ = index + 1;
+            return Firebird::IStatus::RESULT_OK;
+        }
         if (!scrollable_) {
             answer = result_->fetchNext(&status, row_.data());
         } else if (direction > 0) {
@@ -597,6 +624,15 @@ int32_t FbCursor::ResultSetRowCount() {
     if (rowCount_ >= 0)
         return rowCount_;
     CloseLong();
+    if (cached_) {
+        try {
+            CacheUpTo(INT32_MAX - 1);
+        } catch (const Firebird::FbException& error) {
+            Raise(error);
+        }
+        rowCount_ = static_cast<int32_t>(cache_.size());
+        return rowCount_;
+    }
     // A scrollable cursor tells no count: the last existing position is
     // found by doubling and halving.
     std::vector<unsigned char> scratch(row_.size());

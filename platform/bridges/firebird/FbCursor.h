@@ -128,6 +128,7 @@ private:
     void BuildInput(Firebird::IMessageMetadata*& metadata, std::vector<unsigned char>& buffer);
     const BindValue* FindBind(const BindRef& ref) const;
     int FetchStep(int direction);
+    bool CacheUpTo(int32_t index);
     void FillBuffers();
     int TextOf(const Reported& column, char* out, std::string& longText) const;
     void OpenLong(int number);
@@ -149,7 +150,12 @@ private:
     std::string cursorName_;
     bool resultSetMode_ = false;
     bool preserved_ = false;
-    bool scrollable_ = false;
+    bool scrollable_ = false;  // positioned fetches: the server's scrollable cursor or the cache
+    // Rows kept here when the server cannot scroll (Firebird 3 servers
+    // scroll no remote cursor): read forward as far as a fetch needs.
+    bool cached_ = false;
+    bool exhausted_ = false;
+    std::vector<std::vector<unsigned char>> cache_;
     bool atEnd_ = false;
     bool onRow_ = false;
     int32_t position_ = 0;   // Firebird's 1-based position of the current row, 0 before the first

@@ -37,7 +37,7 @@ std::int32_t BufferSizeOf(std::uint8_t type, std::int32_t length, std::uint16_t 
 
 void Client::Check(std::int32_t err) {
     if (err != 0)
-        throw BridgeFailure{err, TextOf(err)};
+        throw BridgeFailure(err, TextOf(err));
 }
 
 Client::Client(const std::string& database, const std::string& user, const std::string& password) {
@@ -164,7 +164,7 @@ std::vector<Row> Client::Query(const std::string& sql) {
 std::optional<std::string> Client::Value(const std::string& sql) {
     std::vector<Row> rows = Query(sql);
     if (rows.size() != 1 || rows[0].size() != 1)
-        throw BridgeFailure{-1, "not one value: " + sql};
+        throw BridgeFailure(-1, "not one value: " + sql);
     return rows[0][0];
 }
 

@@ -8,13 +8,16 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace fbtest {
 
 // A failed export: its error number and the bridge's text for it.
-struct BridgeFailure {
+struct BridgeFailure : std::runtime_error {
+    BridgeFailure(int code, const std::string& text)
+        : std::runtime_error("bridge error " + std::to_string(code) + ": " + text), Code(code), Text(text) {}
     int Code;
     std::string Text;
 };

@@ -1,0 +1,126 @@
+// The bridge against a Firebird server of the test's own on loopback, and
+// databases shared with Firebird's own isql-fb, Czech text intact.
+
+#include "FbBridgeClient.h"
+#include "FirebirdServer.h"
+#include "FirebirdTestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using fbtest::Client;
+using fbtest::FailureText;
+using fbtest::Row;
+
+const std::string kCzech = "Příliš žluťoučký kůň úpěl ďábelské ódy ČŘŠŽ";
+
+std::string Text(const std::optional<std::string>& value) {
+    return value ? *value : "<null>";
+}
+
+class FbServer : public ::testing::Test {
+protected:
+    static testkit::FirebirdServer& Server() { return testkit::FirebirdServer::Shared(); }
+    void SetUp() override {
+        file_ = Server().CreateDatabase("SRV" + std::to_string(++counter_));
+        // The system's connect name: address, ":", directory, "\", name.
+        name_ = Server().Address() + ":" + file_.parent_path().string() + "\\" + file_.filename().string();
+    }
+    std::unique_ptr<Client> Connect() {
+        return std::make_unique<Client>(name_, Server().Login().User, Server().Login().Password);
+    }
+
+    static inline int counter_ = 0;
+    std::filesystem::path file_;
+    std::string name_;
+};
+
+TEST_F(FbServer, TheServerChecksTheLogin) {
+    EXPECT_NO_THROW(Connect());
+    int code = 0;
+    std::string text = FailureText(
+        kBryErrLogin, [&] { Client c(name_, "SYSDBA", "wrong-pass-123"); }, &code);
+    EXPECT_EQ(code, kBryErrLogin) << text;
+    EXPECT_EQ(text.find("wrong-pass-123"), std::string::npos);
+    // a second cursor of the shared attachment is checked as well
+    auto first = Connect();
+    FailureText(kBryErrLogin, [&] { Client c(name_, "SYSDBA", "wrong-pass-123"); }, &code);
+    EXPECT_EQ(code, kBryErrLogin);
+}
+
+TEST_F(FbServer, CursorsShareOneAttachmentAndTransaction) {
+    auto a = Connect();
+    auto b = Connect();
+    a->Run("CREATE TABLE T (A INTEGER, S VARCHAR(60))");
+    a->Run("INSERT INTO T VALUES (1, '" + kCzech + "')");
+    EXPECT_EQ(Text(b->Value("SELECT S FROM T")), kCzech);
+    // one attachment of this process serves both cursors
+    EXPECT_EQ(Text(b->Value("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = " +
+                            std::to_string(getpid()))),
+              "1");
+    b->Commit();
+    // isql-fb beside the bridge, through the same server
+    std::string out = Server().IsqlOrThrow(file_, "SET LIST ON; SELECT S FROM T;");
+    EXPECT_NE(out.find(kCzech), std::string::npos) << out;
+}
+
+TEST_F(FbServer, ScrollsRemotelyAndDetectsChangedRows) {
+    auto c = Connect();
+    c->Run("CREATE TABLE T (A INTEGER, L BLOB SUB_TYPE TEXT)");
+    c->Prepare("INSERT INTO T VALUES (:1, :2)");
+    for (int i = 0; i < 25; ++i) {
+        c->BindNumber(1, std::to_string(i), bbtInteger);
+        c->BindNumber(2, std::string(1000 + i, 'ž'), bbtLongVarChar);
+        c->Execute();
+    }
+    c->Commit();
+    c->ResultSetMode(true);
+    c->Run("SELECT ROWID, A, L FROM T ORDER BY A");
+    EXPECT_EQ(c->RowCount(), 25);
+    c->MoveTo(24);
+    std::optional<Row> last = c->Next();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(Text((*last)[1]), "24");
+    EXPECT_EQ((*last)[2]->size(), 1024u);
+    std::optional<Row> before = c->Back();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(Text((*before)[1]), "23");
+    std::string rowId = *(*before)[0];
+
+    auto other = Connect();
+    other->Run("UPDATE T SET A = 230 WHERE A = 23");
+    other->Commit();
+    int code = 0;
+    FailureText(kBryErrRowChanged, [&] { other->Run("DELETE FROM T WHERE ROWID = '" + rowId + "'"); }, &code);
+    EXPECT_EQ(code, kBryErrRowChanged);
+}
+
+// A database the bridge writes reads back with isql-fb, and rows isql-fb
+// inserts read back through the bridge.
+TEST(FbIsqlExchange, EmbeddedDatabaseWrittenByEitherSide) {
+    testkit::FirebirdTestDb db;
+    {
+        Client c(db.File().string(), "SYSDBA", "vorpaldun");
+        c.Run("CREATE TABLE ADRESY (ID INTEGER NOT NULL PRIMARY KEY, MESTO VARCHAR(40), POZN BLOB SUB_TYPE TEXT)");
+        c.Prepare("INSERT INTO ADRESY VALUES (:1, :2, :3)");
+        c.BindNumber(1, "1", bbtInteger);
+        c.BindNumber(2, "Černošice", bbtString);
+        c.BindNumber(3, kCzech, bbtLongVarChar);
+        c.Execute();
+        c.Commit();
+    }
+    std::string out = db.IsqlOrThrow("SET LIST ON; SET BLOB ALL; SELECT ID, MESTO, POZN FROM ADRESY;"
+                                     "INSERT INTO ADRESY VALUES (2, 'Žďár nad Sázavou', 'úterý'); COMMIT;");
+    EXPECT_NE(out.find("Černošice"), std::string::npos) << out;
+    EXPECT_NE(out.find(kCzech), std::string::npos) << out;
+    Client c(db.File().string(), "SYSDBA", "vorpaldun");
+    std::vector<Row> rows = c.Query("SELECT MESTO, POZN FROM ADRESY WHERE ID = 2");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(Text(rows[0][0]), "Žďár nad Sázavou");
+    EXPECT_EQ(Text(rows[0][1]), "úterý");
+}
+
+}  // namespace
