@@ -110,7 +110,10 @@ FbCursor::~FbCursor() {
 }
 
 void FbCursor::Raise(const Firebird::FbException& error) const {
-    throw ToBridgeError(FailureOf(error), translated_.Sql, firebirdType_ == isc_info_sql_stmt_delete);
+    BridgeError bridgeError = ToBridgeError(FailureOf(error), translated_.Sql, firebirdType_ == isc_info_sql_stmt_delete);
+    if (bridgeError.Position >= 0)
+        bridgeError.Position = translated_.OriginalPosition(bridgeError.Position);
+    throw bridgeError;
 }
 
 void FbCursor::FreeStatement() {
@@ -133,6 +136,7 @@ void FbCursor::FreeStatement() {
 
 void FbCursor::Prepare(const std::string& sql) {
     FreeStatement();
+    givenSql_ = sql;
     translated_ = TranslateSql(sql);
     try {
         Status status;
@@ -198,7 +202,11 @@ void FbCursor::Describe() {
                     info.Precision = field.Type == SQL_SHORT ? 5 : 10;
                 } else {
                     info.Type = coltype::kDecimal;
-                    info.Precision = field.Type == SQL_SHORT ? 5 : field.Type == SQL_LONG ? 10 : 19;
+                    int declared = database_->DeclaredPrecision(output_->getRelation(&status, i),
+                                                                output_->getField(&status, i));
+                    // An expression has no declaration: the storage's digits.
+                    info.Precision = declared > 0 ? declared
+                                                  : field.Type == SQL_SHORT ? 5 : field.Type == SQL_LONG ? 10 : 19;
                     info.Scale = -field.Scale;
                     info.Length = info.Precision + 2;
                 }
@@ -613,9 +621,9 @@ int FbCursor::FetchBack() {
 }
 
 void FbCursor::MoveTo(int32_t row) {
-    if (!scrollable_ && !resultSetMode_)
-        throw BridgeError(kBryErrResultSet, SqlBaseText(kBryErrResultSet));
-    nextRow_ = row < 0 ? 0 : row;
+    if ((!scrollable_ && !resultSetMode_) || row < 0)
+        throw BridgeError(kBryErrResultSet, SqlBaseText(kBryErrResultSet) + " " + std::to_string(row));
+    nextRow_ = row;
 }
 
 int32_t FbCursor::ResultSetRowCount() {

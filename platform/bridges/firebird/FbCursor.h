@@ -79,6 +79,10 @@ public:
     int FetchBack();
     bool HasResult() const { return result_ != nullptr; }
     void CloseResult();
+    // Forgets the compiled statement and its result, as the end of a
+    // transaction does for a cursor without preservation.
+    void DropStatement() { FreeStatement(); }
+    const std::string& GivenSql() const { return givenSql_; }
 
     void BindByNumber(int number, const char* data, int length, int type);
     void BindByName(const std::string& name, const char* data, int length, int type);
@@ -141,6 +145,7 @@ private:
     Firebird::IResultSet* result_ = nullptr;
     std::vector<unsigned char> row_;
     TranslatedSql translated_;
+    std::string givenSql_;
     int firebirdType_ = 0;
     int commandType_ = 0;
     std::vector<Reported> columns_;

@@ -6,7 +6,9 @@
 
 #include <ibase.h>
 
+#include <cstring>
 #include <functional>
+#include <vector>
 #include <map>
 
 namespace fbbridge {
@@ -196,23 +198,28 @@ bool FbDatabase::AnyPreservedResult() const {
     return false;
 }
 
-void FbDatabase::CloseResults(bool keepPreserved) {
+// The end of a transaction drops the statements of the cursors without
+// preservation; a preserved cursor keeps its statement, and its result
+// when the transaction ends with a commit.
+void FbDatabase::EndForCursors(bool keepPreservedResults) {
     for (FbCursor* cursor : cursors_) {
-        if (!(keepPreserved && cursor->Preserved()))
+        if (!cursor->Preserved())
+            cursor->DropStatement();
+        else if (!keepPreservedResults)
             cursor->CloseResult();
     }
 }
 
 void FbDatabase::Commit() {
+    bool retain = AnyPreservedResult();
+    EndForCursors(true);
     if (!transaction_)
         return;
     try {
         Status status;
-        if (AnyPreservedResult()) {
-            CloseResults(true);
+        if (retain) {
             transaction_->commitRetaining(&status);
         } else {
-            CloseResults(false);
             transaction_->commit(&status);
             transaction_ = nullptr;
         }
@@ -223,9 +230,9 @@ void FbDatabase::Commit() {
 }
 
 void FbDatabase::Rollback() {
+    EndForCursors(false);
     if (!transaction_)
         return;
-    CloseResults(false);
     try {
         Status status;
         transaction_->rollback(&status);
@@ -238,7 +245,68 @@ void FbDatabase::Rollback() {
     }
 }
 
+int FbDatabase::DeclaredPrecision(const std::string& relation, const std::string& field) {
+    if (relation.empty() || field.empty())
+        return 0;
+    std::string key = relation + "." + field;
+    auto found = precisions_.find(key);
+    if (found != precisions_.end())
+        return found->second;
+    // Two names in, one number out, in messages of fixed layout.
+    struct Input {
+        uint16_t RelationLength;
+        char Relation[64];
+        int16_t RelationNull;
+        uint16_t FieldLength;
+        char Field[64];
+        int16_t FieldNull;
+    };
+    int precision = 0;
+    try {
+        Status status;
+        Firebird::IMetadataBuilder* builder = Master()->getMetadataBuilder(&status, 2);
+        for (unsigned i = 0; i < 2; ++i) {
+            builder->setType(&status, i, SQL_VARYING | 1);
+            builder->setLength(&status, i, 63);
+            builder->setCharSet(&status, i, 4);  // UTF8, as the catalogue keeps names
+        }
+        Firebird::IMessageMetadata* input = builder->getMetadata(&status);
+        builder->release();
+        std::vector<unsigned char> in(input->getMessageLength(&status), 0);
+        auto put = [&](unsigned i, const std::string& text) {
+            auto length = static_cast<uint16_t>(std::min<std::size_t>(text.size(), 63));
+            std::memcpy(in.data() + input->getOffset(&status, i), &length, sizeof(length));
+            std::memcpy(in.data() + input->getOffset(&status, i) + sizeof(length), text.data(), length);
+        };
+        put(0, relation);
+        put(1, field);
+        const char* sql = "SELECT F.RDB$FIELD_PRECISION FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F "
+                          "ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                          "WHERE R.RDB$RELATION_NAME = ? AND R.RDB$FIELD_NAME = ?";
+        Firebird::IStatement* statement = attachment_->prepare(&status, Transaction(), 0, sql, 3, 0);
+        Firebird::IMessageMetadata* output = statement->getOutputMetadata(&status);
+        std::vector<unsigned char> out(output->getMessageLength(&status), 0);
+        Firebird::IResultSet* result = statement->openCursor(&status, Transaction(), input, in.data(), output, 0);
+        if (result->fetchNext(&status, out.data()) == Firebird::IStatus::RESULT_OK &&
+            *reinterpret_cast<int16_t*>(out.data() + output->getNullOffset(&status, 0)) == 0) {
+            int16_t value = 0;
+            std::memcpy(&value, out.data() + output->getOffset(&status, 0), sizeof(value));
+            precision = value;
+        }
+        result->close(&status);
+        output->release();
+        input->release();
+        statement->free(&status);
+    } catch (const Firebird::FbException&) {
+        // Without the catalogue's answer the storage decides the precision.
+        precision = 0;
+    }
+    precisions_[key] = precision;
+    return precision;
+}
+
 void FbDatabase::CommitStructure() {
+    precisions_.clear();
     if (!transaction_)
         return;
     try {

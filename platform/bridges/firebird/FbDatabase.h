@@ -2,14 +2,15 @@
 // One attachment per database per process, and the one transaction that
 // every cursor of that database shares, as SQLBase cursors share theirs.
 //
-// COMMIT and ROLLBACK on any cursor end the transaction for all. While a
-// cursor with cursor preservation has an open result, the transaction is
-// ended with commit retaining, so that result stays open; the results of
-// the other cursors are closed as SQLBase closes them.
+// COMMIT and ROLLBACK on any cursor end the transaction for all, and drop
+// the statements of the cursors without cursor preservation, as SQLBase
+// drops them. While a preserved cursor has an open result, a commit is a
+// commit retaining, so that the result stays open.
 
 #include "FbApi.h"
 #include "FbConnectName.h"
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -45,6 +46,10 @@ public:
     void SetIsolationLevel(int level);
     void SetLockTimeout(int seconds);
 
+    // Declared precision of a numeric column, 0 when the catalogue does not
+    // name it; remembered until the structure changes.
+    int DeclaredPrecision(const std::string& relation, const std::string& field);
+
     // The attachment's number on the server (CURRENT_CONNECTION).
     unsigned ConnectionId();
     void CancelRunningStatement();
@@ -61,7 +66,7 @@ private:
     FbDatabase(std::string name, std::string user);
     ~FbDatabase();
     void Attach(const ConnectTarget& target, const std::string& password);
-    void CloseResults(bool keepPreserved);
+    void EndForCursors(bool keepPreservedResults);
     bool AnyPreservedResult() const;
 
     std::string name_;  // what Firebird opened
@@ -76,6 +81,7 @@ private:
     int lockTimeout_ = 10;
     unsigned connectionId_ = 0;
     std::set<FbCursor*> cursors_;
+    std::map<std::string, int> precisions_;
 };
 
 }  // namespace fbbridge

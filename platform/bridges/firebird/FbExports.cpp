@@ -200,14 +200,10 @@ void gfSqlDisConnect(std::int32_t& Err, TBryCursor Cursor) {
 void gfSqlPrepare(std::int32_t& Err, TBryCursor Cursor, const char* Sql) {
     Guarded(Err, Cursor, [&] {
         FbCursor& cursor = CursorOf(Cursor);
-        std::string sql = Sql ? Sql : "";
-        try {
-            cursor.Prepare(sql);
-        } catch (...) {
-            LibrarySql() = cursor.PreparedSql();
-            throw;
-        }
-        LibrarySql() = cursor.PreparedSql();
+        // The library's copy is the statement as given; error positions
+        // point into it.
+        LibrarySql() = Sql ? Sql : "";
+        cursor.Prepare(LibrarySql());
     });
 }
 

@@ -163,7 +163,7 @@ private:
             std::size_t j = k + 1;
             std::vector<std::string> names;
             while (j < sig_.size() && tokens_[sig_[j]].kind == Token::Bind) {
-                names.push_back(Text(sig_[j]).substr(1));
+                names.push_back(Upper(Text(sig_[j]).substr(1)));
                 ++j;
                 if (!PunctAt(j, ','))
                     break;
@@ -273,6 +273,7 @@ private:
         for (std::size_t t = 0; t < tokens_.size(); ++t) {
             if (dropped_.count(t))
                 continue;
+            result.Origins.emplace_back(static_cast<int>(out.size()), static_cast<int>(tokens_[t].begin));
             auto replacement = replaced_.find(t);
             if (replacement != replaced_.end()) {
                 // Bind variables inside the replaced range keep their order.
@@ -327,6 +328,16 @@ private:
 };
 
 }  // namespace
+
+int TranslatedSql::OriginalPosition(int position) const {
+    int original = position;
+    for (const auto& [at, from] : Origins) {
+        if (at > position)
+            break;
+        original = from + (position - at);
+    }
+    return original;
+}
 
 TranslatedSql TranslateSql(const std::string& sql) {
     return Translator(sql).Run();

@@ -7,6 +7,7 @@
 // The scan is literal-aware: nothing inside quotes or comments changes.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fbbridge {
@@ -28,13 +29,19 @@ struct BindRef {
 struct TranslatedSql {
     std::string Sql;               // the text Firebird prepares
     std::vector<BindRef> Params;   // one entry per "?" in Sql, in order
-    std::vector<std::string> Into; // INTO variable names, without the colon
+    std::vector<std::string> Into; // INTO variable names, upper case, without the colon
     // Select-list items that were ROWID: each became two output columns
     // (key, version) that the bridge reports as one.
     std::vector<int> RowIdItems;
     // The statement changes rows named by a ROWID condition: no row
     // affected means the row changed since it was read.
     bool RowIdChecked = false;
+    // Where each piece of Sql came from: (offset in Sql, offset in the
+    // statement as given), in order.
+    std::vector<std::pair<int, int>> Origins;
+
+    // The offset in the statement as given of an offset in Sql.
+    int OriginalPosition(int position) const;
 };
 
 TranslatedSql TranslateSql(const std::string& sql);

@@ -354,7 +354,7 @@ TEST_F(FbBridge, IntoVariablesAreNamed) {
     std::string name;
     gfDescriptInto(err, c->Cursor(), 2, name);
     EXPECT_EQ(err, 0);
-    EXPECT_EQ(name, "sText");
+    EXPECT_EQ(name, "STEXT");
     c->Execute();
     std::vector<Row> rows = c->Rows();
     ASSERT_EQ(rows.size(), 1u);

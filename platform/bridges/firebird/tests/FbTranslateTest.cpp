@@ -59,7 +59,7 @@ TEST(FbTranslate, IntoClauseIsTakenOut) {
         std::vector<std::string> into;
     } cases[] = {
         {"SELECT A, B FROM T INTO :X, :Y WHERE C = 1", "SELECT A, B FROM T  WHERE C = 1", {"X", "Y"}},
-        {"SELECT A INTO :bA FROM T", "SELECT A  FROM T", {"bA"}},
+        {"SELECT A INTO :bA FROM T", "SELECT A  FROM T", {"BA"}},
         {"SELECT A FROM T WHERE B = :1 INTO :Z", "SELECT A FROM T WHERE B = ? ", {"Z"}},
         // INTO of an INSERT is no INTO clause
         {"INSERT INTO T (A) VALUES (:1)", "INSERT INTO T (A) VALUES (?)", {}},
