@@ -1,0 +1,285 @@
+#include "FormatSettings.h"
+#include "SysExceptions.h"
+#include "TempDir.h"
+#include "uTester.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(std::size_t size, char fill = 'a') { return std::string(size, fill); }
+
+// A file of the size with nothing written: its blocks cost no disk.
+void MakeSparse(const fs::path& path, std::uintmax_t size) {
+    std::ofstream(path, std::ios::binary).put('x');
+    fs::resize_file(path, size);
+}
+
+class TestFolderTest : public ::testing::Test {
+protected:
+    TTestFolder Folder() const { return TTestFolder(dir.Path().string()); }
+    fs::path TestFile() const { return dir.File(TestFileName); }
+    fs::path CopyFile() const { return dir.File(CopyFileName); }
+
+    // Records what the work reports and presses STOP after a number of pumps.
+    TTestEvents Events() {
+        TTestEvents events;
+        events.Pump = [this] { ++pumps; };
+        events.Stopped = [this] { return stopAfterPumps >= 0 && pumps >= stopAfterPumps; };
+        events.SetProgressMax = [this](int max) { progressMax = max; };
+        events.SetProgress = [this](int position) { positions.push_back(position); };
+        return events;
+    }
+
+    testkit::TempDir dir;
+    int pumps = 0;
+    int stopAfterPumps = -1;
+    int progressMax = -1;
+    std::vector<int> positions;
+};
+
+TEST_F(TestFolderTest, CreatesRandomBytesWithoutZeros) {
+    TTestFolder folder(dir.File("new/deeper").string());
+    EXPECT_EQ(folder.CreateTestFile(3, Events()), TCreateOutcome::Created);
+    const std::string data = testkit::ReadFile(dir.File("new/deeper") / TestFileName);
+    ASSERT_EQ(data.size(), 3u * 1048576);
+    EXPECT_EQ(data.find('\0'), std::string::npos);
+    std::array<bool, 256> seen{};
+    for (char c : data)
+        seen[static_cast<unsigned char>(c)] = true;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 255) << "every value 1..255 appears";
+    EXPECT_NE(data.substr(0, 1024), data.substr(1024, 1024)) << "each block has its own bytes";
+    EXPECT_EQ(progressMax, 3);
+    EXPECT_GE(pumps, 3) << "the window gets its input during the work";
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.front(), 0);
+    EXPECT_EQ(positions.back(), 0) << "the bar goes back to 0 at the end";
+}
+
+TEST_F(TestFolderTest, SizeZeroOrNegativeGivesAnEmptyFile) {
+    for (int mb : {0, -5}) {
+        testkit::WriteFile(TestFile(), "old content");
+        EXPECT_EQ(Folder().CreateTestFile(mb, Events()), TCreateOutcome::Created) << mb;
+        EXPECT_EQ(fs::file_size(TestFile()), 0u) << mb;
+    }
+}
+
+TEST_F(TestFolderTest, StopEndsTheCreationEarly) {
+    stopAfterPumps = 1;
+    EXPECT_EQ(Folder().CreateTestFile(4, Events()), TCreateOutcome::Stopped);
+    EXPECT_LT(fs::file_size(TestFile()), 4u * 1048576);
+    // STOP after the last block leaves a whole file.
+    pumps = 0;
+    EXPECT_EQ(Folder().CreateTestFile(1, Events()), TCreateOutcome::Created);
+    EXPECT_EQ(fs::file_size(TestFile()), 1048576u);
+}
+
+TEST_F(TestFolderTest, CreationFailuresRaiseInOutErrors) {
+    testkit::WriteFile(dir.File("plain"), "a file, no folder");
+    fs::create_directory(dir.File("Test.tsp-holder"));
+    fs::create_directory(dir.File("Test.tsp-holder") / TestFileName);  // a folder where the file goes
+    struct Case {
+        std::string Folder;
+        std::string Expected;
+    } cases[] = {
+        {"", "Není zadána testovaná složka."},
+        {(dir.File("plain") / "sub").string(), "Složku " + (dir.File("plain") / "sub").string() + " se nepodařilo vytvořit: "},
+        {dir.File("Test.tsp-holder").string(), "Soubor " + dir.File("Test.tsp-holder").string() + "/Test.tsp se nepodařilo vytvořit: "},
+    };
+    for (const Case& c : cases) {
+        try {
+            TTestFolder(c.Folder).CreateTestFile(1, Events());
+            ADD_FAILURE() << "no error for " << c.Folder;
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message.substr(0, c.Expected.size()), c.Expected) << e.Message;
+        }
+    }
+}
+
+TEST_F(TestFolderTest, CopyReadsAndWritesTheWholeFile) {
+    testkit::WriteFile(TestFile(), Bytes(2 * 1048576 + 10, 'x'));
+    testkit::WriteFile(CopyFile(), "an older copy");
+    TCopyResult result = Folder().CopyTestFile();
+    EXPECT_TRUE(result.Copied);
+    EXPECT_EQ(result.Text, "Soubor byl zkopírován.");
+    EXPECT_EQ(testkit::ReadFile(CopyFile()), testkit::ReadFile(TestFile()));
+
+    fs::remove(TestFile());
+    result = Folder().CopyTestFile();
+    EXPECT_FALSE(result.Copied);
+    EXPECT_EQ(result.Text, "Soubor se nepodařilo zkopírovat: Systém nemůže nalézt uvedený soubor.");
+}
+
+struct CompareCase {
+    const char* Name;
+    std::string Test;
+    std::string Copy;
+    const char* Line;
+    bool Passed;
+};
+
+TEST_F(TestFolderTest, CompareLines) {
+    const std::string data = Bytes(1048576 + 700, 'q');
+    std::string changed = data;
+    changed[5000] = 'r';
+    std::string changedTwice = changed;
+    changedTwice[1048576 + 699] = 'z';  // in the short last block
+    const CompareCase cases[] = {
+        {"equal", data, data, "T1\t\tOK.", true},
+        {"one changed byte", data, changed, "T1\t\tnalezeno rozdílů - 1.", false},
+        {"two changed bytes", changedTwice, data, "T1\t\tnalezeno rozdílů - 2.", false},
+        {"one missing byte", data, data.substr(1), "T1\t\tsoubory nejsou stejně veliké.", false},
+        {"empty files", "", "", "T1\t\tOK.", true},
+    };
+    for (const CompareCase& c : cases) {
+        testkit::WriteFile(TestFile(), c.Test);
+        testkit::WriteFile(CopyFile(), c.Copy);
+        TTestResult result = Folder().CompareTestFiles(1, Events());
+        EXPECT_EQ(result.Line, c.Line) << c.Name;
+        EXPECT_EQ(result.Passed, c.Passed) << c.Name;
+        EXPECT_TRUE(result.Error.empty()) << c.Name;
+    }
+    EXPECT_EQ(Folder().CompareTestFiles(12, Events()).Line, "T12\t\tOK.");
+}
+
+TEST_F(TestFolderTest, CompareOfMissingFilesIsAnError) {
+    const std::string test = dir.File(TestFileName).string();
+    const std::string copy = dir.File(CopyFileName).string();
+    // Both missing have "equal sizes" to a plain size check; that is no OK.
+    TTestResult result = Folder().CompareTestFiles(1, Events());
+    EXPECT_FALSE(result.Passed);
+    EXPECT_EQ(result.Line, "T1\t\tSoubor " + test + " neexistuje.");
+    EXPECT_EQ(result.Error, "Soubor " + test + " neexistuje.");
+
+    testkit::WriteFile(TestFile(), "abc");
+    result = Folder().CompareTestFiles(2, Events());
+    EXPECT_FALSE(result.Passed);
+    EXPECT_EQ(result.Line, "T2\t\tSoubor " + copy + " neexistuje.");
+}
+
+TEST_F(TestFolderTest, StopDuringACompareIsNoOk) {
+    const std::string data = Bytes(3 * 1048576, 'w');
+    std::string changed = data;
+    changed[10] = 'v';
+    testkit::WriteFile(TestFile(), data);
+    testkit::WriteFile(CopyFile(), data);
+    stopAfterPumps = 1;
+    TTestResult result = Folder().CompareTestFiles(1, Events());
+    EXPECT_TRUE(result.Stopped);
+    EXPECT_FALSE(result.Passed);
+    EXPECT_EQ(result.Line, "T1\t\ttest byl přerušen.");
+    EXPECT_EQ(pumps, 1) << "the compare ends at the first look at STOP";
+
+    testkit::WriteFile(CopyFile(), changed);
+    pumps = 0;
+    result = Folder().CompareTestFiles(1, Events());
+    EXPECT_EQ(result.Line, "T1\t\tnalezeno rozdílů - 1. Test byl přerušen.");
+}
+
+TEST_F(TestFolderTest, CompareProgressCountsMegabytes) {
+    testkit::WriteFile(TestFile(), Bytes(5 * 1048576 / 2, 'k'));  // 2.5 MB rounds to even 2
+    testkit::WriteFile(CopyFile(), Bytes(5 * 1048576 / 2, 'k'));
+    Folder().CompareTestFiles(1, Events());
+    EXPECT_EQ(progressMax, 2);
+    EXPECT_EQ(positions, (std::vector<int>{0, 1, 2, 2, 0}));
+}
+
+TEST_F(TestFolderTest, WriteTestRewritesPatternsInPlace) {
+    const std::string before = Bytes(1048576, 'm');
+    testkit::WriteFile(TestFile(), before);
+    TRandom random;
+    TTestResult result = Folder().WriteTest(4, random, Events());
+    EXPECT_EQ(result.Line, "T4\t\tOK.");
+    EXPECT_TRUE(result.Passed);
+    const std::string after = testkit::ReadFile(TestFile());
+    EXPECT_EQ(after.size(), before.size()) << "the patterns stay inside the file";
+    EXPECT_NE(after, before) << "the file keeps the written patterns";
+    EXPECT_EQ(after.substr(0, 500), before.substr(0, 500)) << "offset 0 is never written";
+    EXPECT_EQ(after.find('\0'), std::string::npos);
+    EXPECT_GE(pumps, 1);
+}
+
+TEST_F(TestFolderTest, WriteTestOnAnEmptyFileGrowsItTo500Bytes) {
+    testkit::WriteFile(TestFile(), "");
+    TRandom random;
+    TTestResult result = Folder().WriteTest(1, random, Events());
+    EXPECT_EQ(result.Line, "T1\t\tOK.");
+    EXPECT_EQ(fs::file_size(TestFile()), 500u);
+}
+
+TEST_F(TestFolderTest, WriteTestWithoutATestFileCreatesNone) {
+    TRandom random;
+    TTestResult result = Folder().WriteTest(1, random, Events());
+    EXPECT_FALSE(result.Passed);
+    EXPECT_EQ(result.Line, "T1\t\tSoubor " + dir.File(TestFileName).string() + " neexistuje.");
+    EXPECT_FALSE(fs::exists(TestFile()));
+}
+
+TEST_F(TestFolderTest, SizesOfTwoGigabytesAndMore) {
+    MakeSparse(TestFile(), std::uintmax_t{2048} * 1048576);
+    EXPECT_EQ(Folder().FileSizeOf(TestFile().string()), std::int64_t{2048} * 1048576);
+    EXPECT_TRUE(Folder().TestFileHasRequestedSize(2048));
+    EXPECT_FALSE(Folder().TestFileHasRequestedSize(0)) << "2048 MB is no 0 in 32 bits";
+    MakeSparse(TestFile(), (std::uintmax_t{5} << 30) + 3);
+    EXPECT_EQ(Folder().FileSizeOf(TestFile().string()), (std::int64_t{5} << 30) + 3);
+    EXPECT_EQ(Folder().FileSizeOf(dir.File("missing").string()), -1);
+}
+
+TEST_F(TestFolderTest, LogIsWindows1250WithCrLf) {
+    Folder().SaveLog({"Dávkový test zápisem", "", "T1\t\tOK.", "Celkový počet chyb 0."});
+    EXPECT_EQ(testkit::ReadFile(dir.File(LogFileName)),
+              "D\xE1vkov\xFD test z\xE1pisem\r\n\r\nT1\t\tOK.\r\nCelkov\xFD po\xE8" "et chyb 0.\r\n");
+    Folder().SaveLog({});
+    EXPECT_EQ(fs::file_size(dir.File(LogFileName)), 0u) << "the log is rewritten whole";
+
+    try {
+        TTestFolder(dir.File("missing").string()).SaveLog({"x"});
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message, "Soubor " + dir.File("missing").string() +
+                                 "/Log.txt se nepodařilo zapsat: Systém nemůže nalézt uvedenou cestu.");
+    }
+}
+
+TEST(TesterTexts, NumbersThatAreNoIntegerCountAsOne) {
+    const struct {
+        const char* Text;
+        int Value;
+    } cases[] = {{"5", 5}, {"abc", 1}, {"x", 1}, {"", 1}, {"0", 0}, {"-3", -3}, {"2.5", 1}, {" 7", 7}, {"99999999999", 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadCount(c.Text), c.Value) << '"' << c.Text << '"';
+}
+
+TEST(TesterTexts, ElapsedTime) {
+    TFormatSettingsSaver saver;
+    const struct {
+        TDateTime Span;
+        const char* Text;
+    } cases[] = {
+        {EncodeTime(0, 0, 2, 500), "0:0:2:500"},
+        {EncodeTime(1, 2, 3, 4), "1:2:3:4"},
+        {1.0 + EncodeTime(1, 0, 0, 0), "1:0:0:0"},  // whole days are dropped
+        {0.0, "0:0:0:0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ElapsedTimeText(c.Span), c.Text);
+    FormatSettings.TimeSeparator = '.';
+    EXPECT_EQ(ElapsedTimeText(EncodeTime(0, 10, 0, 1)), "0.10.0.1");
+}
+
+TEST(TesterTexts, RoundingHalvesToEven) {
+    const struct {
+        std::int64_t A, B, Q;
+    } cases[] = {{5, 2, 2}, {7, 2, 4}, {3, 2, 2}, {1, 2, 0}, {1023, 1024, 1}, {512, 1024, 0},
+                 {1536, 1024, 2}, {0, 7, 0}, {std::int64_t{5} << 40, 1024, std::int64_t{5} << 30}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundDiv(c.A, c.B), c.Q) << c.A << "/" << c.B;
+}
+
+}  // namespace

@@ -1,0 +1,349 @@
+#include "uTester.h"
+
+#include "Conversions.h"
+#include "FileFind.h"
+#include "FormatSettings.h"
+#include "SysExceptions.h"
+#include "WinError.h"
+#include "WinFile.h"
+#include "WinShell.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int BlockSize = 1024;
+// Work goes in chunks of this many blocks, with one look at the window's
+// input after each: often enough for STOP, rare enough for the disk's speed.
+constexpr int ChunkBlocks = 1024;
+constexpr std::size_t ChunkSize = std::size_t{BlockSize} * ChunkBlocks;
+constexpr int PatternSize = 500;
+
+std::string Reason(DWORD error) { return SysErrorMessage(error); }
+
+[[noreturn]] void RaiseIo(const std::string& what, DWORD error) {
+    throw EInOutError(what + ": " + Reason(error), static_cast<int>(error));
+}
+
+// Closes the handle when the work leaves early; Close() reports the result.
+class TFileGuard {
+public:
+    explicit TFileGuard(HANDLE file) : file_(file) {}
+    ~TFileGuard() {
+        if (file_ != INVALID_HANDLE_VALUE)
+            ::CloseHandle(file_);
+    }
+    TFileGuard(const TFileGuard&) = delete;
+    TFileGuard& operator=(const TFileGuard&) = delete;
+    HANDLE Get() const { return file_; }
+    bool Valid() const { return file_ != INVALID_HANDLE_VALUE; }
+    bool Close() {
+        const HANDLE file = file_;
+        file_ = INVALID_HANDLE_VALUE;
+        return ::CloseHandle(file);
+    }
+
+private:
+    HANDLE file_;
+};
+
+void Call(const std::function<void()>& f) {
+    if (f)
+        f();
+}
+void Call(const std::function<void(int)>& f, std::int64_t value) {
+    if (f)
+        f(static_cast<int>(std::clamp<std::int64_t>(value, 0, 0x7FFFFFFF)));
+}
+bool IsStopped(const TTestEvents& events) { return events.Stopped && events.Stopped(); }
+
+std::string NoFolderText() { return "Není zadána testovaná složka."; }
+
+std::string MissingText(const std::string& path) { return "Soubor " + path + " neexistuje."; }
+
+std::int64_t CountDifferences(const unsigned char* a, const unsigned char* b, std::size_t size) {
+    if (std::memcmp(a, b, size) == 0)
+        return 0;
+    std::int64_t count = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        count += a[i] != b[i];
+    return count;
+}
+
+// The result line of a finished test.
+std::string OutcomeText(const TTestResult& result) {
+    if (!result.Error.empty())
+        return result.Error;
+    if (result.Stopped)
+        return result.Differences > 0
+                   ? "nalezeno rozdílů - " + IntToStr(result.Differences) + ". Test byl přerušen."
+                   : "test byl přerušen.";
+    if (result.Differences > 0)
+        return "nalezeno rozdílů - " + IntToStr(result.Differences) + ".";
+    return "OK.";
+}
+
+void Finish(TTestResult& result, int testNumber) {
+    result.Passed = result.Error.empty() && !result.Stopped && result.Differences == 0;
+    result.Line = ResultPrefix(testNumber) + OutcomeText(result);
+}
+
+}  // namespace
+
+void TRandom::Randomize() {
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    RandSeed = static_cast<std::uint32_t>(ticks) ^ static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) >> 32);
+}
+
+int TRandom::Random(int range) {
+    RandSeed = RandSeed * 134775813u + 1u;
+    if (range <= 0)
+        return 0;
+    return static_cast<int>((static_cast<std::uint64_t>(RandSeed) * static_cast<std::uint32_t>(range)) >> 32);
+}
+
+bool TTestFolder::ForceFolder() const {
+    std::string dir = folder_;
+    if (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    if (dir.empty() || dir == "/" || DirectoryExists(dir))
+        return true;
+    const std::size_t slash = dir.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !TTestFolder(dir.substr(0, slash)).ForceFolder())
+        return false;
+    // Another program may have made it meanwhile.
+    return CreateDirectory(dir) || DirectoryExists(dir);
+}
+
+TCreateOutcome TTestFolder::CreateTestFile(int MB, const TTestEvents& events) {
+    if (folder_.empty())
+        throw EInOutError(NoFolderText(), static_cast<int>(ERROR_PATH_NOT_FOUND));
+    if (!ForceFolder())
+        RaiseIo("Složku " + folder_ + " se nepodařilo vytvořit", GetLastError());
+    const std::string path = PathOf(TestFileName);
+    TFileGuard file(::CreateFile(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, CREATE_ALWAYS));
+    if (!file.Valid())
+        RaiseIo("Soubor " + path + " se nepodařilo vytvořit", GetLastError());
+    TRandom random;
+    random.Randomize();
+
+    const std::int64_t blocks = std::max<std::int64_t>(MB, 0) * 1024;
+    Call(events.SetProgress, 0);
+    Call(events.SetProgressMax, RoundDiv(blocks, 1024));
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[ChunkSize]);
+    TCreateOutcome outcome = TCreateOutcome::Created;
+    for (std::int64_t k = 0; k < blocks;) {
+        const std::int64_t count = std::min<std::int64_t>(ChunkBlocks, blocks - k);
+        const std::size_t bytes = static_cast<std::size_t>(count) * BlockSize;
+        for (std::size_t i = 0; i < bytes; ++i)
+            buffer[i] = static_cast<unsigned char>(random.Random(255) + 1);
+        DWORD written = 0;
+        if (!::WriteFile(file.Get(), buffer.get(), static_cast<DWORD>(bytes), written))
+            RaiseIo("Do souboru " + path + " se nepodařilo zapsat", GetLastError());
+        k += count;
+        Call(events.SetProgress, RoundDiv(k - 1, 1024));
+        Call(events.Pump);
+        if (IsStopped(events) && k < blocks) {
+            outcome = TCreateOutcome::Stopped;
+            break;
+        }
+    }
+    if (!file.Close())
+        RaiseIo("Do souboru " + path + " se nepodařilo zapsat", GetLastError());
+    Call(events.SetProgress, 0);
+    return outcome;
+}
+
+TCopyResult TTestFolder::CopyTestFile() {
+    TCopyResult result;
+    if (folder_.empty()) {
+        result.Text = "Soubor se nepodařilo zkopírovat: " + NoFolderText();
+        return result;
+    }
+    SHFILEOPSTRUCT operation;
+    operation.wFunc = FO_COPY;
+    operation.pFrom = PathOf(TestFileName) + '\0' + '\0';
+    operation.pTo = PathOf(CopyFileName) + '\0' + '\0';
+    operation.fFlags = FOF_NOCONFIRMATION | FOF_ALLOWUNDO;
+    const int error = SHFileOperation(operation);
+    result.Copied = error == 0 && !operation.fAnyOperationsAborted;
+    if (result.Copied)
+        result.Text = "Soubor byl zkopírován.";
+    else if (error != 0)
+        result.Text = "Soubor se nepodařilo zkopírovat: " + Reason(static_cast<DWORD>(error));
+    else
+        result.Text = "Soubor se nepodařilo zkopírovat.";
+    return result;
+}
+
+TTestResult TTestFolder::CompareTestFiles(int testNumber, const TTestEvents& events) {
+    TTestResult result;
+    const std::string testPath = PathOf(TestFileName);
+    const std::string copyPath = PathOf(CopyFileName);
+    const std::int64_t size = FileSizeOf(testPath);
+    const std::int64_t copySize = FileSizeOf(copyPath);
+    if (folder_.empty())
+        result.Error = NoFolderText();
+    else if (size < 0)
+        result.Error = MissingText(testPath);
+    else if (copySize < 0)
+        result.Error = MissingText(copyPath);
+    if (!result.Error.empty() || size != copySize) {
+        if (result.Error.empty())
+            result.Line = ResultPrefix(testNumber) + "soubory nejsou stejně veliké.";
+        else
+            Finish(result, testNumber);
+        return result;
+    }
+
+    TFileGuard test(::CreateFile(testPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                                 FILE_FLAG_SEQUENTIAL_SCAN));
+    TFileGuard copy(::CreateFile(copyPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                                 FILE_FLAG_SEQUENTIAL_SCAN));
+    if (!test.Valid() || !copy.Valid()) {
+        result.Error = "Soubor " + (test.Valid() ? copyPath : testPath) + " se nepodařilo otevřít: " +
+                       Reason(GetLastError());
+        Finish(result, testNumber);
+        return result;
+    }
+    Call(events.SetProgress, 0);
+    Call(events.SetProgressMax, RoundDiv(size, BytesPerMB));
+    std::unique_ptr<unsigned char[]> a(new unsigned char[ChunkSize]);
+    std::unique_ptr<unsigned char[]> b(new unsigned char[ChunkSize]);
+    std::int64_t done = 0;
+    while (done < size) {
+        const DWORD want = static_cast<DWORD>(std::min<std::int64_t>(ChunkSize, size - done));
+        DWORD gotA = 0, gotB = 0;
+        const bool readTest = ::ReadFile(test.Get(), a.get(), want, gotA);
+        if (!readTest || !::ReadFile(copy.Get(), b.get(), want, gotB)) {
+            result.Error = "Ze souboru " + (readTest ? copyPath : testPath) + " se nepodařilo číst: " +
+                           Reason(GetLastError());
+            break;
+        }
+        // A file that shrank meanwhile reads as zeros past its end.
+        std::memset(a.get() + gotA, 0, want - gotA);
+        std::memset(b.get() + gotB, 0, want - gotB);
+        result.Differences += CountDifferences(a.get(), b.get(), want);
+        done += want;
+        Call(events.SetProgress, RoundDiv((done + BlockSize - 1) / BlockSize - 1, 1024));
+        Call(events.Pump);
+        if (IsStopped(events) && done < size) {
+            result.Stopped = true;
+            break;
+        }
+    }
+    test.Close();  // read only: nothing to lose on a failed close
+    copy.Close();
+    Call(events.SetProgress, 0);
+    Finish(result, testNumber);
+    return result;
+}
+
+TTestResult TTestFolder::WriteTest(int testNumber, TRandom& random, const TTestEvents& events) {
+    TTestResult result;
+    random.Randomize();
+    unsigned char pattern[PatternSize];
+    for (unsigned char& byte : pattern)
+        byte = static_cast<unsigned char>(random.Random(255) + 1);
+    const int n = PatternSize + random.Random(500);
+    const std::string path = PathOf(TestFileName);
+    const std::int64_t size = FileSizeOf(path);
+    if (folder_.empty() || size < 0) {
+        result.Error = folder_.empty() ? NoFolderText() : MissingText(path);
+        Finish(result, testNumber);
+        return result;
+    }
+    const std::int64_t step = RoundDiv(size, n);
+
+    auto fail = [&](const std::string& what) {
+        result.Error = what + ": " + Reason(GetLastError());
+        Finish(result, testNumber);
+        return result;
+    };
+    {
+        TFileGuard file(::CreateFile(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     OPEN_EXISTING));
+        if (!file.Valid())
+            return fail("Soubor " + path + " se nepodařilo otevřít");
+        for (int i = 1; i < n; ++i) {
+            DWORD written = 0;
+            if (!::SetFilePointerEx(file.Get(), step * i, nullptr, FILE_BEGIN) ||
+                !::WriteFile(file.Get(), pattern, PatternSize, written))
+                return fail("Do souboru " + path + " se nepodařilo zapsat");
+        }
+        if (!file.Close())
+            return fail("Do souboru " + path + " se nepodařilo zapsat");
+    }
+    Call(events.Pump);
+    {
+        TFileGuard file(::CreateFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING));
+        if (!file.Valid())
+            return fail("Soubor " + path + " se nepodařilo otevřít");
+        unsigned char read[PatternSize];
+        for (int i = 1; i < n; ++i) {
+            // Bytes the read does not bring stay zero, which no pattern holds.
+            std::memset(read, 0, sizeof read);
+            DWORD got = 0;
+            if (!::SetFilePointerEx(file.Get(), step * i, nullptr, FILE_BEGIN) ||
+                !::ReadFile(file.Get(), read, PatternSize, got))
+                return fail("Ze souboru " + path + " se nepodařilo číst");
+            result.Differences += CountDifferences(read, pattern, PatternSize);
+        }
+    }
+    Finish(result, testNumber);
+    return result;
+}
+
+std::int64_t TTestFolder::FileSizeOf(const std::string& path) const {
+    TSearchRec found;
+    if (FindFirst(path, faAnyFile, found) != 0)
+        return -1;
+    const std::int64_t size = found.Size;
+    FindClose(found);
+    return size;
+}
+
+bool TTestFolder::TestFileHasRequestedSize(int MB) const {
+    return FileSizeOf(PathOf(TestFileName)) == std::int64_t{MB} * BytesPerMB;
+}
+
+void TTestFolder::SaveLog(const std::vector<std::string>& lines) const {
+    const std::string path = PathOf(LogFileName);
+    if (folder_.empty())
+        throw EInOutError(NoFolderText(), static_cast<int>(ERROR_PATH_NOT_FOUND));
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    TFileGuard file(::CreateFile(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS));
+    if (!file.Valid())
+        RaiseIo("Soubor " + path + " se nepodařilo zapsat", GetLastError());
+    DWORD written = 0;
+    if (!::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), written) || !file.Close())
+        RaiseIo("Soubor " + path + " se nepodařilo zapsat", GetLastError());
+}
+
+int ReadCount(const std::string& text) { return StrToIntDef(text, 1); }
+
+std::string ResultPrefix(int testNumber) { return "T" + IntToStr(testNumber) + "\t\t"; }
+
+std::string ElapsedTimeText(TDateTime span) {
+    int hour = 0, min = 0, sec = 0, msec = 0;
+    DecodeTime(span, hour, min, sec, msec);
+    const std::string sep(1, FormatSettings.TimeSeparator);
+    return IntToStr(hour) + sep + IntToStr(min) + sep + IntToStr(sec) + sep + IntToStr(msec);
+}
+
+std::int64_t RoundDiv(std::int64_t a, std::int64_t b) {
+    if (b <= 0)
+        return 0;
+    if (a < 0)
+        return -RoundDiv(-a, b);
+    std::int64_t q = a / b;
+    const std::int64_t r2 = (a % b) * 2;
+    if (r2 > b || (r2 == b && (q & 1)))
+        ++q;
+    return q;
+}
