@@ -105,6 +105,16 @@ int TRandom::Random(int range) {
     return static_cast<int>((static_cast<std::uint64_t>(RandSeed) * static_cast<std::uint32_t>(range)) >> 32);
 }
 
+void TRandom::FillNonZero(unsigned char* bytes, std::size_t count) {
+    // The seed in a local: stores through bytes could alias the member.
+    std::uint32_t seed = RandSeed;
+    for (std::size_t i = 0; i < count; ++i) {
+        seed = seed * 134775813u + 1u;
+        bytes[i] = static_cast<unsigned char>(((static_cast<std::uint64_t>(seed) * 255u) >> 32) + 1);
+    }
+    RandSeed = seed;
+}
+
 bool TTestFolder::ForceFolder() const {
     std::string dir = folder_;
     if (dir.size() > 1 && dir.back() == '/')
@@ -138,8 +148,7 @@ TCreateOutcome TTestFolder::CreateTestFile(int MB, const TTestEvents& events) {
     for (std::int64_t k = 0; k < blocks;) {
         const std::int64_t count = std::min<std::int64_t>(ChunkBlocks, blocks - k);
         const std::size_t bytes = static_cast<std::size_t>(count) * BlockSize;
-        for (std::size_t i = 0; i < bytes; ++i)
-            buffer[i] = static_cast<unsigned char>(random.Random(255) + 1);
+        random.FillNonZero(buffer.get(), bytes);
         DWORD written = 0;
         if (!::WriteFile(file.Get(), buffer.get(), static_cast<DWORD>(bytes), written))
             RaiseIo("Do souboru " + path + " se nepodařilo zapsat", GetLastError());
@@ -246,8 +255,7 @@ TTestResult TTestFolder::WriteTest(int testNumber, TRandom& random, const TTestE
     TTestResult result;
     random.Randomize();
     unsigned char pattern[PatternSize];
-    for (unsigned char& byte : pattern)
-        byte = static_cast<unsigned char>(random.Random(255) + 1);
+    random.FillNonZero(pattern, PatternSize);
     const int n = PatternSize + random.Random(500);
     const std::string path = PathOf(TestFileName);
     const std::int64_t size = FileSizeOf(path);

@@ -44,6 +44,8 @@ class TRandom {
 public:
     void Randomize();               // seeds from the clock
     int Random(int range);          // 0 .. range - 1
+    // Each byte 1 + Random(255), as many draws as bytes.
+    void FillNonZero(unsigned char* bytes, std::size_t count);
     std::uint32_t RandSeed = 0;
 };
 

@@ -273,6 +273,16 @@ TEST(TesterTexts, ElapsedTime) {
     EXPECT_EQ(ElapsedTimeText(EncodeTime(0, 10, 0, 1)), "0.10.0.1");
 }
 
+TEST(TesterRandom, FillDrawsAsRandomDoes) {
+    TRandom one, other;
+    one.RandSeed = other.RandSeed = 0x9E3779B9u;
+    unsigned char bytes[300];
+    one.FillNonZero(bytes, sizeof bytes);
+    for (unsigned char byte : bytes)
+        ASSERT_EQ(byte, other.Random(255) + 1);
+    EXPECT_EQ(one.RandSeed, other.RandSeed);
+}
+
 TEST(TesterTexts, RoundingHalvesToEven) {
     const struct {
         std::int64_t A, B, Q;
