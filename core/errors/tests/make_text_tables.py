@@ -10,11 +10,11 @@ out = sys.argv[1]
 os.makedirs(out, exist_ok=True)
 
 
-def table(name, spec, rows, deleted=()):
+def table(name, fields, rows, deleted=()):
     path = os.path.join(out, name)
     if os.path.exists(path):
         os.remove(path)
-    t = dbf.Table(path, spec, codepage='cp1250', dbf_type='db3')
+    t = dbf.Table(path, fields, codepage='cp1250', dbf_type='db3')
     t.open(dbf.READ_WRITE)
     for row in rows:
         t.append(row)
