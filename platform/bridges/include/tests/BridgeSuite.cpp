@@ -10,6 +10,10 @@ std::string EngineName(const ::testing::TestParamInfo<BridgeEngine>& info) {
     return info.param.Name;
 }
 
+void PrintTo(const BridgeEngine& engine, std::ostream* out) {
+    *out << engine.Name << " (" << engine.Library << ")";
+}
+
 void BridgeTest::SetUp() {
     bry_ = &LoadBridge(Engine().Library);
     db_ = Engine().CreateDatabase();

@@ -97,6 +97,7 @@ private:
 };
 
 std::string EngineName(const ::testing::TestParamInfo<BridgeEngine>& info);
+void PrintTo(const BridgeEngine& engine, std::ostream* out);
 
 }  // namespace brytest
 

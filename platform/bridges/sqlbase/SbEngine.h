@@ -1,0 +1,216 @@
+#pragma once
+// The SQLite engine of the SQLBase-kind bridges: databases shared by every
+// cursor of the process, SQLBase's one transaction per database, cursors with
+// their statements, bind values, fetch buffers and result sets.
+//
+// Every operation runs under the engine's lock and reports failures as
+// SbError; the exports turn them into Err.
+
+#include "SbDialect.h"
+#include "SbErrors.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sb {
+
+class Cursor;
+
+class Database : public SchemaLookup {
+public:
+    Database(std::string path, sqlite3* db);
+    ~Database() override;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const std::vector<std::pair<std::string, std::string>>& TableColumns(const std::string& table) override;
+    void ForgetSchema() { columns_.clear(); }
+    void CheckSchema();
+
+    sqlite3* Handle() const { return db_; }
+    const std::string& Path() const { return path_; }
+
+    // The write transaction that every cursor of the database shares.
+    bool InTransaction() const { return transaction_; }
+    void BeginWrite(Cursor* by);
+    void Commit();
+    void Rollback();
+    void SetTimeout(int seconds);
+
+    std::set<Cursor*> cursors;
+
+private:
+    void EndTransaction(bool commit);
+
+    std::string path_;
+    sqlite3* db_;
+    bool transaction_ = false;
+    long long schemaVersion_ = -1;
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> columns_;
+};
+
+// A value bound to a statement.
+struct BoundValue {
+    enum Kind { Null, Integer, Real, Text, Blob } kind = Null;
+    long long integer = 0;
+    double real = 0;
+    std::string bytes;  // Text: UTF-8; Blob: raw
+};
+
+// One cell of a cached row.
+struct Cell {
+    std::uint8_t type = 5;  // SQLite's fundamental type; 5 is NULL
+    std::uint32_t length = 0;
+    long long integer = 0;
+    double real = 0;
+    std::size_t offset = 0;  // Text (Windows-1250) and Blob bytes in the arena
+};
+
+struct FetchBuffer {
+    bool bound = false;
+    std::uint8_t code = 0;
+    char* buffer = nullptr;
+    std::int32_t length = 0;
+    std::int32_t* fetched = nullptr;
+    std::uint8_t* status = nullptr;
+};
+
+class Cursor {
+public:
+    Cursor(std::uint16_t handle, Database* db);
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    std::uint16_t Handle() const { return handle_; }
+    Database* Db() const { return db_; }
+
+    void Prepare(const std::string& cp1250Sql);
+    void Execute();
+    bool Compiled() const { return compiled_; }
+    int CommandType() const;
+    int ColumnCount() const;
+    void Describe(int column, std::uint8_t longType, std::uint8_t& type, std::int32_t& length, std::string& name,
+                  std::uint16_t& precision, std::uint16_t& scale) const;
+    const std::vector<std::string>& IntoNames() const { return tr_.into; }
+
+    void SetFetchBuffer(int column, std::uint8_t code, void* buffer, std::int32_t length, std::int32_t* fetched,
+                        std::uint8_t* status);
+    // 0 a row, 1 end of data; SbError for a failure.
+    int Fetch();
+    int FetchBack();
+    void MoveTo(long long row);
+    long long RowCount();
+    long long NumberOfRows() const;
+
+    void BindByNumber(int number, const void* data, std::int32_t length, std::uint8_t type);
+    void BindByName(const std::string& name, const void* data, std::int32_t length, std::uint8_t type);
+    void ClearBinds();
+
+    long long LongSize(int column);
+    std::int32_t ReadLong(int column, char* buffer, std::int32_t length);
+    void EndLong();
+
+    // Called by the database when its transaction ends.
+    void TransactionEnded(bool commit);
+    // Reads the rest of a running select into the cache.
+    void Drain();
+    // The result set again from the start, keeping the position (ADJUSTING).
+    void Refresh();
+
+    // Load and unload: whether the statement names a client file, and which.
+    bool HasClientFile() const;
+    std::string ClientFile() const;
+
+    // Copies the rows of this cursor's select into target's insert.
+    void CopyTo(Cursor& target);
+
+    bool resultSetMode = false;
+    bool preservation = false;
+    bool fetchThrough = false;
+    int isolation = 2;
+    std::string name;
+    SbError error;
+
+private:
+    void Finalize();
+    void BindAll();
+    void StartResult();
+    bool Step();                 // one more row of the running statement into the cache
+    void CacheLiveRow();
+    void Deliver(long long row);  // into the fetch buffers
+    void DeliverLive();
+    void ExecuteLoad();
+    void ExecuteUnload();
+    void RunWrite(sqlite3_stmt* stmt);
+    const BoundValue* ValueOf(const BindRef& ref) const;
+    StatementKind Kind() const;
+    [[noreturn]] void Fail(int code);
+
+    std::uint16_t handle_;
+    Database* db_;
+    std::string sql_;
+    Translation tr_;
+    sqlite3_stmt* stmt_ = nullptr;
+    bool compiled_ = false;
+    std::map<int, BoundValue> byNumber_;
+    std::map<std::string, BoundValue> byName_;
+    std::vector<FetchBuffer> buffers_;
+
+    // Result: rows from cacheBase_ on are in the cache; live_ while the
+    // statement still has rows.
+    bool active_ = false;
+    bool live_ = false;
+    bool currentLive_ = false;
+    int columns_ = 0;
+    long long next_ = 0;
+    long long current_ = -1;
+    long long cacheBase_ = 0;
+    std::vector<Cell> cells_;
+    std::vector<char> arena_;
+    long long changes_ = 0;
+
+    int longColumn_ = 0;
+    std::string longValue_;
+    std::size_t longOffset_ = 0;
+};
+
+class Engine {
+public:
+    static Engine& Instance();
+    std::recursive_mutex& Lock() { return lock_; }
+
+    std::uint16_t Connect(const std::string& database);
+    void Disconnect(std::uint16_t cursor);
+    // The cursor, or SbError kBryErrInvalidCursor.
+    Cursor& Get(std::uint16_t cursor);
+    Cursor* Find(std::uint16_t cursor);
+    Cursor* FindNamed(Database* db, const std::string& name);
+    bool AnyTransaction() const;
+    void Interrupt(std::uint16_t cursor);
+
+    std::string lastSql;
+
+private:
+    std::recursive_mutex lock_;
+    std::map<std::string, std::unique_ptr<Database>> databases_;
+    std::map<std::uint16_t, std::unique_ptr<Cursor>> cursors_;
+    std::uint16_t nextHandle_ = 1;
+    // Connections by cursor for a stop from another thread, which must not
+    // wait for the engine's lock.
+    std::mutex handlesLock_;
+    std::map<std::uint16_t, sqlite3*> handles_;
+};
+
+// The folder the databases are in.
+std::string DatabaseFolder();
+
+}  // namespace sb
