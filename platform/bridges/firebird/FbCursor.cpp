@@ -137,7 +137,7 @@ void FbCursor::FreeStatement() {
 void FbCursor::Prepare(const std::string& sql) {
     FreeStatement();
     givenSql_ = sql;
-    translated_ = TranslateSql(sql);
+    translated_ = TranslateSql(sql, [this](const std::string& table) { return database_->TableColumns(table); });
     try {
         Status status;
         statement_ = database_->Attachment()->prepare(&status, database_->Transaction(), 0,
@@ -181,9 +181,13 @@ void FbCursor::Describe() {
                 std::strcmp(output_->getField(&status, i + 1), "RDB$RECORD_VERSION") == 0) {
                 --rowIds;
                 column.VersionField = static_cast<int>(i + 1);
-                column.Info = {coltype::kVarchar, 37, "ROWID", 0, 0};
-                columns_.push_back(column);
                 ++i;
+                if (i + 1 < count && std::strcmp(output_->getAlias(&status, i + 1), kRowHashAlias) == 0) {
+                    column.HashField = static_cast<int>(i + 1);
+                    ++i;
+                }
+                column.Info = {coltype::kVarchar, 58, "ROWID", 0, 0};
+                columns_.push_back(column);
                 continue;
             }
             ColumnInfo& info = column.Info;
@@ -348,14 +352,17 @@ void FbCursor::BuildInput(Firebird::IMessageMetadata*& metadata, std::vector<uns
             }
             const std::string data = slot.Value ? slot.Value->Data : std::string();
             if (slot.Part != BindPart::Whole) {
-                std::string keyHex;
-                long long version = -1;
+                RowIdValue id;
                 unsigned char key[8] = {};
                 // An identifier that is no ROWID names no row.
-                if (ParseRowId(data, keyHex, version))
-                    HexToBytes(keyHex, key, 8);
+                if (ParseRowId(data, id))
+                    HexToBytes(id.KeyHex, key, 8);
                 else
-                    version = -1;
+                    id.Version = -1;
+                bool hashed = i + 1 < count && i + 1 < translated_.Params.size() &&
+                              translated_.Params[i + 1].Part == BindPart::RowIdHash;
+                if ((slot.Part == BindPart::RowIdVersion && hashed && !id.HasHash))
+                    id.Version = -1;
                 slot.Null = false;
                 if (slot.Part == BindPart::RowIdKey) {
                     slot.Type = SQL_TEXT;
@@ -365,7 +372,7 @@ void FbCursor::BuildInput(Firebird::IMessageMetadata*& metadata, std::vector<uns
                     builder->setCharSet(&status, i, kCharsetOctets);
                 } else {
                     slot.Type = SQL_INT64;
-                    slot.Number = version;
+                    slot.Number = slot.Part == BindPart::RowIdHash ? id.Hash : id.Version;
                     builder->setType(&status, i, SQL_INT64 | 1);
                     builder->setLength(&status, i, 8);
                     builder->setScale(&status, i, 0);
@@ -687,11 +694,19 @@ int FbCursor::TextOf(const Reported& column, char* out, std::string& longText) c
         return -1;
     const unsigned char* data = row + field.Offset;
     if (column.VersionField >= 0) {
-        const Field& version = fields_[static_cast<std::size_t>(column.VersionField)];
-        int64_t number = 0;
-        if (version.Type == SQL_INT64)
-            std::memcpy(&number, row + version.Offset, sizeof(number));
-        std::string id = FormatRowId(data, number);
+        auto number = [&](int index) {
+            const Field& f = fields_[static_cast<std::size_t>(index)];
+            long long value = 0;
+            if (f.Type == SQL_INT64) {
+                int64_t stored = 0;
+                std::memcpy(&stored, row + f.Offset, sizeof(stored));
+                value = stored;
+            }
+            return value;
+        };
+        long long version = number(column.VersionField);
+        long long hash = column.HashField >= 0 ? number(column.HashField) : 0;
+        std::string id = FormatRowId(data, version, column.HashField >= 0 ? &hash : nullptr);
         std::memcpy(out, id.data(), id.size());
         return static_cast<int>(id.size());
     }

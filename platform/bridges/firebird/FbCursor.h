@@ -119,6 +119,7 @@ private:
     struct Reported {
         int Field = 0;         // output field of the key or value
         int VersionField = -1; // ROWID: output field of the record version
+        int HashField = -1;    // ROWID: output field of the row hash, -1 without one
         ColumnInfo Info;
         Binding Bind;
     };

@@ -6,6 +6,7 @@
 
 #include <ibase.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -245,6 +246,58 @@ void FbDatabase::Rollback() {
     }
 }
 
+// A catalogue query with text parameters whose one column is text.
+std::vector<std::string> FbDatabase::CatalogueTexts(const char* sql, const std::vector<std::string>& params) {
+    std::vector<std::string> texts;
+    Status status;
+    Firebird::IMessageMetadata* input = nullptr;
+    Firebird::IMessageMetadata* output = nullptr;
+    Firebird::IStatement* statement = nullptr;
+    Firebird::IResultSet* result = nullptr;
+    try {
+        Firebird::IMetadataBuilder* builder = Master()->getMetadataBuilder(&status, static_cast<unsigned>(params.size()));
+        for (unsigned i = 0; i < params.size(); ++i) {
+            builder->setType(&status, i, SQL_VARYING | 1);
+            builder->setLength(&status, i, 252);
+            builder->setCharSet(&status, i, 51);  // WIN1250, as the statements name them
+        }
+        input = builder->getMetadata(&status);
+        builder->release();
+        std::vector<unsigned char> in(input->getMessageLength(&status), 0);
+        for (unsigned i = 0; i < params.size(); ++i) {
+            auto length = static_cast<uint16_t>(std::min<std::size_t>(params[i].size(), 252));
+            unsigned char* at = in.data() + input->getOffset(&status, i);
+            std::memcpy(at, &length, sizeof(length));
+            std::memcpy(at + sizeof(length), params[i].data(), length);
+        }
+        statement = attachment_->prepare(&status, Transaction(), 0, sql, 3, 0);
+        output = statement->getOutputMetadata(&status);
+        std::vector<unsigned char> out(output->getMessageLength(&status), 0);
+        result = statement->openCursor(&status, Transaction(), input, in.data(), output, 0);
+        unsigned offset = output->getOffset(&status, 0);
+        unsigned nullOffset = output->getNullOffset(&status, 0);
+        while (result->fetchNext(&status, out.data()) == Firebird::IStatus::RESULT_OK) {
+            if (*reinterpret_cast<int16_t*>(out.data() + nullOffset) != 0)
+                continue;
+            uint16_t length = 0;
+            std::memcpy(&length, out.data() + offset, sizeof(length));
+            texts.emplace_back(reinterpret_cast<const char*>(out.data() + offset + sizeof(length)), length);
+        }
+        result->close(&status);
+        result = nullptr;
+        statement->free(&status);
+        statement = nullptr;
+    } catch (const Firebird::FbException&) {
+        // The catalogue answers nothing the bridge would need; it goes on without.
+        texts.clear();
+    }
+    ReleaseQuietly(result);
+    ReleaseQuietly(statement);
+    ReleaseQuietly(output);
+    ReleaseQuietly(input);
+    return texts;
+}
+
 int FbDatabase::DeclaredPrecision(const std::string& relation, const std::string& field) {
     if (relation.empty() || field.empty())
         return 0;
@@ -252,61 +305,28 @@ int FbDatabase::DeclaredPrecision(const std::string& relation, const std::string
     auto found = precisions_.find(key);
     if (found != precisions_.end())
         return found->second;
-    // Two names in, one number out, in messages of fixed layout.
-    struct Input {
-        uint16_t RelationLength;
-        char Relation[64];
-        int16_t RelationNull;
-        uint16_t FieldLength;
-        char Field[64];
-        int16_t FieldNull;
-    };
-    int precision = 0;
-    try {
-        Status status;
-        Firebird::IMetadataBuilder* builder = Master()->getMetadataBuilder(&status, 2);
-        for (unsigned i = 0; i < 2; ++i) {
-            builder->setType(&status, i, SQL_VARYING | 1);
-            builder->setLength(&status, i, 63);
-            builder->setCharSet(&status, i, 4);  // UTF8, as the catalogue keeps names
-        }
-        Firebird::IMessageMetadata* input = builder->getMetadata(&status);
-        builder->release();
-        std::vector<unsigned char> in(input->getMessageLength(&status), 0);
-        auto put = [&](unsigned i, const std::string& text) {
-            auto length = static_cast<uint16_t>(std::min<std::size_t>(text.size(), 63));
-            std::memcpy(in.data() + input->getOffset(&status, i), &length, sizeof(length));
-            std::memcpy(in.data() + input->getOffset(&status, i) + sizeof(length), text.data(), length);
-        };
-        put(0, relation);
-        put(1, field);
-        const char* sql = "SELECT F.RDB$FIELD_PRECISION FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F "
-                          "ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
-                          "WHERE R.RDB$RELATION_NAME = ? AND R.RDB$FIELD_NAME = ?";
-        Firebird::IStatement* statement = attachment_->prepare(&status, Transaction(), 0, sql, 3, 0);
-        Firebird::IMessageMetadata* output = statement->getOutputMetadata(&status);
-        std::vector<unsigned char> out(output->getMessageLength(&status), 0);
-        Firebird::IResultSet* result = statement->openCursor(&status, Transaction(), input, in.data(), output, 0);
-        if (result->fetchNext(&status, out.data()) == Firebird::IStatus::RESULT_OK &&
-            *reinterpret_cast<int16_t*>(out.data() + output->getNullOffset(&status, 0)) == 0) {
-            int16_t value = 0;
-            std::memcpy(&value, out.data() + output->getOffset(&status, 0), sizeof(value));
-            precision = value;
-        }
-        result->close(&status);
-        output->release();
-        input->release();
-        statement->free(&status);
-    } catch (const Firebird::FbException&) {
-        // Without the catalogue's answer the storage decides the precision.
-        precision = 0;
-    }
+    std::vector<std::string> texts = CatalogueTexts(
+        "SELECT CAST(F.RDB$FIELD_PRECISION AS VARCHAR(10)) FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F "
+        "ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = ? AND R.RDB$FIELD_NAME = ?",
+        {relation, field});
+    int precision = texts.empty() ? 0 : std::atoi(texts[0].c_str());
     precisions_[key] = precision;
     return precision;
 }
 
+const std::vector<std::string>& FbDatabase::TableColumns(const std::string& table) {
+    auto found = columns_.find(table);
+    if (found != columns_.end())
+        return found->second;
+    return columns_[table] = CatalogueTexts(
+               "SELECT CAST(TRIM(RDB$FIELD_NAME) AS VARCHAR(63)) FROM RDB$RELATION_FIELDS "
+               "WHERE RDB$RELATION_NAME = ? ORDER BY RDB$FIELD_POSITION",
+               {table});
+}
+
 void FbDatabase::CommitStructure() {
     precisions_.clear();
+    columns_.clear();
     if (!transaction_)
         return;
     try {

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fbbridge {
 
@@ -49,6 +50,9 @@ public:
     // Declared precision of a numeric column, 0 when the catalogue does not
     // name it; remembered until the structure changes.
     int DeclaredPrecision(const std::string& relation, const std::string& field);
+    // The columns of a table in their order, empty when there is none;
+    // remembered until the structure changes.
+    const std::vector<std::string>& TableColumns(const std::string& table);
 
     // The attachment's number on the server (CURRENT_CONNECTION).
     unsigned ConnectionId();
@@ -67,6 +71,7 @@ private:
     ~FbDatabase();
     void Attach(const ConnectTarget& target, const std::string& password);
     void EndForCursors(bool keepPreservedResults);
+    std::vector<std::string> CatalogueTexts(const char* sql, const std::vector<std::string>& params);
     bool AnyPreservedResult() const;
 
     std::string name_;  // what Firebird opened
@@ -82,6 +87,7 @@ private:
     unsigned connectionId_ = 0;
     std::set<FbCursor*> cursors_;
     std::map<std::string, int> precisions_;
+    std::map<std::string, std::vector<std::string>> columns_;
 };
 
 }  // namespace fbbridge

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <stdexcept>
 
 namespace fbbridge {
 
@@ -86,7 +87,8 @@ std::string Upper(std::string text) {
 
 class Translator {
 public:
-    explicit Translator(const std::string& sql) : sql_(sql), tokens_(Tokenize(sql)) {
+    Translator(const std::string& sql, const ColumnLookup& columns)
+        : sql_(sql), columns_(columns), tokens_(Tokenize(sql)) {
         for (std::size_t i = 0; i < tokens_.size(); ++i) {
             if (tokens_[i].kind != Token::Space && tokens_[i].kind != Token::Comment)
                 sig_.push_back(i);
@@ -104,6 +106,7 @@ public:
         bool changes = first == "UPDATE" || first == "DELETE";
         if (select)
             TakeInto(result);
+        FindTables(first);
         MarkRowIds(select, changes, result);
         Emit(result);
         return result;
@@ -192,6 +195,150 @@ private:
         return k;
     }
 
+    // A table or alias name as the catalogue keeps it.
+    std::string NameAt(std::size_t k) const {
+        std::string text = Text(sig_[k]);
+        if (tokens_[sig_[k]].kind == Token::QuotedIdent) {
+            std::string inner;
+            for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+                inner += text[i];
+                if (text[i] == '"')
+                    ++i;
+            }
+            return inner;
+        }
+        return Upper(text);
+    }
+
+    bool IsName(std::size_t k) const {
+        if (k >= sig_.size())
+            return false;
+        if (tokens_[sig_[k]].kind == Token::QuotedIdent)
+            return true;
+        static const char* const kKeywords[] = {"WHERE", "GROUP", "HAVING", "ORDER", "UNION", "PLAN", "ROWS",
+                                                "FOR", "INTO", "JOIN", "LEFT", "RIGHT", "FULL", "INNER",
+                                                "OUTER", "CROSS", "ON", "AS", "NATURAL", "USING", "WITH", "SET",
+                                                "FROM", "SELECT", "RETURNING", "FIRST", "SKIP"};
+        std::string word = WordAt(k);
+        if (word.empty())
+            return false;
+        for (const char* keyword : kKeywords) {
+            if (word == keyword)
+                return false;
+        }
+        return true;
+    }
+
+    // table [AS] [alias] at k; returns the index after it.
+    std::size_t TableRef(std::size_t k) {
+        if (!IsName(k))
+            return k;
+        std::string table = NameAt(k);
+        ++k;
+        std::string alias;
+        if (WordAt(k) == "AS")
+            ++k;
+        if (IsName(k)) {
+            alias = NameAt(k);
+            ++k;
+        }
+        tables_[alias.empty() ? table : alias] = table;
+        if (firstTable_.empty())
+            firstTable_ = table;
+        return k;
+    }
+
+    // The tables of the statement's top level, with their aliases.
+    void FindTables(const std::string& first) {
+        if (first == "UPDATE") {
+            TableRef(1);
+            return;
+        }
+        if (first == "DELETE") {
+            if (WordAt(1) == "FROM")
+                TableRef(2);
+            return;
+        }
+        if (first != "SELECT")
+            return;
+        int depth = 0;
+        std::size_t k = 1;
+        for (; k < sig_.size(); ++k) {
+            if (PunctAt(k, '('))
+                ++depth;
+            else if (PunctAt(k, ')'))
+                --depth;
+            else if (depth == 0 && WordAt(k) == "FROM")
+                break;
+        }
+        bool expectTable = true;
+        for (++k; k < sig_.size();) {
+            if (PunctAt(k, '(')) {
+                int inner = 0;
+                do {
+                    if (PunctAt(k, '('))
+                        ++inner;
+                    else if (PunctAt(k, ')'))
+                        --inner;
+                    ++k;
+                } while (k < sig_.size() && inner > 0);
+                expectTable = false;
+                continue;
+            }
+            std::string word = WordAt(k);
+            if (word == "WHERE" || word == "GROUP" || word == "HAVING" || word == "ORDER" || word == "UNION" ||
+                word == "PLAN" || word == "ROWS" || word == "FOR")
+                return;
+            if (PunctAt(k, ',') || word == "JOIN") {
+                expectTable = true;
+                ++k;
+                continue;
+            }
+            if (expectTable && IsName(k)) {
+                k = TableRef(k);
+                expectTable = false;
+                continue;
+            }
+            ++k;
+        }
+    }
+
+    // The table a qualifier (or, without one, the statement's first table) names.
+    std::string TableOf(const std::string& qualifier) const {
+        if (qualifier.empty())
+            return firstTable_;
+        std::string name = qualifier.substr(0, qualifier.size() - 1);  // without the "."
+        bool quoted = !name.empty() && name[0] == '"';
+        std::string key = quoted ? name.substr(1, name.size() - 2) : Upper(name);
+        auto found = tables_.find(key);
+        return found == tables_.end() ? key : found->second;
+    }
+
+    // The row hash over every column of the table, "" when they are unknown.
+    std::string RowHash(const std::string& qualifier) const {
+        std::string table = TableOf(qualifier);
+        if (table.empty() || !columns_)
+            return {};
+        std::vector<std::string> names = columns_(table);
+        if (names.empty())
+            return {};
+        const std::string& q = qualifier;
+        std::string parts;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            std::string quoted = "\"";
+            for (char c : names[i]) {
+                quoted += c;
+                if (c == '"')
+                    quoted += '"';
+            }
+            quoted += '"';
+            std::string n = std::to_string(i + 1);
+            // A NULL counts apart from every value.
+            parts += (i ? ", " : "") + std::string("COALESCE(HASH('") + n + ":' || " + q + quoted + "), -" + n + ")";
+        }
+        return names.size() == 1 ? parts : "BIN_XOR(" + parts + ")";
+    }
+
     void MarkRowIds(bool select, bool changes, TranslatedSql& result) {
         // Top-level select list: from after SELECT to the first FROM at depth 0.
         std::size_t listEnd = 0;
@@ -216,28 +363,35 @@ private:
             std::string qualifier;
             for (std::size_t j = q; j < k; ++j)
                 qualifier += Text(sig_[j]);
+            // Unqualified, the row of the first table is meant.
+            const std::string& prefix = qualifier;
+            std::string hash = RowHash(qualifier);
+            std::string key = prefix + "RDB$DB_KEY";
+            std::string version = prefix + "RDB$RECORD_VERSION";
             // ROWID = 'literal' or ROWID = :bind
             if (PunctAt(k + 1, '=') && k + 2 < sig_.size()) {
                 const Token& value = tokens_[sig_[k + 2]];
-                std::string key = qualifier + "RDB$DB_KEY";
-                std::string version = qualifier + "RDB$RECORD_VERSION";
                 std::string replacement;
                 if (value.kind == Token::String) {
                     std::string literal = Text(sig_[k + 2]);
-                    std::string inner = literal.substr(1, literal.size() - 2);
-                    std::string keyHex;
-                    long long number = 0;
-                    if (ParseRowId(inner, keyHex, number))
-                        replacement = "(" + key + " = x'" + keyHex + "' AND " + version + " = " +
-                                      std::to_string(number) + ")";
-                    else
+                    RowIdValue id;
+                    if (ParseRowId(literal.substr(1, literal.size() - 2), id) && (hash.empty() || id.HasHash)) {
+                        replacement = "(" + key + " = x'" + id.KeyHex + "' AND " + version + " = " +
+                                      std::to_string(id.Version);
+                        if (!hash.empty())
+                            replacement += " AND " + hash + " = " + std::to_string(id.Hash);
+                        replacement += ")";
+                    } else {
                         replacement = "(1 = 0)";  // no row has a malformed identifier
+                    }
                 } else if (value.kind == Token::Bind || value.kind == Token::Question) {
-                    replacement = "(" + key + " = ? AND " + version + " = ?)";
-                    rowIdBinds_[sig_[k + 2]] = true;
+                    replacement = "(" + key + " = ? AND " + version + " = ?";
+                    if (!hash.empty())
+                        replacement += " AND " + hash + " = ?";
+                    replacement += ")";
+                    rowIdBinds_[sig_[k + 2]] = !hash.empty();
                 } else {
-                    replacement = key;
-                    Replace(q, k, replacement);
+                    Replace(q, k, key);
                     continue;
                 }
                 Replace(q, k + 2, replacement);
@@ -254,9 +408,12 @@ private:
                         ++index;
                 }
                 result.RowIdItems.push_back(index);
-                Replace(q, k, qualifier + "RDB$DB_KEY, " + qualifier + "RDB$RECORD_VERSION");
+                std::string text = key + ", " + version;
+                if (!hash.empty())
+                    text += ", " + hash + " AS \"" + kRowHashAlias + "\"";
+                Replace(q, k, text);
             } else {
-                Replace(q, k, qualifier + "RDB$DB_KEY");
+                Replace(q, k, key);
             }
         }
     }
@@ -278,12 +435,17 @@ private:
             if (replacement != replaced_.end()) {
                 // Bind variables inside the replaced range keep their order.
                 for (std::size_t j = t; j <= replacement->second.first; ++j) {
-                    if (rowIdBinds_.count(j)) {
+                    auto rowId = rowIdBinds_.find(j);
+                    if (rowId != rowIdBinds_.end()) {
                         BindRef ref = MakeRef(j, questions);
                         ref.Part = BindPart::RowIdKey;
                         result.Params.push_back(ref);
                         ref.Part = BindPart::RowIdVersion;
                         result.Params.push_back(ref);
+                        if (rowId->second) {
+                            ref.Part = BindPart::RowIdHash;
+                            result.Params.push_back(ref);
+                        }
                     }
                 }
                 out += replacement->second.second;
@@ -320,11 +482,14 @@ private:
     }
 
     const std::string& sql_;
+    const ColumnLookup& columns_;
     std::vector<Token> tokens_;
     std::vector<std::size_t> sig_;  // indexes of the significant tokens
     std::map<std::size_t, bool> dropped_;
     std::map<std::size_t, std::pair<std::size_t, std::string>> replaced_;  // first token -> (last, text)
-    std::map<std::size_t, bool> rowIdBinds_;
+    std::map<std::size_t, bool> rowIdBinds_;  // ROWID bind -> with a hash part
+    std::map<std::string, std::string> tables_;  // alias or name -> table
+    std::string firstTable_;
 };
 
 }  // namespace
@@ -339,33 +504,62 @@ int TranslatedSql::OriginalPosition(int position) const {
     return original;
 }
 
-TranslatedSql TranslateSql(const std::string& sql) {
-    return Translator(sql).Run();
+TranslatedSql TranslateSql(const std::string& sql, const ColumnLookup& columns) {
+    return Translator(sql, columns).Run();
 }
 
-std::string FormatRowId(const unsigned char key[8], long long version) {
+std::string FormatRowId(const unsigned char key[8], long long version, const long long* hash) {
     char hex[17];
     for (int i = 0; i < 8; ++i)
         std::snprintf(hex + 2 * i, 3, "%02X", key[i]);
-    return std::string(hex, 16) + "-" + std::to_string(version);
+    std::string text = std::string(hex, 16) + "-" + std::to_string(version);
+    if (hash)
+        text += "-" + std::to_string(*hash);
+    return text;
 }
 
-bool ParseRowId(const std::string& text, std::string& keyHex, long long& version) {
+namespace {
+
+bool ReadNumber(const std::string& text, std::size_t& pos, bool sign, long long& out) {
+    std::size_t start = pos;
+    if (sign && pos < text.size() && text[pos] == '-')
+        ++pos;
+    std::size_t digits = pos;
+    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])))
+        ++pos;
+    if (pos == digits || pos - digits > 19)
+        return false;
+    try {
+        out = std::stoll(text.substr(start, pos - start));
+    } catch (const std::out_of_range&) {
+        return false;  // more than a ROWID holds
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseRowId(const std::string& text, RowIdValue& value) {
     if (text.size() < 18 || text[16] != '-')
         return false;
     for (int i = 0; i < 16; ++i) {
         if (!std::isxdigit(static_cast<unsigned char>(text[i])))
             return false;
     }
-    std::string digits = text.substr(17);
-    if (digits.empty() || digits.size() > 18)
+    RowIdValue parsed;
+    parsed.KeyHex = Upper(text.substr(0, 16));
+    std::size_t pos = 17;
+    if (!ReadNumber(text, pos, false, parsed.Version))
         return false;
-    for (char c : digits) {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
+    if (pos < text.size()) {
+        if (text[pos] != '-')
             return false;
+        ++pos;
+        if (!ReadNumber(text, pos, true, parsed.Hash) || pos != text.size())
+            return false;
+        parsed.HasHash = true;
     }
-    keyHex = Upper(text.substr(0, 16));
-    version = std::stoll(digits);
+    value = parsed;
     return true;
 }
 

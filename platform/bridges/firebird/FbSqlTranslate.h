@@ -1,11 +1,13 @@
 #pragma once
 // The bridge's own translation of a statement before Firebird prepares it:
 // SQLBase bind variables (:1, :NAME) become positional parameters, ROWID
-// becomes the row's database key and record version, and an INTO clause of
+// becomes the row's database key, record version and a hash of its values,
+// so that a row changed since it was read is told apart, and an INTO clause of
 // a SELECT is taken out and its variable names kept.
 //
 // The scan is literal-aware: nothing inside quotes or comments changes.
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@ enum class BindPart {
     Whole,
     RowIdKey,      // the database key of a ROWID value
     RowIdVersion,  // the record version of a ROWID value
+    RowIdHash,     // the hash of the row's values in a ROWID value
 };
 
 struct BindRef {
@@ -30,8 +33,9 @@ struct TranslatedSql {
     std::string Sql;               // the text Firebird prepares
     std::vector<BindRef> Params;   // one entry per "?" in Sql, in order
     std::vector<std::string> Into; // INTO variable names, upper case, without the colon
-    // Select-list items that were ROWID: each became two output columns
-    // (key, version) that the bridge reports as one.
+    // Select-list items that were ROWID: each became the output columns
+    // key, version and (when the table's columns are known) the row hash,
+    // which the bridge reports as one.
     std::vector<int> RowIdItems;
     // The statement changes rows named by a ROWID condition: no row
     // affected means the row changed since it was read.
@@ -44,12 +48,25 @@ struct TranslatedSql {
     int OriginalPosition(int position) const;
 };
 
-TranslatedSql TranslateSql(const std::string& sql);
+// The columns of a table (upper case as the catalogue keeps them), empty
+// when it is unknown.
+using ColumnLookup = std::function<std::vector<std::string>(const std::string& table)>;
 
-// A ROWID text as the bridge hands it out: 16 hex digits of the database
-// key, "-", the record version in decimal.
-std::string FormatRowId(const unsigned char key[8], long long version);
-// Splits a ROWID text; false when it is not one.
-bool ParseRowId(const std::string& text, std::string& keyHex, long long& version);
+TranslatedSql TranslateSql(const std::string& sql, const ColumnLookup& columns = {});
+
+// Output alias of the row hash column.
+inline constexpr const char* kRowHashAlias = "KEL$ROWHASH";
+
+// A ROWID as the bridge hands it out: 16 hex digits of the database key,
+// "-", the record version, and "-" with the row hash when there is one.
+struct RowIdValue {
+    std::string KeyHex;
+    long long Version = 0;
+    bool HasHash = false;
+    long long Hash = 0;
+};
+std::string FormatRowId(const unsigned char key[8], long long version, const long long* hash);
+// False when the text is no ROWID.
+bool ParseRowId(const std::string& text, RowIdValue& value);
 
 }  // namespace fbbridge

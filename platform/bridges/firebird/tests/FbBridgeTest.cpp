@@ -277,6 +277,14 @@ TEST_F(FbBridge, RowIdFindsTheRowUntilItChanges) {
     EXPECT_EQ(code, kBryErrRowChanged);
     FailureText(kBryErrRowChanged, [&] { c->Run("DELETE FROM T WHERE ROWID = 'not-a-rowid'"); }, &code);
     EXPECT_EQ(code, kBryErrRowChanged);
+    // within one transaction too, where the record version stays: the
+    // row's values tell the change
+    c->Run("INSERT INTO T VALUES (3, 'q')");
+    std::string third = *c->Value("SELECT ROWID FROM T WHERE A = 3");
+    c->Run("UPDATE T SET B = 'r' WHERE A = 3");
+    FailureText(kBryErrRowChanged, [&] { c->Run("UPDATE T SET B = 's' WHERE ROWID = '" + third + "'"); }, &code);
+    EXPECT_EQ(code, kBryErrRowChanged);
+    c->Run("DELETE FROM T WHERE A = 3");
     // a fresh ROWID works
     std::string fresh = *c->Value("SELECT ROWID FROM T WHERE A = 2");
     c->Prepare("DELETE FROM T WHERE ROWID = :1");

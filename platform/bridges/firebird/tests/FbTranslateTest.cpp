@@ -71,49 +71,77 @@ TEST(FbTranslate, IntoClauseIsTakenOut) {
     }
 }
 
-TEST(FbTranslate, RowIdBecomesKeyAndVersion) {
+TEST(FbTranslate, RowIdBecomesKeyVersionAndHash) {
+    // Only T and "Mixed" have known columns.
+    fbbridge::ColumnLookup columns = [](const std::string& table) {
+        if (table == "T")
+            return std::vector<std::string>{"A", "B"};
+        if (table == "Mixed")
+            return std::vector<std::string>{"X"};
+        return std::vector<std::string>{};
+    };
+    const std::string hashT = "BIN_XOR(COALESCE(HASH('1:' || \"A\"), -1), COALESCE(HASH('2:' || \"B\"), -2))";
+    const std::string hashX = "BIN_XOR(COALESCE(HASH('1:' || x.\"A\"), -1), COALESCE(HASH('2:' || x.\"B\"), -2))";
     struct Case {
-        const char* sql;
-        const char* expected;
+        std::string sql;
+        std::string expected;
         std::vector<int> items;
         bool checked;
     } cases[] = {
-        {"SELECT ROWID, A FROM T", "SELECT RDB$DB_KEY, RDB$RECORD_VERSION, A FROM T", {0}, false},
-        {"SELECT A, x.ROWID FROM T x", "SELECT A, x.RDB$DB_KEY, x.RDB$RECORD_VERSION FROM T x", {1}, false},
-        {"UPDATE T SET A=1 WHERE ROWID = '8000000001000000-7'",
-         "UPDATE T SET A=1 WHERE (RDB$DB_KEY = x'8000000001000000' AND RDB$RECORD_VERSION = 7)", {}, true},
+        {"SELECT ROWID, A FROM T", "SELECT RDB$DB_KEY, RDB$RECORD_VERSION, " + hashT + " AS \"KEL$ROWHASH\", A FROM T",
+         {0}, false},
+        {"SELECT A, x.ROWID FROM T x", "SELECT A, x.RDB$DB_KEY, x.RDB$RECORD_VERSION, " + hashX +
+                                           " AS \"KEL$ROWHASH\" FROM T x", {1}, false},
+        {"SELECT m.ROWID FROM \"Mixed\" AS m",
+         "SELECT m.RDB$DB_KEY, m.RDB$RECORD_VERSION, COALESCE(HASH('1:' || m.\"X\"), -1) AS \"KEL$ROWHASH\" "
+         "FROM \"Mixed\" AS m", {0}, false},
+        // a table whose columns are unknown goes without the hash
+        {"SELECT ROWID FROM U", "SELECT RDB$DB_KEY, RDB$RECORD_VERSION FROM U", {0}, false},
+        {"UPDATE T SET A=1 WHERE ROWID = '8000000001000000-7-42'",
+         "UPDATE T SET A=1 WHERE (RDB$DB_KEY = x'8000000001000000' AND RDB$RECORD_VERSION = 7 AND " + hashT +
+             " = 42)", {}, true},
+        {"DELETE FROM U WHERE ROWID = '8000000001000000-7'",
+         "DELETE FROM U WHERE (RDB$DB_KEY = x'8000000001000000' AND RDB$RECORD_VERSION = 7)", {}, true},
+        // a ROWID without the hash its table needs, or no ROWID at all, names no row
+        {"DELETE FROM T WHERE ROWID = '8000000001000000-7'", "DELETE FROM T WHERE (1 = 0)", {}, true},
         {"DELETE FROM T WHERE ROWID = 'garbage'", "DELETE FROM T WHERE (1 = 0)", {}, true},
-        {"SELECT A FROM T WHERE ROWID = '8000000001000000-7'",
-         "SELECT A FROM T WHERE (RDB$DB_KEY = x'8000000001000000' AND RDB$RECORD_VERSION = 7)", {}, false},
+        {"SELECT A FROM U WHERE ROWID = '8000000001000000-7'",
+         "SELECT A FROM U WHERE (RDB$DB_KEY = x'8000000001000000' AND RDB$RECORD_VERSION = 7)", {}, false},
         {"SELECT A FROM T ORDER BY ROWID", "SELECT A FROM T ORDER BY RDB$DB_KEY", {}, false},
         {"SELECT 'ROWID' FROM T", "SELECT 'ROWID' FROM T", {}, false},
     };
     for (const Case& c : cases) {
-        fbbridge::TranslatedSql t = TranslateSql(c.sql);
+        fbbridge::TranslatedSql t = TranslateSql(c.sql, columns);
         EXPECT_EQ(t.Sql, c.expected) << c.sql;
         EXPECT_EQ(t.RowIdItems, c.items) << c.sql;
         EXPECT_EQ(t.RowIdChecked, c.checked) << c.sql;
     }
-    fbbridge::TranslatedSql bound = TranslateSql("UPDATE T SET A=:1 WHERE ROWID = :2");
-    EXPECT_EQ(bound.Sql, "UPDATE T SET A=? WHERE (RDB$DB_KEY = ? AND RDB$RECORD_VERSION = ?)");
-    ASSERT_EQ(bound.Params.size(), 3u);
-    EXPECT_EQ(bound.Params[1].Number, 2);
+    fbbridge::TranslatedSql bound = TranslateSql("UPDATE T SET A=:1 WHERE ROWID = :2", columns);
+    EXPECT_EQ(bound.Sql, "UPDATE T SET A=? WHERE (RDB$DB_KEY = ? AND RDB$RECORD_VERSION = ? AND " + hashT + " = ?)");
+    ASSERT_EQ(bound.Params.size(), 4u);
+    EXPECT_EQ(bound.Params[0].Part, BindPart::Whole);
     EXPECT_EQ(bound.Params[1].Part, BindPart::RowIdKey);
-    EXPECT_EQ(bound.Params[2].Number, 2);
     EXPECT_EQ(bound.Params[2].Part, BindPart::RowIdVersion);
+    EXPECT_EQ(bound.Params[3].Part, BindPart::RowIdHash);
+    EXPECT_EQ(bound.Params[3].Number, 2);
 }
 
 TEST(FbTranslate, RowIdTextRoundTrips) {
     const unsigned char key[8] = {0x80, 0, 0, 0, 1, 0, 0, 0xAB};
-    std::string id = fbbridge::FormatRowId(key, 1234);
-    EXPECT_EQ(id, "80000000010000AB-1234");
-    std::string hex;
-    long long version = 0;
-    ASSERT_TRUE(fbbridge::ParseRowId(id, hex, version));
-    EXPECT_EQ(hex, "80000000010000AB");
-    EXPECT_EQ(version, 1234);
-    for (const char* bad : {"", "80000000010000AB", "80000000010000AB-", "8000000001000ZAB-1", "80000000010000AB-1x"})
-        EXPECT_FALSE(fbbridge::ParseRowId(bad, hex, version)) << bad;
+    long long hash = -1234567890123LL;
+    std::string id = fbbridge::FormatRowId(key, 1234, &hash);
+    EXPECT_EQ(id, "80000000010000AB-1234--1234567890123");
+    fbbridge::RowIdValue value;
+    ASSERT_TRUE(fbbridge::ParseRowId(id, value));
+    EXPECT_EQ(value.KeyHex, "80000000010000AB");
+    EXPECT_EQ(value.Version, 1234);
+    EXPECT_TRUE(value.HasHash);
+    EXPECT_EQ(value.Hash, hash);
+    ASSERT_TRUE(fbbridge::ParseRowId(fbbridge::FormatRowId(key, 5, nullptr), value));
+    EXPECT_FALSE(value.HasHash);
+    for (const char* bad : {"", "80000000010000AB", "80000000010000AB-", "8000000001000ZAB-1", "80000000010000AB-1x",
+                            "80000000010000AB-1-", "80000000010000AB-1-99999999999999999999"})
+        EXPECT_FALSE(fbbridge::ParseRowId(bad, value)) << bad;
 }
 
 TEST(FbConnectName, EmbeddedOrServer) {
