@@ -108,9 +108,18 @@ std::string FormatByPicture(double value, const std::string& picture) {
         } else if (StartsWith(picture, i, "ss")) {
             std::snprintf(buffer, sizeof(buffer), "%02d", p.Second);
             i += 2;
-        } else if (StartsWith(picture, i, "999")) {
+        } else if (picture[i] == '9') {
+            // Milliseconds, as many digits as there are nines.
+            std::size_t nines = 0;
+            while (i < picture.size() && picture[i] == '9') {
+                ++nines;
+                ++i;
+            }
             std::snprintf(buffer, sizeof(buffer), "%03d", p.Milli);
-            i += 3;
+            std::string digits = buffer;
+            digits.resize(nines, '0');
+            out += digits;
+            continue;
         } else {
             buffer[0] = picture[i++];
             buffer[1] = 0;
@@ -147,9 +156,21 @@ bool ParseByPicture(const std::string& text, const std::string& picture, double&
         } else if (StartsWith(picture, i, "ss")) {
             ok = Digits(text, pos, 2, p.Second);
             i += 2;
-        } else if (StartsWith(picture, i, "999")) {
-            ok = Digits(text, pos, 3, p.Milli);
-            i += 3;
+        } else if (picture[i] == '9') {
+            int nines = 0;
+            while (i < picture.size() && picture[i] == '9') {
+                ++nines;
+                ++i;
+            }
+            std::size_t from = pos;
+            int fraction = 0;
+            ok = Digits(text, pos, nines, fraction);
+            // The digits are a fraction of a second.
+            for (std::size_t n = pos - from; n < 3; ++n)
+                fraction *= 10;
+            for (std::size_t n = pos - from; n > 3; --n)
+                fraction /= 10;
+            p.Milli = fraction;
         } else {
             ok = pos < text.size() && text[pos] == picture[i];
             ++pos;

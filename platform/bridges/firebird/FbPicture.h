@@ -1,6 +1,6 @@
 #pragma once
-// Date and time pictures of the bridge ("dd.mm.yyyy", "hh:mi:ss", "999" for
-// milliseconds) over the internal value: days since 30 December 1899 with
+// Date and time pictures of the bridge ("dd.mm.yyyy", "hh:mi:ss", nines for
+// the milliseconds, as many digits as nines) over the internal value: days since 30 December 1899 with
 // the time of day as the fraction.
 
 #include <string>
