@@ -687,7 +687,7 @@ int32_t FbCursor::ResultSetRowCount() {
 
 // Writes the current row's text into one column's form; the result is the
 // length, -1 for NULL. Long values are read into longText.
-int FbCursor::TextOf(const Reported& column, char* out, std::string& longText) const {
+int FbCursor::TextOf(const Reported& column, char* out, std::string& longText, const char** direct) const {
     const Field& field = fields_[static_cast<std::size_t>(column.Field)];
     const unsigned char* row = row_.data();
     if (*reinterpret_cast<const int16_t*>(row + field.NullOffset) != 0)
@@ -730,8 +730,8 @@ int FbCursor::TextOf(const Reported& column, char* out, std::string& longText) c
             while (length > 0 && text[length - 1] == ' ')
                 --length;
         }
-        longText.assign(reinterpret_cast<const char*>(text), length);
-        return -2;
+        *direct = reinterpret_cast<const char*>(text);
+        return static_cast<int>(length);
     }
     case SQL_SHORT: {
         int16_t value;
@@ -791,8 +791,8 @@ void FbCursor::FillBuffers() {
         Binding& bind = column.Bind;
         if (!bind.Buffer)
             continue;
-        int length = TextOf(column, text, longText);
         const char* source = text;
+        int length = TextOf(column, text, longText, &source);
         if (length == -2) {
             source = longText.data();
             length = static_cast<int>(longText.size());
@@ -831,13 +831,14 @@ bool FbCursor::ValueText(int number, std::string& text) {
     }
     char buffer[64];
     std::string longText;
-    int length = TextOf(column, buffer, longText);
+    const char* source = buffer;
+    int length = TextOf(column, buffer, longText, &source);
     if (length == -1)
         return false;
     if (length == -2)
         text = longText;
     else
-        text.assign(buffer, static_cast<std::size_t>(length));
+        text.assign(source, static_cast<std::size_t>(length));
     return true;
 }
 

@@ -135,7 +135,9 @@ private:
     int FetchStep(int direction);
     bool CacheUpTo(int32_t index);
     void FillBuffers();
-    int TextOf(const Reported& column, char* out, std::string& longText) const;
+    // The text of a column of the current row: written into out, or (texts)
+    // pointed to by direct; -1 NULL, -2 in longText.
+    int TextOf(const Reported& column, char* out, std::string& longText, const char** direct) const;
     void OpenLong(int number);
     void CloseLong();
     [[noreturn]] void Raise(const Firebird::FbException& error) const;

@@ -1,5 +1,6 @@
 #include "FbValues.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -111,21 +112,14 @@ int FormatScaled(int64_t value, int scale, char* out) {
 int FormatDouble(double value, char* out) {
     if (std::isnan(value) || std::isinf(value))
         return std::snprintf(out, 32, "%s", std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF"));
-    int length = std::snprintf(out, 32, "%.15G", value);
-    // Shortest of the 15-digit form: no trailing zeros after the point.
-    char* e = std::strchr(out, 'E');
-    if (std::strchr(out, '.')) {
-        char* end = e ? e : out + length;
-        char* last = end - 1;
-        while (*last == '0')
-            --last;
-        if (*last == '.')
-            --last;
-        std::size_t tail = e ? std::strlen(e) : 0;
-        std::memmove(last + 1, end, tail + 1);
-        length = static_cast<int>(last + 1 - out + tail);
+    // 15 significant digits, trailing zeros dropped, as "%.15G" writes it.
+    std::to_chars_result done = std::to_chars(out, out + 31, value, std::chars_format::general, 15);
+    *done.ptr = 0;
+    for (char* p = out; p < done.ptr; ++p) {
+        if (*p == 'e')
+            *p = 'E';
     }
-    return length;
+    return static_cast<int>(done.ptr - out);
 }
 
 std::string HexOf(const unsigned char* bytes, unsigned length) {

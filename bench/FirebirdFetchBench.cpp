@@ -1,0 +1,165 @@
+// Fetch of a table through the Firebird bridge beside the same fetch through
+// Firebird's object API, on a database of the embedded engine.
+//
+//   ./bin/kel_firebird_fetch_bench
+//
+// The bridge's rows arrive as texts in the column buffers the query laid
+// out; the direct fetch leaves them in Firebird's message buffer.
+
+#include "BryUGFnc.h"
+#include "FirebirdTestDb.h"
+
+#include <benchmark/benchmark.h>
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kSelect = "SELECT ID, NAME, AMOUNT, D, F FROM T";
+
+int RowCount() {
+    return std::getenv("KEL_BENCH_SMOKE") ? 2000 : 50000;
+}
+
+// One database with the table, made once per run.
+const testkit::FirebirdTestDb& Database() {
+    static std::unique_ptr<testkit::FirebirdTestDb> db = [] {
+        auto created = std::make_unique<testkit::FirebirdTestDb>("BENCH");
+        created->IsqlOrThrow(
+            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40), AMOUNT NUMERIC(15,2), D DATE, "
+            "F DOUBLE PRECISION); COMMIT;"
+            "SET TERM ^ ;"
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < " +
+            std::to_string(RowCount()) +
+            ") DO BEGIN INSERT INTO T VALUES (:I, 'Příliš žluťoučký kůň ' || :I, :I * 1.25, "
+            "DATEADD(MOD(:I, 3000) DAY TO DATE '2000-01-01'), :I / 7.0); I = I + 1; END END^"
+            "SET TERM ; ^ COMMIT;");
+        return created;
+    }();
+    return *db;
+}
+
+void Check(std::int32_t err, const char* what) {
+    if (err != 0)
+        throw std::runtime_error(std::string(what) + " failed: " + std::to_string(err));
+}
+
+// The bridge as the query drives it: column buffers by the described
+// types, then gfSqlFetch until the end.
+void FetchThroughBridge(benchmark::State& state, bool resultSetMode) {
+    std::int32_t err = 0;
+    TBryCursor cursor = 0;
+    gfSqlConnect(err, cursor, Database().File().c_str(), "SYSDBA", "vorpaldun");
+    Check(err, "connect");
+    if (resultSetMode) {
+        gfStartResultSetAndRestriction(err, cursor);
+        Check(err, "result-set mode");
+    }
+    gfSqlPrepare(err, cursor, kSelect);
+    Check(err, "prepare");
+    std::uint8_t count = 0;
+    gfGetColumnsCount(err, cursor, count);
+    struct Column {
+        std::vector<char> buffer;
+        std::int32_t length = 0;
+        std::uint8_t status = 0;
+    };
+    std::vector<Column> columns(count);
+    for (std::uint8_t i = 0; i < count; ++i) {
+        std::uint8_t type = 0;
+        std::int32_t length = 0;
+        std::string name;
+        std::uint16_t precision = 0, scale = 0;
+        gfGetColumnDescription(err, cursor, static_cast<std::uint8_t>(i + 1), type, length, name, precision, scale);
+        Check(err, "describe");
+        std::int32_t size = type == bctInteger ? 16 : type == bctFloat ? 32 : type == bctDecimal ? precision + 2
+                                                : type == bctDate ? 30 : length;
+        columns[i].buffer.assign(static_cast<std::size_t>(size) + 1, 0);
+        gfSetFetchBuffer(err, cursor, static_cast<std::uint8_t>(i + 1), type == bctVarChar || type == bctDate ? bfcText : bfcNumber,
+                         columns[i].buffer.data(), size & 0xFF, &columns[i].length, &columns[i].status);
+        Check(err, "fetch buffer");
+    }
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        gfSqlExecute(err, cursor);
+        Check(err, "execute");
+        std::int64_t bytes = 0;
+        while (gfSqlFetch(err, cursor) == kBryFetchRow) {
+            for (const Column& c : columns)
+                bytes += c.length;
+            ++rows;
+        }
+        Check(err, "fetch");
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(rows);
+    gfSqlDisConnect(err, cursor);
+}
+
+// The same rows straight from the object API into its message buffer.
+void FetchDirect(benchmark::State& state, bool scrollable) {
+    using namespace Firebird;
+    IMaster* master = fb_get_master_interface();
+    ThrowStatusWrapper status(master->getStatus());
+    IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
+    dpb->insertString(&status, isc_dpb_lc_ctype, "WIN1250");
+    IAttachment* attachment = master->getDispatcher()->attachDatabase(
+        &status, Database().File().c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
+    dpb->dispose();
+    ITransaction* transaction = attachment->startTransaction(&status, 0, nullptr);
+    IStatement* statement = attachment->prepare(&status, transaction, 0, kSelect, 3, 0);
+    IMessageMetadata* output = statement->getOutputMetadata(&status);
+    std::vector<unsigned char> row(output->getMessageLength(&status));
+    unsigned fields = output->getCount(&status);
+    std::vector<unsigned> nullOffsets(fields);
+    for (unsigned i = 0; i < fields; ++i)
+        nullOffsets[i] = output->getNullOffset(&status, i);
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        IResultSet* result = statement->openCursor(&status, transaction, nullptr, nullptr, output,
+                                                   scrollable ? IStatement::CURSOR_TYPE_SCROLLABLE : 0);
+        std::int64_t nulls = 0;
+        while (result->fetchNext(&status, row.data()) == IStatus::RESULT_OK) {
+            for (unsigned offset : nullOffsets)
+                nulls += *reinterpret_cast<const std::int16_t*>(row.data() + offset);
+            ++rows;
+        }
+        result->close(&status);
+        benchmark::DoNotOptimize(nulls);
+    }
+    state.SetItemsProcessed(rows);
+    output->release();
+    statement->free(&status);
+    transaction->commit(&status);
+    attachment->detach(&status);
+}
+
+void BM_FirebirdBridgeFetch(benchmark::State& state) {
+    FetchThroughBridge(state, false);
+}
+void BM_FirebirdDirectFetch(benchmark::State& state) {
+    FetchDirect(state, false);
+}
+void BM_FirebirdBridgeFetchResultSet(benchmark::State& state) {
+    FetchThroughBridge(state, true);
+}
+void BM_FirebirdDirectFetchScrollable(benchmark::State& state) {
+    FetchDirect(state, true);
+}
+
+BENCHMARK(BM_FirebirdBridgeFetch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirebirdDirectFetch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirebirdBridgeFetchResultSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirebirdDirectFetchScrollable)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
