@@ -274,8 +274,14 @@ void gfRetErrCode(std::int32_t& Err, TBryCursor Cursor, std::uint16_t& Code) {
 
 void gfDateTimeToServerPicture(std::string& Result, std::int32_t& Err, const char* Value, const char* Picture,
                                std::uint8_t) {
-    std::string value = Text(Value);
-    FormatByPicture(Result, Err, value.data(), static_cast<std::int32_t>(value.size()), Picture);
+    Result.clear();
+    Err = 0;
+    sb::DateParts parts;
+    if (sb::ParseAny(Text(Value), parts) == sb::DateKind::None) {
+        Err = kBryErrPicture;
+        return;
+    }
+    Result = sb::FormatPicture(parts, Text(Picture));
 }
 
 void gfSqlExtDateToPicture(std::string& Result, std::int32_t& Err, const void* Value, std::int32_t ValueLength,

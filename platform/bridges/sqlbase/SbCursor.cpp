@@ -41,7 +41,8 @@ std::size_t IntegerText(char* out, long long v) {
 // A value the program bound, as SQLite takes it.
 BoundValue Convert(const void* data, std::int32_t length, std::uint8_t type) {
     BoundValue v;
-    if (!data || length < 0)
+    // SQLBase takes an empty value for NULL.
+    if (!data || length <= 0)
         return v;
     std::string bytes(static_cast<const char*>(data), static_cast<std::size_t>(length));
     auto text = [&](const std::string& b) {
@@ -113,7 +114,8 @@ BoundValue Convert(const void* data, std::int32_t length, std::uint8_t type) {
     }
     case bbtString:
     case bbtBoolean:
-        text(trimmed());
+        if (!trimmed().empty())
+            text(trimmed());
         return v;
     default:  // long texts and binary data keep every byte
         text(bytes);

@@ -447,6 +447,7 @@ private:
     void SelectInto(std::size_t select);
     void Binds();
     void Functions();
+    void NullComparisons();
     void CollectTables(std::size_t from, std::size_t end);
     std::size_t ClauseEnd(std::size_t from) const;
     void Select(std::size_t select);
@@ -557,6 +558,25 @@ void Translator::Binds() {
         if (index == r_.params.size())
             r_.params.push_back(ref);
         tok = Opaque("?" + std::to_string(index + 1), tok.src, tok.space);
+    }
+}
+
+// SQLBase reads "= NULL" as IS NULL; an UPDATE's SET list assigns.
+void Translator::NullComparisons() {
+    std::size_t setFrom = 0, setEnd = 0;
+    if (r_.command == Command::Update) {
+        setFrom = FindKw(t_, 1, t_.size(), {"SET"});
+        setEnd = FindKw(t_, setFrom, t_.size(), {"WHERE"});
+    }
+    for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+        if (i >= setFrom && i < setEnd)
+            continue;
+        if (!IsKw(t_, i + 1, "NULL") || !EndsOperand(t_[i - 1]))
+            continue;
+        if (IsOp(t_, i, "="))
+            t_[i] = Make(Tk::Ident, "IS", t_[i].src, t_[i].space);
+        else if (IsOp(t_, i, "<>") || IsOp(t_, i, "!="))
+            t_[i] = Make(Tk::Ident, "IS NOT", t_[i].src, t_[i].space);
     }
 }
 
@@ -1253,6 +1273,8 @@ Translation Translator::Run() {
         SelectInto(0);
     Binds();
     Functions();
+    if (r_.command != Command::Create && r_.command != Command::Insert)
+        NullComparisons();
     switch (r_.command) {
     case Command::Select:
         Select(0);
