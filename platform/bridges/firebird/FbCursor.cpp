@@ -270,7 +270,7 @@ std::string FbCursor::IntoName(int number) const {
     return translated_.Into[static_cast<std::size_t>(number - 1)];
 }
 
-void FbCursor::SetFetchBuffer(int number, int /*fetchCode*/, char* buffer, int capacity, void* length,
+void FbCursor::SetFetchBuffer(int number, int /*fetchCode*/, char* buffer, int capacity, int32_t* length,
                               unsigned char* status) {
     Column(number);  // checks the number
     Reported& column = columns_[static_cast<std::size_t>(number - 1)];
@@ -804,7 +804,7 @@ void FbCursor::FillBuffers() {
         std::memcpy(bind.Buffer, source, static_cast<std::size_t>(length));
         bind.Buffer[length] = 0;
         if (bind.Length)
-            *static_cast<uint16_t*>(bind.Length) = static_cast<uint16_t>(length);
+            *bind.Length = length;
         if (bind.Status)
             *bind.Status = 0;
     }

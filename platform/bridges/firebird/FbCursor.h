@@ -71,7 +71,7 @@ public:
     std::string IntoName(int number) const;      // from 1
 
     // The caller's buffer for a column (from 1); capacity without the zero.
-    void SetFetchBuffer(int number, int fetchCode, char* buffer, int capacity, void* length,
+    void SetFetchBuffer(int number, int fetchCode, char* buffer, int capacity, int32_t* length,
                         unsigned char* status);
     // 0 a row, 1 end of data.
     int Fetch();
@@ -113,7 +113,7 @@ private:
     struct Binding {
         char* Buffer = nullptr;
         int Capacity = 0;
-        void* Length = nullptr;
+        int32_t* Length = nullptr;
         unsigned char* Status = nullptr;
     };
     struct Reported {

@@ -64,7 +64,7 @@ public:
         std::uint16_t Precision = 0;
         std::uint16_t Scale = 0;
         std::vector<char> Buffer;
-        std::int32_t Fetched = 0;
+        std::int32_t Fetched = 0x55555555;  // the bridge writes all four bytes
         std::uint8_t Status = 0;
     };
     const std::vector<std::unique_ptr<Column>>& Columns() const { return columns_; }
