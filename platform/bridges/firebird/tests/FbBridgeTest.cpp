@@ -476,3 +476,78 @@ TEST_F(FbBridge, PicturesFormatAndReadTheInternalValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// The statements of an isql script: ";" ends one until SET TERM names
+// another terminator; comments stay with their statement.
+std::vector<std::string> ScriptStatements(const std::string& script) {
+    std::vector<std::string> statements;
+    std::string terminator = ";";
+    std::string current;
+    std::size_t i = 0;
+    while (i < script.size()) {
+        if (script.compare(i, 2, "/*") == 0) {
+            std::size_t end = script.find("*/", i + 2);
+            end = end == std::string::npos ? script.size() : end + 2;
+            current += script.substr(i, end - i);
+            i = end;
+            continue;
+        }
+        if (script[i] == '\'') {
+            std::size_t end = i + 1;
+            while (end < script.size() && !(script[end] == '\'' && (end + 1 >= script.size() || script[end + 1] != '\'')))
+                end += script[end] == '\'' ? 2 : 1;
+            current += script.substr(i, end + 1 - i);
+            i = end + 1;
+            continue;
+        }
+        if (script.compare(i, terminator.size(), terminator) == 0) {
+            std::string statement = current;
+            current.clear();
+            i += terminator.size();
+            // Blanks and comments in front belong to no statement.
+            while (true) {
+                std::size_t first = statement.find_first_not_of(" \t\r\n");
+                statement = first == std::string::npos ? std::string() : statement.substr(first);
+                if (statement.compare(0, 2, "/*") != 0)
+                    break;
+                std::size_t end = statement.find("*/");
+                statement = end == std::string::npos ? std::string() : statement.substr(end + 2);
+            }
+            if (statement.empty())
+                continue;
+            std::string head = statement.substr(0, 8);
+            for (char& c : head)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (head == "SET TERM") {
+                std::string rest = statement.substr(8);
+                std::size_t a = rest.find_first_not_of(" \t\r\n");
+                std::size_t b = rest.find_last_not_of(" \t\r\n");
+                terminator = rest.substr(a, b - a + 1);
+                continue;
+            }
+            statements.push_back(statement);
+            continue;
+        }
+        current += script[i++];
+    }
+    return statements;
+}
+
+}  // namespace
+
+// The database builder runs the server functions script through the
+// bridge, statement by statement.
+TEST_F(FbBridge, ServerFunctionsScriptRunsThroughTheBridge) {
+    std::vector<std::string> statements = ScriptStatements(testkit::ReadFile(testkit::ServerFunctionsScript()));
+    ASSERT_GE(statements.size(), 12u);
+    auto c = Connect();
+    for (const std::string& statement : statements)
+        ASSERT_NO_THROW(c->Run(statement)) << statement.substr(0, 80);
+    EXPECT_EQ(Text(c->Value("SELECT psubstring('Žluťoučký', 2, 3) || pstring(pround(2.675, 2), 2) FROM RDB$DATABASE")),
+              "uťo2.68");
+    EXPECT_EQ(Text(c->Value("SELECT COUNT(*) FROM RDB$FUNCTIONS WHERE RDB$FUNCTION_NAME STARTING WITH 'P' AND "
+                            "RDB$SYSTEM_FLAG = 0")),
+              "12");
+}
