@@ -93,7 +93,8 @@ public:
     bool ResultSetMode() const { return resultSetMode_; }
     int32_t ResultSetRowCount();
     void MoveTo(int32_t row);
-    int32_t RowsAffected() const { return rowsAffected_; }
+    // Rows a change touched, or the rows of a result fetched so far.
+    int32_t RowsAffected() const { return commandType_ == cmdtype::kSelect ? nextRow_ : rowsAffected_; }
 
     void SetPreserved(bool on) { preserved_ = on; }
     bool Preserved() const { return preserved_; }

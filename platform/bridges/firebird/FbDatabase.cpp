@@ -200,8 +200,7 @@ bool FbDatabase::AnyPreservedResult() const {
 }
 
 // The end of a transaction drops the statements of the cursors without
-// preservation; a preserved cursor keeps its statement, and its result
-// when the transaction ends with a commit.
+// preservation; a preserved cursor keeps its statement and its result.
 void FbDatabase::EndForCursors(bool keepPreservedResults) {
     for (FbCursor* cursor : cursors_) {
         if (!cursor->Preserved())
@@ -231,13 +230,18 @@ void FbDatabase::Commit() {
 }
 
 void FbDatabase::Rollback() {
-    EndForCursors(false);
+    bool retain = AnyPreservedResult();
+    EndForCursors(true);
     if (!transaction_)
         return;
     try {
         Status status;
-        transaction_->rollback(&status);
-        transaction_ = nullptr;
+        if (retain) {
+            transaction_->rollbackRetaining(&status);
+        } else {
+            transaction_->rollback(&status);
+            transaction_ = nullptr;
+        }
         pending_ = false;
     } catch (const Firebird::FbException& error) {
         ReleaseQuietly(transaction_);  // the transaction is gone either way

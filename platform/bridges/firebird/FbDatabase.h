@@ -4,8 +4,8 @@
 //
 // COMMIT and ROLLBACK on any cursor end the transaction for all, and drop
 // the statements of the cursors without cursor preservation, as SQLBase
-// drops them. While a preserved cursor has an open result, a commit is a
-// commit retaining, so that the result stays open.
+// drops them. While a preserved cursor has an open result, the transaction
+// ends retaining its context, so that the result stays open.
 
 #include "FbApi.h"
 #include "FbConnectName.h"

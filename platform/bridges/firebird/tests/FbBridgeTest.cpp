@@ -209,6 +209,12 @@ TEST_F(FbBridge, PreservedCursorKeepsItsResultAcrossCommit) {
     int code = 0;
     FailureText(kBryErrNoStatement, [&] { plain->Next(); }, &code);
     EXPECT_EQ(code, kBryErrNoStatement);
+    // a rollback keeps it as well
+    writer->Run("DELETE FROM T");
+    writer->Rollback();
+    EXPECT_EQ(Text((*reader->Next())[0]), "4");
+    EXPECT_TRUE(reader->Next());  // the last row, as the sort found it when the result opened
+    EXPECT_FALSE(reader->Next());
 }
 
 TEST_F(FbBridge, ResultSetModeScrollsAndCounts) {
