@@ -4,7 +4,7 @@
 #include "SbFunctions.h"
 #include "SbText.h"
 
-#include "BryUGFnc.h"
+#include "BryUGFncTypes.h"
 
 #include <sqlite3.h>
 

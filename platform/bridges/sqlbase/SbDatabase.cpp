@@ -6,7 +6,7 @@
 #include "SbFunctions.h"
 #include "SbText.h"
 
-#include "BryUGFnc.h"
+#include "BryUGFncTypes.h"
 
 #include <sqlite3.h>
 

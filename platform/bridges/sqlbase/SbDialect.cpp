@@ -1,6 +1,6 @@
 #include "SbDialect.h"
 
-#include "BryUGFnc.h"
+#include "BryUGFncTypes.h"
 #include "SbText.h"
 
 #include <algorithm>

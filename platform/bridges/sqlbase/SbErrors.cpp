@@ -1,6 +1,6 @@
 #include "SbErrors.h"
 
-#include "BryUGFnc.h"
+#include "BryUGFncTypes.h"
 #include "SbText.h"
 
 #include <sqlite3.h>

@@ -2,7 +2,7 @@
 // A bridge library loaded by its Windows name, with every export bound by
 // name as the program binds them. Loaded once per process and kept.
 
-#include "BryUGFnc.h"
+#include "BryUGFncTypes.h"
 
 #include <string>
 

@@ -9,7 +9,7 @@
 // rewrite: plain SQL with ":1" and ":bNAME" bind variables.
 
 #include "BridgeLibrary.h"
-#include "BryUGFnc.h"
+#include "BryUGFncTypes.h"
 
 #include <gtest/gtest.h>
 

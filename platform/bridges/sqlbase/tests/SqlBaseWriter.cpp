@@ -2,7 +2,7 @@
 // of a database through the bridge, committing every batch.
 // usage: kel_sqlbase_writer DATABASE ROWS BATCH
 
-#include "BryUGFnc.h"
+#include "BryUGFncTypes.h"
 #include "WinLibrary.h"
 
 #include <chrono>
