@@ -1169,6 +1169,26 @@ void Translator::Create() {
             ++i;
     auto defs = SplitCommas(t_, open + 1, close);
     static const std::set<std::string> notColumns = {"PRIMARY", "FOREIGN", "UNIQUE", "CHECK", "CONSTRAINT"};
+    // SQLite numbers the rows itself into an INTEGER PRIMARY KEY; SQLBase's
+    // key takes only the values given, so the key column is declared INT.
+    std::set<std::string> keyColumns;
+    for (auto [s, e] : defs) {
+        std::size_t k = s;
+        if (IsKw(t_, k, "CONSTRAINT"))
+            k += 2;
+        if (IsKw(t_, k, "PRIMARY") && IsKw(t_, k + 1, "KEY") && IsOp(t_, k + 2, "(")) {
+            auto cols = SplitCommas(t_, k + 3, Close(t_, k + 2));
+            if (cols.size() == 1 && cols[0].second - cols[0].first == 1)
+                keyColumns.insert(t_[cols[0].first].up);
+        } else if (k < e && t_[k].kind == Tk::Ident && !notColumns.count(t_[k].up)) {
+            for (std::size_t i = k + 1; i + 1 < e; ++i)
+                if (IsKw(t_, i, "PRIMARY") && IsKw(t_, i + 1, "KEY"))
+                    keyColumns.insert(t_[k].up);
+        }
+    }
+    for (auto [s, e] : defs)
+        if (e - s >= 2 && t_[s].kind == Tk::Ident && keyColumns.count(t_[s].up) && IsKw(t_, s + 1, "INTEGER"))
+            t_[s + 1] = Make(Tk::Ident, "INT", t_[s + 1].src, t_[s + 1].space);
     for (auto it = defs.rbegin(); it != defs.rend(); ++it) {
         auto [s, e] = *it;
         if (s >= e || t_[s].kind != Tk::Ident || notColumns.count(t_[s].up))
