@@ -32,6 +32,8 @@ inline constexpr int kLong = 18;
 // Command types the cursor reports.
 namespace cmdtype {
 inline constexpr int kSelect = 1;
+inline constexpr int kLoad = 2;
+inline constexpr int kUnload = 3;
 inline constexpr int kInsert = 4;
 inline constexpr int kUpdate = 5;
 inline constexpr int kDelete = 6;
@@ -60,7 +62,7 @@ public:
     FbDatabase* Database() const { return database_; }
 
     void Prepare(const std::string& sql);
-    bool Compiled() const { return statement_ != nullptr; }
+    bool Compiled() const { return statement_ != nullptr || special_; }
     const std::string& PreparedSql() const { return translated_.Sql; }
     int CommandType() const { return commandType_; }
     void Execute();
@@ -77,7 +79,12 @@ public:
     int Fetch();
     // 0 a row, 1 start reached.
     int FetchBack();
-    bool HasResult() const { return result_ != nullptr; }
+    bool HasResult() const { return result_ != nullptr || linesResult_; }
+    // LOAD and UNLOAD with a file on the client: the program reads it for a
+    // LOAD and binds its content as variable 1; an UNLOAD hands out the
+    // file's lines as the rows of a result whose one column is a long value.
+    bool HasClientFile() const { return special_ && translated_.OnClient; }
+    const std::string& ClientFileName() const { return translated_.File; }
     void CloseResult();
     // Forgets the compiled statement and its result, as the end of a
     // transaction does for a cursor without preservation.
@@ -130,6 +137,9 @@ private:
     };
 
     void FreeStatement();
+    void ExecuteLoad();
+    void ExecuteUnload();
+    std::string InsertLine(const std::string& table);
     void Describe();
     void BuildInput(Firebird::IMessageMetadata*& metadata, std::vector<unsigned char>& buffer);
     const BindValue* FindBind(const BindRef& ref) const;
@@ -165,6 +175,13 @@ private:
     bool cached_ = false;
     bool exhausted_ = false;
     std::vector<std::vector<unsigned char>> cache_;
+    // LOAD and UNLOAD run by the bridge itself; the lines an UNLOAD to the
+    // client hands out.
+    bool special_ = false;
+    bool linesResult_ = false;
+    std::vector<std::string> lines_;
+    int32_t lineIndex_ = -1;
+    std::size_t lineRead_ = 0;
     bool atEnd_ = false;
     bool onRow_ = false;
     int32_t position_ = 0;   // Firebird's 1-based position of the current row, 0 before the first

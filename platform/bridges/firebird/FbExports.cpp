@@ -217,7 +217,20 @@ std::int32_t gfGetCommandType(std::int32_t& Err, TBryCursor Cursor) {
         FbCursor& cursor = CursorOf(Cursor);
         if (!cursor.Compiled())
             throw BridgeError(kBryErrNoStatement, SqlBaseText(kBryErrNoStatement));
-        type = cursor.CommandType() == cmdtype::kSelect ? kBryCmdSelect : kBryCmdOther;
+        switch (cursor.CommandType()) {
+        case cmdtype::kSelect:
+            type = kBryCmdSelect;
+            break;
+        case cmdtype::kLoad:
+            type = kBryCmdLoad;
+            break;
+        case cmdtype::kUnload:
+            type = kBryCmdUnload;
+            break;
+        default:
+            type = kBryCmdOther;
+            break;
+        }
     });
     return type;
 }
@@ -575,20 +588,26 @@ std::int32_t gfsqlxpd(void* Dest, std::int32_t& DestLength, const char* Source, 
 
 std::int32_t gfsqlget(TBryCursor Cursor, std::uint16_t Parameter, char* Buffer, std::uint16_t& Length) {
     std::lock_guard<std::recursive_mutex> guard(Lock());
-    if (!Cursors().count(Cursor))
-        return kBryErrInvalidCursor;
     std::uint16_t size = Length;
     Length = 0;
+    auto found = Cursors().find(Cursor);
+    if (Cursor == 0 || found == Cursors().end())
+        return kBryErrInvalidCursor;
+    if (!Buffer || size == 0)
+        return kBryErrBind;
+    const FbCursor& cursor = *found->second.Cursor;
     if (Parameter == kBryGetHasClientFile) {
-        // Firebird statements name no client files.
-        if (Buffer && size >= 1)
-            Buffer[0] = 0;
+        Buffer[0] = cursor.HasClientFile() ? 1 : 0;
         Length = 1;
         return 0;
     }
     if (Parameter == kBryGetClientFileName) {
-        if (Buffer && size >= 1)
-            Buffer[0] = 0;
+        const std::string& name = cursor.HasClientFile() ? cursor.ClientFileName() : std::string();
+        if (name.size() >= size)
+            return kBryErrClientFile;
+        std::memcpy(Buffer, name.data(), name.size());
+        Buffer[name.size()] = 0;
+        Length = static_cast<std::uint16_t>(name.size());
         return 0;
     }
     return kBryErrBind;

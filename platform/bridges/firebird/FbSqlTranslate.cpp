@@ -1,5 +1,7 @@
 #include "FbSqlTranslate.h"
 
+#include "FbErrors.h"
+
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -102,11 +104,16 @@ public:
             return result;
         }
         std::string first = sig_.empty() ? std::string() : WordAt(0);
+        if (first == "LOAD" || first == "UNLOAD") {
+            LoadUnload(first == "LOAD", result);
+            return result;
+        }
         bool select = first == "SELECT";
         bool changes = first == "UPDATE" || first == "DELETE";
         if (select)
             TakeInto(result);
         FindTables(first);
+        result.FirstTable = firstTable_;
         MarkRowIds(select, changes, result);
         Emit(result);
         return result;
@@ -141,6 +148,50 @@ private:
             w = WordAt(k);
         }
         return w == "PROCEDURE" || w == "FUNCTION" || w == "TRIGGER" || w == "PACKAGE";
+    }
+
+    // LOAD|UNLOAD [DATA|SQL|ASCII] 'file' [ON CLIENT|ON SERVER] [OVERWRITE]
+    // followed by [ALL] tables, or (UNLOAD) a select.
+    void LoadUnload(bool load, TranslatedSql& result) {
+        result.Load = load;
+        result.Unload = !load;
+        result.Sql = sql_;
+        std::size_t k = 1;
+        std::string word = WordAt(k);
+        if (word == "DATA" || word == "SQL" || word == "ASCII")
+            ++k;
+        if (k >= sig_.size() || tokens_[sig_[k]].kind != Token::String)
+            throw BridgeError(kBryErrSyntax, SqlBaseText(kBryErrSyntax) + " (LOAD/UNLOAD: soubor v apostrofech)",
+                              k < sig_.size() ? static_cast<int>(tokens_[sig_[k]].begin) : 0);
+        std::string literal = Text(sig_[k]);
+        for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
+            result.File += literal[i];
+            if (literal[i] == '\'')
+                ++i;
+        }
+        ++k;
+        if (WordAt(k) == "ON" && (WordAt(k + 1) == "CLIENT" || WordAt(k + 1) == "SERVER")) {
+            result.OnClient = WordAt(k + 1) == "CLIENT";
+            k += 2;
+        }
+        if (WordAt(k) == "OVERWRITE")
+            ++k;
+        if (!load && WordAt(k) == "SELECT") {
+            result.Select = sql_.substr(tokens_[sig_[k]].begin);
+            return;
+        }
+        if (WordAt(k) == "ALL")
+            ++k;
+        for (; k < sig_.size(); ++k) {
+            if (PunctAt(k, ','))
+                continue;
+            if (!IsName(k))
+                throw BridgeError(kBryErrSyntax, SqlBaseText(kBryErrSyntax) + " (LOAD/UNLOAD: název tabulky)",
+                                  static_cast<int>(tokens_[sig_[k]].begin));
+            result.Tables.push_back(NameAt(k));
+        }
+        if (!load && result.Tables.empty())
+            throw BridgeError(kBryErrSyntax, SqlBaseText(kBryErrSyntax) + " (UNLOAD bez tabulky)", 0);
     }
 
     int DepthBefore(std::size_t k) const {

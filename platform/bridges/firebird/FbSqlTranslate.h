@@ -40,6 +40,18 @@ struct TranslatedSql {
     // The statement changes rows named by a ROWID condition: no row
     // affected means the row changed since it was read.
     bool RowIdChecked = false;
+    // SQLBase's LOAD and UNLOAD, which the bridge runs itself: the file, on
+    // the client (the program reads and writes it) or here, and the tables
+    // or the select whose rows an UNLOAD writes.
+    bool Load = false;
+    bool Unload = false;
+    std::string File;
+    bool OnClient = true;
+    std::vector<std::string> Tables;
+    std::string Select;
+    // The first table a statement names, upper case.
+    std::string FirstTable;
+
     // Where each piece of Sql came from: (offset in Sql, offset in the
     // statement as given), in order.
     std::vector<std::pair<int, int>> Origins;

@@ -557,3 +557,74 @@ TEST_F(FbBridge, ServerFunctionsScriptRunsThroughTheBridge) {
                             "RDB$SYSTEM_FLAG = 0")),
               "12");
 }
+
+// UNLOAD writes a table as INSERT statements and LOAD runs them again,
+// with the file on the client (as the query passes it) or here.
+TEST_F(FbBridge, UnloadAndLoadOfATable) {
+    auto c = Connect();
+    c->Run("CREATE TABLE T (ID INTEGER, NAME VARCHAR(40), D DATE, TS TIMESTAMP, F DOUBLE PRECISION, "
+           "N NUMERIC(15,2), L BLOB SUB_TYPE TEXT, B BOOLEAN)");
+    c->Run("INSERT INTO T VALUES (1, 'Řeřicha''s', '2004-03-05', '2004-03-05 07:05:09.25', 0.1, -12.5, "
+           "'dlouhý', TRUE)");
+    c->Run("INSERT INTO T (ID) VALUES (2)");
+    c->Commit();
+
+    std::int32_t err = 0;
+    std::string file = (db_->Folder() / "t.unl").string();
+    c->Prepare("UNLOAD DATA '" + file + "' ON CLIENT T");
+    EXPECT_EQ(gfGetCommandType(err, c->Cursor()) & 0xFF, kBryCmdUnload);
+    char buffer[256] = {};
+    std::uint16_t length = sizeof(buffer);
+    ASSERT_EQ(gfsqlget(c->Cursor(), kBryGetHasClientFile, buffer, length), 0);
+    EXPECT_EQ(buffer[0], 1);
+    length = sizeof(buffer);
+    ASSERT_EQ(gfsqlget(c->Cursor(), kBryGetClientFileName, buffer, length), 0);
+    EXPECT_EQ(std::string(buffer, length), file);
+    c->Execute();
+    // as the query reads it: column 1 of each row in pieces until an empty one
+    std::string content;
+    while (gfSqlFetch(err, c->Cursor()) == kBryFetchRow) {
+        char piece[16];
+        std::int32_t got = 0;
+        do {
+            gfReadLong(err, c->Cursor(), 1, piece, sizeof(piece), got);
+            ASSERT_EQ(err, 0);
+            content.append(piece, static_cast<std::size_t>(got));
+        } while (got > 0);
+        gfEndLong(err, c->Cursor());
+    }
+    EXPECT_NE(content.find("INSERT INTO T (ID, NAME, D, TS, F, N, L, B) VALUES (1, 'Řeřicha''s', '2004-03-05', "
+                           "'2004-03-05 07:05:09.250', 0.1, -12.50, 'dlouhý', TRUE);"),
+              std::string::npos)
+        << content;
+
+    c->Run("DELETE FROM T");
+    c->Prepare("LOAD SQL '" + file + "' ON CLIENT T");
+    EXPECT_EQ(gfGetCommandType(err, c->Cursor()) & 0xFF, kBryCmdLoad);
+    c->BindNumber(1, content, bbtTypedBinary);
+    c->Execute();
+    std::int32_t rows = 0;
+    gfNumberOfRow(err, c->Cursor(), rows);
+    EXPECT_EQ(rows, 2);
+    std::vector<Row> back = c->Query("SELECT ID, NAME, D, TS, F, N, L, B FROM T ORDER BY ID");
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(Text(back[0][1]), "Řeřicha's");
+    EXPECT_EQ(Text(back[0][3]), "05.03.2004 07:05:09.250");
+    EXPECT_EQ(Text(back[0][6]), "dlouhý");
+    EXPECT_EQ(Text(back[0][7]), "A");
+    EXPECT_EQ(back[1][1], std::nullopt);
+
+    // the file here, and a file that holds more than rows
+    c->Run("UNLOAD DATA '" + file + "' ON SERVER SELECT ID, NAME FROM T WHERE ID = 1");
+    c->Run("DELETE FROM T");
+    c->Run("LOAD SQL '" + file + "' ON SERVER T");
+    EXPECT_EQ(Text(c->Value("SELECT NAME FROM T")), "Řeřicha's");
+    testkit::WriteFile(file, "INSERT INTO T (ID) VALUES (5);\r\nDELETE FROM T;\r\n");
+    int code = 0;
+    FailureText(kBryErrSyntax, [&] { c->Run("LOAD SQL '" + file + "' ON SERVER T"); }, &code);
+    EXPECT_EQ(code, kBryErrSyntax);
+    FailureText(kBryErrClientFile, [&] { c->Run("LOAD SQL '/no/such/file' ON SERVER T"); }, &code);
+    EXPECT_EQ(code, kBryErrClientFile);
+    FailureText(kBryErrNoTable, [&] { c->Run("UNLOAD DATA '" + file + "' ON SERVER NOSUCH"); }, &code);
+    EXPECT_EQ(code, kBryErrNoTable);
+}
