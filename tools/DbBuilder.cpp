@@ -1,0 +1,437 @@
+#include "DbBuilder.h"
+
+#include "DbBridge.h"
+#include "DbBuildErrors.h"
+#include "DbDemoData.h"
+#include "DbIsqlScript.h"
+#include "FileNames.h"
+#include "KelErrors.h"
+#include "SqlLiterals.h"
+#include "WinLibrary.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ProgramFolder() {
+    std::string folder = ExtractFilePath(GetModuleFileName(nullptr));
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder.empty() ? "." : folder;
+}
+
+std::optional<std::string> Environment(const char* name) {
+    if (const char* value = std::getenv(name))
+        if (*value)
+            return std::string(value);
+    return std::nullopt;
+}
+
+void CheckOptions(const TBuildOptions& Options) {
+    const std::size_t longest = Options.Engine == TSqlEngine::SqlBase ? 8 : 31;
+    bool plain = !Options.Name.empty() && Options.Name.size() <= longest;
+    for (char c : Options.Name)
+        plain = plain && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_');
+    if (!plain)
+        throw EKel(errBuildCommandLine, "database name '" + Options.Name + "': 1 to " + std::to_string(longest) +
+                                            " letters, digits or _");
+    if (Options.Company < 1)
+        throw EKel(errBuildCommandLine, "company " + std::to_string(Options.Company));
+    if (!Options.Address.empty() && Options.Engine != TSqlEngine::Firebird)
+        throw EKel(errBuildCommandLine, "a server address is for Firebird only");
+    if (!Options.Address.empty() && Options.Directory.empty())
+        throw EKel(errBuildCommandLine, "a database on a server needs its directory there");
+}
+
+std::string DatabaseFolder(const TBuildOptions& Options) {
+    return Options.Directory.empty() ? DefaultDatabaseFolder(Options.Engine) : Options.Directory;
+}
+
+std::string LocalFileName(const TBuildOptions& Options) {
+    const char* extension = Options.Engine == TSqlEngine::SqlBase ? ".db" : ".FDB";
+    return (fs::path(DatabaseFolder(Options)) / (Options.Name + extension)).string();
+}
+
+// What Firebird is asked to create: the local file, or the file on the server.
+std::string FirebirdTarget(const TBuildOptions& Options) {
+    if (Options.Address.empty())
+        return fs::absolute(LocalFileName(Options)).string();
+    const std::string& dir = Options.Directory;
+    const bool windows = dir.find('\\') != std::string::npos || (dir.size() >= 2 && dir[1] == ':');
+    const bool ends = !dir.empty() && (dir.back() == '/' || dir.back() == '\\');
+    return Options.Address + ":" + dir + (ends ? "" : windows ? "\\" : "/") + Options.Name + ".FDB";
+}
+
+std::string ShellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string SqlQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'";
+}
+
+struct TFirebirdLogin {
+    std::string User;
+    std::string Password;
+};
+
+TFirebirdLogin FirebirdLogin() {
+    return {Environment("KEL_FB_USER").value_or("SYSDBA"), Environment("KEL_FB_PASSWORD").value_or("")};
+}
+
+// Sets an environment variable for the child processes of one call.
+class TEnvironmentOverride {
+public:
+    TEnvironmentOverride(const char* Name, const std::string& Value) : FName(Name), FPrevious(Environment(Name)) {
+        setenv(Name, Value.c_str(), 1);
+    }
+    ~TEnvironmentOverride() {
+        if (FPrevious)
+            setenv(FName, FPrevious->c_str(), 1);
+        else
+            unsetenv(FName);
+    }
+    TEnvironmentOverride(const TEnvironmentOverride&) = delete;
+    TEnvironmentOverride& operator=(const TEnvironmentOverride&) = delete;
+
+private:
+    const char* FName;
+    std::optional<std::string> FPrevious;
+};
+
+class TScratchFolder {
+public:
+    TScratchFolder() {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            fs::path candidate = fs::temp_directory_path() / ("kelbuilddb-" + std::to_string(random()));
+            std::error_code error;
+            if (fs::create_directory(candidate, error)) {
+                FPath = candidate;
+                return;
+            }
+        }
+        throw EKel(errBuildDatabaseFile, "no temporary folder in " + fs::temp_directory_path().string());
+    }
+    ~TScratchFolder() {
+        std::error_code error;  // a leftover temporary folder is harmless
+        fs::remove_all(FPath, error);
+    }
+    TScratchFolder(const TScratchFolder&) = delete;
+    TScratchFolder& operator=(const TScratchFolder&) = delete;
+    const fs::path& Path() const { return FPath; }
+
+private:
+    fs::path FPath;
+};
+
+// Runs one of Firebird's own tools, which alone can create and drop a
+// database and set its forced writes: the bridge only attaches to existing
+// databases.
+void RunFirebirdTool(const char* Variable, const char* Program, const std::vector<std::string>& Args,
+                     const std::string& What) {
+    TScratchFolder scratch;
+    const fs::path output = scratch.Path() / "output.txt";
+    const std::string program = Environment(Variable).value_or(Program);
+    const TFirebirdLogin login = FirebirdLogin();
+    TEnvironmentOverride user("ISC_USER", login.User), password("ISC_PASSWORD", login.Password);
+    std::string command = ShellQuoted(program);
+    for (const std::string& arg : Args)
+        command += " " + ShellQuoted(arg);
+    command += " > " + ShellQuoted(output.string()) + " 2>&1 < /dev/null";
+    if (std::system(command.c_str()) != 0) {
+        std::ifstream in(output, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string said = text.str();
+        while (!said.empty() && (said.back() == '\n' || said.back() == '\r'))
+            said.pop_back();
+        throw EKel(errBuildCreateTool, What + ": " + program + " " + (said.empty() ? "failed" : said));
+    }
+}
+
+void RunIsql(const std::string& Script, const std::string& What) {
+    TScratchFolder scratch;
+    const fs::path input = scratch.Path() / "script.sql";
+    std::ofstream(input, std::ios::binary) << Script << "\n";
+    RunFirebirdTool("KEL_ISQL", "isql-fb", {"-q", "-b", "-ch", "WIN1250", "-i", input.string()}, What);
+}
+
+// Forced writes are off while the database is built (every structure change
+// is a commit) and on again for its use.
+void SetForcedWrites(const std::string& Target, bool On) {
+    RunFirebirdTool("KEL_GFIX", "gfix", {"-write", On ? "sync" : "async", Target}, "forced writes");
+}
+
+// WIN1250 with the Czech collation as every text column's default. The
+// larger page takes the long keys of tables such as PRAVO.
+std::string CreateDatabaseSql(const std::string& Target) {
+    return "CREATE DATABASE " + SqlQuoted(Target) + " PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1250 COLLATION " +
+           kFirebirdCollation + ";";
+}
+
+bool FirebirdDatabaseAnswers(const TBuildOptions& Options) {
+    const TFirebirdLogin login = FirebirdLogin();
+    try {
+        TBridgeSession probe(LoadBridgeExports(BridgeLibraryName(Options.Engine)), BuildConnectName(Options),
+                             login.User, login.Password);
+        return true;
+    } catch (const ESql401&) {
+        return false;  // no such database
+    }
+}
+
+void RemoveLocalFiles(const std::string& File) {
+    std::error_code error;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        if (fs::exists(File + suffix, error) && !fs::remove(File + suffix, error))
+            throw EKel(errBuildDatabaseFile, "cannot remove " + File + suffix + ": " + error.message());
+}
+
+// Makes the empty database the bridge then attaches to; answers what a
+// failure must remove again (empty for a database on a server).
+std::string CreateEmptyDatabase(const TBuildOptions& Options) {
+    if (Options.Engine == TSqlEngine::Firebird && !Options.Address.empty()) {
+        if (FirebirdDatabaseAnswers(Options)) {
+            if (!Options.Replace)
+                throw EKel(errBuildDatabaseExists, BuildConnectName(Options));
+            RunIsql("CONNECT " + SqlQuoted(FirebirdTarget(Options)) + ";\nDROP DATABASE;", "drop");
+        }
+        RunIsql(CreateDatabaseSql(FirebirdTarget(Options)), "create");
+        SetForcedWrites(FirebirdTarget(Options), false);
+        return {};
+    }
+    const std::string file = LocalFileName(Options);
+    std::error_code error;
+    fs::create_directories(DatabaseFolder(Options), error);
+    if (error)
+        throw EKel(errBuildDatabaseFile, "cannot create the folder " + DatabaseFolder(Options) + ": " + error.message());
+    if (fs::exists(file, error)) {
+        if (!Options.Replace)
+            throw EKel(errBuildDatabaseExists, file);
+        RemoveLocalFiles(file);
+    }
+    if (Options.Engine == TSqlEngine::SqlBase) {
+        // An empty file is an empty SQLite database.
+        std::ofstream out(file, std::ios::binary);
+        if (!out)
+            throw EKel(errBuildDatabaseFile, "cannot create " + file);
+    } else {
+        RunIsql(CreateDatabaseSql(FirebirdTarget(Options)), "create");
+        SetForcedWrites(FirebirdTarget(Options), false);
+    }
+    return file;
+}
+
+std::uint8_t BindType(TSqlType Type) {
+    switch (Type) {
+    case TSqlType::Text: return bbtString;
+    case TSqlType::SmallInt: return bbtSmallint;
+    case TSqlType::Integer: return bbtInteger;
+    case TSqlType::Float: return bbtFloat;
+    case TSqlType::Decimal: return bbtDecimal;
+    case TSqlType::Date: return bbtDate;
+    case TSqlType::Time: return bbtTime;
+    case TSqlType::Timestamp: return bbtDateTime;
+    case TSqlType::LongText: return bbtLongVarChar;
+    }
+    return bbtString;
+}
+
+// Inserts the rows, one prepared statement for each run of rows of one
+// table and column list.
+int InsertRows(TBridgeSession& Session, const TSqlWriter& Writer, const TSchemaModel& Model,
+               const std::vector<TSeedRow>& Rows) {
+    const TSeedRow* prepared = nullptr;
+    std::vector<TSqlType> types;
+    std::vector<TBindValue> values;
+    for (const TSeedRow& row : Rows) {
+        if (!prepared || prepared->Table != row.Table || prepared->Columns != row.Columns) {
+            const TTableSpec* table = Model.FindTable(row.Table);
+            if (!table)
+                throw EKel(errBuildScript, "rows of undefined table " + row.Table);
+            types.clear();
+            for (const std::string& name : row.Columns) {
+                const TColumnSpec* column = table->FindColumn(name);
+                if (!column)
+                    throw EKel(errBuildScript, "rows of " + row.Table + " name column " + name);
+                types.push_back(column->Type);
+            }
+            Session.Prepare(Writer.Insert(row.Table, row.Columns));
+            prepared = &row;
+        }
+        values.clear();
+        for (std::size_t i = 0; i < row.Values.size(); ++i)
+            values.push_back({BindValueText(row.Values[i], types[i]), BindType(types[i])});
+        Session.ExecutePrepared(values);
+    }
+    return static_cast<int>(Rows.size());
+}
+
+std::string ServerFunctionsScript(const TBuildOptions& Options) {
+    const std::string file =
+        Options.ServerFunctions.empty() ? ProgramFolder() + "/sql/ServerFunctions.sql" : Options.ServerFunctions;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw EKel(errBuildServerFunctions, "cannot read " + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int DeclareServerFunctions(TBridgeSession& Session, const std::string& Script) {
+    int declared = 0;
+    for (const std::string& statement : SplitIsqlScript(Script)) {
+        std::string word = statement.substr(0, statement.find_first_of(" \t\r\n"));
+        for (char& c : word)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (word == "COMMIT") {
+            Session.Commit();
+            continue;
+        }
+        Session.Execute(statement);
+        if (word == "CREATE" || word == "DECLARE" || word == "RECREATE")
+            ++declared;
+    }
+    if (declared == 0)
+        throw EKel(errBuildServerFunctions, "the script declares no function");
+    Session.Commit();
+    return declared;
+}
+
+void CountStructure(const TSchemaModel& Model, TBuildReport& Report) {
+    std::set<std::string> seedTables;
+    for (const TSeedRow& row : Model.Rows)
+        seedTables.insert(row.Table);
+    Report.Tables = static_cast<int>(Model.Tables.size());
+    Report.Views = static_cast<int>(Model.Views.size());
+    Report.SeedTables = static_cast<int>(seedTables.size());
+    for (const TTableSpec& table : Model.Tables) {
+        for (const TIndexSpec& index : table.Indexes)
+            ++(index.Unique ? Report.UniqueIndexes : Report.Indexes);
+        Report.PrimaryKeys += table.Key.empty() ? 0 : 1;
+        Report.References += static_cast<int>(table.References.size());
+        for (const TColumnSpec& column : table.Columns) {
+            Report.UntypedColumns += column.HasKind ? 0 : 1;
+            Report.RetypedColumns += column.Retyped ? 1 : 0;
+            Report.WidenedColumns += column.Widened ? 1 : 0;
+        }
+    }
+}
+
+void BuildContents(const TBuildOptions& Options, const TSchemaModel& Model, TBuildReport& Report) {
+    const TSqlWriter writer(Model, Options.Engine, Options.Company, Options.Year);
+    const bool firebird = Options.Engine == TSqlEngine::Firebird;
+    // Read before anything is created, so that a missing script stops early.
+    const std::string functions = firebird ? ServerFunctionsScript(Options) : std::string();
+    std::string user = "SYSADM", password = Environment("KEL_SQLBASE_PASSWORD").value_or("");
+    if (firebird) {
+        const TFirebirdLogin login = FirebirdLogin();
+        user = login.User;
+        password = login.Password;
+    }
+    TBridgeSession session(LoadBridgeExports(BridgeLibraryName(Options.Engine)), Report.ConnectName, user,
+                           password);
+    for (const TTableSpec& table : Model.Tables) {
+        session.Execute(writer.CreateTable(table));
+        for (const std::string& index : writer.CreateIndexes(table))
+            session.Execute(index);
+    }
+    for (const std::string& view : Model.Views)
+        session.Execute(writer.CreateView(view));
+    session.Commit();
+    if (firebird)
+        Report.ServerFunctions = DeclareServerFunctions(session, functions);
+    Report.SeedRows = InsertRows(session, writer, Model, Model.Rows);
+    if (Options.Demo)
+        Report.DemoRows = InsertRows(session, writer, Model, DemoRows());
+    session.Commit();
+}
+
+}  // namespace
+
+std::string DefaultDatabaseFolder(TSqlEngine Engine) {
+    const char* variable = Engine == TSqlEngine::SqlBase ? kSqlBaseDbDirVariable : kFirebirdDbDirVariable;
+    return Environment(variable).value_or(ProgramFolder() + "/data");
+}
+
+std::string BridgeLibraryName(TSqlEngine Engine) {
+    return Engine == TSqlEngine::SqlBase ? "BryUGFnc10.dll" : "BryUGFncBRD.dll";
+}
+
+std::string BuildConnectName(const TBuildOptions& Options) {
+    if (Options.Engine == TSqlEngine::SqlBase)
+        return ConnectName(Options.Name, "", "", dbkSqlBase10);
+    const std::string directory =
+        Options.Address.empty() ? fs::absolute(DatabaseFolder(Options)).string() : Options.Directory;
+    return ConnectName(Options.Name, Options.Address, directory, dbkFirebird);
+}
+
+TBuildReport BuildDatabase(const TBuildOptions& Options) {
+    CheckOptions(Options);
+    const TSchemaModel model = BuildSchemaModel(DemoRows());
+    // Names checked before a file is made.
+    const TSqlWriter writer(model, Options.Engine, Options.Company, Options.Year);
+    TBuildReport report;
+    CountStructure(model, report);
+    report.ConnectName = BuildConnectName(Options);
+    report.Database = Options.Engine == TSqlEngine::Firebird ? FirebirdTarget(Options)
+                                                             : fs::absolute(LocalFileName(Options)).string();
+
+    std::optional<TEnvironmentOverride> folder;
+    if (Options.Engine == TSqlEngine::SqlBase) {
+        // The SQLite bridge finds NAME.db in its database folder.
+        folder.emplace(kSqlBaseDbDirVariable, fs::absolute(DatabaseFolder(Options)).string());
+    }
+    const std::string made = CreateEmptyDatabase(Options);
+    try {
+        BuildContents(Options, model, report);
+        if (Options.Engine == TSqlEngine::Firebird)
+            SetForcedWrites(FirebirdTarget(Options), true);
+    } catch (...) {
+        if (!made.empty()) {
+            std::error_code error;  // the failure itself is what the caller must hear of
+            for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+                fs::remove(made + suffix, error);
+        }
+        throw;
+    }
+    return report;
+}
+
+std::string ReportText(const TBuildOptions& Options, const TBuildReport& Report) {
+    const bool firebird = Options.Engine == TSqlEngine::Firebird;
+    std::string text = "Databáze " + Options.Name + " vytvořena: " + Report.Database + "\n";
+    text += std::string("Stroj: ") + (firebird ? "Firebird" : "SQLBase (SQLite)") + ", firma " +
+            std::to_string(Options.Company) + ", rok " + std::to_string(Options.Year) + "\n";
+    text += "Tabulky: " + std::to_string(Report.Tables) + ", jedinečné indexy: " +
+            std::to_string(Report.UniqueIndexes) + ", ostatní indexy: " + std::to_string(Report.Indexes) +
+            ", primární klíče: " + std::to_string(Report.PrimaryKeys) + ", reference: " +
+            std::to_string(Report.References) + ", pohledy: " + std::to_string(Report.Views) + "\n";
+    text += "Výchozí řádky: " + std::to_string(Report.SeedRows) + " v " + std::to_string(Report.SeedTables) +
+            " tabulkách";
+    if (Options.Demo)
+        text += ", ukázkové řádky: " + std::to_string(Report.DemoRows);
+    text += "\n";
+    if (firebird)
+        text += "Funkce serveru: " + std::to_string(Report.ServerFunctions) + "\n";
+    text += "Sloupce bez druhu (text): " + std::to_string(Report.UntypedColumns) +
+            ", s typem podle hodnot skriptu: " + std::to_string(Report.RetypedColumns) +
+            ", rozšířené podle řádků: " + std::to_string(Report.WidenedColumns) + "\n";
+    return text;
+}

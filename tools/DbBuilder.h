@@ -1,0 +1,59 @@
+#pragma once
+// The database builder: makes a new database of the information system for
+// one company and year from the definition script (tables, indexes, keys,
+// references, views, seed rows), through the bridge library of the engine,
+// and declares the server-side functions on Firebird.
+
+#include "DbSqlWriter.h"
+
+#include <string>
+
+struct TBuildOptions {
+    TSqlEngine Engine = TSqlEngine::SqlBase;
+    std::string Name;        // the database name: NAME.db or NAME.FDB
+    std::string Directory;   // folder of the database; empty: the bridge's database folder
+    std::string Address;     // Firebird server; empty: the embedded engine
+    int Company = 1;
+    int Year = 2008;
+    bool Replace = false;    // an existing database is removed first
+    bool Demo = false;       // the demo rows too
+    std::string ServerFunctions;  // the functions script; empty: sql/ServerFunctions.sql beside the program
+};
+
+struct TBuildReport {
+    std::string Database;    // the file, or what the server was asked to create
+    std::string ConnectName;
+    int Tables = 0;
+    int UniqueIndexes = 0;
+    int Indexes = 0;
+    int PrimaryKeys = 0;
+    int References = 0;
+    int Views = 0;
+    int SeedRows = 0;
+    int SeedTables = 0;
+    int DemoRows = 0;
+    int ServerFunctions = 0;
+    int UntypedColumns = 0;  // columns without a column kind: text
+    int RetypedColumns = 0;  // columns whose kind could not hold the script's values
+    int WidenedColumns = 0;  // text columns widened to their longest row
+};
+
+// Raises EKel (errBuild...) for bad options, an existing database without
+// Replace, a missing bridge or tool, and the bridge's ESqlError for a failed
+// statement. A database left half-made by a failure is removed.
+TBuildReport BuildDatabase(const TBuildOptions& Options);
+
+// The report as the builder prints it (Windows-1250).
+std::string ReportText(const TBuildOptions& Options, const TBuildReport& Report);
+
+// The folder of database files the bridge of the engine uses without a
+// directory: its environment setting, else data/ beside the program.
+std::string DefaultDatabaseFolder(TSqlEngine Engine);
+// The Windows name of the bridge library of the engine.
+std::string BridgeLibraryName(TSqlEngine Engine);
+// The connect name of the database the options describe.
+std::string BuildConnectName(const TBuildOptions& Options);
+
+// Environment settings of the bridges' database folders.
+inline constexpr const char* kSqlBaseDbDirVariable = "KEL_SQLBASE_DBDIR";
+inline constexpr const char* kFirebirdDbDirVariable = "KEL_FB_DATA_DIR";
