@@ -85,15 +85,6 @@ std::string SqlQuoted(const std::string& text) {
     return quoted + "'";
 }
 
-struct TFirebirdLogin {
-    std::string User;
-    std::string Password;
-};
-
-TFirebirdLogin FirebirdLogin() {
-    return {Environment("KEL_FB_USER").value_or("SYSDBA"), Environment("KEL_FB_PASSWORD").value_or("")};
-}
-
 // Sets an environment variable for the child processes of one call.
 class TEnvironmentOverride {
 public:
@@ -148,7 +139,7 @@ void RunFirebirdTool(const char* Variable, const char* Program, const std::vecto
     TScratchFolder scratch;
     const fs::path output = scratch.Path() / "output.txt";
     const std::string program = Environment(Variable).value_or(Program);
-    const TFirebirdLogin login = FirebirdLogin();
+    const TLogin login = DatabaseLogin(TSqlEngine::Firebird);
     TEnvironmentOverride user("ISC_USER", login.User), password("ISC_PASSWORD", login.Password);
     std::string command = ShellQuoted(program);
     for (const std::string& arg : Args)
@@ -186,7 +177,7 @@ std::string CreateDatabaseSql(const std::string& Target) {
 }
 
 bool FirebirdDatabaseAnswers(const TBuildOptions& Options) {
-    const TFirebirdLogin login = FirebirdLogin();
+    const TLogin login = DatabaseLogin(Options.Engine);
     try {
         TBridgeSession probe(LoadBridgeExports(BridgeLibraryName(Options.Engine)), BuildConnectName(Options),
                              login.User, login.Password);
@@ -209,7 +200,8 @@ std::string CreateEmptyDatabase(const TBuildOptions& Options) {
     if (Options.Engine == TSqlEngine::Firebird && !Options.Address.empty()) {
         if (FirebirdDatabaseAnswers(Options)) {
             if (!Options.Replace)
-                throw EKel(errBuildDatabaseExists, BuildConnectName(Options));
+                throw EKel(errBuildDatabaseExists,
+                           BuildConnectName(Options) + " exists (--replace removes it first)");
             RunIsql("CONNECT " + SqlQuoted(FirebirdTarget(Options)) + ";\nDROP DATABASE;", "drop");
         }
         RunIsql(CreateDatabaseSql(FirebirdTarget(Options)), "create");
@@ -223,7 +215,7 @@ std::string CreateEmptyDatabase(const TBuildOptions& Options) {
         throw EKel(errBuildDatabaseFile, "cannot create the folder " + DatabaseFolder(Options) + ": " + error.message());
     if (fs::exists(file, error)) {
         if (!Options.Replace)
-            throw EKel(errBuildDatabaseExists, file);
+            throw EKel(errBuildDatabaseExists, file + " exists (--replace removes it first)");
         RemoveLocalFiles(file);
     }
     if (Options.Engine == TSqlEngine::SqlBase) {
@@ -334,19 +326,13 @@ void CountStructure(const TSchemaModel& Model, TBuildReport& Report) {
     }
 }
 
-void BuildContents(const TBuildOptions& Options, const TSchemaModel& Model, TBuildReport& Report) {
+void BuildContents(const TBuildOptions& Options, const TSchemaModel& Model, const std::string& Functions,
+                   TBuildReport& Report) {
     const TSqlWriter writer(Model, Options.Engine, Options.Company, Options.Year);
     const bool firebird = Options.Engine == TSqlEngine::Firebird;
-    // Read before anything is created, so that a missing script stops early.
-    const std::string functions = firebird ? ServerFunctionsScript(Options) : std::string();
-    std::string user = "SYSADM", password = Environment("KEL_SQLBASE_PASSWORD").value_or("");
-    if (firebird) {
-        const TFirebirdLogin login = FirebirdLogin();
-        user = login.User;
-        password = login.Password;
-    }
-    TBridgeSession session(LoadBridgeExports(BridgeLibraryName(Options.Engine)), Report.ConnectName, user,
-                           password);
+    const TLogin login = DatabaseLogin(Options.Engine);
+    TBridgeSession session(LoadBridgeExports(BridgeLibraryName(Options.Engine)), Report.ConnectName, login.User,
+                           login.Password);
     for (const TTableSpec& table : Model.Tables) {
         session.Execute(writer.CreateTable(table));
         for (const std::string& index : writer.CreateIndexes(table))
@@ -356,7 +342,7 @@ void BuildContents(const TBuildOptions& Options, const TSchemaModel& Model, TBui
         session.Execute(writer.CreateView(view));
     session.Commit();
     if (firebird)
-        Report.ServerFunctions = DeclareServerFunctions(session, functions);
+        Report.ServerFunctions = DeclareServerFunctions(session, Functions);
     Report.SeedRows = InsertRows(session, writer, Model, Model.Rows);
     if (Options.Demo)
         Report.DemoRows = InsertRows(session, writer, Model, DemoRows());
@@ -364,6 +350,12 @@ void BuildContents(const TBuildOptions& Options, const TSchemaModel& Model, TBui
 }
 
 }  // namespace
+
+TLogin DatabaseLogin(TSqlEngine Engine) {
+    const bool firebird = Engine == TSqlEngine::Firebird;
+    return {Environment("KEL_DB_USER").value_or(firebird ? "SYSDBA" : "SYSADM"),
+            Environment("KEL_DB_PASSWORD").value_or(firebird ? "vorpaldun" : "QUELTR")};
+}
 
 std::string DefaultDatabaseFolder(TSqlEngine Engine) {
     const char* variable = Engine == TSqlEngine::SqlBase ? kSqlBaseDbDirVariable : kFirebirdDbDirVariable;
@@ -393,6 +385,9 @@ TBuildReport BuildDatabase(const TBuildOptions& Options) {
     report.Database = Options.Engine == TSqlEngine::Firebird ? FirebirdTarget(Options)
                                                              : fs::absolute(LocalFileName(Options)).string();
 
+    // Read before anything is created, so that a missing script stops early.
+    const std::string functions =
+        Options.Engine == TSqlEngine::Firebird ? ServerFunctionsScript(Options) : std::string();
     std::optional<TEnvironmentOverride> folder;
     if (Options.Engine == TSqlEngine::SqlBase) {
         // The SQLite bridge finds NAME.db in its database folder.
@@ -400,7 +395,7 @@ TBuildReport BuildDatabase(const TBuildOptions& Options) {
     }
     const std::string made = CreateEmptyDatabase(Options);
     try {
-        BuildContents(Options, model, report);
+        BuildContents(Options, model, functions, report);
         if (Options.Engine == TSqlEngine::Firebird)
             SetForcedWrites(FirebirdTarget(Options), true);
     } catch (...) {

@@ -46,6 +46,15 @@ TBuildReport BuildDatabase(const TBuildOptions& Options);
 // The report as the builder prints it (Windows-1250).
 std::string ReportText(const TBuildOptions& Options, const TBuildReport& Report);
 
+struct TLogin {
+    std::string User;
+    std::string Password;
+};
+
+// The login of the system's connections: the settings KEL_DB_USER and
+// KEL_DB_PASSWORD, else the engine's usual login. Never printed.
+TLogin DatabaseLogin(TSqlEngine Engine);
+
 // The folder of database files the bridge of the engine uses without a
 // directory: its environment setting, else data/ beside the program.
 std::string DefaultDatabaseFolder(TSqlEngine Engine);

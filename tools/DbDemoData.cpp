@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr std::string_view kInstallation = "KEL";
+// The installation, address series and first stock series of the seed rows.
+constexpr std::string_view kInstallation = "001";
 
 struct TSeries {
     const char* Evidence;
@@ -202,9 +203,6 @@ void AddCards(std::vector<TSeedRow>& rows) {
 
 std::vector<TSeedRow> MakeDemoRows() {
     std::vector<TSeedRow> rows;
-    AddRow(rows, "II", {"II", "NZII"}, {std::string(kInstallation), "Demonstrační instalace"});
-    AddRow(rows, "RA", {"RA", "II", "NZRA"}, {"01", std::string(kInstallation), "Obchodní partneři"});
-    AddRow(rows, "RS", {"RS", "FIFO", "II", "NZRS"}, {"01", "N", std::string(kInstallation), "Hlavní sklad"});
     AddRow(rows, "RS", {"RS", "FIFO", "II", "NZRS"}, {"02", "A", std::string(kInstallation), "Sklad materiálu"});
     for (const TSeries& series : kSeries)
         AddRow(rows, "RD", {"DE", "RD", "II", "NZRD"},

@@ -1,0 +1,192 @@
+// The builder against the real engines, through their bridges.
+
+#include "DbBridge.h"
+#include "DbBuildErrors.h"
+#include "DbBuilder.h"
+#include "DbDemoData.h"
+#include "KelErrors.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::size_t DemoRowsOf(const std::string& table) {
+    std::size_t rows = 0;
+    for (const TSeedRow& row : DemoRows())
+        rows += row.Table == table ? 1 : 0;
+    return rows;
+}
+
+struct Engine {
+    const char* Name;
+    TSqlEngine Kind;
+};
+
+void PrintTo(const Engine& engine, std::ostream* os) { *os << engine.Name; }
+
+// The SQLite bridge finds NAME.db in the folder of this setting.
+class SqlBaseFolder {
+public:
+    explicit SqlBaseFolder(const fs::path& folder) {
+        if (const char* value = std::getenv(kSqlBaseDbDirVariable))
+            previous_ = value;
+        setenv(kSqlBaseDbDirVariable, folder.c_str(), 1);
+    }
+    ~SqlBaseFolder() {
+        if (previous_)
+            setenv(kSqlBaseDbDirVariable, previous_->c_str(), 1);
+        else
+            unsetenv(kSqlBaseDbDirVariable);
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+
+class DatabaseBuild : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        try {
+            exports_ = &LoadBridgeExports(BridgeLibraryName(GetParam().Kind));
+        } catch (const EKel& error) {
+            GTEST_SKIP() << "bridge not usable: " << error.what();
+        }
+        folder_.emplace(dir_.Path());
+        options_.Engine = GetParam().Kind;
+        options_.Name = "KELTEST";
+        options_.Directory = dir_.Path().string();
+        options_.Demo = true;
+    }
+
+    std::unique_ptr<TBridgeSession> Connect(const TBuildReport& report) const {
+        const TLogin login = DatabaseLogin(GetParam().Kind);
+        return std::make_unique<TBridgeSession>(*exports_, report.ConnectName, login.User, login.Password);
+    }
+
+    static long Count(TBridgeSession& session, const std::string& from) {
+        const auto rows = session.Select("SELECT COUNT(*) FROM " + from);
+        if (rows.size() != 1 || rows[0].size() != 1 || !rows[0][0])
+            return -1;
+        return std::stol(*rows[0][0]);
+    }
+
+    bool Firebird() const { return GetParam().Kind == TSqlEngine::Firebird; }
+    fs::path File() const { return dir_.Path() / (options_.Name + (Firebird() ? ".FDB" : ".db")); }
+
+    testkit::TempDir dir_;
+    std::optional<SqlBaseFolder> folder_;
+    TBuildOptions options_;
+    const TBridgeExports* exports_ = nullptr;
+};
+
+TEST_P(DatabaseBuild, MakesTheFullDatabaseOfCompanyOneIn2008) {
+    const TBuildReport report = BuildDatabase(options_);
+    EXPECT_EQ(report.Tables, 312);
+    EXPECT_EQ(report.UniqueIndexes, 288);
+    EXPECT_EQ(report.Indexes, 100);
+    EXPECT_EQ(report.PrimaryKeys, 274);
+    EXPECT_EQ(report.References, 329);
+    EXPECT_EQ(report.Views, 2);
+    EXPECT_EQ(report.SeedRows, 1951);
+    EXPECT_EQ(report.DemoRows, static_cast<int>(DemoRows().size()));
+    EXPECT_EQ(report.ServerFunctions, Firebird() ? 12 : 0);
+    EXPECT_EQ(fs::absolute(File()), fs::path(report.Database));
+    auto session = Connect(report);
+
+    // Every table under its physical name.
+    const TSchemaModel model = BuildSchemaModel(DemoRows());
+    const TSqlWriter writer(model, options_.Engine, 1, 2008);
+    int tables = 0;
+    for (const TTableSpec& table : model.Tables) {
+        EXPECT_GE(Count(*session, writer.PhysicalName(table.Name)), 0) << table.Name;
+        ++tables;
+    }
+    EXPECT_EQ(tables, 312);
+    if (Firebird()) {
+        EXPECT_EQ(Count(*session, "RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL"), 312);
+        EXPECT_EQ(Count(*session, "RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NOT NULL"), 2);
+    }
+
+    struct Rows {
+        const char* Table;
+        long Count;
+    } seeded[] = {{"SEJP", 207},    {"KDZETR", 249}, {"CSL001", 280}, {"CHSL001", 327}, {"KDSADK", 57},
+                  {"PLTI", 142},    {"AD001", static_cast<long>(DemoRowsOf("AD"))},  {"DRDK00108", 22}, {"VDRDK_100108 WHERE DRDK IS NOT NULL", 22},
+                  {"VRVYDKAS100108", 0}};
+    for (const Rows& rows : seeded)
+        EXPECT_EQ(Count(*session, rows.Table), rows.Count) << rows.Table;
+
+    // Texts come back as the script gives them, trailing blanks and all.
+    const auto padded = session->Select("SELECT NZZV FROM KDZV001 WHERE KDZV='11'");
+    ASSERT_EQ(padded.size(), 1u);
+    EXPECT_EQ(padded[0][0], std::optional<std::string>("Krácení nemocenské dávky    "));
+    const auto czech = session->Select("SELECT NZKDME FROM KDME WHERE KDME='CNY'");
+    ASSERT_EQ(czech.size(), 1u);
+    EXPECT_EQ(czech[0][0], std::optional<std::string>("Čínský jüan"));
+
+    // Keys and references hold.
+    EXPECT_THROW(session->Execute("INSERT INTO KDZV001 (KDZV, TPZV) VALUES ('11', '1')"), ESql805);
+    session->Rollback();
+    EXPECT_THROW(session->Execute("INSERT INTO DRDK00108 (DRDK, DE, RD) VALUES ('XX', 'VFA', 'QQ')"), ESql382);
+    session->Rollback();
+    EXPECT_THROW(session->Execute("INSERT INTO KDZV001 (KDZV, NZZV) VALUES ('99', 'bez typu')"), ESql341);
+    session->Rollback();
+
+    if (Firebird()) {
+        const auto part = session->Select("SELECT psubstring('abcdef', 1, 2) FROM RDB$DATABASE");
+        ASSERT_EQ(part.size(), 1u);
+        EXPECT_EQ(part[0][0], std::optional<std::string>("bc"));
+        EXPECT_EQ(session->Select("SELECT IDROW, IDKA FROM SKLKARS001").size(), DemoRowsOf("SKLKARS"));
+    }
+    session.reset();
+
+    // A second run refuses to touch the database.
+    const auto size = fs::file_size(File());
+    try {
+        BuildDatabase(options_);
+        ADD_FAILURE() << "built over an existing database";
+    } catch (const EKel& error) {
+        EXPECT_EQ(error.Code, errBuildDatabaseExists);
+    }
+    EXPECT_EQ(fs::file_size(File()), size);
+    session = Connect(report);
+    EXPECT_EQ(Count(*session, "AD001"), static_cast<long>(DemoRowsOf("AD")));
+}
+
+TEST_P(DatabaseBuild, ReplacesAnExistingDatabaseWhenTold) {
+    if (Firebird())
+        GTEST_SKIP() << "the replacing is the same on both engines; one slow Firebird build is enough";
+    options_.Demo = false;
+    testkit::WriteFile(File(), "not a database");
+    options_.Replace = true;
+    const TBuildReport report = BuildDatabase(options_);
+    EXPECT_EQ(report.DemoRows, 0);
+    auto session = Connect(report);
+    EXPECT_EQ(Count(*session, "CSL001"), 280);
+    EXPECT_EQ(Count(*session, "AD001"), 0);
+}
+
+TEST_P(DatabaseBuild, AFailedBuildLeavesNoDatabase) {
+    if (!Firebird())
+        GTEST_SKIP() << "only the Firebird build runs a script that can fail halfway";
+    const fs::path script = dir_.File("broken.sql");
+    testkit::WriteFile(script, "CREATE TABLE KEPT (A INTEGER);\nSELECT NONSENSE FROM NOWHERE;\n");
+    options_.ServerFunctions = script.string();
+    options_.Demo = false;
+    EXPECT_THROW(BuildDatabase(options_), ESqlError);
+    EXPECT_FALSE(fs::exists(File()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DatabaseBuild,
+                         ::testing::Values(Engine{"SqlBase", TSqlEngine::SqlBase},
+                                           Engine{"Firebird", TSqlEngine::Firebird}),
+                         [](const auto& row) { return std::string(row.param.Name); });
+
+}  // namespace
