@@ -495,6 +495,8 @@ void Cursor::CacheLiveRow() {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
             auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i));
             cell.offset = arena_.size();
+            if (arena_.capacity() < arena_.size() + n)
+                arena_.reserve(std::max(arena_.capacity() * 2, arena_.size() + n + 4096));
             arena_.resize(arena_.size() + n);
             cell.length = static_cast<std::uint32_t>(WriteCp1250(arena_.data() + cell.offset, n, text, n));
             arena_.resize(cell.offset + cell.length);

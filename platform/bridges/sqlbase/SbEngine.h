@@ -65,13 +65,17 @@ struct BoundValue {
     std::string bytes;  // Text: UTF-8; Blob: raw
 };
 
-// One cell of a cached row.
+// One cell of a cached row: a number, or text (Windows-1250) and blob bytes
+// in the cursor's arena.
 struct Cell {
-    std::uint8_t type = 5;  // SQLite's fundamental type; 5 is NULL
     std::uint32_t length = 0;
-    long long integer = 0;
-    double real = 0;
-    std::size_t offset = 0;  // Text (Windows-1250) and Blob bytes in the arena
+    std::uint8_t type = 5;  // SQLite's fundamental type; 5 is NULL
+    union {
+        long long integer;
+        double real;
+        std::size_t offset;
+    };
+    Cell() : integer(0) {}
 };
 
 struct FetchBuffer {

@@ -679,7 +679,11 @@ int RegisterFunctions(sqlite3* db) {
 }
 
 std::string FormatReal(double d) {
-    return FormatNumber(d, -1);
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::general, 15);
+    if (ec != std::errc())
+        return FormatNumber(d, -1);
+    return std::string(buffer, end);
 }
 
 }  // namespace sb
