@@ -1,11 +1,13 @@
-// Tests of windows run on Qt's offscreen platform unless told otherwise.
-#include <QApplication>
+// Tests of windows run on Qt's offscreen platform unless told otherwise, under
+// the class library's application, as the programs run.
+#include "Forms.h"
+
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
+    TApplicationHost host(argc, argv);
     return RUN_ALL_TESTS();
 }

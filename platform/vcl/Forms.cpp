@@ -1,0 +1,887 @@
+#include "Forms.h"
+
+#include "Cp1250.h"
+#include "Menus.h"
+#include "VclInternal.h"
+#include "VclQt.h"
+#include "VclWidgets.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+
+#include <algorithm>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// The offscreen platform keeps no stacking order.
+void RaiseWindow(QWidget* w) {
+    if (QGuiApplication::platformName() != u"offscreen"_qs)
+        w->raise();
+}
+
+TApplication& TheApplication() {
+    static TApplication app(nullptr);
+    return app;
+}
+TScreen& TheScreen() {
+    static TScreen screen(nullptr);
+    return screen;
+}
+std::unique_ptr<QApplication>& QtApp() {
+    static std::unique_ptr<QApplication> app;
+    return app;
+}
+
+// Modal forms whose loop ends now.
+int modalClosing = 0;
+
+}  // namespace
+
+bool VclHoldPostedMessages() { return modalClosing > 0; }
+
+TApplication* Application = &TheApplication();
+TScreen* Screen = &TheScreen();
+
+void VclHandleException() { Application->HandleException(nullptr); }
+
+// ---- TCustomForm ----
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TCanvas>()) {
+    // Everything the constructor sets counts as the form's design.
+    SetComponentStateItem(csLoading, true);
+    FFormState.Include(fsCreating);
+    FVisible = false;
+    SetColor(clBtnFace);
+    FWidth = 320;
+    FHeight = 240;
+    FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    Screen->AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+    if (FMenu)
+        FMenu->DetachFrom(this);
+    Screen->RemoveForm(this);
+    if (Application->MainForm() == this)
+        Application->SetMainForm(nullptr);
+    if (FModalLoop)
+        FModalLoop->quit();
+}
+
+void TCustomForm::AfterConstruction() {
+    TWinControl::AfterConstruction();
+    FFormState.Exclude(fsCreating);
+    DoCreate();
+}
+
+void TCustomForm::BeforeDestruction() {
+    if (!ComponentState().Contains(csDestroying)) {
+        Destroying();
+        Screen->RemoveForm(this);
+        DoDestroy();
+    }
+}
+
+void TCustomForm::DoCreate() {
+    if (!OnCreate)
+        return;
+    try {
+        OnCreate(this);
+    } catch (...) {
+        Application->HandleException(this);
+    }
+}
+
+void TCustomForm::DoDestroy() {
+    if (!OnDestroy)
+        return;
+    try {
+        OnDestroy(this);
+    } catch (...) {
+        Application->HandleException(this);
+    }
+}
+
+void TCustomForm::DoShow() {
+    if (OnShow)
+        OnShow(this);
+}
+
+void TCustomForm::DoHide() {
+    if (OnHide)
+        OnHide(this);
+}
+
+void TCustomForm::DoClose(TCloseAction& action) {
+    if (OnClose)
+        OnClose(this, action);
+}
+
+void TCustomForm::Activate() {
+    if (OnActivate)
+        OnActivate(this);
+}
+
+void TCustomForm::Deactivate() {
+    if (OnDeactivate)
+        OnDeactivate(this);
+}
+
+void TCustomForm::Paint() {
+    if (OnPaint)
+        OnPaint(this);
+}
+
+QWidget* TCustomForm::CreateWidget() {
+    auto* w = new TVclPaintWidget(this);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    return w;
+}
+
+void TCustomForm::InitWidget() {
+    ApplyWindowFlags();
+    TWinControl::InitWidget();
+    Widget()->setWindowTitle(ToQ(GetText()));
+    Widget()->setFocusPolicy(Qt::NoFocus);
+}
+
+void TCustomForm::ApplyWindowFlags() {
+    QWidget* w = Widget();
+    if (!w)
+        return;
+    Qt::WindowFlags f;
+    switch (FBorderStyle) {
+    case bsNone: f = Qt::Window | Qt::FramelessWindowHint; break;
+    case bsDialog: f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint; break;
+    case bsToolWindow:
+    case bsSizeToolWin: f = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint; break;
+    default:
+        f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (FBorderIcons.Contains(biMinimize))
+            f |= Qt::WindowMinimizeButtonHint;
+        if (FBorderIcons.Contains(biMaximize))
+            f |= Qt::WindowMaximizeButtonHint;
+        break;
+    }
+    if (FBorderStyle != bsNone && FBorderIcons.Contains(biSystemMenu))
+        f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (FFormStyle == fsStayOnTop)
+        f |= Qt::WindowStaysOnTopHint;
+    bool visible = w->isVisible();
+    w->setWindowFlags(f);
+    if (visible)
+        w->show();
+}
+
+TRect TCustomForm::NonClientInsets() const {
+    int frame = 0, caption = 0;
+    switch (FBorderStyle) {
+    case bsNone: break;
+    case bsSingle:
+    case bsDialog:
+        frame = FixedFrameWidth;
+        caption = CaptionHeight;
+        break;
+    case bsSizeable:
+        frame = SizeFrameWidth;
+        caption = CaptionHeight;
+        break;
+    case bsToolWindow:
+        frame = FixedFrameWidth;
+        caption = ToolCaptionHeight;
+        break;
+    case bsSizeToolWin:
+        frame = SizeFrameWidth;
+        caption = ToolCaptionHeight;
+        break;
+    }
+    int menu = FMenu && FMenu->Items()->Count() > 0 ? MenuBarHeight : 0;
+    return {frame, frame + caption + menu, frame, frame};
+}
+
+TPoint TCustomForm::WidgetClientOffset() const {
+    int menu = FMenu && FMenu->Items()->Count() > 0 ? MenuBarHeight : 0;
+    return {0, menu};
+}
+
+void TCustomForm::UpdateWidgetGeometry() {
+    QWidget* w = Widget();
+    if (!w)
+        return;
+    TRect nc = NonClientInsets();
+    TPoint off = WidgetClientOffset();
+    int x = FLeft + nc.Left, y = FTop + nc.Top - off.Y;
+    int cw = std::max(0, FWidth - nc.Left - nc.Right), ch = std::max(0, FHeight - nc.Top - nc.Bottom) + off.Y;
+    bool fixed = FBorderStyle == bsDialog || FBorderStyle == bsSingle || FBorderStyle == bsToolWindow ||
+                 FBorderStyle == bsNone;
+    if (fixed) {
+        w->setFixedSize(cw, ch);
+    } else {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    w->setGeometry(x, y, cw, ch);
+    if (FMenu)
+        FMenu->UpdateBar(this);
+}
+
+void TCustomForm::WidgetMovedOrSized(int left, int top, int clientWidth, int clientHeight) {
+    TRect nc = NonClientInsets();
+    TPoint off = WidgetClientOffset();
+    int l = left - nc.Left, t = top - (nc.Top - off.Y);
+    int w = clientWidth + nc.Left + nc.Right, h = clientHeight - off.Y + nc.Top + nc.Bottom;
+    if (l == FLeft && t == FTop && w == FWidth && h == FHeight)
+        return;
+    bool resized = w != FWidth || h != FHeight;
+    FLeft = l;
+    FTop = t;
+    FWidth = w;
+    FHeight = h;
+    if (FMenu)
+        FMenu->UpdateBar(this);
+    if (resized) {
+        Realign();
+        Resize();
+    }
+}
+
+void TCustomForm::PaintHandler(QPainter* painter, const TRect& clip) {
+    TPoint off = WidgetClientOffset();
+    painter->save();
+    painter->translate(off.X, off.Y);
+    TRect client = ClientRect();
+    painter->fillRect(ToQRect(client), ToQColor(Color()));
+    FCanvas->BeginPaint(painter, clip);
+    try {
+        FCanvas->Font()->Assign(Font());
+        FCanvas->Brush()->SetColor(Color());
+        Paint();
+    } catch (...) {
+        FCanvas->EndPaint();
+        painter->restore();
+        throw;
+    }
+    FCanvas->EndPaint();
+    painter->restore();
+}
+
+void TCustomForm::TextChanged() {
+    if (Widget())
+        Widget()->setWindowTitle(ToQ(GetText()));
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle style) {
+    if (style == FBorderStyle)
+        return;
+    int cw = ClientWidth(), ch = ClientHeight();
+    FBorderStyle = style;
+    // The client area keeps its size, as the frame changes around it.
+    SetClientSize(cw, ch);
+    ApplyWindowFlags();
+    UpdateWidgetGeometry();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons icons) {
+    FBorderIcons = icons;
+    ApplyWindowFlags();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle style) {
+    FFormStyle = style;
+    ApplyWindowFlags();
+}
+
+void TCustomForm::SetWindowState(TWindowState state) {
+    FWindowState = state;
+    QWidget* w = Widget();
+    if (!w || !w->isVisible())
+        return;
+    if (state == wsMaximized)
+        w->showMaximized();
+    else if (state == wsMinimized)
+        w->showMinimized();
+    else
+        w->showNormal();
+}
+
+void TCustomForm::SetMenu(TMainMenu* menu) {
+    if (menu == FMenu)
+        return;
+    int cw = ClientWidth(), ch = ClientHeight();
+    if (FMenu)
+        FMenu->DetachFrom(this);
+    FMenu = menu;
+    if (menu) {
+        menu->FreeNotification(this);
+        menu->AttachTo(this);
+    }
+    SetClientSize(cw, ch);
+    UpdateWidgetGeometry();
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation == opRemove) {
+        if (component == FMenu)
+            FMenu = nullptr;
+        if (auto* c = dynamic_cast<TControl*>(component))
+            ControlRemoved(c);
+    }
+}
+
+void TCustomForm::ControlRemoved(TControl* control) {
+    auto inside = [control](TWinControl* c) {
+        for (const TControl* p = c; p; p = p->Parent())
+            if (p == control)
+                return true;
+        return false;
+    };
+    if (FActiveControl && inside(FActiveControl))
+        FActiveControl = nullptr;
+    if (FFocusedControl && inside(FFocusedControl))
+        FFocusedControl = nullptr;
+}
+
+void TCustomForm::PlaceOnFirstShow() {
+    if (FPlaced)
+        return;
+    FPlaced = true;
+    TCustomForm* over = nullptr;
+    switch (FPosition) {
+    case poScreenCenter:
+    case poDesktopCenter:
+        SetBounds(Screen->Width() / 2 - FWidth / 2, Screen->Height() / 2 - FHeight / 2, FWidth, FHeight);
+        return;
+    case poMainFormCenter: over = Application->MainForm(); break;
+    case poOwnerFormCenter: over = dynamic_cast<TCustomForm*>(Owner()); break;
+    default: return;
+    }
+    if (!over || over == this) {
+        SetBounds(Screen->Width() / 2 - FWidth / 2, Screen->Height() / 2 - FHeight / 2, FWidth, FHeight);
+        return;
+    }
+    SetBounds(over->Left() + (over->Width() - FWidth) / 2, over->Top() + (over->Height() - FHeight) / 2, FWidth,
+              FHeight);
+}
+
+void TCustomForm::SetVisible(bool visible) { TWinControl::SetVisible(visible); }
+
+void TCustomForm::VisibleChanged() {
+    if (FVisible) {
+        HandleNeeded();
+        PlaceOnFirstShow();
+        FFormState.Include(fsShowing);
+        try {
+            DoShow();
+        } catch (...) {
+            FFormState.Exclude(fsShowing);
+            throw;
+        }
+        FFormState.Exclude(fsShowing);
+        FFormState.Include(fsVisible);
+        QWidget* w = Widget();
+        if (FWindowState == wsMaximized)
+            w->showMaximized();
+        else if (FWindowState == wsMinimized)
+            w->showMinimized();
+        else
+            w->show();
+        RaiseWindow(w);
+        w->activateWindow();
+        if (!FActiveControl)
+            FActiveControl = FindNextControl(nullptr, true, true, false);
+        if (FActiveControl && FActiveControl->CanFocus())
+            FocusControl(FActiveControl);
+    } else {
+        FFormState.Exclude(fsVisible);
+        if (Widget() && Widget()->isVisible()) {
+            DoHide();
+            Widget()->hide();
+        }
+    }
+}
+
+void TCustomForm::Show() {
+    SetVisible(true);
+    if (Widget())
+        RaiseWindow(Widget());
+}
+
+void TCustomForm::SetModalResult(int result) {
+    FModalResult = result;
+    if (result != 0 && FModalLoop && !FModalClosing) {
+        FModalClosing = true;
+        ++modalClosing;
+        FModalLoop->quit();
+    }
+}
+
+int TCustomForm::ShowModal() {
+    if (Visible() || !Enabled() || FFormState.Contains(fsModal) || FFormStyle == fsMDIChild)
+        throw EInvalidOperation("Cannot make a visible window modal");
+    HandleNeeded();
+    FFormState.Include(fsModal);
+    Widget()->setWindowModality(Qt::ApplicationModal);
+    FModalResult = 0;
+    struct ModalGuard {
+        TCustomForm* Form;
+        QEventLoop Loop;
+        explicit ModalGuard(TCustomForm* f) : Form(f) {
+            Form->FModalLoop = &Loop;
+            Application->RegisterModalLoop(&Loop);
+        }
+        ~ModalGuard() {
+            Application->UnregisterModalLoop(&Loop);
+            Form->FModalLoop = nullptr;
+            Form->EndModalClosing();
+        }
+    };
+    int result = 0;
+    {
+        ModalGuard guard(this);
+        try {
+            Show();
+            do {
+                if (FModalResult == 0 && !Application->Terminated()) {
+                    VclReleasePostedMessages();
+                    guard.Loop.exec(QEventLoop::DialogExec);
+                }
+                EndModalClosing();
+                if (Application->Terminated())
+                    FModalResult = mrCancel;
+                else if (FModalResult == 0 && !Visible())
+                    FModalResult = mrCancel;  // hidden from elsewhere: nothing could close it
+                if (FModalResult != 0)
+                    CloseModal();
+            } while (FModalResult == 0);
+        } catch (...) {
+            FFormState.Exclude(fsModal);
+            if (Widget())
+                Widget()->setWindowModality(Qt::NonModal);
+            Hide();
+            throw;
+        }
+        result = FModalResult;
+    }
+    FFormState.Exclude(fsModal);
+    Hide();
+    if (Widget())
+        Widget()->setWindowModality(Qt::NonModal);
+    return result;
+}
+
+void TCustomForm::EndModalClosing() {
+    if (FModalClosing) {
+        FModalClosing = false;
+        --modalClosing;
+    }
+    if (modalClosing == 0)
+        VclReleasePostedMessages();
+}
+
+void TCustomForm::CloseModal() {
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+        action = caHide;
+        DoClose(action);
+    }
+    switch (action) {
+    case caNone: FModalResult = 0; break;
+    case caFree: Release(); break;
+    default: break;
+    }
+}
+
+bool TCustomForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::Close() {
+    if (FFormState.Contains(fsModal)) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    if (!CloseQuery())
+        return;
+    TCloseAction action = FFormStyle == fsMDIChild ? caMinimize : caHide;
+    DoClose(action);
+    if (action == caNone)
+        return;
+    if (Application->MainForm() == this)
+        Application->Terminate();
+    else if (action == caHide)
+        Hide();
+    else if (action == caMinimize)
+        SetWindowState(wsMinimized);
+    else
+        Release();
+}
+
+void TCustomForm::Release() { PostMessage(Handle(), CM_RELEASE, 0, 0); }
+
+void TCustomForm::SetActiveControl(TWinControl* control) {
+    if (control == FActiveControl)
+        return;
+    if (control && (!ContainsControl(control) || control == this))
+        throw EInvalidOperation("Invalid active control");
+    FActiveControl = control;
+    if (control && Visible() && Widget() && Widget()->isVisible() && control->CanFocus())
+        FocusControl(control);
+}
+
+void TCustomForm::FocusControl(TWinControl* control) {
+    if (!control)
+        return;
+    FActiveControl = control;
+    control->HandleNeeded();
+    if (QWidget* w = control->Widget())
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void TCustomForm::SetFocus() {
+    if (!Visible() || !Enabled())
+        throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    if (Widget())
+        Widget()->activateWindow();
+    if (FActiveControl && FActiveControl->CanFocus())
+        FocusControl(FActiveControl);
+}
+
+bool TCustomForm::SetFocusedControl(TWinControl* control) {
+    if (!control || ComponentState().Contains(csDestroying))
+        return false;
+    int count = ++FFocusCount;
+    if (control != this)
+        FActiveControl = control;
+    if (FFocusedControl == control)
+        return true;
+    if (!FFocusedControl)
+        FFocusedControl = this;
+    while (FFocusedControl && !FFocusedControl->ContainsControl(control)) {
+        TWinControl* c = FFocusedControl;
+        c->Perform(CM_EXIT);
+        if (count != FFocusCount)
+            return false;
+        FFocusedControl = c->Parent();
+    }
+    if (!FFocusedControl)
+        FFocusedControl = this;
+    while (FFocusedControl != control) {
+        TWinControl* t = control;
+        while (t->Parent() && t->Parent() != FFocusedControl)
+            t = t->Parent();
+        FFocusedControl = t;
+        t->Perform(CM_ENTER);
+        if (count != FFocusCount)
+            return false;
+    }
+    Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(control));
+    return true;
+}
+
+bool TCustomForm::IsShortCut(Word key, TShiftState shift) {
+    if (OnShortCut) {
+        TMessage m{WM_KEYDOWN, key, 0, 0};
+        bool handled = false;
+        OnShortCut(m, handled);
+        if (handled)
+            return true;
+    }
+    return FMenu && FMenu->IsShortCut(key, shift);
+}
+
+void TCustomForm::DoActivate(bool active) {
+    if (active == FActive || ComponentState().Contains(csDestroying))
+        return;
+    FActive = active;
+    if (active) {
+        Screen->FormActivated(this);
+        FFormState.Include(fsActivated);
+        Activate();
+    } else {
+        Screen->FormDeactivated(this);
+        Deactivate();
+    }
+}
+
+void TCustomForm::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case CM_RELEASE: Free(); return;
+    case WM_CLOSE: Close(); return;
+    case CM_ACTIVATE: DoActivate(true); return;
+    case CM_DEACTIVATE: DoActivate(false); return;
+    case CM_DIALOGKEY:
+        if (GetKeyState(VK_MENU) >= 0) {
+            switch (m.WParam) {
+            case VK_TAB:
+                if (GetKeyState(VK_CONTROL) >= 0) {
+                    SelectNext(FActiveControl, GetKeyState(VK_SHIFT) >= 0, true);
+                    m.Result = 1;
+                    return;
+                }
+                break;
+            case VK_LEFT:
+            case VK_RIGHT:
+            case VK_UP:
+            case VK_DOWN:
+                if (FActiveControl && FActiveControl->Parent()) {
+                    FActiveControl->Parent()->SelectNext(FActiveControl, m.WParam == VK_RIGHT || m.WParam == VK_DOWN,
+                                                         false);
+                    m.Result = 1;
+                }
+                return;
+            }
+        }
+        TWinControl::WndProc(m);
+        return;
+    default: TWinControl::WndProc(m);
+    }
+}
+
+TUniquePtr<TBitmap> TCustomForm::GetFormImage() {
+    HandleNeeded();
+    auto bmp = CreateUnique<TBitmap>();
+    QWidget* w = Widget();
+    w->ensurePolished();
+    TPoint off = WidgetClientOffset();
+    QPixmap pm = w->grab(QRect(off.X, off.Y, ClientWidth(), ClientHeight()));
+    bmp->SetImage(pm.toImage());
+    return bmp;
+}
+
+// ---- TScreen ----
+
+TWinControl* TScreen::ActiveControl() const { return FActiveForm ? FActiveForm->ActiveControl() : nullptr; }
+
+int TScreen::Width() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 1024;
+}
+
+int TScreen::Height() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 768;
+}
+
+void TScreen::SetCursor(TCursor cursor) {
+    if (cursor == FCursor)
+        return;
+    FCursor = cursor;
+    if (!QGuiApplication::instance())
+        return;
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    if (cursor != crDefault)
+        QGuiApplication::setOverrideCursor(VclQtCursor(cursor));
+}
+
+void TScreen::AddForm(TCustomForm* form) {
+    if (std::find(FForms.begin(), FForms.end(), form) == FForms.end())
+        FForms.push_back(form);
+}
+
+void TScreen::RemoveForm(TCustomForm* form) {
+    FForms.erase(std::remove(FForms.begin(), FForms.end(), form), FForms.end());
+    if (FActiveForm == form)
+        FActiveForm = nullptr;
+}
+
+void TScreen::FormActivated(TCustomForm* form) {
+    auto it = std::find(FForms.begin(), FForms.end(), form);
+    if (it == FForms.end())
+        return;
+    FForms.erase(it);
+    FForms.insert(FForms.begin(), form);
+    FActiveForm = form;
+}
+
+void TScreen::FormDeactivated(TCustomForm* form) {
+    if (FActiveForm == form)
+        FActiveForm = nullptr;
+}
+
+// ---- TApplication ----
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+    std::string exe = ExeName();
+    std::size_t slash = exe.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? exe : exe.substr(slash + 1);
+    std::size_t dot = name.rfind('.');
+    FTitle = dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize(int& argc, char** argv) {
+    if (QtApp())
+        return;
+    if (!QApplication::instance())
+        QtApp().reset(CreateVclQtApplication(argc, argv));
+    InstallVclServices();
+}
+
+bool TApplication::Initialized() const { return QApplication::instance() != nullptr; }
+
+void TApplication::Finalize() {
+    DestroyComponents();
+    RemoveVclServices();
+    QtApp().reset();
+}
+
+void TApplication::Run() {
+    if (FMainForm && !FMainForm->Visible())
+        FMainForm->Show();
+    while (!FTerminated && QApplication::instance())
+        QApplication::exec();
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    for (QEventLoop* loop : FModalLoops)
+        loop->quit();
+    if (QApplication::instance())
+        QApplication::quit();
+}
+
+void TApplication::ProcessMessages() {
+    if (QApplication::instance())
+        QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::HandleMessage() {
+    if (!QApplication::instance())
+        return;
+    QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (OnIdle) {
+        bool done = true;
+        OnIdle(this, done);
+    }
+}
+
+void TApplication::HandleException(TObject* sender) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        if (OnException)
+            OnException(sender, e);
+        else
+            ShowException(e);
+    } catch (...) {
+        Exception unknown("Unknown exception");
+        if (OnException)
+            OnException(sender, unknown);
+        else
+            ShowException(unknown);
+    }
+}
+
+void TApplication::ShowException(const std::exception& e) {
+    std::string msg = e.what();
+    if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.')
+        msg += '.';
+    TMessageBoxRequest request;
+    request.Caption = FTitle;
+    request.Text = msg;
+    request.Kind = TMsgDlgType::mtError;
+    request.Buttons = {TMsgDlgBtn::mbOK};
+    request.DefaultButton = TMsgDlgBtn::mbOK;
+    DialogService().ShowMessageBox(request);
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
+    TMessageBoxRequest request;
+    request.Caption = caption;
+    request.Text = text;
+    switch (flags & 0xF0) {
+    case MB_ICONERROR: request.Kind = TMsgDlgType::mtError; break;
+    case MB_ICONQUESTION: request.Kind = TMsgDlgType::mtConfirmation; break;
+    case MB_ICONWARNING: request.Kind = TMsgDlgType::mtWarning; break;
+    case MB_ICONINFORMATION: request.Kind = TMsgDlgType::mtInformation; break;
+    default: request.Kind = TMsgDlgType::mtCustom; break;
+    }
+    using B = TMsgDlgBtn;
+    switch (flags & 0x0F) {
+    case MB_OKCANCEL: request.Buttons = {B::mbOK, B::mbCancel}; break;
+    case MB_ABORTRETRYIGNORE: request.Buttons = {B::mbAbort, B::mbRetry, B::mbIgnore}; break;
+    case MB_YESNOCANCEL: request.Buttons = {B::mbYes, B::mbNo, B::mbCancel}; break;
+    case MB_YESNO: request.Buttons = {B::mbYes, B::mbNo}; break;
+    case MB_RETRYCANCEL: request.Buttons = {B::mbRetry, B::mbCancel}; break;
+    default: request.Buttons = {B::mbOK}; break;
+    }
+    std::size_t def = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
+    request.DefaultButton = request.Buttons[std::min(def, request.Buttons.size() - 1)];
+    return DialogService().ShowMessageBox(request);
+}
+
+void TApplication::SetTitle(const std::string& title) {
+    FTitle = title;
+    if (QApplication::instance())
+        QApplication::setApplicationDisplayName(ToQ(title));
+}
+
+namespace {
+
+void ReapplyHints() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        Screen->Forms(i)->Perform(CM_PARENTSHOWHINTCHANGED);
+}
+
+}  // namespace
+
+void TApplication::SetShowHint(bool on) {
+    FShowHint = on;
+    ReapplyHints();
+}
+
+void TApplication::SetHintHidePause(int ms) {
+    FHintHidePause = ms;
+    ReapplyHints();
+}
+
+std::string TApplication::ExeName() const {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0)
+        return {};
+    return text::Utf8ToCp1250Lossy(std::string(buf, static_cast<std::size_t>(n)));
+}
+
+void TApplication::Minimize() {
+    if (FMainForm && FMainForm->Widget())
+        FMainForm->Widget()->showMinimized();
+}
+
+void TApplication::Restore() {
+    if (FMainForm && FMainForm->Widget())
+        FMainForm->Widget()->showNormal();
+}
+
+void TApplication::BringToFront() {
+    if (FMainForm && FMainForm->Widget()) {
+        RaiseWindow(FMainForm->Widget());
+        FMainForm->Widget()->activateWindow();
+    }
+}
+
+void TApplication::RegisterModalLoop(QEventLoop* loop) { FModalLoops.push_back(loop); }
+
+void TApplication::UnregisterModalLoop(QEventLoop* loop) {
+    FModalLoops.erase(std::remove(FModalLoops.begin(), FModalLoops.end(), loop), FModalLoops.end());
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == FMainForm)
+        FMainForm = nullptr;
+}
+
+void MessageBeep(UINT) { QApplication::beep(); }

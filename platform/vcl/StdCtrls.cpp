@@ -1,0 +1,1008 @@
+#include "StdCtrls.h"
+
+#include "Forms.h"
+#include "SysStrings.h"
+#include "VclInternal.h"
+#include "VclQt.h"
+#include "VclWidgets.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace {
+
+// Runs a handler coming from a Qt signal, as every entry from Qt must.
+template <class F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (...) {
+        VclHandleException();
+    }
+}
+
+}  // namespace
+
+// ---- TCustomLabel ----
+
+TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+    FControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csReplicatable, csDoubleClicks};
+    FWidth = 65;
+    FHeight = 17;
+    FAutoSize = true;
+}
+
+void TCustomLabel::DoDrawText(TRect& r, UINT flags) {
+    std::string text = GetText();
+    if ((flags & DT_CALCRECT) && (text.empty() || (FShowAccelChar && text == "&")))
+        text += ' ';
+    if (!FShowAccelChar)
+        flags |= DT_NOPREFIX;
+    Canvas()->Font()->Assign(Font());
+    if (!Enabled() && !(flags & DT_CALCRECT)) {
+        OffsetRect(r, 1, 1);
+        Canvas()->Font()->SetColor(clBtnHighlight);
+        DrawText(Canvas(), text, r, flags);
+        OffsetRect(r, -1, -1);
+        Canvas()->Font()->SetColor(clBtnShadow);
+    }
+    DrawText(Canvas(), text, r, flags);
+}
+
+void TCustomLabel::Paint() {
+    TCanvas* c = Canvas();
+    if (!FTransparent) {
+        c->Brush()->SetColor(Color());
+        c->Brush()->SetStyle(bsSolid);
+        c->FillRect(ClientRect());
+    }
+    c->Brush()->SetStyle(bsClear);
+    TRect r = ClientRect();
+    UINT align = FAlignment == taRightJustify ? DT_RIGHT : FAlignment == taCenter ? DT_CENTER : DT_LEFT;
+    UINT flags = DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0) | align;
+    if (FLayout != tlTop) {
+        TRect calc = r;
+        DoDrawText(calc, flags | DT_CALCRECT);
+        int offset = FLayout == tlBottom ? r.Height() - calc.Height() : (r.Height() - calc.Height()) / 2;
+        r.Top += offset;
+    }
+    DoDrawText(r, flags);
+}
+
+void TCustomLabel::AdjustSize() {
+    if (!FAutoSize || ComponentState().Contains(csLoading))
+        return;
+    TRect r = ClientRect();
+    if (!FWordWrap)
+        r.Right = r.Left + 32767;
+    DoDrawText(r, DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? DT_WORDBREAK : 0));
+    int x = Left();
+    if (FAlignment == taRightJustify)
+        x += Width() - r.Right;
+    SetBounds(x, Top(), r.Right, r.Bottom);
+}
+
+void TCustomLabel::Loaded() {
+    TGraphicControl::Loaded();
+    AdjustSize();
+}
+
+void TCustomLabel::TextChanged() {
+    Invalidate();
+    AdjustSize();
+}
+
+void TCustomLabel::SetAlignment(TAlignment a) {
+    if (a == FAlignment)
+        return;
+    FAlignment = a;
+    Invalidate();
+}
+
+void TCustomLabel::SetLayout(TTextLayout l) {
+    if (l == FLayout)
+        return;
+    FLayout = l;
+    Invalidate();
+}
+
+void TCustomLabel::SetWordWrap(bool on) {
+    if (on == FWordWrap)
+        return;
+    FWordWrap = on;
+    AdjustSize();
+    Invalidate();
+}
+
+void TCustomLabel::SetTransparent(bool on) {
+    if (on == FTransparent)
+        return;
+    FTransparent = on;
+    if (on)
+        FControlStyle.Exclude(csOpaque);
+    else
+        FControlStyle.Include(csOpaque);
+    Invalidate();
+}
+
+void TCustomLabel::SetShowAccelChar(bool on) {
+    if (on == FShowAccelChar)
+        return;
+    FShowAccelChar = on;
+    AdjustSize();
+    Invalidate();
+}
+
+void TCustomLabel::SetFocusControl(TWinControl* control) {
+    FFocusControl = control;
+    if (control)
+        control->FreeNotification(this);
+}
+
+void TCustomLabel::Notification(TComponent* component, TOperation operation) {
+    TGraphicControl::Notification(component, operation);
+    if (operation == opRemove && component == FFocusControl)
+        FFocusControl = nullptr;
+}
+
+// ---- TCustomEdit ----
+
+namespace {
+
+class CaseValidator final : public QValidator {
+public:
+    explicit CaseValidator(TEditCharCase c) : FCase(c) {}
+    State validate(QString& input, int&) const override {
+        input = FCase == ecUpperCase ? input.toUpper() : input.toLower();
+        return Acceptable;
+    }
+
+private:
+    TEditCharCase FCase;
+};
+
+class EditWidget final : public QLineEdit {
+public:
+    explicit EditWidget(TCustomEdit* control) : FControl(control) {}
+    TCustomEdit* FControl;
+};
+
+}  // namespace
+
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
+    FControlStyle = TControlStyle{csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight};
+    FWidth = 121;
+    FHeight = 21;
+    SetTabStop(true);
+    SetColor(clWindow);
+}
+
+TCustomEdit::~TCustomEdit() = default;
+
+QWidget* TCustomEdit::CreateWidget() {
+    auto* w = new EditWidget(this);
+    QObject::connect(w, &QLineEdit::textChanged, [this](const QString& t) {
+        if (!FSettingText)
+            Guarded([&] { WidgetTextChanged(FromQ(t)); });
+    });
+    return w;
+}
+
+void TCustomEdit::InitWidget() {
+    TWinControl::InitWidget();
+    auto* w = static_cast<QLineEdit*>(Widget());
+    FSettingText = true;
+    w->setText(ToQ(FEditText));
+    FSettingText = false;
+    w->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+    w->setReadOnly(FReadOnly);
+    w->setEchoMode(FPasswordChar ? QLineEdit::Password : QLineEdit::Normal);
+    w->setFrame(FBorderStyle != bsNone);
+    if (FCharCase != ecNormal)
+        w->setValidator(new CaseValidator(FCharCase));
+}
+
+void TCustomEdit::WidgetTextChanged(const std::string& text) {
+    FEditText = text;
+    FModified = true;
+    Change();
+}
+
+void TCustomEdit::Change() {
+    if (OnChange)
+        OnChange(this);
+}
+
+std::string TCustomEdit::GetText() const { return FEditText; }
+
+std::string TCustomEdit::Cased(const std::string& text) const {
+    switch (FCharCase) {
+    case ecUpperCase: return AnsiUpperCase(text);
+    case ecLowerCase: return AnsiLowerCase(text);
+    default: return text;
+    }
+}
+
+void TCustomEdit::SetText(const std::string& text) {
+    std::string t = Cased(text);
+    if (FMaxLength > 0 && static_cast<int>(t.size()) > FMaxLength && !dynamic_cast<TCustomMemo*>(this))
+        t.resize(static_cast<std::size_t>(FMaxLength));
+    if (t == FEditText)
+        return;
+    FEditText = t;
+    if (auto* w = dynamic_cast<QLineEdit*>(Widget())) {
+        FSettingText = true;
+        w->setText(ToQ(t));
+        FSettingText = false;
+    }
+    Change();
+}
+
+void TCustomEdit::SetMaxLength(int length) {
+    FMaxLength = length;
+    if (auto* w = dynamic_cast<QLineEdit*>(Widget()))
+        w->setMaxLength(length > 0 ? length : 32767);
+}
+
+void TCustomEdit::SetCharCase(TEditCharCase c) {
+    if (c == FCharCase)
+        return;
+    FCharCase = c;
+    if (auto* w = dynamic_cast<QLineEdit*>(Widget())) {
+        delete w->validator();
+        w->setValidator(c == ecNormal ? nullptr : new CaseValidator(c));
+    }
+    SetText(FEditText);
+}
+
+void TCustomEdit::SetReadOnly(bool on) {
+    FReadOnly = on;
+    if (auto* w = dynamic_cast<QLineEdit*>(Widget()))
+        w->setReadOnly(on);
+    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget()))
+        w->setReadOnly(on);
+}
+
+void TCustomEdit::SetPasswordChar(char c) {
+    FPasswordChar = c;
+    if (auto* w = dynamic_cast<QLineEdit*>(Widget()))
+        w->setEchoMode(c ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void TCustomEdit::SetBorderStyle(TBorderStyle style) {
+    FBorderStyle = style;
+    if (auto* w = dynamic_cast<QLineEdit*>(Widget()))
+        w->setFrame(style != bsNone);
+    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget()))
+        w->setFrameShape(style == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+}
+
+int TCustomEdit::SelStart() const {
+    auto* w = dynamic_cast<QLineEdit*>(Widget());
+    if (!w)
+        return 0;
+    return w->hasSelectedText() ? w->selectionStart() : w->cursorPosition();
+}
+
+void TCustomEdit::SetSelStart(int start) {
+    const_cast<TCustomEdit*>(this)->WidgetNeeded();
+    auto* w = static_cast<QLineEdit*>(Widget());
+    w->deselect();
+    w->setCursorPosition(start);
+}
+
+int TCustomEdit::SelLength() const {
+    auto* w = dynamic_cast<QLineEdit*>(Widget());
+    return w ? static_cast<int>(w->selectedText().size()) : 0;
+}
+
+void TCustomEdit::SetSelLength(int length) {
+    WidgetNeeded();
+    auto* w = static_cast<QLineEdit*>(Widget());
+    int start = SelStart();
+    w->setSelection(start, length);
+}
+
+std::string TCustomEdit::SelText() const {
+    auto* w = dynamic_cast<QLineEdit*>(Widget());
+    return w ? FromQ(w->selectedText()) : std::string();
+}
+
+void TCustomEdit::SetSelText(const std::string& text) {
+    WidgetNeeded();
+    static_cast<QLineEdit*>(Widget())->insert(ToQ(text));
+}
+
+void TCustomEdit::SelectAll() {
+    WidgetNeeded();
+    if (auto* w = dynamic_cast<QLineEdit*>(Widget()))
+        w->selectAll();
+    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget()))
+        w->selectAll();
+}
+
+void TCustomEdit::ClearSelection() { Perform(WM_CLEAR); }
+void TCustomEdit::CopyToClipboard() { Perform(WM_COPY); }
+void TCustomEdit::CutToClipboard() { Perform(WM_CUT); }
+void TCustomEdit::PasteFromClipboard() { Perform(WM_PASTE); }
+
+void TCustomEdit::Undo() {
+    if (auto* w = dynamic_cast<QLineEdit*>(Widget()))
+        w->undo();
+    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget()))
+        w->undo();
+}
+
+LRESULT TCustomEdit::DialogCode() const { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+
+void TCustomEdit::DoEnter() {
+    if (FAutoSelect && !FControlState.Contains(csLButtonDown) && dynamic_cast<QLineEdit*>(Widget()))
+        SelectAll();
+    TWinControl::DoEnter();
+}
+
+void TCustomEdit::WndProc(TMessage& m) { TWinControl::WndProc(m); }
+
+void TCustomEdit::DefaultHandler(TMessage& m) {
+    QWidget* widget = Widget();
+    auto* line = dynamic_cast<QLineEdit*>(widget);
+    auto* text = dynamic_cast<QPlainTextEdit*>(widget);
+    switch (m.Msg) {
+    case WM_CHAR:
+        // The edit turns these characters into its clipboard messages.
+        switch (m.WParam) {
+        case 3: Perform(WM_COPY); return;
+        case 22: Perform(WM_PASTE); return;
+        case 24: Perform(WM_CUT); return;
+        }
+        break;
+    case WM_KEYDOWN: {
+        bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+        if (m.WParam == VK_INSERT && shift && !ctrl) {
+            Perform(WM_PASTE);
+            return;
+        }
+        if (m.WParam == VK_INSERT && ctrl && !shift) {
+            Perform(WM_COPY);
+            return;
+        }
+        if (m.WParam == VK_DELETE && shift && !ctrl) {
+            Perform(WM_CUT);
+            return;
+        }
+        break;
+    }
+    case WM_PASTE:
+        if (line && !FReadOnly)
+            line->paste();
+        if (text && !FReadOnly)
+            text->paste();
+        return;
+    case WM_COPY:
+        if (line)
+            line->copy();
+        if (text)
+            text->copy();
+        return;
+    case WM_CUT:
+        if (line && !FReadOnly)
+            line->cut();
+        if (text && !FReadOnly)
+            text->cut();
+        return;
+    case WM_CLEAR:
+        if (line && !FReadOnly)
+            line->del();
+        if (text && !FReadOnly)
+            text->textCursor().removeSelectedText();
+        return;
+    }
+    TWinControl::DefaultHandler(m);
+}
+
+// ---- TCustomMemo ----
+
+class TMemoStrings : public TStrings {
+public:
+    explicit TMemoStrings(TCustomMemo* memo) : FMemo(memo) {}
+    QPlainTextEdit* Edit() const {
+        FMemo->WidgetNeeded();
+        return static_cast<QPlainTextEdit*>(FMemo->Widget());
+    }
+    QTextDocument* Doc() const { return Edit()->document(); }
+    int Count() const override {
+        QTextDocument* d = Doc();
+        int n = d->blockCount();
+        if (n > 0 && d->lastBlock().text().isEmpty())
+            --n;
+        return n;
+    }
+    std::string Get(int index) const override {
+        if (index < 0 || index >= Count())
+            Error("List index out of bounds", index);
+        return FromQ(Doc()->findBlockByNumber(index).text());
+    }
+    void Put(int index, const std::string& s) override {
+        if (index < 0 || index >= Count())
+            Error("List index out of bounds", index);
+        QTextCursor c(Doc()->findBlockByNumber(index));
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.insertText(ToQ(s));
+    }
+    void Insert(int index, const std::string& s) override {
+        QTextDocument* d = Doc();
+        if (index < 0)
+            return;
+        if (index < d->blockCount()) {
+            QTextBlock b = d->findBlockByNumber(index);
+            QTextCursor c(b);
+            c.insertText(ToQ(s) + u'\n');
+        } else {
+            QTextBlock last = d->lastBlock();
+            if (last.text().isEmpty() && d->blockCount() > 1)
+                return;
+            QTextCursor c(d);
+            c.movePosition(QTextCursor::End);
+            c.insertText(u'\n' + ToQ(s));
+        }
+    }
+    void Delete(int index) override {
+        if (index < 0 || index >= Count())
+            Error("List index out of bounds", index);
+        QTextBlock b = Doc()->findBlockByNumber(index);
+        QTextCursor c(b);
+        QTextBlock next = b.next();
+        if (next.isValid())
+            c.setPosition(next.position(), QTextCursor::KeepAnchor);
+        else
+            c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    void Clear() override { FMemo->SetText(""); }
+    std::string Text() const override { return FMemo->GetText(); }
+    void SetText(const std::string& text) override { FMemo->SetText(text); }
+
+protected:
+    void SetUpdateState(bool updating) override {
+        QPlainTextEdit* e = Edit();
+        e->setUpdatesEnabled(!updating);
+    }
+
+private:
+    TCustomMemo* FMemo;
+};
+
+namespace {
+
+class MemoWidget final : public QPlainTextEdit {
+public:
+    explicit MemoWidget(TCustomMemo* control) : FControl(control) {}
+    TCustomMemo* FControl;
+};
+
+}  // namespace
+
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(std::make_unique<TMemoStrings>(this)) {
+    FWidth = 185;
+    FHeight = 89;
+    FAutoSelect = false;
+    FControlStyle.Exclude(csFixedHeight);
+}
+
+TCustomMemo::~TCustomMemo() = default;
+
+TStrings* TCustomMemo::Lines() const { return FLines.get(); }
+
+void TCustomMemo::SetLines(const TStrings* lines) { FLines->Assign(lines); }
+
+QWidget* TCustomMemo::CreateWidget() {
+    auto* w = new MemoWidget(this);
+    QObject::connect(w, &QPlainTextEdit::textChanged, [this] {
+        if (!FSettingText)
+            Guarded([&] {
+                FModified = true;
+                Change();
+            });
+    });
+    return w;
+}
+
+void TCustomMemo::InitWidget() {
+    TWinControl::InitWidget();
+    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    FSettingText = true;
+    w->setPlainText(ToQ(FEditText));
+    FSettingText = false;
+    FEditText.clear();
+    w->setReadOnly(FReadOnly);
+    if (FReadOnly)
+        w->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    w->setLineWrapMode(FWordWrap && FScrollBars != ssHorizontal && FScrollBars != ssBoth ? QPlainTextEdit::WidgetWidth
+                                                                                          : QPlainTextEdit::NoWrap);
+    bool h = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
+    bool v = FScrollBars == ssVertical || FScrollBars == ssBoth;
+    w->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    w->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    w->setTabChangesFocus(!FWantTabs);
+    w->setFrameShape(FBorderStyle == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+}
+
+std::string TCustomMemo::GetText() const {
+    auto* w = dynamic_cast<QPlainTextEdit*>(Widget());
+    if (!w)
+        return FEditText;
+    std::string t = FromQ(w->toPlainText());
+    std::string result;
+    result.reserve(t.size() + t.size() / 16);
+    for (char c : t) {
+        if (c == '\n')
+            result += "\r\n";
+        else
+            result += c;
+    }
+    return result;
+}
+
+void TCustomMemo::SetText(const std::string& text) {
+    WidgetNeeded();
+    std::string t;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r') {
+            t += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            t += c;
+        }
+    }
+    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    FSettingText = true;
+    w->setPlainText(ToQ(t));
+    FSettingText = false;
+    Change();
+}
+
+void TCustomMemo::SetScrollBars(TScrollStyle s) {
+    FScrollBars = s;
+    if (Widget())
+        InitWidget();
+}
+
+void TCustomMemo::SetWordWrap(bool on) {
+    FWordWrap = on;
+    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget()))
+        w->setLineWrapMode(on && FScrollBars != ssHorizontal && FScrollBars != ssBoth ? QPlainTextEdit::WidgetWidth
+                                                                                     : QPlainTextEdit::NoWrap);
+}
+
+void TCustomMemo::SetWantTabs(bool on) {
+    FWantTabs = on;
+    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget()))
+        w->setTabChangesFocus(!on);
+}
+
+void TCustomMemo::SetAlignment(TAlignment a) { FAlignment = a; }
+
+LRESULT TCustomMemo::DialogCode() const {
+    LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    if (FWantReturns)
+        code |= DLGC_WANTALLKEYS;
+    if (FWantTabs)
+        code |= DLGC_WANTTAB;
+    return code;
+}
+
+TPoint TCustomMemo::CaretPos() const {
+    const_cast<TCustomMemo*>(this)->WidgetNeeded();
+    QTextCursor c = static_cast<QPlainTextEdit*>(Widget())->textCursor();
+    return {c.positionInBlock(), c.blockNumber()};
+}
+
+void TCustomMemo::SetCaretPos(TPoint p) {
+    WidgetNeeded();
+    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    QTextBlock b = w->document()->findBlockByNumber(std::max(0, p.Y));
+    if (!b.isValid())
+        b = w->document()->lastBlock();
+    QTextCursor c(b);
+    c.setPosition(b.position() + std::clamp(p.X, 0, b.length() - 1));
+    w->setTextCursor(c);
+}
+
+namespace {
+
+// Positions in the system's text count a line break as two characters.
+int ToSystemPos(QTextDocument* d, int qtPos) {
+    QTextBlock b = d->findBlock(qtPos);
+    return qtPos + (b.isValid() ? b.blockNumber() : 0);
+}
+
+int FromSystemPos(QTextDocument* d, int pos) {
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+        int sysStart = b.position() + b.blockNumber();
+        int len = b.length() - 1;
+        if (pos <= sysStart + len)
+            return b.position() + std::max(0, pos - sysStart);
+    }
+    return d->characterCount() - 1;
+}
+
+}  // namespace
+
+int TCustomMemo::SelStart() const {
+    const_cast<TCustomMemo*>(this)->WidgetNeeded();
+    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    return ToSystemPos(w->document(), w->textCursor().selectionStart());
+}
+
+void TCustomMemo::SetSelStart(int start) {
+    WidgetNeeded();
+    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    QTextCursor c = w->textCursor();
+    c.setPosition(FromSystemPos(w->document(), start));
+    w->setTextCursor(c);
+}
+
+int TCustomMemo::SelLength() const {
+    const_cast<TCustomMemo*>(this)->WidgetNeeded();
+    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    QTextCursor c = w->textCursor();
+    return ToSystemPos(w->document(), c.selectionEnd()) - ToSystemPos(w->document(), c.selectionStart());
+}
+
+void TCustomMemo::SetSelLength(int length) {
+    WidgetNeeded();
+    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    QTextCursor c = w->textCursor();
+    int start = SelStart();
+    c.setPosition(FromSystemPos(w->document(), start));
+    c.setPosition(FromSystemPos(w->document(), start + length), QTextCursor::KeepAnchor);
+    w->setTextCursor(c);
+}
+
+std::string TCustomMemo::SelText() const {
+    const_cast<TCustomMemo*>(this)->WidgetNeeded();
+    QString s = static_cast<QPlainTextEdit*>(Widget())->textCursor().selectedText();
+    s.replace(QChar(0x2029), u"\r\n"_qs);
+    return FromQ(s);
+}
+
+void TCustomMemo::SetSelText(const std::string& text) {
+    WidgetNeeded();
+    std::string t = StringReplace(text, "\r\n", "\n");
+    static_cast<QPlainTextEdit*>(Widget())->textCursor().insertText(ToQ(t));
+}
+
+// ---- buttons ----
+
+TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {}
+
+void TButtonControl::SetWordWrap(bool on) {
+    if (on == FWordWrap)
+        return;
+    FWordWrap = on;
+    RecreateWnd();
+}
+
+namespace {
+
+class PushWidget final : public QPushButton {
+public:
+    explicit PushWidget(TButton* control) : FControl(control) {}
+    TButton* FControl;
+};
+
+}  // namespace
+
+TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {
+    FControlStyle = TControlStyle{csSetCaption, csDoubleClicks};
+    FWidth = 75;
+    FHeight = 25;
+    SetTabStop(true);
+}
+
+QWidget* TButton::CreateWidget() {
+    auto* w = new PushWidget(this);
+    w->setAutoDefault(false);
+    QObject::connect(w, &QPushButton::clicked, [this] { Guarded([&] { Click(); }); });
+    return w;
+}
+
+void TButton::InitWidget() {
+    TButtonControl::InitWidget();
+    auto* w = static_cast<QPushButton*>(Widget());
+    w->setText(ToQ(GetText()));
+    w->setDefault(FDefault);
+}
+
+void TButton::TextChanged() {
+    if (auto* w = dynamic_cast<QPushButton*>(Widget()))
+        w->setText(ToQ(GetText()));
+}
+
+void TButton::SetDefault(bool on) {
+    FDefault = on;
+    FActive = on;
+    if (auto* w = dynamic_cast<QPushButton*>(Widget()))
+        w->setDefault(on);
+}
+
+void TButton::Click() {
+    if (TCustomForm* form = GetParentForm(this))
+        form->SetModalResult(FModalResult);
+    TButtonControl::Click();
+}
+
+void TButton::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case CM_DIALOGKEY: {
+        Word key = static_cast<Word>(m.WParam);
+        if (((key == VK_RETURN && FActive) || (key == VK_ESCAPE && FCancel)) &&
+            KeyDataToShiftState(m.LParam).Empty() && CanFocus()) {
+            Click();
+            m.Result = 1;
+        }
+        return;
+    }
+    case CM_FOCUSCHANGED: {
+        auto* sender = reinterpret_cast<TWinControl*>(m.LParam);
+        FActive = sender == this || (FDefault && !dynamic_cast<TButton*>(sender));
+        return;
+    }
+    default: TButtonControl::WndProc(m);
+    }
+}
+
+// ---- check box and radio button ----
+
+namespace {
+
+class CheckWidget final : public QAbstractButton {
+public:
+    explicit CheckWidget(TCustomCheckBox* control) : FControl(control) { setCheckable(true); }
+    TCustomCheckBox* FControl;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    void nextCheckState() override {
+        Guarded([&] { FControl->Toggle(); });
+        setChecked(FControl->State() != cbUnchecked);
+    }
+    void checkStateSet() override {}
+    QSize sizeHint() const override { return QSize(97, 17); }
+    void paintEvent(QPaintEvent*) override;
+};
+
+void CheckWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    DWORD style = FControl->ButtonStyle();
+    bool radio = (style & 0x0F) == BS_RADIOBUTTON || (style & 0x0F) == BS_AUTORADIOBUTTON;
+    QStyleOptionButton opt;
+    opt.initFrom(this);
+    if (isEnabled())
+        opt.state |= QStyle::State_Enabled;
+    TCheckBoxState st = FControl->State();
+    opt.state |= st == cbChecked ? QStyle::State_On : st == cbGrayed ? QStyle::State_NoChange : QStyle::State_Off;
+    if (isDown())
+        opt.state |= QStyle::State_Sunken;
+    QRect r = rect();
+    int flags = Qt::TextShowMnemonic;
+    switch (style & BS_CENTER) {
+    case BS_RIGHT: flags |= Qt::AlignRight; break;
+    case BS_CENTER: flags |= Qt::AlignHCenter; break;
+    default: flags |= Qt::AlignLeft; break;
+    }
+    switch (style & BS_VCENTER) {
+    case BS_TOP: flags |= Qt::AlignTop; break;
+    case BS_BOTTOM: flags |= Qt::AlignBottom; break;
+    default: flags |= Qt::AlignVCenter; break;
+    }
+    if (style & BS_MULTILINE)
+        flags |= Qt::TextWordWrap;
+    QString text = ToQ(FControl->Caption());
+    if (style & BS_PUSHLIKE) {
+        opt.rect = r;
+        if (st != cbUnchecked)
+            opt.state |= QStyle::State_Sunken;
+        if (st == cbUnchecked)
+            opt.state |= QStyle::State_Raised;
+        this->style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);
+        if ((style & BS_CENTER) == 0)
+            flags = (flags & ~Qt::AlignLeft) | Qt::AlignHCenter;
+        if ((style & BS_VCENTER) == 0)
+            flags |= Qt::AlignVCenter;
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(r.adjusted(3, 3, -3, -3), flags, text);
+        return;
+    }
+    const int box = 13, gap = 4;
+    bool boxRight = style & BS_LEFTTEXT;
+    QRect textRect = boxRight ? QRect(r.left(), r.top(), r.width() - box - gap, r.height())
+                              : QRect(r.left() + box + gap, r.top(), r.width() - box - gap, r.height());
+    int line = fontMetrics().height();
+    int boxY;
+    if (flags & Qt::AlignTop)
+        boxY = r.top() + std::max(0, (line - box) / 2);
+    else if (flags & Qt::AlignBottom)
+        boxY = r.bottom() + 1 - line + std::max(0, (line - box) / 2);
+    else
+        boxY = r.top() + (r.height() - box) / 2;
+    opt.rect = QRect(boxRight ? r.right() + 1 - box : r.left(), boxY, box, box);
+    this->style()->drawPrimitive(radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &opt, &p,
+                                 this);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(textRect, flags, text);
+    if (hasFocus()) {
+        QRect bound = p.boundingRect(textRect, flags, text).intersected(textRect).adjusted(-1, 0, 1, 0);
+        QStyleOptionFocusRect fr;
+        fr.initFrom(this);
+        fr.rect = bound;
+        this->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fr, &p, this);
+    }
+}
+
+}  // namespace
+
+TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TButtonControl(AOwner) {
+    FControlStyle = TControlStyle{csSetCaption, csDoubleClicks};
+    FWidth = 97;
+    FHeight = 17;
+    SetTabStop(true);
+}
+
+void TCustomCheckBox::CreateParams(TCreateParams& params) {
+    TButtonControl::CreateParams(params);
+    params.Style |= BS_3STATE;
+    if (FAlignment == taLeftJustify)
+        params.Style |= BS_LEFTTEXT;
+}
+
+void TCustomCheckBox::ApplyCreateParams(const TCreateParams&) {
+    if (Widget())
+        Widget()->update();
+}
+
+QWidget* TCustomCheckBox::CreateWidget() { return new CheckWidget(this); }
+
+void TCustomCheckBox::InitWidget() {
+    TButtonControl::InitWidget();
+    auto* w = static_cast<QAbstractButton*>(Widget());
+    w->setText(ToQ(GetText()));
+    w->setChecked(FState != cbUnchecked);
+}
+
+void TCustomCheckBox::ApplyPalette() {
+    TButtonControl::ApplyPalette();
+    if (Widget()) {
+        // The box keeps the window colour whatever the control's colour.
+        QPalette pal = Widget()->palette();
+        pal.setColor(QPalette::Base, ToQColor(clWindow));
+        Widget()->setPalette(pal);
+        Widget()->setAutoFillBackground(true);
+    }
+}
+
+void TCustomCheckBox::TextChanged() {
+    if (auto* w = dynamic_cast<QAbstractButton*>(Widget()))
+        w->setText(ToQ(GetText()));
+}
+
+void TCustomCheckBox::SetState(TCheckBoxState state) {
+    if (state == FState)
+        return;
+    FState = state;
+    if (auto* w = dynamic_cast<QAbstractButton*>(Widget())) {
+        w->setChecked(state != cbUnchecked);
+        w->update();
+    }
+    if (!ClicksDisabled())
+        Click();
+}
+
+void TCustomCheckBox::SetChecked(bool on) { SetState(on ? cbChecked : cbUnchecked); }
+
+void TCustomCheckBox::SetAlignment(TLeftRight a) {
+    if (a == FAlignment)
+        return;
+    FAlignment = a;
+    RecreateWnd();
+}
+
+void TCustomCheckBox::Toggle() {
+    switch (FState) {
+    case cbUnchecked: SetState(FAllowGrayed ? cbGrayed : cbChecked); break;
+    case cbChecked: SetState(cbUnchecked); break;
+    case cbGrayed: SetState(cbChecked); break;
+    }
+}
+
+TRadioButton::TRadioButton(TComponent* AOwner) : TCustomCheckBox(AOwner) {
+    FRadio = true;
+    FWidth = 113;
+}
+
+void TRadioButton::CreateParams(TCreateParams& params) {
+    TButtonControl::CreateParams(params);
+    params.Style |= BS_RADIOBUTTON;
+    if (Alignment() == taLeftJustify)
+        params.Style |= BS_LEFTTEXT;
+}
+
+void TRadioButton::SetChecked(bool on) {
+    if (on == Checked())
+        return;
+    if (on && Parent())
+        for (int i = 0; i < Parent()->ControlCount(); ++i)
+            if (auto* other = dynamic_cast<TRadioButton*>(Parent()->Controls(i)); other && other != this)
+                other->SetChecked(false);
+    TCustomCheckBox::SetChecked(on);
+}
+
+void TRadioButton::Toggle() {
+    if (!Checked())
+        SetChecked(true);
+}
+
+// ---- group box ----
+
+TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
+    FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    FWidth = 185;
+    FHeight = 105;
+}
+
+void TCustomGroupBox::AdjustClientRect(TRect& r) const {
+    TCustomControl::AdjustClientRect(r);
+    Canvas()->Font()->Assign(Font());
+    r.Top += Canvas()->TextHeight("0");
+    InflateRect(r, -1, -1);
+    if (Ctl3D())
+        InflateRect(r, -1, -1);
+}
+
+void TCustomGroupBox::Paint() {
+    TCanvas* c = Canvas();
+    c->Font()->Assign(Font());
+    int h = c->TextHeight("0");
+    TRect r = Rect(0, h / 2 - 1, Width(), Height());
+    if (Ctl3D()) {
+        ++r.Left;
+        ++r.Top;
+        c->Brush()->SetColor(clBtnHighlight);
+        c->FrameRect(r);
+        OffsetRect(r, -1, -1);
+        c->Brush()->SetColor(clBtnShadow);
+    } else {
+        c->Brush()->SetColor(clWindowFrame);
+    }
+    c->FrameRect(r);
+    std::string text = GetText();
+    if (!text.empty()) {
+        r = Rect(8, 0, 0, h);
+        DrawText(c, text, r, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
+        c->Brush()->SetColor(Color());
+        c->FillRect(r);
+        DrawText(c, text, r, DT_LEFT | DT_SINGLELINE);
+    }
+}
+
+void TCustomGroupBox::TextChanged() { Invalidate(); }
+
+void TCustomGroupBox::FontChanged() {
+    TCustomControl::FontChanged();
+    Realign();
+}

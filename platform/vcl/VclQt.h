@@ -1,0 +1,22 @@
+#pragma once
+// Conversions between the layer's types and Qt's; for the layer's own sources
+// and its tests only.
+
+#include "Graphics.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <string>
+
+// Windows-1250 to Qt and back; a character Windows-1250 lacks becomes "?".
+QString ToQ(const std::string& cp1250);
+std::string FromQ(const QString& text);
+
+QColor ToQColor(TColor color);
+TColor FromQColor(const QColor& color);
+QFont ToQFont(const TFont& font);
+inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+inline TRect FromQRect(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.height()); }

@@ -1,0 +1,167 @@
+// The canvas draws into bitmaps with the system's colours and pixel rules.
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "Graphics.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Color, BgrValuesAndSystemColours) {
+    struct Case {
+        TColor Color;
+        int R, G, B;
+    };
+    const Case cases[] = {
+        {clRed, 255, 0, 0}, {clBlue, 0, 0, 255}, {clNavy, 0, 0, 128}, {clLime, 0, 255, 0},
+        {TColor(0x80FFFF), 255, 255, 128}, {clBtnFace, 240, 240, 240}, {clWindow, 255, 255, 255},
+        {clWindowText, 0, 0, 0}, {cl3DLight, 227, 227, 227},
+    };
+    for (const Case& c : cases) {
+        TColor rgb = ColorToRGB(c.Color);
+        EXPECT_EQ(GetRValue(rgb), c.R) << c.Color;
+        EXPECT_EQ(GetGValue(rgb), c.G) << c.Color;
+        EXPECT_EQ(GetBValue(rgb), c.B) << c.Color;
+    }
+}
+
+TEST(Canvas, PaintsTheExpectedPixelsOfABgrColour) {
+    TBitmap bmp;
+    bmp.SetSize(20, 10);
+    TCanvas* c = bmp.Canvas();
+    c->Brush()->SetColor(TColor(0x3366CC));  // blue 0x33, green 0x66, red 0xCC
+    c->FillRect(Rect(0, 0, 20, 10));
+    c->Brush()->SetColor(clYellow);
+    c->Pen()->SetColor(clNavy);
+    c->Rectangle(2, 2, 8, 6);
+    EXPECT_EQ(c->Pixel(0, 0), TColor(0x3366CC));
+    EXPECT_EQ(c->Pixel(19, 9), TColor(0x3366CC));
+    // The frame covers left..right-1 and top..bottom-1; the inside takes the brush.
+    EXPECT_EQ(c->Pixel(2, 2), clNavy);
+    EXPECT_EQ(c->Pixel(7, 5), clNavy);
+    EXPECT_EQ(c->Pixel(8, 6), TColor(0x3366CC));
+    EXPECT_EQ(c->Pixel(4, 4), clYellow);
+    // A line leaves out its end point.
+    c->Pen()->SetColor(clRed);
+    c->MoveTo(10, 8);
+    c->LineTo(15, 8);
+    EXPECT_EQ(c->Pixel(10, 8), clRed);
+    EXPECT_EQ(c->Pixel(14, 8), clRed);
+    EXPECT_EQ(c->Pixel(15, 8), TColor(0x3366CC));
+    EXPECT_EQ(c->PenPos(), Point(15, 8));
+}
+
+TEST(Canvas, FrameRectAndFrame3DDrawOnePixelEdges) {
+    TBitmap bmp;
+    bmp.SetSize(10, 10);
+    TCanvas* c = bmp.Canvas();
+    TRect r = Rect(0, 0, 10, 10);
+    Frame3D(c, r, clWhite, clBlack, 1);
+    EXPECT_EQ(r, Rect(1, 1, 9, 9));
+    EXPECT_EQ(c->Pixel(0, 0), clWhite);
+    EXPECT_EQ(c->Pixel(8, 0), clWhite);
+    EXPECT_EQ(c->Pixel(9, 0), clBlack);
+    EXPECT_EQ(c->Pixel(0, 9), clBlack);
+    EXPECT_EQ(c->Pixel(9, 9), clBlack);
+    c->Brush()->SetColor(clRed);
+    c->FrameRect(Rect(3, 3, 7, 7));
+    EXPECT_EQ(c->Pixel(3, 3), clRed);
+    EXPECT_EQ(c->Pixel(6, 6), clRed);
+    EXPECT_EQ(c->Pixel(4, 4), clWhite);
+}
+
+TEST(Bitmap, TransparentColourIsTheBottomLeftPixelAndStaysUnpainted) {
+    TBitmap glyph;
+    glyph.SetSize(4, 4);
+    glyph.Canvas()->Brush()->SetColor(clOlive);
+    glyph.Canvas()->FillRect(Rect(0, 0, 4, 4));
+    glyph.Canvas()->SetPixel(1, 1, clRed);
+    glyph.SetTransparent(true);
+    EXPECT_EQ(glyph.TransparentColor(), clOlive);
+    TBitmap target;
+    target.SetSize(6, 6);
+    target.Canvas()->Brush()->SetColor(clBlue);
+    target.Canvas()->FillRect(Rect(0, 0, 6, 6));
+    target.Canvas()->Draw(1, 1, &glyph);
+    EXPECT_EQ(target.Canvas()->Pixel(2, 2), clRed);
+    EXPECT_EQ(target.Canvas()->Pixel(1, 1), clBlue);
+    EXPECT_EQ(target.Canvas()->Pixel(4, 4), clBlue);
+}
+
+const char* const TinyXpm[] = {
+    "3 2 2 1",
+    "a c #808000",
+    "b c #FF0000",
+    "aba",
+    "abb",
+};
+
+TEST(Bitmap, NamedResourcesLoadAndAMissingOneIsAClearError) {
+    RegisterBitmapResource("TEST_TINY", TinyXpm, 5, 4);
+    TBitmap bmp;
+    bmp.LoadFromResourceName(HInstance, "test_tiny");
+    EXPECT_EQ(bmp.Width(), 3);
+    EXPECT_EQ(bmp.Height(), 2);
+    EXPECT_EQ(bmp.PixelFormat(), pf4bit);
+    EXPECT_EQ(bmp.Canvas()->Pixel(1, 0), clRed);
+    EXPECT_EQ(bmp.TransparentColor(), clOlive);
+    try {
+        bmp.LoadFromResourceName(HInstance, "KSB_NOWHERE");
+        FAIL() << "no error";
+    } catch (const EResNotFound& e) {
+        EXPECT_EQ(e.Message, "Resource KSB_NOWHERE not found");
+    }
+}
+
+TEST(Canvas, TextIsMeasuredWithTheFont) {
+    TBitmap bmp;
+    bmp.SetSize(100, 30);
+    TCanvas* c = bmp.Canvas();
+    int narrow = c->TextWidth("iii");
+    int wide = c->TextWidth("WWW");
+    EXPECT_GT(wide, narrow);
+    c->Font()->SetStyle({fsBold});
+    EXPECT_GE(c->TextWidth("WWW"), wide);
+    c->Font()->SetHeight(-22);
+    EXPECT_GT(c->TextHeight("W"), 20);
+    c->Font()->SetHeight(-11);
+    TRect r = Rect(0, 0, 40, 0);
+    DrawText(c, "one two three four", r, DT_WORDBREAK | DT_CALCRECT);
+    EXPECT_LE(r.Width(), 40);
+    EXPECT_GT(r.Height(), c->TextHeight("W"));
+}
+
+TEST(Canvas, ControlsPaintThroughTheirCanvasIntoTheFormImage) {
+    auto form = CreateUnique<TForm>(nullptr);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, 60, 40);
+    form->SetColor(clWhite);
+    auto* box = new TPaintBox(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(10, 5, 20, 20);
+    box->OnPaint = [box](TObject*) {
+        box->Canvas()->Brush()->SetColor(TColor(0x00A0FF));
+        box->Canvas()->FillRect(Rect(0, 0, 20, 20));
+    };
+    auto* lamp = new TShape(form.get());
+    lamp->SetParent(form.get());
+    lamp->SetShape(stCircle);
+    lamp->SetBounds(40, 10, 17, 17);
+    lamp->Brush()->SetColor(clLime);
+    auto image = form->GetFormImage();
+    TCanvas* c = image->Canvas();
+    EXPECT_EQ(c->Pixel(0, 0), clWhite);
+    EXPECT_EQ(c->Pixel(10, 5), TColor(0x00A0FF));
+    EXPECT_EQ(c->Pixel(29, 24), TColor(0x00A0FF));
+    EXPECT_EQ(c->Pixel(30, 25), clWhite);
+    EXPECT_EQ(c->Pixel(48, 18), clLime);
+    EXPECT_EQ(c->Pixel(40, 10), clWhite);
+    // Outside its paint, a control's canvas only measures.
+    box->Canvas()->FillRect(Rect(0, 0, 5, 5));
+    EXPECT_FALSE(box->Canvas()->CanDraw());
+    EXPECT_GT(box->Canvas()->TextWidth("x"), 0);
+}
+
+}  // namespace
