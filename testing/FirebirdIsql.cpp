@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,6 +121,18 @@ int RunChild(const std::string& program, const std::vector<std::string>& args,
     return WaitChild(SpawnChild(program, args, env, outputFile));
 }
 
+std::string EmbeddedLockFolder() {
+    if (const char* folder = std::getenv("FIREBIRD_LOCK"))
+        return folder;
+    const char* standard = "/tmp/firebird";
+    struct stat info {};
+    if (stat(standard, &info) != 0 || access(standard, R_OK | W_OK | X_OK) == 0)
+        return {};
+    std::string own = std::string(standard) + "-" + std::to_string(getuid());
+    mkdir(own.c_str(), 0700);
+    return own;
+}
+
 IsqlResult RunIsql(const std::string& database, const std::string& script,
                    const FirebirdLogin& login, const std::map<std::string, std::string>& extraEnv) {
     TempDir work;
@@ -130,6 +143,9 @@ IsqlResult RunIsql(const std::string& database, const std::string& script,
     if (!database.empty())
         args.push_back(database);
     std::map<std::string, std::string> env = extraEnv;
+    std::string lock = EmbeddedLockFolder();
+    if (!lock.empty() && !env.count("FIREBIRD_LOCK"))
+        env["FIREBIRD_LOCK"] = lock;
     env["ISC_USER"] = login.User;
     env["ISC_PASSWORD"] = login.Password;
     IsqlResult result;

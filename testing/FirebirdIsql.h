@@ -21,6 +21,10 @@ struct FirebirdLogin {
     std::string Password;
 };
 
+// The lock folder the embedded engine of this user takes, as the bridge
+// chooses it: empty for Firebird's own /tmp/firebird.
+std::string EmbeddedLockFolder();
+
 // Runs script (Windows-1250 bytes) with isql-fb on database (empty: the
 // script opens or creates its own). Stops at the first error.
 IsqlResult RunIsql(const std::string& database, const std::string& script,

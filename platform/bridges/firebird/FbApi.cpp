@@ -3,10 +3,39 @@
 #include <iberror.h>
 #include <ibase.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 namespace fbbridge {
 
+namespace {
+
+// The embedded engine keeps its lock files in /tmp/firebird unless
+// FIREBIRD_LOCK names another folder. That folder belongs to the firebird
+// group where the server package is installed; a user outside it gets a
+// folder of his own, so that the embedded engine works for him too.
+void ChooseLockFolder() {
+    if (std::getenv("FIREBIRD_LOCK"))
+        return;
+    const char* standard = "/tmp/firebird";
+    struct stat info {};
+    if (stat(standard, &info) != 0 || access(standard, R_OK | W_OK | X_OK) == 0)
+        return;
+    std::string own = std::string(standard) + "-" + std::to_string(getuid());
+    mkdir(own.c_str(), 0700);
+    if (access(own.c_str(), R_OK | W_OK | X_OK) == 0)
+        setenv("FIREBIRD_LOCK", own.c_str(), 0);
+}
+
+}  // namespace
+
 Firebird::IMaster* Master() {
-    static Firebird::IMaster* master = Firebird::fb_get_master_interface();
+    static Firebird::IMaster* master = [] {
+        ChooseLockFolder();
+        return Firebird::fb_get_master_interface();
+    }();
     return master;
 }
 
