@@ -286,6 +286,14 @@ TTestResult TTestFolder::WriteTest(int testNumber, TRandom& random, const TTestE
             return fail("Do souboru " + path + " se nepodařilo zapsat");
     }
     Call(events.Pump);
+    // Places closer than a pattern overlap and the later write wins: what
+    // each place must hold then comes from replaying the writes.
+    std::vector<unsigned char> expected;
+    if (step < PatternSize) {
+        expected.resize(static_cast<std::size_t>(step * (n - 1) + PatternSize));
+        for (int i = 1; i < n; ++i)
+            std::memcpy(expected.data() + step * i, pattern, PatternSize);
+    }
     {
         TFileGuard file(::CreateFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING));
         if (!file.Valid())
@@ -298,7 +306,8 @@ TTestResult TTestFolder::WriteTest(int testNumber, TRandom& random, const TTestE
             if (!::SetFilePointerEx(file.Get(), step * i, nullptr, FILE_BEGIN) ||
                 !::ReadFile(file.Get(), read, PatternSize, got))
                 return fail("Ze souboru " + path + " se nepodařilo číst");
-            result.Differences += CountDifferences(read, pattern, PatternSize);
+            const unsigned char* want = expected.empty() ? pattern : expected.data() + step * i;
+            result.Differences += CountDifferences(read, want, PatternSize);
         }
     }
     Finish(result, testNumber);

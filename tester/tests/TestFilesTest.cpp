@@ -213,6 +213,37 @@ TEST_F(TestFolderTest, WriteTestOnAnEmptyFileGrowsItTo500Bytes) {
     EXPECT_EQ(fs::file_size(TestFile()), 500u);
 }
 
+TEST_F(TestFolderTest, WriteTestsOnASmallFileOverlapAndStillPass) {
+    // After the first test on an empty file the places lie 1 byte apart.
+    testkit::WriteFile(TestFile(), "");
+    TRandom random;
+    for (int test = 1; test <= 3; ++test)
+        EXPECT_EQ(Folder().WriteTest(test, random, Events()).Line, "T" + std::to_string(test) + "\t\tOK.");
+    EXPECT_GT(fs::file_size(TestFile()), 500u);
+}
+
+TEST_F(TestFolderTest, WriteTestFindsAByteChangedBeforeTheReadBack) {
+    // Places overlapping (2000 bytes) and spread (1 MB) alike.
+    for (std::size_t size : {std::size_t{2000}, std::size_t{1048576}}) {
+        testkit::WriteFile(TestFile(), std::string(size, '\0'));
+        TTestEvents events = Events();
+        // Between the writes and the read back, the first written byte (the
+        // first that is no longer zero) changes, as a failing medium would.
+        events.Pump = [this] {
+            std::string data = testkit::ReadFile(TestFile());
+            const std::size_t first = data.find_first_not_of('\0');
+            ASSERT_NE(first, std::string::npos);
+            const auto byte = static_cast<unsigned char>(data[first]);
+            data[first] = static_cast<char>(byte % 255 + 1);
+            testkit::WriteFile(TestFile(), data);
+        };
+        TRandom random;
+        TTestResult result = Folder().WriteTest(1, random, events);
+        EXPECT_EQ(result.Line, "T1\t\tnalezeno rozdílů - 1.") << size;
+        EXPECT_FALSE(result.Passed) << size;
+    }
+}
+
 TEST_F(TestFolderTest, WriteTestWithoutATestFileCreatesNone) {
     TRandom random;
     TTestResult result = Folder().WriteTest(1, random, Events());
