@@ -1,17 +1,23 @@
-// Binds one export and prints the error number and text of the failure.
+// Binds one export, or raises error 805, in the kind of its command line, and
+// prints the error number and text of what failed.
 
 #include "uBridge.h"
 
 #include "KelErrors.h"
 
 #include <cstdio>
+#include <cstring>
 
-int main() {
+int main(int argc, char** argv) {
+    bool raise = argc > 2 && std::strcmp(argv[2], "raise") == 0;
     try {
-        BindBridgeExport("gfSqlConnect");
+        if (raise)
+            RaiseSqlError(805, 0);
+        else
+            BindBridgeExport("gfSqlConnect");
         std::printf("bound\n");
     } catch (const EKel& e) {
-        std::printf("%d %s\n", e.Code, e.Entries.empty() ? "" : e.Entries.back().Text.c_str());
+        std::printf("%d %s", e.Code, e.Entries.empty() ? "" : e.Entries.back().Text.c_str());
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "uBridge.h"
 
+#include "BridgeLibrary.h"
 #include "BryUGFncTypes.h"
 #include "ChildProcess.h"
 #include "KelErrors.h"
@@ -239,14 +240,30 @@ TEST(BridgeLoading, LibraryThatCannotBeLoadedRaises20730) {
     std::filesystem::path probe = folder.File("kel_bridge_load_probe");
     std::filesystem::copy_file(testkit::BinDir() / "kel_bridge_load_probe", probe);
     testkit::ProgramOptions options;
-    options.Arguments = {"FIREBIRD"};
+    options.Arguments = {"-FIREBIRD"};
     options.Env["KEL_SQLBASE_DBDIR"] = std::nullopt;
     options.WorkingDir = folder.Path();
     testkit::ProgramRun run = testkit::RunProgram(probe, options);
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     const std::string expected = "20730 BryUGFncBRD.dll. Systémová chyba(LoadLibrary LastError) č. 126: ";
+    ASSERT_LE(expected.size(), run.Out.size()) << run.Out;
     EXPECT_EQ(run.Out.rfind(expected, 0), 0u) << run.Out;
     EXPECT_GT(run.Out.size(), expected.size()) << "the system's text follows the number";
+}
+
+TEST(BridgeLoading, FirebirdMessageIsTheNumbersTextAlone) {
+    if (!std::filesystem::exists(testkit::BinDir() / "libBryUGFncBRD.so"))
+        GTEST_SKIP() << "no Firebird bridge in this build";
+    testkit::ProgramOptions options;
+    options.Arguments = {"-FIREBIRD", "raise"};
+    testkit::ProgramRun run = testkit::RunProgram(testkit::BinDir() / "kel_bridge_load_probe", options);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    // The Firebird bridge's own text of 805, as gfsqletx gives it.
+    const brytest::BridgeLibrary& bry = brytest::LoadBridge("BryUGFncBRD.dll");
+    char buffer[1025] = {};
+    std::uint16_t length = 0;
+    ASSERT_EQ(bry.gfsqletx(805, 1, buffer, sizeof buffer, length), 0);
+    EXPECT_EQ(run.Out, "805 " + std::string(buffer)) << "no SQL ERROR frame on Firebird";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "SbEngine.h"
 #include "SbErrors.h"
 
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -60,18 +61,23 @@ std::string Text(const char* text) {
     return text ? std::string(text) : std::string();
 }
 
+// A fetched date or time: the internal value (a buffer of at least its size
+// whose bytes are no date text), or a date or time text.
 bool InternalValue(const void* value, std::int32_t length, sb::DateParts& parts) {
     if (!value || length <= 0)
         return false;
-    if (length == kBryInternalDateSize) {
-        double d = 0;
-        std::memcpy(&d, value, sizeof d);
-        parts = sb::FromDayNumber(d);
-        return true;
-    }
     std::string text(static_cast<const char*>(value), static_cast<std::size_t>(length));
     text = text.substr(0, text.find('\0'));
-    return sb::ParseAny(text, parts) != sb::DateKind::None;
+    if (!text.empty() && sb::ParseAny(text, parts) != sb::DateKind::None)
+        return true;
+    if (length < kBryInternalDateSize)
+        return false;
+    double d = 0;
+    std::memcpy(&d, value, sizeof d);
+    if (!std::isfinite(d) || std::fabs(d) > 3e6)
+        return false;
+    parts = sb::FromDayNumber(d);
+    return true;
 }
 
 void FormatByPicture(std::string& result, std::int32_t& err, const void* value, std::int32_t length, const char* picture) {

@@ -225,6 +225,7 @@ TEST_P(SqlBaseTest, DateTimesFetchAsTheInternalValueAndFormatByPictures) {
         {dt, dtLength, "dd.mm.yyyy", "05.03.2004"}, {dt, dtLength, "hh:mi:ss", "10:20:30"},
         {dt, dtLength, "999", "500"},              {tm, tmLength, "hh:mi:ss", "07:08:09"},
         {"2004-03-05", 10, "dd.mm.yyyy", "05.03.2004"},
+        {dt, 12, "dd.mm.yyyy", "05.03.2004"},  // the whole buffer
     };
     for (const auto& c : cases) {
         std::string result;
@@ -237,6 +238,9 @@ TEST_P(SqlBaseTest, DateTimesFetchAsTheInternalValueAndFormatByPictures) {
     std::string result = "x";
     Bry().gfSqlExtDateToPicture(result, err, dt, 0, "dd.mm.yyyy");
     EXPECT_EQ(result, "") << "a NULL value";
+    const char zero[kBryInternalDateSize] = {};
+    Bry().gfSqlExtDateToPicture(result, err, zero, kBryInternalDateSize, "dd.mm.yyyy hh:mi:ss");
+    EXPECT_EQ(result, "30.12.1899 00:00:00") << "an empty cell of the in-memory query";
 
     // Texts into the internal value and back.
     char internal[kBryInternalDateSize] = {};
