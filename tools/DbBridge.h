@@ -1,40 +1,36 @@
 #pragma once
-// One connection to a database through a bridge library's exports: the
-// library is loaded by its Windows name and every export is bound by name,
-// as the program binds them. Failures are the bridge's numbered SQL errors
-// (ESqlError and its classes) with the statement they belong to.
+// One connection to a database through the system's bridge binding: the
+// bridge library of the run's database kind, its failures raised as the
+// numbered SQL errors (ESqlError and its classes) with the statement.
+//
+// The kind is decided once per process, so a process builds on one engine:
+// SelectBridge pins it with the system's own switch (GUPTA or FIREBIRD).
 
-#include "BryUGFnc.h"
+#include "DbSqlWriter.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-struct TBridgeExports {
-#define KEL_BRIDGE_SLOT(name) TBry_##name name = nullptr;
-    BRY_EXPORTS(KEL_BRIDGE_SLOT)
-#undef KEL_BRIDGE_SLOT
-};
-
-// The bridge of that Windows name ("BryUGFncBRD.dll"), loaded once and kept
-// for the process; EKel errBuildBridge when it cannot be loaded or lacks an
-// export.
-const TBridgeExports& LoadBridgeExports(const std::string& LibraryName);
+// Makes the engine the run's database kind. EKel errBuildBridge when its
+// client library is not installed or the process already runs on the other
+// engine.
+void SelectBridge(TSqlEngine Engine);
 
 // A value bound to a statement: text as the bridge takes it and its type
 // (TBryBindType); an empty text is NULL.
 struct TBindValue {
     std::string Text;
-    std::uint8_t Type = bbtString;
+    std::uint8_t Type = 0;
 };
 
 using TResultRow = std::vector<std::optional<std::string>>;
 
 class TBridgeSession {
 public:
-    TBridgeSession(const TBridgeExports& Exports, const std::string& ConnectName, const std::string& User,
+    // Selects the engine's bridge and connects.
+    TBridgeSession(TSqlEngine Engine, const std::string& ConnectName, const std::string& User,
                    const std::string& Password);
     ~TBridgeSession();
     TBridgeSession(const TBridgeSession&) = delete;
@@ -49,13 +45,6 @@ public:
     // Every row of a select, every column as text (NULL as no value).
     std::vector<TResultRow> Select(const std::string& Sql, int Width = 1024);
 
-    // The text of an error number as the bridge words it.
-    std::string ErrorText(std::int32_t Code) const;
-
 private:
-    [[noreturn]] void Fail(std::int32_t Code, const std::string& Sql) const;
-
-    const TBridgeExports& FBry;
-    TBryCursor FCursor = 0;
-    std::string FPrepared;
+    std::uint16_t FCursor = 0;
 };

@@ -1,5 +1,6 @@
 #include "DbBuilder.h"
 
+#include "BryUGFncTypes.h"
 #include "DbBridge.h"
 #include "DbBuildErrors.h"
 #include "DbDemoData.h"
@@ -179,8 +180,7 @@ std::string CreateDatabaseSql(const std::string& Target) {
 bool FirebirdDatabaseAnswers(const TBuildOptions& Options) {
     const TLogin login = DatabaseLogin(Options.Engine);
     try {
-        TBridgeSession probe(LoadBridgeExports(BridgeLibraryName(Options.Engine)), BuildConnectName(Options),
-                             login.User, login.Password);
+        TBridgeSession probe(Options.Engine, BuildConnectName(Options), login.User, login.Password);
         return true;
     } catch (const ESql401&) {
         return false;  // no such database
@@ -331,8 +331,7 @@ void BuildContents(const TBuildOptions& Options, const TSchemaModel& Model, cons
     const TSqlWriter writer(Model, Options.Engine, Options.Company, Options.Year);
     const bool firebird = Options.Engine == TSqlEngine::Firebird;
     const TLogin login = DatabaseLogin(Options.Engine);
-    TBridgeSession session(LoadBridgeExports(BridgeLibraryName(Options.Engine)), Report.ConnectName, login.User,
-                           login.Password);
+    TBridgeSession session(Options.Engine, Report.ConnectName, login.User, login.Password);
     for (const TTableSpec& table : Model.Tables) {
         session.Execute(writer.CreateTable(table));
         for (const std::string& index : writer.CreateIndexes(table))
@@ -362,10 +361,6 @@ std::string DefaultDatabaseFolder(TSqlEngine Engine) {
     return Environment(variable).value_or(ProgramFolder() + "/data");
 }
 
-std::string BridgeLibraryName(TSqlEngine Engine) {
-    return Engine == TSqlEngine::SqlBase ? "BryUGFnc10.dll" : "BryUGFncBRD.dll";
-}
-
 std::string BuildConnectName(const TBuildOptions& Options) {
     if (Options.Engine == TSqlEngine::SqlBase)
         return ConnectName(Options.Name, "", "", dbkSqlBase10);
@@ -388,6 +383,7 @@ TBuildReport BuildDatabase(const TBuildOptions& Options) {
     // Read before anything is created, so that a missing script stops early.
     const std::string functions =
         Options.Engine == TSqlEngine::Firebird ? ServerFunctionsScript(Options) : std::string();
+    SelectBridge(Options.Engine);
     std::optional<TEnvironmentOverride> folder;
     if (Options.Engine == TSqlEngine::SqlBase) {
         // The SQLite bridge finds NAME.db in its database folder.

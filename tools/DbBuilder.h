@@ -38,7 +38,8 @@ struct TBuildReport {
     int WidenedColumns = 0;  // text columns widened to their longest row
 };
 
-// Raises EKel (errBuild...) for bad options, an existing database without
+// The engine becomes the process's database kind (SelectBridge). Raises
+// EKel (errBuild...) for bad options, an existing database without
 // Replace, a missing bridge or tool, and the bridge's ESqlError for a failed
 // statement. A database left half-made by a failure is removed.
 TBuildReport BuildDatabase(const TBuildOptions& Options);
@@ -58,8 +59,6 @@ TLogin DatabaseLogin(TSqlEngine Engine);
 // The folder of database files the bridge of the engine uses without a
 // directory: its environment setting, else data/ beside the program.
 std::string DefaultDatabaseFolder(TSqlEngine Engine);
-// The Windows name of the bridge library of the engine.
-std::string BridgeLibraryName(TSqlEngine Engine);
 // The connect name of the database the options describe.
 std::string BuildConnectName(const TBuildOptions& Options);
 

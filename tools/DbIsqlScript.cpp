@@ -92,7 +92,9 @@ std::vector<std::string> SplitIsqlScript(std::string_view Script) {
             finish();
             continue;
         }
-        current += c;
+        // The system's statements are one line: the binding drops line
+        // breaks, which would join the words of a procedure's lines.
+        current += c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
         ++i;
     }
     finish();

@@ -1,7 +1,7 @@
 #pragma once
 // Statements of a script written for Firebird's isql: SET TERM changes the
 // terminator, comments and the terminators themselves are dropped, quoted
-// texts are kept whole.
+// texts are kept whole, and line breaks outside them become blanks.
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,6 @@
-// The builder against the real engines, through their bridges.
+// The builder against the real engines, through their bridges. The database
+// kind is one per process, so each engine has a test program of its own
+// (KEL_BUILD_ON_FIREBIRD).
 
 #include "DbBridge.h"
 #include "DbBuildErrors.h"
@@ -53,11 +55,6 @@ private:
 class DatabaseBuild : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
-        try {
-            exports_ = &LoadBridgeExports(BridgeLibraryName(GetParam().Kind));
-        } catch (const EKel& error) {
-            GTEST_SKIP() << "bridge not usable: " << error.what();
-        }
         folder_.emplace(dir_.Path());
         options_.Engine = GetParam().Kind;
         options_.Name = "KELTEST";
@@ -67,7 +64,7 @@ protected:
 
     std::unique_ptr<TBridgeSession> Connect(const TBuildReport& report) const {
         const TLogin login = DatabaseLogin(GetParam().Kind);
-        return std::make_unique<TBridgeSession>(*exports_, report.ConnectName, login.User, login.Password);
+        return std::make_unique<TBridgeSession>(GetParam().Kind, report.ConnectName, login.User, login.Password);
     }
 
     static long Count(TBridgeSession& session, const std::string& from) {
@@ -83,7 +80,6 @@ protected:
     testkit::TempDir dir_;
     std::optional<SqlBaseFolder> folder_;
     TBuildOptions options_;
-    const TBridgeExports* exports_ = nullptr;
 };
 
 TEST_P(DatabaseBuild, MakesTheFullDatabaseOfCompanyOneIn2008) {
@@ -160,9 +156,9 @@ TEST_P(DatabaseBuild, MakesTheFullDatabaseOfCompanyOneIn2008) {
     EXPECT_EQ(Count(*session, "AD001"), static_cast<long>(DemoRowsOf("AD")));
 }
 
+#if !KEL_BUILD_ON_FIREBIRD
+// The replacing is the same on both engines; one slow Firebird build is enough.
 TEST_P(DatabaseBuild, ReplacesAnExistingDatabaseWhenTold) {
-    if (Firebird())
-        GTEST_SKIP() << "the replacing is the same on both engines; one slow Firebird build is enough";
     options_.Demo = false;
     testkit::WriteFile(File(), "not a database");
     options_.Replace = true;
@@ -173,9 +169,9 @@ TEST_P(DatabaseBuild, ReplacesAnExistingDatabaseWhenTold) {
     EXPECT_EQ(Count(*session, "AD001"), 0);
 }
 
+#else
+// Only the Firebird build runs a script that can fail halfway.
 TEST_P(DatabaseBuild, AFailedBuildLeavesNoDatabase) {
-    if (!Firebird())
-        GTEST_SKIP() << "only the Firebird build runs a script that can fail halfway";
     const fs::path script = dir_.File("broken.sql");
     testkit::WriteFile(script, "CREATE TABLE KEPT (A INTEGER);\nSELECT NONSENSE FROM NOWHERE;\n");
     options_.ServerFunctions = script.string();
@@ -183,10 +179,14 @@ TEST_P(DatabaseBuild, AFailedBuildLeavesNoDatabase) {
     EXPECT_THROW(BuildDatabase(options_), ESqlError);
     EXPECT_FALSE(fs::exists(File()));
 }
+#endif
 
-INSTANTIATE_TEST_SUITE_P(Engines, DatabaseBuild,
-                         ::testing::Values(Engine{"SqlBase", TSqlEngine::SqlBase},
-                                           Engine{"Firebird", TSqlEngine::Firebird}),
+#if KEL_BUILD_ON_FIREBIRD
+INSTANTIATE_TEST_SUITE_P(Engines, DatabaseBuild, ::testing::Values(Engine{"Firebird", TSqlEngine::Firebird}),
                          [](const auto& row) { return std::string(row.param.Name); });
+#else
+INSTANTIATE_TEST_SUITE_P(Engines, DatabaseBuild, ::testing::Values(Engine{"SqlBase", TSqlEngine::SqlBase}),
+                         [](const auto& row) { return std::string(row.param.Name); });
+#endif
 
 }  // namespace

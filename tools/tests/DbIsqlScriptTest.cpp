@@ -18,6 +18,11 @@ TEST(IsqlScript, SplitsAtTheTerminatorOfTheMoment) {
                           "COMMIT"}));
 }
 
+TEST(IsqlScript, MakesEachStatementOneLine) {
+    EXPECT_EQ(SplitIsqlScript("CREATE TABLE T (A INTEGER,\r\n\tB CHAR(2) DEFAULT 'x\ny');"),
+              (Statements{"CREATE TABLE T (A INTEGER,   B CHAR(2) DEFAULT 'x\ny')"}));
+}
+
 TEST(IsqlScript, KeepsQuotedTextsAndDropsComments) {
     EXPECT_EQ(SplitIsqlScript("/* a; b */ SELECT 'x;y''z;' FROM D; -- c; d\n"
                               "SELECT \"Q;\" FROM D"),
@@ -42,7 +47,9 @@ TEST(IsqlScript, TheServerFunctionsScriptGivesItsFunctionsAndACommit) {
     EXPECT_EQ(functions, 12);
     EXPECT_EQ(statements.back(), "COMMIT");
     EXPECT_NE(statements.front().find("psubstring"), std::string::npos);
-    EXPECT_EQ(statements.front().substr(statements.front().size() - 4), "\nEND") << statements.front();
+    EXPECT_EQ(statements.front().substr(statements.front().size() - 4), " END") << statements.front();
+    for (const std::string& statement : statements)
+        EXPECT_EQ(statement.find_first_of("\r\n"), std::string::npos) << statement;
 }
 
 }  // namespace
