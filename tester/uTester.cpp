@@ -166,10 +166,13 @@ TCreateOutcome TTestFolder::CreateTestFile(int MB, const TTestEvents& events) {
     return outcome;
 }
 
+std::string TCopyResult::Message() const { return Reason.empty() ? Text : Text + "\n\r" + Reason; }
+
 TCopyResult TTestFolder::CopyTestFile() {
     TCopyResult result;
     if (folder_.empty()) {
-        result.Text = "Soubor se nepodařilo zkopírovat: " + NoFolderText();
+        result.Text = "Soubor se nepodařilo zkopírovat.";
+        result.Reason = NoFolderText();
         return result;
     }
     SHFILEOPSTRUCT operation;
@@ -179,12 +182,9 @@ TCopyResult TTestFolder::CopyTestFile() {
     operation.fFlags = FOF_NOCONFIRMATION | FOF_ALLOWUNDO;
     const int error = SHFileOperation(operation);
     result.Copied = error == 0 && !operation.fAnyOperationsAborted;
-    if (result.Copied)
-        result.Text = "Soubor byl zkopírován.";
-    else if (error != 0)
-        result.Text = "Soubor se nepodařilo zkopírovat: " + Reason(static_cast<DWORD>(error));
-    else
-        result.Text = "Soubor se nepodařilo zkopírovat.";
+    result.Text = result.Copied ? "Soubor byl zkopírován." : "Soubor se nepodařilo zkopírovat.";
+    if (error != 0)
+        result.Reason = Reason(static_cast<DWORD>(error));
     return result;
 }
 

@@ -27,7 +27,10 @@ enum class TCreateOutcome { Created, Stopped };
 
 struct TCopyResult {
     bool Copied = false;
-    std::string Text;  // the message for the user
+    std::string Text;    // "Soubor byl zkopírován." or "Soubor se nepodařilo zkopírovat."
+    std::string Reason;  // why a copy failed, when the system tells
+    // Text with the reason on a line of its own.
+    std::string Message() const;
 };
 
 // One compare or write test.

@@ -113,7 +113,8 @@ TEST_F(TestFolderTest, CopyReadsAndWritesTheWholeFile) {
     fs::remove(TestFile());
     result = Folder().CopyTestFile();
     EXPECT_FALSE(result.Copied);
-    EXPECT_EQ(result.Text, "Soubor se nepodařilo zkopírovat: Systém nemůže nalézt uvedený soubor.");
+    EXPECT_EQ(result.Text, "Soubor se nepodařilo zkopírovat.");
+    EXPECT_EQ(result.Message(), "Soubor se nepodařilo zkopírovat.\n\rSystém nemůže nalézt uvedený soubor.");
 }
 
 struct CompareCase {

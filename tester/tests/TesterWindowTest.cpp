@@ -1,0 +1,343 @@
+// The tester window driven by clicks and typing, on real files.
+#include "ComCtrls.h"
+#include "Conversions.h"
+#include "DateTime.h"
+#include "DialogRecorder.h"
+#include "ExtCtrls.h"
+#include "StdCtrls.h"
+#include "TempDir.h"
+#include "cDiskInf.h"
+#include "fTester.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Lines = std::vector<std::string>;
+
+class TesterWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = CreateUnique<TfrmTester>(nullptr);
+        form->Show();
+        QApplication::setActiveWindow(form->Widget());
+        folder = dir.File("fresh/KELTest");
+        TypeInto(form->edFName, folder.string());
+    }
+
+    // Replaces the edit's text as the user does: empty it, type, leave it.
+    void TypeInto(TEdit* edit, const std::string& text) {
+        edit->SetFocus();
+        edit->SetText("");
+        QTest::keyClicks(edit->Widget(), QString::fromUtf8(text.c_str()));
+        form->btnStop->SetFocus();  // leaving the edit runs its OnExit
+        QApplication::processEvents();
+    }
+
+    void Click(TControl* control) { QTest::mouseClick(control->Widget(), Qt::LeftButton); }
+
+    Lines MemoLines() const {
+        Lines lines;
+        for (int i = 0; i < form->Memo->Lines()->Count(); ++i)
+            lines.push_back(form->Memo->Lines()->Strings(i));
+        return lines;
+    }
+
+    // The lines as Log.txt holds them: Windows-1250, each ended by CR LF.
+    static std::string LogOf(const Lines& lines) {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\r\n";
+        return text;
+    }
+
+    std::string LogFile() const { return testkit::ReadFile(folder / "Log.txt"); }
+    TColor Lamp() const { return form->Shape->Brush()->Color(); }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const TMessageBoxRequest& box : recorder.Boxes())
+            texts.push_back(box.Text);
+        return texts;
+    }
+    void ExpectIdle() const {
+        for (TControl* c : std::initializer_list<TControl*>{form->btnCreate, form->btnCopy, form->btnComp,
+                                                            form->btnDavka, form->btnSmaz, form->edFName,
+                                                            form->edVel, form->edPoc, form->btnZapis,
+                                                            form->btnStop})
+            EXPECT_TRUE(c->Enabled()) << c->Name();
+    }
+    // Test file and copy as the window makes them.
+    void MakeTestFiles() {
+        TTestFolder files(folder.string());
+        files.CreateTestFile(1, {});
+        ASSERT_TRUE(files.CopyTestFile().Copied);
+    }
+
+    testkit::TempDir dir;
+    testkit::DialogRecorder recorder;
+    TUniquePtr<TfrmTester> form;
+    fs::path folder;
+};
+
+TEST_F(TesterWindow, ControlsStandWhereTheyBelong) {
+    EXPECT_EQ(form->Caption(), "KelTester ");
+    EXPECT_EQ(form->ClientWidth(), 492);
+    EXPECT_EQ(form->ClientHeight(), 373);
+    EXPECT_EQ(form->BorderStyle(), bsDialog);
+    EXPECT_EQ(Application->Title(), "KelTester");
+    EXPECT_TRUE(Application->ShowHint());
+    EXPECT_EQ(Application->HintHidePause(), 10000);
+    const struct {
+        const char* Name;
+        int Left, Top, Width, Height;
+    } places[] = {
+        {"pnlR", 372, 0, 120, 373},      {"pnlC", 0, 0, 372, 373},        {"btnCreate", 8, 7, 105, 25},
+        {"btnCopy", 8, 35, 105, 25},     {"btnComp", 8, 63, 105, 25},     {"btnDavka", 8, 97, 105, 25},
+        {"btnZapis", 8, 125, 105, 25},   {"btnSmaz", 8, 159, 105, 25},    {"lblDoba", 8, 245, 85, 13},
+        {"edDoba", 8, 260, 105, 21},     {"Label5", 8, 285, 90, 13},      {"edDobaCopy", 8, 300, 105, 21},
+        {"btnStop", 8, 340, 105, 25},    {"Label3", 10, 14, 85, 13},      {"edDVel", 100, 10, 70, 21},
+        {"Label4", 175, 14, 20, 13},     {"lblFName", 10, 38, 85, 13},    {"edFName", 100, 34, 260, 21},
+        {"lblVel", 10, 62, 85, 13},      {"edVel", 100, 58, 45, 21},      {"lblMB", 150, 62, 20, 13},
+        {"lblPoc", 10, 86, 85, 13},      {"edPoc", 100, 82, 45, 21},      {"Label1", 10, 115, 85, 13},
+        {"Memo", 10, 133, 350, 190},     {"lblStatus", 10, 327, 350, 13}, {"pnlCB", 10, 343, 330, 19},
+        {"Shape", 343, 344, 17, 17},
+    };
+    for (const auto& p : places) {
+        auto* control = dynamic_cast<TControl*>(form->FindComponent(p.Name));
+        ASSERT_NE(control, nullptr) << p.Name;
+        EXPECT_EQ(control->BoundsRect(), Bounds(p.Left, p.Top, p.Width, p.Height)) << p.Name;
+    }
+    EXPECT_EQ(form->pnlR->TabOrder(), 0);
+    EXPECT_EQ(form->pnlC->TabOrder(), 1);
+    EXPECT_EQ(form->btnStop->TabOrder(), 8);
+    EXPECT_EQ(form->btnDavka->Hint(),
+              "Spustí dávkový test porovnáním:\r\n1. pokud neexistuje testovací soubor dané velikosti, bude "
+              "vytvořen\r\n2. bude provádět kopírování a porovnání dle zadaného počtu testů");
+    EXPECT_EQ(form->Shape->Shape(), stCircle);
+}
+
+TEST_F(TesterWindow, StartsWithKelTestInTheHomeFolder) {
+    auto fresh = CreateUnique<TfrmTester>(nullptr);
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(fresh->edFName->Text(), (fs::path(home) / "KELTest").string());
+    EXPECT_EQ(fresh->edVel->Text(), "1");
+    EXPECT_EQ(fresh->edPoc->Text(), "5");
+    EXPECT_EQ(fresh->edDoba->Text(), "?");
+}
+
+TEST_F(TesterWindow, BatchOfFiveInAFreshFolder) {
+    Click(form->btnDavka);
+    const Lines expected = {"Dávkový test ( kopírování a porovnání )",
+                            "Velikost souboru: 1 MB",
+                            "Počet testů: 5",
+                            "",
+                            "T1\t\tOK.",
+                            "T2\t\tOK.",
+                            "T3\t\tOK.",
+                            "T4\t\tOK.",
+                            "T5\t\tOK.",
+                            "",
+                            "Celkový počet chyb 0."};
+    EXPECT_EQ(MemoLines(), expected);
+    EXPECT_EQ(Lamp(), clLime);
+    EXPECT_EQ(Messages(), Lines{"Dávkový test byl ukončen."});
+    EXPECT_EQ(recorder.Boxes().at(0).Caption, "KelTester");
+    EXPECT_EQ(LogFile(), LogOf(expected));
+    // The log's Czech letters are single Windows-1250 bytes.
+    EXPECT_NE(LogFile().find("D\xE1vkov\xFD test ( kop\xEDrov\xE1n\xED a porovn\xE1n\xED )\r\n"), std::string::npos);
+    EXPECT_EQ(fs::file_size(folder / "Test.tsp"), 1048576u);
+    EXPECT_EQ(testkit::ReadFile(folder / "Test_.tsp"), testkit::ReadFile(folder / "Test.tsp"));
+    EXPECT_NE(form->edDVel->Text(), "?");
+    ExpectIdle();
+}
+
+TEST_F(TesterWindow, ChangedAndMissingBytesFailTheCompare) {
+    MakeTestFiles();
+    std::string copy = testkit::ReadFile(folder / "Test_.tsp");
+    copy[777] = static_cast<char>(copy[777] == 'a' ? 'b' : 'a');
+    testkit::WriteFile(folder / "Test_.tsp", copy);
+    Click(form->btnComp);
+    Lines expected = {"Jednoduchý test porovnáním", "Velikost souboru: 1 MB", "", "T1\t\tnalezeno rozdílů - 1."};
+    EXPECT_EQ(MemoLines(), expected);
+    EXPECT_EQ(Lamp(), clRed);
+    EXPECT_EQ(LogFile(), LogOf(expected));
+
+    testkit::WriteFile(folder / "Test_.tsp", copy.substr(0, copy.size() - 1));
+    Click(form->btnComp);
+    expected.back() = "T1\t\tsoubory nejsou stejně veliké.";
+    EXPECT_EQ(MemoLines(), expected);
+    EXPECT_EQ(Lamp(), clRed);
+    EXPECT_EQ(Messages(), (Lines{"Porovnání bylo ukončeno.", "Porovnání bylo ukončeno."}));
+
+    // In a batch the copy is made anew first, so both tests pass again.
+    Click(form->btnDavka);
+    EXPECT_EQ(Lamp(), clLime);
+}
+
+TEST_F(TesterWindow, TextsThatAreNoNumbersCountAsOne) {
+    TypeInto(form->edVel, "abc");
+    TypeInto(form->edPoc, "x");
+    Click(form->btnDavka);
+    const Lines expected = {"Dávkový test ( kopírování a porovnání )",
+                            "Velikost souboru: abc MB",
+                            "Počet testů: x",
+                            "",
+                            "T1\t\tOK.",
+                            "",
+                            "Celkový počet chyb 0."};
+    EXPECT_EQ(MemoLines(), expected);
+    EXPECT_EQ(fs::file_size(folder / "Test.tsp"), 1048576u);
+}
+
+TEST_F(TesterWindow, WriteTestOnSizeZeroGivesA500ByteFile) {
+    TypeInto(form->edVel, "0");
+    TypeInto(form->edPoc, "1");
+    Click(form->btnZapis);
+    const Lines expected = {"Dávkový test zápisem", "Velikost souboru: 0 MB", "Počet testů: 1", "",
+                            "T1\t\tOK.", "", "Celkový počet chyb 0."};
+    EXPECT_EQ(MemoLines(), expected);
+    EXPECT_EQ(fs::file_size(folder / "Test.tsp"), 500u);
+    EXPECT_EQ(Lamp(), clLime);
+    EXPECT_EQ(Messages(), Lines{"Test zápisem byl ukončen."});
+    EXPECT_EQ(LogFile(), LogOf(expected));
+    EXPECT_EQ(form->ProgressBar->Position(), 0);
+    EXPECT_EQ(form->lblStatus->Caption(), "");
+
+    // Further tests on the small file pass too.
+    TypeInto(form->edPoc, "3");
+    Click(form->btnZapis);
+    EXPECT_EQ(MemoLines().back(), "Celkový počet chyb 0.");
+    EXPECT_EQ(Lamp(), clLime);
+}
+
+TEST_F(TesterWindow, CountZeroRunsNoTest) {
+    TypeInto(form->edPoc, "0");
+    Click(form->btnDavka);
+    const Lines lines = MemoLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), "Celkový počet chyb 0.");
+    EXPECT_EQ(lines.size(), 6u);
+    EXPECT_EQ(Lamp(), clLime);
+}
+
+TEST_F(TesterWindow, StopEndsABatchAfterTheCurrentTest) {
+    MakeTestFiles();
+    // STOP is clicked while the first test runs its compare.
+    QTimer::singleShot(0, [this] { Click(form->btnStop); });
+    Click(form->btnDavka);
+    const Lines expected = {"Dávkový test ( kopírování a porovnání )",
+                            "Velikost souboru: 1 MB",
+                            "Počet testů: 5",
+                            "",
+                            "T1\t\tOK.",
+                            "",
+                            "Celkový počet chyb 0.",
+                            "Test byl přerušen tlačítkem STOP po 1 z 5 testů."};
+    EXPECT_EQ(MemoLines(), expected);
+    EXPECT_EQ(LogFile(), LogOf(expected));
+    EXPECT_EQ(Lamp(), clRed) << "a stopped batch did not pass";
+    EXPECT_EQ(Messages(), Lines{"Dávkový test byl ukončen."});
+    ExpectIdle();
+}
+
+TEST_F(TesterWindow, StopWhileTheBatchCreatesTheTestFile) {
+    TypeInto(form->edVel, "8");
+    QTimer::singleShot(0, [this] { Click(form->btnStop); });
+    Click(form->btnDavka);
+    EXPECT_EQ(MemoLines().size(), 4u) << "no test, no summary";
+    EXPECT_FALSE(fs::exists(folder / "Log.txt"));
+    EXPECT_EQ(Messages(), Lines{"Dávkový test byl ukončen."});
+    EXPECT_EQ(Lamp(), clRed);
+    ExpectIdle();
+}
+
+TEST_F(TesterWindow, ElapsedTimeOfCreatingAndCopying) {
+    int calls = 0;
+    const TDateTime start = EncodeDate(2024, 3, 1) + EncodeTime(10, 0, 0, 0);
+    SetNowFunction([&] { return start + (calls++ % 2 ? EncodeTime(0, 0, 2, 500) : 0.0); });
+    Click(form->btnCreate);
+    EXPECT_EQ(form->edDoba->Text(), "0:0:2:500");
+    calls = 0;
+    SetNowFunction([&] { return start + (calls++ % 2 ? EncodeTime(1, 2, 3, 4) : 0.0); });
+    Click(form->btnCopy);
+    SetNowFunction({});
+    EXPECT_EQ(form->edDobaCopy->Text(), "1:2:3:4");
+    EXPECT_EQ(Messages(), (Lines{"Soubor byl vytvořen.", "Soubor byl zkopírován."}));
+    EXPECT_EQ(fs::file_size(folder / "Test_.tsp"), 1048576u);
+}
+
+TEST_F(TesterWindow, ACompareWithAMissingFileIsAnError) {
+    Click(form->btnComp);
+    const std::string missing = "Soubor " + (folder / "Test.tsp").string() + " neexistuje.";
+    EXPECT_EQ(MemoLines().back(), "T1\t\t" + missing);
+    EXPECT_EQ(Lamp(), clRed);
+    ASSERT_FALSE(recorder.Boxes().empty());
+    // The folder is missing too, so the log cannot be written either.
+    EXPECT_EQ(recorder.Boxes().back().Kind, TMsgDlgType::mtError);
+    ExpectIdle();
+
+    fs::create_directories(folder);
+    recorder.Clear();
+    Click(form->btnComp);
+    EXPECT_EQ(Messages(), Lines{missing});
+    EXPECT_EQ(LogFile(), LogOf(MemoLines()));
+}
+
+TEST_F(TesterWindow, AFailedCreationReportsAndLeavesTheWindowIdle) {
+    testkit::WriteFile(dir.File("plain"), "a file where a folder should be");
+    TypeInto(form->edFName, (dir.File("plain") / "sub").string());
+    Click(form->btnCreate);
+    ASSERT_EQ(recorder.Boxes().size(), 1u);
+    EXPECT_EQ(recorder.Boxes()[0].Kind, TMsgDlgType::mtError);
+    EXPECT_EQ(recorder.Boxes()[0].Text.rfind("Složku ", 0), 0u) << recorder.Boxes()[0].Text;
+    EXPECT_EQ(Lamp(), clRed);
+    EXPECT_EQ(form->edDoba->Text(), "?");
+    EXPECT_EQ(form->lblStatus->Caption(), "");
+    ExpectIdle();
+
+    recorder.Clear();
+    Click(form->btnCopy);
+    EXPECT_EQ(Messages(), Lines{"Soubor se nepodařilo zkopírovat.\n\rSystém nemůže nalézt uvedenou cestu."});
+    EXPECT_EQ(Lamp(), clRed);
+}
+
+TEST_F(TesterWindow, DeletesBothTestFilesAndKeepsTheLog) {
+    MakeTestFiles();
+    testkit::WriteFile(folder / "Log.txt", "log");
+    Click(form->btnSmaz);
+    EXPECT_FALSE(fs::exists(folder / "Test.tsp"));
+    EXPECT_FALSE(fs::exists(folder / "Test_.tsp"));
+    EXPECT_TRUE(fs::exists(folder / "Log.txt"));
+    Click(form->btnSmaz);
+    EXPECT_EQ(Messages(), (Lines{"Soubory byly smazány", "Soubory byly smazány"}));
+}
+
+TEST_F(TesterWindow, FreeSpaceFollowsTheFolder) {
+    if (!fs::is_directory("/dev/shm"))
+        GTEST_SKIP() << "no /dev/shm";
+    for (const fs::path& path : {fs::path("/dev/shm"), dir.Path()}) {
+        TypeInto(form->edFName, path.string());
+        auto info = CreateUnique<TDiskInfo>(nullptr);
+        info->SetFolder(path.string());
+        const double shown = StrToFloat(form->edDVel->Text());
+        EXPECT_NEAR(shown, static_cast<double>(info->DiskFree()) / 1048576.0, 64.0) << path;
+        EXPECT_EQ(form->edDVel->Text().find(','), form->edDVel->Text().size() - 3) << "two decimals";
+    }
+    TypeInto(form->edFName, "");
+    EXPECT_EQ(form->edDVel->Text(), "?");
+    // A click on the display asks again.
+    TypeInto(form->edFName, "/dev/shm");
+    form->edDVel->SetText("stale");
+    Click(form->edDVel);
+    EXPECT_NE(form->edDVel->Text(), "stale");
+}
+
+}  // namespace
