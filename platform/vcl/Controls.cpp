@@ -162,9 +162,14 @@ DragInfo& Drag() {
     return d;
 }
 
+// Where the last mouse event happened, in screen coordinates.
+QPoint lastMousePos;
+
 }  // namespace
 
 QCursor VclQtCursor(TCursor c) { return QCursor(CursorShapeOf(c)); }
+
+void VclMouseAt(QPoint globalPos) { lastMousePos = globalPos; }
 
 // ---- TControl ----
 
@@ -263,6 +268,12 @@ void TControl::SetClientWidth(int v) { SetClientSize(v, ClientHeight()); }
 void TControl::SetClientHeight(int v) { SetClientSize(ClientWidth(), v); }
 
 TPoint TControl::ClientOrigin() const {
+    if (FWidget) {
+        // Where the window system really put it.
+        TPoint off = WidgetClientOffset();
+        QPoint g = FWidget->mapToGlobal(QPoint(off.X, off.Y));
+        return {g.x(), g.y()};
+    }
     if (!FParent) {
         // A form: its client area sits inside its frame.
         auto* wc = dynamic_cast<const TWinControl*>(this);
@@ -712,7 +723,7 @@ void TControl::BeginDrag(bool immediate, int threshold) {
     d = DragInfo{};
     d.Source = this;
     d.Threshold = threshold < 0 ? 5 : threshold;
-    d.StartPos = QCursor::pos();
+    d.StartPos = lastMousePos;
     if (immediate) {
         d.Started = true;
         DoStartDrag();
@@ -729,7 +740,7 @@ void TControl::EndDrag(bool drop) {
     QApplication::restoreOverrideCursor();
     if (!d.Started)
         return;
-    QPoint gp = QCursor::pos();
+    QPoint gp = lastMousePos;
     TControl* target = drop && d.Accepted ? d.Target : nullptr;
     if (d.Target && !target) {
         TPoint p = d.Target->ScreenToClient({gp.x(), gp.y()});

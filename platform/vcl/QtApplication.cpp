@@ -233,12 +233,24 @@ std::optional<bool> DispatchKey(QWidget* w, QKeyEvent* e) {
     if (!IsWindow(hwnd) || !guard)
         return true;
     int ch = CharOf(e, vk);
+    TCustomForm* form = GetParentForm(control);
     if (alt) {
-        // System characters go on to the native handling (mnemonics).
+        // Alt with a character offers it to the form's accelerators, then
+        // goes on to the native handling (Qt's mnemonics, menus).
+        QString t = e->text();
+        int sys = t.isEmpty() ? (vk < 128 ? vk : -1) : text::Cp1250ByteOf(t.at(0).unicode());
+        if (sys > 0 && vk != VK_MENU && form && form->Perform(CM_DIALOGCHAR, static_cast<WPARAM>(sys), data) != 0)
+            return true;
         return key.Passed ? App()->Base(w, e) : true;
     }
     if (ch < 0)
         return key.Passed ? App()->Base(w, e) : true;
+    // A control that takes no characters lets the form's accelerators have them.
+    if (ch >= 32 && form && (control->Perform(WM_GETDLGCODE) & DLGC_WANTCHARS) == 0 &&
+        form->Perform(CM_DIALOGCHAR, static_cast<WPARAM>(ch), data) != 0)
+        return true;
+    if (!IsWindow(hwnd) || !guard)
+        return true;
     NativeInput chr{control, WM_CHAR, w, e};
     {
         NativeInputScope scope(chr);
@@ -277,6 +289,7 @@ std::optional<bool> DispatchMouse(QWidget* w, QMouseEvent* e) {
     if (!control || control->ComponentState().Contains(csDestroying) || !control->Widget())
         return std::nullopt;
     QPoint global = e->globalPosition().toPoint();
+    VclMouseAt(global);
     if ((e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonRelease) &&
         VclDragMouse(e->type(), global))
         return true;
@@ -313,7 +326,9 @@ std::optional<bool> DispatchMouse(QWidget* w, QMouseEvent* e) {
     }
     if (input.Passed && !input.DeliverNow)
         result = e->isAccepted();
-    (void)guard;
+    // The layer's own painted controls take their mouse events.
+    if (guard && dynamic_cast<TVclPaintWidget*>(w))
+        e->accept();
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "StdCtrls.h"
 
+#include "Buttons.h"
 #include "Forms.h"
 #include "SysStrings.h"
 #include "VclInternal.h"
@@ -93,6 +94,19 @@ void TCustomLabel::AdjustSize() {
     if (FAlignment == taRightJustify)
         x += Width() - r.Right;
     SetBounds(x, Top(), r.Right, r.Bottom);
+}
+
+void TCustomLabel::WndProc(TMessage& m) {
+    if (m.Msg == CM_DIALOGCHAR) {
+        // The marked character focuses the control the label names.
+        if (FFocusControl && Enabled() && FShowAccelChar && IsAccel(static_cast<Word>(m.WParam), GetText()) &&
+            FFocusControl->CanFocus()) {
+            FFocusControl->SetFocus();
+            m.Result = 1;
+        }
+        return;
+    }
+    TGraphicControl::WndProc(m);
 }
 
 void TCustomLabel::Loaded() {

@@ -4,8 +4,10 @@
 
 #include "Controls.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
@@ -33,6 +35,7 @@ protected:
     void AdjustSize() override;
     void TextChanged() override;
     void Loaded() override;
+    void WndProc(TMessage& message) override;
     void Notification(TComponent* component, TOperation operation) override;
     void DoDrawText(TRect& r, UINT flags);
 
@@ -279,4 +282,149 @@ protected:
 class TGroupBox : public TCustomGroupBox {
 public:
     using TCustomGroupBox::TCustomGroupBox;
+};
+
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
+enum TOwnerDrawStateItem { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault };
+using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
+using TDrawItemEvent = std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
+using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
+
+class TListItems;
+
+class TCustomListBox : public TWinControl {
+public:
+    explicit TCustomListBox(TComponent* AOwner);
+    ~TCustomListBox() override;
+
+    TStrings* Items() const;
+    void SetItems(const TStrings* items);
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    bool MultiSelect() const { return FMultiSelect; }
+    void SetMultiSelect(bool on);
+    bool ExtendedSelect() const { return FExtendedSelect; }
+    void SetExtendedSelect(bool on);
+    bool Selected(int index) const;
+    void SetSelected(int index, bool on);
+    int SelCount() const;
+    void ClearSelection();
+    void SelectAll();
+    TListBoxStyle Style() const { return FStyle; }
+    void SetStyle(TListBoxStyle style);
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int height);
+    bool Sorted() const;
+    void SetSorted(bool on);
+    int TopIndex() const;
+    void SetTopIndex(int index);
+    int Count() const;
+    // The item under pos (client coordinates); with existing false, the
+    // count when pos lies below the last item, else -1.
+    int ItemAtPos(TPoint pos, bool existing) const;
+    TRect ItemRect(int index) const;
+    void Clear();
+    TCanvas* Canvas() const { return FCanvas.get(); }
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle style);
+    TRect NonClientInsets() const override;
+
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
+
+    // Layer internals: the rows and their drawing.
+    void ItemsChanged();
+    void DrawItemFor(QPainter* painter, int index, const TRect& rect, TOwnerDrawState state);
+    int MeasureItemFor(int index);
+    void UserSelectionChanged();
+
+protected:
+    virtual void DrawItem(int index, TRect rect, TOwnerDrawState state);
+    QWidget* CreateWidget() override;
+    void InitWidget() override;
+    LRESULT DialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+
+private:
+    friend class TListItems;
+    void SyncWidget();
+    void ApplySelectionMode();
+    std::unique_ptr<TListItems> FItems;
+    std::unique_ptr<TCanvas> FCanvas;
+    bool FMultiSelect = false;
+    bool FExtendedSelect = true;
+    TListBoxStyle FStyle = lbStandard;
+    int FItemHeight = 16;
+    TBorderStyle FBorderStyle = bsSingle;
+    int FItemIndex = -1;
+    std::vector<bool> FSelected;
+    bool FSyncing = false;
+};
+
+class TListBox : public TCustomListBox {
+public:
+    using TCustomListBox::TCustomListBox;
+};
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+
+class TComboItems;
+
+class TCustomComboBox : public TWinControl {
+public:
+    explicit TCustomComboBox(TComponent* AOwner);
+    ~TCustomComboBox() override;
+
+    TStrings* Items() const;
+    void SetItems(const TStrings* items);
+    int ItemIndex() const { return FItemIndex; }
+    void SetItemIndex(int index);
+    TComboBoxStyle Style() const { return FStyle; }
+    void SetStyle(TComboBoxStyle style);
+    std::string GetText() const override;
+    void SetText(const std::string& text) override;
+    int DropDownCount() const { return FDropDownCount; }
+    void SetDropDownCount(int n);
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int n);
+    bool Sorted() const;
+    void SetSorted(bool on);
+    bool DroppedDown() const;
+    void SetDroppedDown(bool on);
+    void Clear();
+    void SelectAll();
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnSelect;
+    TNotifyEvent OnDropDown;
+    TNotifyEvent OnCloseUp;
+
+    // Layer internals.
+    void ItemsChanged();
+    void WidgetSelected(int index);
+    void WidgetTextEdited(const std::string& text);
+    void WidgetDropDown();
+    void WidgetCloseUp();
+
+protected:
+    virtual void Change();
+    virtual void Select();
+    QWidget* CreateWidget() override;
+    void InitWidget() override;
+    LRESULT DialogCode() const override;
+
+private:
+    friend class TComboItems;
+    void SyncWidget();
+    std::unique_ptr<TComboItems> FItems;
+    int FItemIndex = -1;
+    std::string FText;
+    TComboBoxStyle FStyle = csDropDown;
+    int FDropDownCount = 8;
+    int FMaxLength = 0;
+    bool FSyncing = false;
+};
+
+class TComboBox : public TCustomComboBox {
+public:
+    using TCustomComboBox::TCustomComboBox;
 };

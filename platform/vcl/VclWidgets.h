@@ -59,4 +59,6 @@ int VirtualKeyOf(int qtKey, bool keypad);
 QCursor VclQtCursor(TCursor cursor);
 // The drag loop's share of mouse moves and the release; true when it took them.
 bool VclDragMouse(QEvent::Type type, QPoint globalPos);
+// The input dispatch tells where each mouse event happened.
+void VclMouseAt(QPoint globalPos);
 int QtKeyOfVirtualKey(int vk);

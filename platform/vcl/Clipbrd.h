@@ -1,0 +1,17 @@
+#pragma once
+// The clipboard, holding Windows-1250 text.
+
+#include <string>
+
+inline constexpr unsigned CF_TEXT = 1;
+
+class TClipboard {
+public:
+    std::string AsText() const;
+    void SetAsText(const std::string& text);
+    bool HasFormat(unsigned format) const;
+    void Clear();
+};
+
+// The one clipboard of the program.
+TClipboard* Clipboard();
