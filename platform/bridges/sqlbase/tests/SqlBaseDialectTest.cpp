@@ -492,6 +492,71 @@ TEST_P(SqlBaseTest, ClientStandInCarriesItsVersion) {
     EXPECT_EQ(version.rfind(KEL_SQLWNTM_VERSION, 0), 0u) << version;
 }
 
+TEST_P(SqlBaseTest, StatementsTheSystemSendsRun) {
+    Exec(cursor_, "CREATE TABLE CFDX (IDG INTEGER, RP CHAR(40), DF CHAR(1), VE INTEGER, DX VARCHAR(100), "
+                  "PRIMARY KEY (IDG, RP, DF))");
+    Exec(cursor_, "CREATE TABLE CFLOCK (Lock INTEGER)");
+    Exec(cursor_, "CREATE TABLE LUMOXSYS (X INTEGER)");
+    Exec(cursor_, "INSERT INTO LUMOXSYS VALUES (1)");
+    Exec(cursor_, "CREATE TABLE AD (AD INTEGER, instituce VARCHAR(40), mesto VARCHAR(40), ulice VARCHAR(40), "
+                  "csulice VARCHAR(10), psc VARCHAR(6), ico VARCHAR(10), dic VARCHAR(14), FLOR INTEGER)");
+    Exec(cursor_, "INSERT INTO AD (AD, instituce, mesto, psc) VALUES (1, 'Kovárna', 'Brno', '60200')");
+    Exec(cursor_, "CREATE TABLE SEOZ (OZ VARCHAR(10), K INTEGER)");
+    Exec(cursor_, "INSERT INTO SEOZ VALUES ('0100', 1)");
+    Exec(cursor_, "INSERT INTO SEOZ VALUES (NULL, 2)");
+
+    // The lock row, then a value written the store's way.
+    Exec(cursor_, "UPDATE CFLOCK SET Lock=@if(Lock,0,1)");
+    std::int32_t err = -1, changed = -1;
+    Bry().gfNumberOfRow(err, cursor_, changed);
+    EXPECT_EQ(changed, 0);
+    Exec(cursor_, "INSERT INTO CFLOCK(Lock) VALUES(0)");
+    Exec(cursor_, "UPDATE CFLOCK SET Lock=@if(Lock,0,1)");
+    EXPECT_EQ(One("SELECT Lock FROM CFLOCK"), "1");
+    ASSERT_EQ(TryPrepare(cursor_, "INSERT INTO CFDX  VALUES (:1,:2,:3,:4,:5)"), 0);
+    const std::string rp(40, '*');
+    BindNumber(cursor_, 1, "12", bbtInteger);
+    BindNumber(cursor_, 2, rp);
+    BindNumber(cursor_, 3, "N", bbtBoolean);
+    BindNumber(cursor_, 4, "9", bbtInteger);
+    BindNumber(cursor_, 5, "31.1.2024", bbtBinary);
+    Bry().gfSqlExecute(err, cursor_);
+    ASSERT_EQ(err, 0) << ErrorText(err);
+    Bry().gfSqlExecute(err, cursor_);
+    EXPECT_EQ(err, kBryErrDuplicateKey) << "the store then updates";
+    ASSERT_EQ(TryPrepare(cursor_, "SELECT * FROM CFDX WHERE IDG=:1 AND RP=:3 ORDER BY DF"), 0);
+    BindNumber(cursor_, 1, "12", bbtInteger);
+    BindNumber(cursor_, 3, rp);
+    BindText(cursor_);
+    Bry().gfSqlExecute(err, cursor_);
+    Row row;
+    ASSERT_EQ(Fetch(cursor_, row), kBryFetchRow);
+    EXPECT_EQ(row, (Row{"12", rp, "N", "9", "31.1.2024"}));
+
+    EXPECT_NE(One("SELECT CURRENT DATETIME FROM LUMOXSYS"), "<no row>");
+    EXPECT_EQ(One("SELECT @UPPER( @NULLVALUE(instituce, '') || @if( @length( @NULLVALUE(mesto, '') ), ', ', '' ) "
+                  "|| @NULLVALUE(mesto, '') || @if( @length( @NULLVALUE(ulice, '') ), ', ', '' ) || "
+                  "@NULLVALUE(ulice, '') || @if( @length( @NULLVALUE(psc, '') ), ', ', '' ) || "
+                  "@NULLVALUE(psc, '')) as ADUP, AD, FLOR FROM AD"),
+              "KOVÁRNA, BRNO, 60200");
+    // Row marks: position :1 of OZ set to :2, the marks padded to :4 with :3.
+    ASSERT_EQ(TryPrepare(cursor_, "UPDATE SEOZ SET OZ = @IF(:4-@LENGTH(OZ),@REPLACE(@REPEAT(:3,:4),:1,1,:2),"
+                                  "@REPLACE(oz,:1,1,:2)) WHERE K = 1"),
+              0);
+    BindNumber(cursor_, 1, "2", bbtInteger);
+    BindNumber(cursor_, 2, "1");
+    BindNumber(cursor_, 3, "0");
+    BindNumber(cursor_, 4, "4", bbtInteger);
+    Bry().gfSqlExecute(err, cursor_);
+    ASSERT_EQ(err, 0) << ErrorText(err);
+    EXPECT_EQ(One("SELECT OZ FROM SEOZ WHERE K = 1"), "0110");
+    EXPECT_EQ(One("SELECT 'X' || @REPEAT('0',4 - @LENGTH('12')) || '12' AS DERR FROM ONE"), "X0012");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM SEOZ WHERE OZ = NULL"), "1") << "SQLBase's = NULL";
+    EXPECT_EQ(One("SELECT COUNT(*) FROM SEOZ WHERE OZ <> NULL"), "1");
+    Exec(cursor_, "UPDATE SEOZ SET OZ = NULL WHERE K = 1");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM SEOZ WHERE OZ IS NULL"), "2") << "SET assigns NULL";
+}
+
 INSTANTIATE_TEST_SUITE_P(SqlBase75, SqlBaseTest, ::testing::Values(SqlBase75()), EngineName);
 
 }  // namespace brytest
