@@ -257,6 +257,7 @@ void Cursor::Finalize() {
     cells_.clear();
     arena_.clear();
     columns_ = 0;
+    stride_ = 0;
     next_ = 0;
     current_ = -1;
     cacheBase_ = 0;
@@ -273,10 +274,15 @@ void Cursor::Prepare(const std::string& sql) {
     sql_ = sql;
     tr_ = {};
     db_->CheckSchema();
-    Translation tr = TranslateSql(sql, *db_);
+    Translation tr = TranslateSql(sql, *db_, !name.empty());
     if (!tr.sql.empty()) {
         const char* tail = nullptr;
         int rc = sqlite3_prepare_v2(db_->Handle(), tr.sql.c_str(), static_cast<int>(tr.sql.size()), &stmt_, &tail);
+        if (rc != SQLITE_OK && tr.hiddenRowid) {
+            // A view has no row numbers.
+            tr = TranslateSql(sql, *db_, false);
+            rc = sqlite3_prepare_v2(db_->Handle(), tr.sql.c_str(), static_cast<int>(tr.sql.size()), &stmt_, &tail);
+        }
         if (rc != SQLITE_OK) {
             SbError e = MapSqliteError(db_->Handle(), rc, StatementKind::Other);
             int offset = sqlite3_error_offset(db_->Handle());
@@ -302,7 +308,8 @@ void Cursor::Prepare(const std::string& sql) {
         }
     }
     tr_ = std::move(tr);
-    columns_ = stmt_ && tr_.command == Command::Select ? sqlite3_column_count(stmt_) : 0;
+    stride_ = stmt_ && tr_.command == Command::Select ? sqlite3_column_count(stmt_) : 0;
+    columns_ = stride_ - (tr_.hiddenRowid ? 1 : 0);
     buffers_.resize(static_cast<std::size_t>(columns_));
     compiled_ = true;
 }
@@ -376,7 +383,16 @@ const BoundValue* Cursor::ValueOf(const BindRef& ref) const {
 void Cursor::BindAll() {
     sqlite3_reset(stmt_);
     for (std::size_t i = 0; i < tr_.params.size(); ++i) {
-        int rc = BindValueTo(stmt_, static_cast<int>(i) + 1, ValueOf(tr_.params[i]));
+        const BindRef& ref = tr_.params[i];
+        if (ref.currentOf) {
+            Cursor* named = Engine::Instance().FindNamed(db_, ref.name);
+            long long id = 0;
+            if (!named || !named->CurrentRowId(id))
+                throw Error(kBryErrResultSet, "cursor " + ref.name + " stands on no row of a table");
+            sqlite3_bind_int64(stmt_, static_cast<int>(i) + 1, id);
+            continue;
+        }
+        int rc = BindValueTo(stmt_, static_cast<int>(i) + 1, ValueOf(ref));
         if (rc != SQLITE_OK)
             Fail(rc);
     }
@@ -481,7 +497,7 @@ bool Cursor::Step() {
 }
 
 void Cursor::CacheLiveRow() {
-    for (int i = 0; i < columns_; ++i) {
+    for (int i = 0; i < stride_; ++i) {
         Cell cell;
         cell.type = static_cast<std::uint8_t>(sqlite3_column_type(stmt_, i));
         switch (cell.type) {
@@ -568,7 +584,7 @@ long long Cursor::RowCount() {
     if (!active_)
         return 0;
     Drain();
-    return cacheBase_ + static_cast<long long>(columns_ ? cells_.size() / static_cast<std::size_t>(columns_) : 0);
+    return cacheBase_ + static_cast<long long>(stride_ ? cells_.size() / static_cast<std::size_t>(stride_) : 0);
 }
 
 long long Cursor::NumberOfRows() const {
@@ -644,7 +660,7 @@ void Cursor::DeliverLive() {
 }
 
 void Cursor::Deliver(long long row) {
-    std::size_t base = static_cast<std::size_t>(row - cacheBase_) * static_cast<std::size_t>(columns_);
+    std::size_t base = static_cast<std::size_t>(row - cacheBase_) * static_cast<std::size_t>(stride_);
     for (int i = 0; i < columns_; ++i) {
         FetchBuffer& b = buffers_[static_cast<std::size_t>(i)];
         if (!b.bound)
@@ -694,7 +710,7 @@ int Cursor::Fetch() {
     if (!compiled_ || !active_)
         throw Error(kBryErrNoStatement, "no result set");
     longColumn_ = 0;
-    long long cached = columns_ ? static_cast<long long>(cells_.size()) / columns_ : 0;
+    long long cached = stride_ ? static_cast<long long>(cells_.size()) / stride_ : 0;
     if (next_ >= cacheBase_ && next_ < cacheBase_ + cached) {
         Deliver(next_);
         currentLive_ = false;
@@ -772,7 +788,7 @@ long long Cursor::LongSize(int column) {
                 AppendCp1250(longValue_, text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
             }
         } else {
-            std::size_t index = static_cast<std::size_t>(current_ - cacheBase_) * static_cast<std::size_t>(columns_) +
+            std::size_t index = static_cast<std::size_t>(current_ - cacheBase_) * static_cast<std::size_t>(stride_) +
                                 static_cast<std::size_t>(i);
             const Cell& cell = cells_.at(index);
             if (cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB)
@@ -800,6 +816,21 @@ void Cursor::EndLong() {
     longColumn_ = 0;
     longValue_.clear();
     longOffset_ = 0;
+}
+
+bool Cursor::CurrentRowId(long long& id) const {
+    if (!active_ || current_ < 0 || !tr_.hiddenRowid)
+        return false;
+    if (currentLive_) {
+        id = sqlite3_column_int64(stmt_, stride_ - 1);
+        return true;
+    }
+    std::size_t index = static_cast<std::size_t>(current_ - cacheBase_) * static_cast<std::size_t>(stride_) +
+                        static_cast<std::size_t>(stride_ - 1);
+    if (current_ < cacheBase_ || index >= cells_.size())
+        return false;
+    id = cells_[index].integer;
+    return true;
 }
 
 bool Cursor::HasClientFile() const {

@@ -437,7 +437,8 @@ const char* DateDeclType(DateKind kind) {
 
 class Translator {
 public:
-    Translator(const std::string& sql, SchemaLookup& schema) : sql_(sql), schema_(schema), t_(Tokenize(sql)) {}
+    Translator(const std::string& sql, SchemaLookup& schema, bool rowNumbers)
+        : sql_(sql), schema_(schema), t_(Tokenize(sql)), rowNumbers_(rowNumbers) {}
 
     Translation Run();
 
@@ -473,6 +474,7 @@ private:
     Tokens t_;
     Translation r_;
     std::vector<TableRef> tables_;
+    bool rowNumbers_;
 };
 
 void Translator::StripQualifiers() {
@@ -1077,6 +1079,8 @@ void Translator::Items(std::size_t select) {
     if (IsKw(t_, s, "DISTINCT") || IsKw(t_, s, "ALL"))
         ++s;
     std::size_t e = FindKw(t_, s, t_.size(), {"FROM"});
+    if (r_.hiddenRowid)
+        --e;  // the row number is no item of the caller's
     for (auto [a, b] : SplitCommas(t_, s, e)) {
         SelectItem item;
         std::size_t exprEnd = b;
@@ -1135,6 +1139,15 @@ void Translator::Select(std::size_t select) {
     std::size_t order = FindKw(t_, select + 1, t_.size(), {"ORDER"});
     if (order < t_.size())
         OrderBy(order);
+    bool plain = tables_.size() == 1 && !tables_.front().name.empty() && !IsKw(t_, select + 1, "DISTINCT") &&
+                 FindKw(t_, select + 1, t_.size(), {"GROUP", "UNION", "INTERSECT", "EXCEPT"}) == t_.size();
+    from = FindKw(t_, select + 1, t_.size(), {"FROM"});
+    if (rowNumbers_ && plain && from < t_.size()) {
+        const TableRef& table = tables_.front();
+        std::string q = ToUtf8(table.alias.empty() ? table.name : table.alias);
+        t_.insert(t_.begin() + static_cast<long>(from), Opaque(", " + q + ".rowid", t_[from].src, false));
+        r_.hiddenRowid = true;
+    }
 }
 
 void Translator::Create() {
@@ -1305,8 +1318,20 @@ Translation Translator::Run() {
         CollectTables(name, ClauseEnd(name));
         std::string q = tables_.empty() ? "" : (tables_.front().alias.empty() ? tables_.front().name : tables_.front().alias);
         std::size_t where = FindKw(t_, name, t_.size(), {"WHERE"});
-        if (where < t_.size() && !q.empty())
+        if (where < t_.size() && IsKw(t_, where + 1, "CURRENT") && IsKw(t_, where + 2, "OF") && where + 3 < t_.size()) {
+            // The row the named cursor stands on, by its row number.
+            BindRef ref;
+            ref.currentOf = true;
+            ref.name = t_[where + 3].up;
+            r_.params.push_back(ref);
+            std::string text = "rowid = ?" + std::to_string(r_.params.size());
+            Token tok = Opaque(text, t_[where + 1].src, true);
+            t_.erase(t_.begin() + static_cast<long>(where) + 1, t_.begin() + static_cast<long>(where) + 4);
+            t_.insert(t_.begin() + static_cast<long>(where) + 1, tok);
+            r_.rowidCondition = true;
+        } else if (where < t_.size() && !q.empty()) {
             RowIdConditions(where + 1, t_.size(), q);
+        }
         break;
     }
     case Command::Insert: {
@@ -1347,8 +1372,8 @@ int Translation::SourcePosition(int sqlOffset) const {
     return result;
 }
 
-Translation TranslateSql(const std::string& cp1250, SchemaLookup& schema) {
-    Translator translator(cp1250, schema);
+Translation TranslateSql(const std::string& cp1250, SchemaLookup& schema, bool rowNumbers) {
+    Translator translator(cp1250, schema, rowNumbers);
     return translator.Run();
 }
 

@@ -29,6 +29,7 @@ struct BindRef {
     bool byName = false;
     int number = 0;
     std::string name;  // upper case, as written after the colon
+    bool currentOf = false;  // the row number of the current row of cursor name
 };
 
 struct SelectItem {
@@ -53,6 +54,7 @@ struct Translation {
     std::vector<std::string> tables; // tables the statement names (upper case)
     bool rowidCondition = false;     // the statement names its row by ROWID
     std::string adjustingCursor;     // INSERT ... ADJUSTING
+    bool hiddenRowid = false;        // the select ends with the row number of its table
     LoadUnload loadUnload;
 
     // Position in the caller's text of a byte offset in sql.
@@ -61,7 +63,9 @@ struct Translation {
 };
 
 // Throws SbError for text that cannot be read (kBryErrSyntax with a position).
-Translation TranslateSql(const std::string& cp1250, SchemaLookup& schema);
+// With rowNumbers, a select of one table gets its row number as a last,
+// hidden column, so that WHERE CURRENT OF can name its current row.
+Translation TranslateSql(const std::string& cp1250, SchemaLookup& schema, bool rowNumbers = false);
 
 // The kind of value a declared SQL type holds.
 DateKind DateKindOfType(const std::string& declType);

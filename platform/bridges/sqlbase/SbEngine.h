@@ -134,6 +134,9 @@ public:
     bool HasClientFile() const;
     std::string ClientFile() const;
 
+    // The row number of the current row of a select of one table.
+    bool CurrentRowId(long long& id) const;
+
     // Copies the rows of this cursor's select into target's insert.
     void CopyTo(Cursor& target);
 
@@ -174,7 +177,8 @@ private:
     bool active_ = false;
     bool live_ = false;
     bool currentLive_ = false;
-    int columns_ = 0;
+    int columns_ = 0;  // the caller's columns
+    int stride_ = 0;   // cells of a cached row: the columns and a hidden row number
     long long next_ = 0;
     long long current_ = -1;
     long long cacheBase_ = 0;

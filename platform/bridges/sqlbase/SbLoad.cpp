@@ -144,6 +144,7 @@ void Cursor::ExecuteUnload() {
     }
     // The lines become the rows of the result.
     columns_ = 1;
+    stride_ = 1;
     buffers_.assign(1, FetchBuffer{});
     cells_.clear();
     arena_.clear();

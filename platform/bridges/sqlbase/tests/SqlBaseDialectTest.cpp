@@ -388,6 +388,39 @@ TEST_P(SqlBaseTest, AdjustingInsertJoinsTheNamedResultSet) {
     EXPECT_EQ(row[0], "3");
 }
 
+TEST_P(SqlBaseTest, WhereCurrentOfNamesTheRowOfANamedCursor) {
+    Exec(cursor_, "CREATE TABLE T (ID INTEGER, N VARCHAR(10))");
+    for (int i = 1; i <= 3; ++i)
+        Exec(cursor_, "INSERT INTO T VALUES (" + std::to_string(i) + ", 'n')");
+    Exec(cursor_, "CREATE VIEW V AS SELECT ID FROM T");
+    TBryCursor list = Connect();
+    std::int32_t err = -1;
+    Bry().gfSetCursorName(err, list, "SEZNAM");
+    for (bool resultSet : {false, true}) {
+        if (resultSet)
+            Bry().gfStartResultSetAndRestriction(err, list);
+        ASSERT_EQ(TryPrepare(list, "SELECT ID, N FROM T ORDER BY ID"), 0);
+        std::uint8_t count = 0;
+        Bry().gfGetColumnsCount(err, list, count);
+        EXPECT_EQ(count, 2) << "the row number stays hidden";
+        BindText(list);
+        Bry().gfSqlExecute(err, list);
+        Row row;
+        ASSERT_EQ(Fetch(list, row), kBryFetchRow);
+        ASSERT_EQ(Fetch(list, row), kBryFetchRow);
+        EXPECT_EQ(row[0], "2");
+        const std::string mark = resultSet ? "r" : "f";
+        Exec(cursor_, "UPDATE T SET N = '" + mark + "' WHERE CURRENT OF SEZNAM");
+        EXPECT_EQ(One("SELECT N FROM T WHERE ID = 2"), mark);
+    }
+    Exec(cursor_, "DELETE FROM T WHERE CURRENT OF SEZNAM");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM T"), "2");
+    EXPECT_EQ(TryExec(cursor_, "DELETE FROM T WHERE CURRENT OF SEZNAM"), kBryErrRowChanged) << "the row is gone";
+    EXPECT_EQ(TryExec(cursor_, "UPDATE T SET N = 'x' WHERE CURRENT OF NIKDO"), kBryErrResultSet);
+    // A view has no row numbers; its select still runs.
+    EXPECT_EQ(Select(list, "SELECT ID FROM V ORDER BY ID"), (std::vector<Row>{{"1"}, {"3"}}));
+}
+
 TEST_P(SqlBaseTest, UnloadAndLoadThroughClientFiles) {
     const std::string czech = "Žluťoučký kůň's \"úl\"";
     Exec(cursor_, "CREATE TABLE T (ID INTEGER, N VARCHAR(40), A DECIMAL(10,2), B LONG VARCHAR)");
