@@ -8,6 +8,9 @@
 #include "DbDemoData.h"
 #include "KelErrors.h"
 #include "TempDir.h"
+#if KEL_BUILD_ON_FIREBIRD
+#include "FirebirdServer.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -178,6 +181,49 @@ TEST_P(DatabaseBuild, AFailedBuildLeavesNoDatabase) {
     options_.Demo = false;
     EXPECT_THROW(BuildDatabase(options_), ESqlError);
     EXPECT_FALSE(fs::exists(File()));
+}
+
+// The login of the system's connections, for one test.
+class LoginSettings {
+public:
+    explicit LoginSettings(const testkit::FirebirdLogin& login) {
+        setenv("KEL_DB_USER", login.User.c_str(), 1);
+        setenv("KEL_DB_PASSWORD", login.Password.c_str(), 1);
+    }
+    ~LoginSettings() {
+        unsetenv("KEL_DB_USER");
+        unsetenv("KEL_DB_PASSWORD");
+    }
+};
+
+TEST_P(DatabaseBuild, BuildsAndReplacesOnAServer) {
+    testkit::FirebirdServer& server = testkit::FirebirdServer::Shared();
+    LoginSettings login(server.Login());
+    options_.Address = server.Address();
+    options_.Directory = server.DataFolder().string();
+    options_.Demo = false;
+    const fs::path file = server.DataFolder() / (options_.Name + ".FDB");
+
+    const TBuildReport report = BuildDatabase(options_);
+    EXPECT_EQ(report.ConnectName, server.Address() + ":" + options_.Directory + "\\" + options_.Name + ".FDB");
+    EXPECT_TRUE(fs::exists(file));
+    {
+        auto session = Connect(report);
+        EXPECT_EQ(Count(*session, "CHSL001"), 327);
+        session->Execute("INSERT INTO KDMJ (KDMJ, NZKDMJ) VALUES ('xy', 'navíc')");
+        session->Commit();
+    }
+    try {
+        BuildDatabase(options_);
+        ADD_FAILURE() << "built over the server's database";
+    } catch (const EKel& error) {
+        EXPECT_EQ(error.Code, errBuildDatabaseExists);
+    }
+    options_.Replace = true;
+    BuildDatabase(options_);
+    auto session = Connect(report);
+    EXPECT_EQ(Count(*session, "KDMJ WHERE KDMJ = 'xy'"), 0);
+    EXPECT_EQ(Count(*session, "KDMJ"), 5);
 }
 #endif
 
