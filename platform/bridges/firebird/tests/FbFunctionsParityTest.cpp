@@ -6,6 +6,7 @@
 #include "Cp1250.h"
 #include "FirebirdTestDb.h"
 #include "SqliteTestDb.h"
+#include "uSqlDialect.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +20,12 @@ namespace {
 
 using Value = std::optional<std::string>;
 
-// The Firebird names the dialect rewrite gives the @ functions of the cases.
+// The statement as the system prepares it on Firebird: after the dialect
+// rewrite of the query classes.
 std::string FirebirdForm(const std::string& sql) {
-    static const std::pair<const char*, const char*> kNames[] = {
-        {"@SUBSTRING", "psubstring"}, {"@LENGTH", "plength"},   {"@ISNA", "pisna"},
-        {"@SCAN", "pscan"},           {"@REPEAT", "prepeat"},   {"@ROUND", "pround"},
-        {"@REPLACE", "preplace"},     {"@MID", "pmid"},         {"@VALUE", "pvalue"},
-        {"@TIMEVALUE", "ptimevalue"}, {"@STRING", "pstring"},   {"@DATETOCHAR", "pdatetochar"},
-    };
-    std::string out = sql;
-    for (const auto& [from, to] : kNames) {
-        std::size_t at = 0;
-        while ((at = out.find(from, at)) != std::string::npos) {
-            out.replace(at, std::string(from).size(), to);
-            at += std::string(to).size();
-        }
-    }
-    return out;
+    std::string text = sql;
+    TranslateSqlDialect(text, dbkFirebird);
+    return text;
 }
 
 // One connection of a bridge with its own database and a one-row table
