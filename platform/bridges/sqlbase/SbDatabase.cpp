@@ -175,7 +175,9 @@ std::uint16_t Engine::Connect(const std::string& name) {
         db = found->second.get();
     } else {
         sqlite3* handle = nullptr;
-        int rc = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        // The engine's lock serialises every use; only a stop comes from
+        // another thread, and sqlite3_interrupt may.
+        int rc = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             SbError e = MapSqliteError(handle, rc, StatementKind::Other);
             sqlite3_close_v2(handle);
