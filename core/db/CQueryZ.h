@@ -1,0 +1,361 @@
+#pragma once
+// The query engine under every database access: result columns, bind
+// variables, detached row copies and TGuptaQueryZakl, which drives one
+// statement at a time through the bridge on a cursor of its own.
+//
+// Values cross the bridge as text. Lengths are 32-bit throughout, so values
+// of any size are fetched and stored whole.
+
+#include "Classes.h"
+#include "DateTime.h"
+#include "uQueryDf.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TKelDatabase;
+class TGuptaQueryZakl;
+
+using TQueryCursor = std::uint16_t;
+
+// One column of the current result. The bridge writes the fetched value, its
+// length and its status into the buffer and fields bound at description.
+class TGuptaColumn {
+public:
+    TGuptaColumn() = default;
+    virtual ~TGuptaColumn();
+    TGuptaColumn(const TGuptaColumn&) = delete;
+    TGuptaColumn& operator=(const TGuptaColumn&) = delete;
+
+    // A NULL value gives the empty value of the type without converting.
+    virtual bool AsBoolean();           // first character upper-cased is "A"
+    virtual TDateTime AsDate();         // EQueryError 20001
+    virtual TDateTime AsDateTime();     // EQueryError 20001
+    virtual char AsChar();              // EKel 20214 unless exactly one character
+    virtual double AsFloat();           // EQueryError 20007
+    virtual TCurrency AsCurrency();     // EQueryError 20319
+    virtual int AsInteger();            // EQueryError 20002
+    virtual TDateTime AsTime();         // EQueryError 20000
+    virtual char* LongData();           // nullptr when DataLength is 0
+    virtual std::uint8_t SqlKind();     // the fetch status as a fetch answer
+    virtual bool IsNull();
+    virtual std::string GetAsString();
+
+    // Grows the buffer to hold n bytes (never shrinks it); a bound buffer is
+    // bound again, so the bridge never writes into freed memory.
+    char* EnsureBufferSize(int n);
+    // A fresh zero-filled buffer of size + 1 bytes; size 0 frees it.
+    void AllocateBuffer(int size, int nilCode, int otherCode);
+    void ClearBuffer();
+    char* Buffer() const { return FBuffer.get(); }
+    // Binds the buffer as the fetch buffer of the cursor's column.
+    void BindFetchBuffer(TQueryCursor Cursor, std::uint8_t ColumnNo, std::uint8_t FetchCode);
+    // The value's bytes as they stand in the buffer.
+    std::string BufferText() const;
+
+    std::int32_t BufferSize = 0;  // bytes of the buffer, without the final zero
+    TDataType DataType = dtString;
+    std::string Picture;
+    std::string Name;
+    std::int32_t FetchedLength = 0;  // 0: NULL
+    std::uint16_t Precision = 0;
+    std::uint16_t Scale = 0;
+    std::uint8_t FetchStatus = 0;
+    std::int32_t DataLength = 0;  // long columns: size of the current row's value
+    std::function<void(TGuptaColumn* Sender, std::string& Text)> OnLongText;
+
+private:
+    std::string TimeText();
+    std::string DateTimeText();
+
+    std::unique_ptr<char[]> FBuffer;
+    TQueryCursor FBoundCursor = 0;
+    std::uint8_t FBoundColumn = 0;
+    std::uint8_t FFetchCode = 0;
+};
+
+using TColumnList = std::vector<std::unique_ptr<TGuptaColumn>>;
+
+// One bind variable of a prepared statement, by name or by number; it owns
+// the text that is bound.
+class TBindBuffer {
+public:
+    static std::unique_ptr<TBindBuffer> CreateByName(const std::string& Name, TQueryCursor Cursor);
+    static std::unique_ptr<TBindBuffer> CreateByNumber(int Number, TQueryCursor Cursor);
+    virtual ~TBindBuffer() = default;
+
+    // A zero-filled buffer of exactly n + 1 bytes; the same n keeps it.
+    virtual void StoreValue(int n);
+    void SetValue(const std::string& Text, TDataType DataType);
+    void Bind(TDataType DataType);
+    // Binds memory of the caller; it must live until the statement ran.
+    void BindData(const void* Data, int Length, TDataType DataType);
+    void BindBinary(const void* Data, int Length);
+    std::string GetAsString() const;
+
+    void SetAsString(const std::string& s);
+    void SetAsChar(char Ch);
+    void SetAsInteger(int i);
+    void SetAsFloat(double x);          // EQueryError 20006
+    void SetAsDate(TDateTime d);        // dd.mm.yyyy, empty for 0; EQueryError 20004
+    void SetAsTimeLocal(TDateTime t);   // the time of day, bound as a time; EQueryError 20003
+    void SetAsDateTime(TDateTime t);    // EQueryError 20006
+    void SetAsBoolean(bool b);
+    void SetAsLongString(const std::string& s);
+
+    std::unique_ptr<char[]> Buffer;
+    std::uint8_t Kind = 0;  // 0 by name, 1 by number
+    std::string Name;       // upper case
+    std::int32_t Number = 0;
+    TQueryCursor Cursor = 0;
+    std::int32_t Size = 0;
+    TDataType DataType = dtString;
+
+private:
+    TBindBuffer() = default;
+};
+
+// A detached copy of a query's current row.
+class TARow {
+public:
+    explicit TARow(TGuptaQueryZakl* AOwner);
+    ~TARow();
+    TARow(const TARow&) = delete;
+    TARow& operator=(const TARow&) = delete;
+
+    // Copies the owner's current columns; EQueryError 20097 without an open
+    // result, the previous copies then stay.
+    void LoadFromQuery();
+    int Count() const { return static_cast<int>(Values.size()); }
+    TGuptaColumn* Fields(int i) const;
+    TGuptaColumn* FindField(const std::string& Name) const;
+    // EQueryError 20011 when there is no such column.
+    TGuptaColumn& FieldByName(const std::string& Name) const;
+
+    TColumnList Values;
+    TGuptaQueryZakl* Owner;
+};
+
+// Saves the query's position and restores it when it goes out of scope.
+class TPositionLock {
+public:
+    explicit TPositionLock(TGuptaQueryZakl& Query);
+    ~TPositionLock();
+    TPositionLock(const TPositionLock&) = delete;
+    TPositionLock& operator=(const TPositionLock&) = delete;
+    // Restores now, letting a failure through; the destructor then does nothing.
+    void Restore();
+    // The query went away meanwhile: nothing is restored.
+    void Abandon() { FQuery = nullptr; }
+
+private:
+    TGuptaQueryZakl* FQuery;
+    std::shared_ptr<bool> FAlive;
+    int FRow = 0;
+};
+
+class TGuptaQueryZakl : public TComponent {
+public:
+    explicit TGuptaQueryZakl(TComponent* AOwner);
+    ~TGuptaQueryZakl() override;
+
+    // Description of the result.
+    virtual bool AddColumn(TQueryCursor ACursor, int ColumnNo, const std::string& AName, TColumnList& List);
+    virtual bool DescribeColumns(TQueryCursor ACursor, TColumnList& List);
+    virtual int ColumnCount();
+    virtual TBindBuffer* BindVariables(int i);
+    virtual int BindVariableCount();
+    virtual TGuptaColumn* Columns(int i);
+    virtual int GetIsolationLevel();
+    virtual bool IsCompiled();
+    virtual TBindBuffer* FindBindByNumber(int n);
+    virtual TBindBuffer* FindBindByName(const std::string& AName);
+    virtual void FreeList(TColumnList& List);
+    virtual void GetRowId(std::string& Value);
+    virtual int FetchRaw();
+    virtual void ReadLongColumns();
+    virtual bool PrepareLongBuffer(TGuptaColumn& Column, int Index, int& Size);
+    virtual void Connect();
+    virtual void PrepareStatement(TQueryCursor ACursor, const std::string& ASql) = 0;
+    virtual void StopRestriction();
+    virtual void StopResultSet();
+    virtual bool PostUpdate();
+    virtual void NotifyColumnsDescribed();
+    virtual void NotifyRowFetched();
+    virtual void NotifyStateChanged();
+    virtual void SetOpen(bool Value);
+    virtual void SetIsolationLevel(int Level);
+    virtual void SetSQL(const std::string& Text);
+    virtual void GetColumnDescription(TQueryCursor ACursor, int ColumnNo, std::uint8_t& Type, std::int32_t& Length,
+                                      std::string& AName, std::uint16_t& APrecision, std::uint16_t& AScale);
+    virtual void ClearColumnBuffers();
+    virtual void ClearBindVariables();
+    virtual void NotifyRowRefreshed(int Row);
+    virtual void Disconnect();
+    virtual std::unique_ptr<TGuptaColumn> CreateColumn();
+    virtual std::uint8_t FetchPrior();
+    virtual void Commit();
+    virtual void CommitDatabase();
+    virtual bool CopyToTable(const std::string& TableName);
+    virtual std::uint8_t RefetchCurrentRow();
+    virtual void DeleteCurrentRow();
+    virtual std::uint8_t Execute();
+    virtual std::uint8_t Fetch();
+    virtual TGuptaColumn& FieldValue(const std::string& AName);
+    virtual TGuptaColumn& FieldByName(const std::string& AName);  // EQueryError 20012
+    virtual TGuptaColumn* FindField(const std::string& AName);
+    virtual std::uint8_t First();
+    virtual int RowCount();
+    virtual void GetSql(std::string& Text);
+    virtual void ExecSql(const std::string& Text);
+    virtual std::uint8_t Last();
+    virtual void SetRowPosition(int Row);
+    virtual std::uint8_t FetchNext();
+    virtual int NumberOfRow();
+    virtual bool PostRow(TWorkStatus Status);
+    virtual bool Post(TWorkStatus Status, const std::string& Key);
+    virtual void Prepare();
+    virtual std::uint8_t Prior();
+    virtual void Rollback();
+    virtual std::uint8_t FetchRow(int Row);
+    virtual bool RefreshCurrentRow();
+    virtual void AddUpdateValue(const std::string& Value, const std::string& Column, TDataType ADataType);
+    virtual void NotifyClearValues();
+    virtual void SetWorkStatus(TWorkStatus Status);
+    virtual void Insert();
+    virtual void LockPosition(bool Restore, int& Row);
+    virtual void AddLink(TQueryLinkRec* Link);
+    virtual void RemoveLink(TQueryLinkRec* Link);
+    virtual int SetFetchThrough(bool Value);
+    virtual void Cancel();
+
+    // Not virtual.
+    void SetActive(bool Value);
+    void SetDatabase(TKelDatabase* Db);
+    TKelDatabase& GetDatabase();  // EQueryError 20021 when none is bound
+    TKelDatabase* DatabaseOrNull() const { return Database; }
+    void ClearDatabase() { Database = nullptr; }
+    TQueryCursor GetCursor();  // EQueryError 20062 while a statement runs
+    int IndexOfColumn(const TGuptaColumn* Column) const;
+    // Runs one statement on a cursor of its own; true when it gave a row.
+    bool ExecDirect(const std::string& Text);
+    void SetRestrictionMode(bool Value);
+    void SetResultSetMode(bool Value);
+    void CancelQuery();
+    TBindBuffer& ParamByName(const std::string& AName);
+    TBindBuffer& ParamByNumber(int n);
+    TARow& RowCopy(int i) { return *RowCopies[i]; }
+
+    // First row (from 0) whose column matches Value, -1 when none; the result
+    // must be ordered by the column in the direction given.
+    int FindValue(TGuptaColumn& Column, const std::string& Value, bool IgnoreCase, bool ByPrefix,
+                  bool Interruptible, bool Ascending);
+    // First row matching every key column (numbers from 1 or names), -1 when
+    // none; Directions holds "A" or "D" per column.
+    int LocateRow(const std::string& AColumns, const std::string& Values, char Separator, bool IgnoreCase,
+                  const std::string& Directions);
+
+    // Insert, update and delete of the current row.
+    bool PostInsert();
+    bool BuildAndRunInsert(const std::string& Key);
+    bool AfterInsertAdjust();  // EKel 20828 on Firebird
+
+    // Leaves a position lock without restoring the row (the result is closed).
+    void ReleasePositionLock();
+    // The INSERT of CopyToTable: one numbered bind variable per item of the list.
+    static std::string CopyInsertSql(const std::string& TableName, const std::string& SelectList);
+    // Liveness of the query, for code that lets messages run meanwhile.
+    std::shared_ptr<bool> AliveToken() const { return FAlive; }
+
+    // Fields.
+    TQueryCursor Cursor = 0;
+    std::uint16_t ServerHandle = 0;
+    bool Busy = false;
+    std::uint16_t ProcessId = 0;
+    bool Connected = false;
+    std::int32_t ThreadResult = 0;
+    TProcessCanceledEvent OnProcessCanceled;
+    std::int32_t LockDepth = 0;
+    bool Active = false;
+    bool AllowBackward = false;
+    bool AutoCommit = false;
+    bool SearchKeyState = false;
+    bool CursorPreservationInForce = false;
+    bool CursorPreservation = true;
+    bool ResultSetInForce = false;
+    bool ResultSetMode = true;  // written through SetResultSetMode
+    bool RestrictionInForce = false;
+    bool KeepRestriction = false;
+    bool CursorNamePositioning = false;
+    bool SearchBusy = false;
+    std::int32_t RowNo = 0;
+    bool NotifyLinks = true;
+    bool HasLongColumns = false;
+    std::vector<TQueryLinkRec*> Links;
+    TAddUpdateDataEvent OnAddUpdateData;
+    std::string CursorName;
+    TGetValueRowId OnGetValueRowId;
+    TChangeStatusEvent OnChangeStatus;
+    std::string SearchText;
+    std::int32_t IsolationLevel = 0;
+    std::string Sql;
+    bool FetchThrough = false;
+    TWorkStatus WorkStatus = wsClose;
+    std::int32_t RowCountCache = -1;
+    std::uint8_t CommandType = 0;
+    std::string StatementText;
+    std::string ValuesText;
+    // Statements always run on the main thread; nothing sets the switch.
+    bool ExecuteOnThread = false;
+    bool NotPrepared = true;
+    std::string PreparedSql;
+    bool DescribeOnly = false;
+    std::string FirebirdSql;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The in-memory query steps back by row number without result-set mode.
+    virtual bool StepsBackByRowNumber() const { return false; }
+    void ExecuteStatement(TQueryCursor ACursor);
+    std::uint8_t OpenResult();
+    // Copies of the link lists, so that a listener may unregister meanwhile.
+    void ForEachLink(const std::function<void(TQueryLinkRec&)>& call);
+    // The row condition of UPDATE and DELETE; EQueryError 20010 when the row
+    // has neither an identifier nor a cursor name.
+    std::string RowCondition(const std::string& RowId, const std::string& Table);
+    // The table a change statement writes to: the first table of the FROM
+    // clause, without its alias and without the other tables of a join.
+    static bool ChangeTarget(const std::string& Text, std::string& Table);
+    void CollectValues();
+    // EQueryError 20013 when the last change statement on the database
+    // cursor touched no row.
+    void CheckRowsChanged(const std::string& Table);
+    // Counts an inserted row into the open result set.
+    bool CountInsertedRow();
+    void NotifyRowAdded();
+    // One piece of a long value of the current row.
+    virtual int ReadLongPiece(int ColumnNo, char* Buffer, int Length);
+    // The database object's cursor, connected; EQueryError 20022.
+    TQueryCursor ConnectedDatabaseCursor();
+
+    TColumnList FColumns;
+    std::vector<std::unique_ptr<TBindBuffer>> BindList;
+    std::unique_ptr<TARow> RowCopies[2];
+
+private:
+    static std::string FieldNameOf(const std::string& Column);
+    void LoadStatement();
+    void UnloadStatement();
+    int SearchRun(TGuptaColumn& Column, const std::string& Value, bool IgnoreCase, bool ByPrefix, bool Interruptible,
+                  bool Ascending, const std::shared_ptr<bool>& Alive);
+
+    TKelDatabase* Database = nullptr;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};
+
+// Lets pending window messages run during a long search; the windowing layer
+// installs it, without one nothing runs.
+using TProcessMessagesProc = void (*)();
+extern TProcessMessagesProc ProcessMessagesHook;

@@ -1,0 +1,40 @@
+#pragma once
+// The engine of a database test program: SQLBase kind on SQLite or Firebird
+// embedded, chosen when the program is built (KEL_TEST_FIREBIRD). One test
+// database per program, named on the shared connection; each test makes its
+// own tables.
+
+#include <memory>
+#include <string>
+
+class TGuptaQuery;
+class TKelDatabase;
+
+namespace dbtest {
+
+bool IsFirebird();
+
+// Column types of the engine's DDL.
+std::string LongTextType();
+std::string DecimalType(int precision, int scale);
+std::string DateTimeType();
+
+// Runs a statement on the shared connection and commits it.
+void Exec(const std::string& sql);
+// Creates a table with a name of its own for the running test; dropped by
+// the next test program run's fresh database.
+std::string NewTable(const std::string& columns);
+
+// A query bound to a database object of its own, as a window holds one.
+struct QueryOnDb {
+    QueryOnDb();
+    ~QueryOnDb();
+    std::unique_ptr<TKelDatabase> Db;
+    std::unique_ptr<TGuptaQuery> Query;
+    TGuptaQuery* operator->() const { return Query.get(); }
+};
+
+// The first column of every row, joined by ",".
+std::string Column0(const std::string& sql);
+
+}  // namespace dbtest

@@ -1,0 +1,58 @@
+#pragma once
+// SQL services of the common library: statements built from names and
+// values, catalogue and existence queries, filter fragments, bind lists, the
+// splitting of physical table names, and readers of a few business settings.
+//
+// Values placed between apostrophes are SQL string literals (apostrophes
+// doubled); table and column names are SQL text of the calling code and go
+// in as they are. Database work runs on a scratch query freed within the
+// call; configuration is reached through the procedure variables only.
+
+#include "DateTime.h"
+
+#include <string>
+#include <vector>
+
+// True; EKel 20745 when PhysicalTableNameHook is empty.
+bool RequireTableNameHook();
+// Declared length of the column in the catalogue, 0 when not found.
+int GetColumnLength(const std::string& TableName, int Year, const std::string& ColumnName);
+// One INSERT of the values as string literals; nothing at all when a name or
+// a value is empty or the two lists differ in length.
+void BuildInsertSql(const std::string& TableName, int Year, const std::vector<std::string>& Columns,
+                    const std::vector<std::string>& Values, bool Commit);
+// A row with these key values exists; true without asking when a key column
+// or value is empty.
+bool SelectRowByKeyValues(const std::string& TableName, int Year, const std::vector<std::string>& KeyColumns,
+                          const std::vector<std::string>& KeyValues);
+// Account in the chart of accounts (UR) of the year; false for an empty one.
+bool AccountExists(int Year, const std::string& Account);
+// Stamps the price list's change time (SKLCN.DMAKCN) with now.
+void StampPriceListChange(const std::string& Series, int PriceListId, bool Commit);
+
+// Conditions for documents of a kind, also rows without a kind whose
+// document has no row of that kind.
+std::string BuildDEFilter(const std::string& TableName, const std::string& DocKind);
+std::string BuildDEAtmdFilter(const std::string& TableName, const std::string& DocKind, int Atmd);
+// Select lists of the address and stock-card searches (SQLBase functions,
+// rewritten for Firebird when prepared).
+std::string GetAddressSearchExpr();
+std::string GetCardSearchExpr();
+// "A,B" gives ":bA,:bB" and "A=:bA AND B=:bB".
+std::string BindVariableList(const std::string& ColumnList);
+std::string BindWhereList(const std::string& ColumnList);
+
+// The logical name, company and year of a physical table name such as
+// FAK00103, by the table catalogue of the data version; false when no form
+// of the name is known.
+bool SplitPhysicalTableName(int Version, std::string& Name, int& Company, int& Kind, int& Year);
+
+// Business settings through the configuration procedure variables; an empty
+// variable raises EKel 20745 with its name.
+int ChartOfAccountsType();
+bool OpenOrdersFromDate(TDateTime& Value);
+bool UseDemands();
+void GetInstallationCode(std::string& Code);
+// Always true once a company is chosen (the company is asked and its answer
+// ignored).
+bool IsEditAllowed(const std::string& TableName, const std::string& Key, int Number);
