@@ -3,6 +3,7 @@
 #include "CQueryZ.h"
 
 #include "Conversions.h"
+#include "Forms.h"
 #include "KelErrors.h"
 #include "SqlLiterals.h"
 #include "SysStrings.h"
@@ -14,7 +15,16 @@
 
 #include <algorithm>
 
-TProcessMessagesProc ProcessMessagesHook = nullptr;
+namespace {
+
+void ProcessApplicationMessages() {
+    if (Application && Application->Initialized())
+        Application->ProcessMessages();
+}
+
+}  // namespace
+
+TProcessMessagesProc ProcessMessagesHook = ProcessApplicationMessages;
 
 namespace {
 
@@ -657,7 +667,7 @@ TGuptaColumn* TGuptaQueryZakl::FindField(const std::string& AName) {
 TGuptaColumn& TGuptaQueryZakl::FieldByName(const std::string& AName) {
     if (TGuptaColumn* column = FindField(AName))
         return *column;
-    throw EQueryError(20012, "ERROR FieldByName! \"" + AName + "\"\r\nQuery name: \"" + Name + "\"\r\nSql: " + Sql);
+    throw EQueryError(20012, "ERROR FieldByName! \"" + AName + "\"\r\nQuery name: \"" + Name() + "\"\r\nSql: " + Sql);
 }
 
 TGuptaColumn& TGuptaQueryZakl::FieldValue(const std::string& AName) { return FieldByName(AName); }

@@ -355,7 +355,7 @@ private:
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
-// Lets pending window messages run during a long search; the windowing layer
-// installs it, without one nothing runs.
+// Lets pending window messages run during a long search: the application's
+// messages by default.
 using TProcessMessagesProc = void (*)();
 extern TProcessMessagesProc ProcessMessagesHook;

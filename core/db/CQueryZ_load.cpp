@@ -17,12 +17,16 @@ constexpr int kUnloadPiece = 1025;
 // Whether the statement names a client file, and which.
 bool ClientFile(TQueryCursor cursor, std::string& name) {
     std::string answer;
-    if (const int code = bridge::gfsqlget(cursor, 3031, answer))
+    if (const int code = bridge::gfsqlget(cursor, 3031, answer)) {
         bridge::RaiseSqlError(code, cursor);
+        return false;
+    }
     if (answer.empty() || answer[0] == '\0' || answer[0] == '0')
         return false;
-    if (const int code = bridge::gfsqlget(cursor, 3032, name))
+    if (const int code = bridge::gfsqlget(cursor, 3032, name)) {
         bridge::RaiseSqlError(code, cursor);
+        return false;
+    }
     return true;
 }
 
@@ -65,8 +69,10 @@ void TGuptaQueryZakl::UnloadStatement() {
     while (bridge::gfSqlFetch(cursor) == 0) {
         while (true) {
             std::int32_t got = 0;
-            if (const int code = bridge::gfReadLongCode(cursor, 1, piece, kUnloadPiece, got))
+            if (const int code = bridge::gfReadLongCode(cursor, 1, piece, kUnloadPiece, got)) {
                 bridge::RaiseSqlError(code, cursor);
+                break;
+            }
             if (got < 1)
                 break;
             file.write(piece, got);

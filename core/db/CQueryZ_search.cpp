@@ -284,10 +284,7 @@ int TGuptaQueryZakl::LocateRow(const std::string& AColumns, const std::string& V
         TGuptaColumn* column = nullptr;
         int number = 0;
         if (TryStrToInt(Trim(item), number)) {
-            if (number < 1 || number > ColumnCount())
-                throw EQueryError(20012, "ERROR FieldByName! \"" + item + "\"\r\nQuery name: \"" + Name +
-                                             "\"\r\nSql: " + Sql);
-            column = Columns(number - 1);
+            column = number >= 1 && number <= ColumnCount() ? Columns(number - 1) : &FieldByName(item);
         } else {
             column = &FieldByName(item);
         }

@@ -29,10 +29,7 @@ struct TSqlParts {
 // Frees a dialog the query took over from an event handler.
 struct TDialogHolder {
     explicit TDialogHolder(TForm*& dialog) : dialog_(dialog) {}
-    ~TDialogHolder() {
-        delete dialog_;
-        dialog_ = nullptr;
-    }
+    ~TDialogHolder() { FreeAndNil(dialog_); }
     TDialogHolder(const TDialogHolder&) = delete;
     TDialogHolder& operator=(const TDialogHolder&) = delete;
 

@@ -3,28 +3,14 @@
 // and bind values, the work status of a query's row, the query events and
 // the link records through which a query and its data sources notify.
 
+#include "uDataType.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 
 class TObject;
 class TForm;
-
-// Also the type code handed to the bridge with a bound value.
-enum TDataType : std::uint8_t {
-    dtString = 0,
-    dtSmallint = 1,
-    dtInteger = 2,
-    dtFloat = 3,
-    dtDecimal = 4,
-    dtBoolean = 5,
-    dtDate = 6,
-    dtTime = 7,
-    dtTypedBinary = 8,
-    dtLongVarChar = 9,
-    dtDateTime = 10,
-    dtBinary = 11,
-};
 
 enum TWorkStatus : std::uint8_t {
     wsClose = 0,

@@ -161,10 +161,10 @@ class AnsweringDialog : public TForm {
 public:
     AnsweringDialog(int answer, int* saved) : TForm(nullptr), answer_(answer), saved_(saved) {}
     int ShowModal() override { return answer_; }
-    long Perform(unsigned msg, long, long) override {
-        if (msg == WM_SAVESORT && saved_)
+    void WndProc(TMessage& message) override {
+        if (message.Msg == WM_SAVESORT && saved_)
             ++*saved_;
-        return 0;
+        TForm::WndProc(message);
     }
 
 private:

@@ -124,7 +124,7 @@ TEST(Query, WithoutResultSetModeOnlyForward) {
 TEST(Query, FieldByNameNamesTheQueryAndItsStatement) {
     const std::string t = TenRows();
     QueryOnDb q;
-    q->Name = "qrTest";
+    q->SetName("qrTest");
     q->SetSQL("SELECT N FROM " + t);
     q->Execute();
     EXPECT_EQ(q->FindField("X"), nullptr);
@@ -352,8 +352,6 @@ TEST(Query, ClosedAndUnboundQueriesFailCleanly) {
 namespace {
 
 TEST(Query, LoadAndUnloadThroughClientFiles) {
-    if (dbtest::IsFirebird())
-        GTEST_SKIP() << "Firebird statements name no client files";
     const std::string t = dbtest::NewTable("N INTEGER, S VARCHAR(20)");
     dbtest::Exec("INSERT INTO " + t + " VALUES (1, 'Žluťoučký')");
     dbtest::Exec("INSERT INTO " + t + " VALUES (2, 'it''s')");
