@@ -181,6 +181,9 @@ public:
     virtual void PrepareStatement(TQueryCursor ACursor, const std::string& ASql) = 0;
     virtual void StopRestriction();
     virtual void StopResultSet();
+    // UPDATE of the current row with the values the links and OnAddUpdateData
+    // hand over; EQueryError 20010 for a row without identity, 20013 when no
+    // row changed. The status then stays.
     virtual bool PostUpdate();
     virtual void NotifyColumnsDescribed();
     virtual void NotifyRowFetched();
@@ -195,36 +198,57 @@ public:
     virtual void NotifyRowRefreshed(int Row);
     virtual void Disconnect();
     virtual std::unique_ptr<TGuptaColumn> CreateColumn();
+    // EQueryError 20095 unless the result is open and AllowBackward is set.
     virtual std::uint8_t FetchPrior();
     virtual void Commit();
     virtual void CommitDatabase();
+    // Copies the rows of the statement into the table through the database
+    // cursor; false when the statement has no select list.
     virtual bool CopyToTable(const std::string& TableName);
     virtual std::uint8_t RefetchCurrentRow();
+    // DELETE of the current row; EQueryError 20010 and 20013 as PostUpdate.
     virtual void DeleteCurrentRow();
+    // Prepares when needed; a SELECT answers its first fetch, any other
+    // statement 6.
     virtual std::uint8_t Execute();
+    // 1 or 2 a row, 3 the bridge's status 3, 4 end of data, 0 anything else;
+    // EQueryError 20072 without an open result.
     virtual std::uint8_t Fetch();
     virtual TGuptaColumn& FieldValue(const std::string& AName);
     virtual TGuptaColumn& FieldByName(const std::string& AName);  // EQueryError 20012
     virtual TGuptaColumn* FindField(const std::string& AName);
     virtual std::uint8_t First();
+    // Asked once per result; EQueryError 20096 without result-set mode.
     virtual int RowCount();
     virtual void GetSql(std::string& Text);
+    // Runs a statement on the database object's cursor; EQueryError 20022
+    // when it cannot be connected. The query's own result stays.
     virtual void ExecSql(const std::string& Text);
     virtual std::uint8_t Last();
+    // The next fetch gives row Row (from 0); EQueryError 20057 without
+    // result-set mode.
     virtual void SetRowPosition(int Row);
     virtual std::uint8_t FetchNext();
     virtual int NumberOfRow();
     virtual bool PostRow(TWorkStatus Status);
     virtual bool Post(TWorkStatus Status, const std::string& Key);
     virtual void Prepare();
+    // 5 on the first row; EQueryError 20098 without result-set mode or
+    // backward fetching.
     virtual std::uint8_t Prior();
     virtual void Rollback();
     virtual std::uint8_t FetchRow(int Row);
     virtual bool RefreshCurrentRow();
+    // Adds a column and its value to the statement being built: texts as
+    // string literals, numbers checked (EQueryError 20005, 20006), dates and
+    // times converted (20004, 20003, 20006); an empty value is NULL.
     virtual void AddUpdateValue(const std::string& Value, const std::string& Column, TDataType ADataType);
     virtual void NotifyClearValues();
     virtual void SetWorkStatus(TWorkStatus Status);
     virtual void Insert();
+    // Saves (false) or restores (true) the position; nested pairs are counted
+    // and fetched rows are not announced meanwhile. EQueryError 20120 without
+    // an open result, 20119 for more restores than saves.
     virtual void LockPosition(bool Restore, int& Row);
     virtual void AddLink(TQueryLinkRec* Link);
     virtual void RemoveLink(TQueryLinkRec* Link);
