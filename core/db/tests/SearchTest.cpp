@@ -4,6 +4,8 @@
 
 #include "DateTime.h"
 #include "KelErrors.h"
+#include "Forms.h"
+#include "cKelDb.h"
 #include "cQueryG.h"
 
 #include <gtest/gtest.h>
@@ -171,11 +173,40 @@ TEST(Search, AnInterruptibleSearchSurvivesItsQueryBeingFreed) {
     (*q)->Execute();
     static std::unique_ptr<QueryOnDb>* owner = nullptr;
     owner = &q;
+    const TProcessMessagesProc saved = ProcessMessagesHook;
     ProcessMessagesHook = [] { owner->reset(); };  // the window closes meanwhile
     TGuptaQuery* query = q->Query.get();
     EXPECT_EQ(query->FindValue(*query->Columns(0), "sova", false, false, true, true), -1);
-    ProcessMessagesHook = nullptr;
+    ProcessMessagesHook = saved;
     EXPECT_EQ(q, nullptr);
+}
+
+// Tells when the component it watches is freed.
+class FreeWatch : public TComponent {
+public:
+    explicit FreeWatch(TComponent* watched) : TComponent(nullptr) { watched->FreeNotification(this); }
+    bool freed = false;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove)
+            freed = true;
+    }
+};
+
+TEST(Search, AWindowClosedDuringASearchTakesItsQueryAlong) {
+    Words words;
+    TForm* form = Create<TForm>(nullptr);
+    auto* db = new TKelDatabase(form);
+    auto* q = new TGuptaQuery(form);
+    q->SetDatabase(db);
+    q->SetSQL("SELECT W FROM " + words.table + " ORDER BY W");
+    q->Execute();
+    FreeWatch watch(form);
+    form->Release();  // freed by the messages the search lets run
+    EXPECT_EQ(q->FindValue(*q->Columns(0), "sova", false, false, true, true), -1);
+    EXPECT_TRUE(watch.freed);
 }
 
 TEST(Search, AnInterruptibleSearchFinishesWithTheTextTypedLast) {
@@ -189,13 +220,14 @@ TEST(Search, AnInterruptibleSearchFinishesWithTheTextTypedLast) {
     query = q.Query.get();
     inner = 0;
     // A key typed while the search runs asks again; the outer search takes it up.
+    const TProcessMessagesProc saved = ProcessMessagesHook;
     ProcessMessagesHook = [] {
         if (inner++ == 0) {
             EXPECT_EQ(query->FindValue(*query->Columns(0), "zebra", false, false, true, true), -1);
         }
     };
     EXPECT_EQ(q->FindValue(*q->Columns(0), "ahoj", false, false, true, true), IndexOf(order, "zebra"));
-    ProcessMessagesHook = nullptr;
+    ProcessMessagesHook = saved;
     EXPECT_FALSE(q->SearchBusy);
 }
 
