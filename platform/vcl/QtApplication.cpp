@@ -327,8 +327,10 @@ std::optional<bool> DispatchMouse(QWidget* w, QMouseEvent* e) {
     if (input.Passed && !input.DeliverNow)
         result = e->isAccepted();
     // The layer's own painted controls take their mouse events.
-    if (guard && dynamic_cast<TVclPaintWidget*>(w))
+    if (guard && dynamic_cast<TVclPaintWidget*>(w)) {
         e->accept();
+        result = true;
+    }
     return result;
 }
 

@@ -705,13 +705,6 @@ void TCustomMemo::SetSelText(const std::string& text) {
 
 TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {}
 
-void TButtonControl::SetWordWrap(bool on) {
-    if (on == FWordWrap)
-        return;
-    FWordWrap = on;
-    RecreateWnd();
-}
-
 namespace {
 
 class PushWidget final : public QPushButton {
@@ -831,7 +824,7 @@ void CheckWidget::paintEvent(QPaintEvent*) {
     if (style & BS_PUSHLIKE) {
         opt.rect = r;
         if (st != cbUnchecked)
-            opt.state |= QStyle::State_Sunken;
+            opt.state |= QStyle::State_Sunken | QStyle::State_On;
         if (st == cbUnchecked)
             opt.state |= QStyle::State_Raised;
         this->style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);

@@ -10,7 +10,6 @@
 #include <vector>
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
-enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 
@@ -178,8 +177,6 @@ public:
 class TButtonControl : public TWinControl {
 public:
     explicit TButtonControl(TComponent* AOwner);
-    bool WordWrap() const { return FWordWrap; }
-    void SetWordWrap(bool on);
 
 protected:
     // Programmatic changes of the checked state fire OnClick unless disabled.
@@ -188,7 +185,6 @@ protected:
 
 private:
     bool FClicksDisabled = false;
-    bool FWordWrap = false;
 };
 
 class TButton : public TButtonControl {

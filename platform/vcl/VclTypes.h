@@ -69,9 +69,11 @@ inline void InflateRect(TRect& r, int dx, int dy) { r.Left -= dx; r.Top -= dy; r
 inline void OffsetRect(TRect& r, int dx, int dy) { r.Left += dx; r.Right += dx; r.Top += dy; r.Bottom += dy; }
 bool IntersectRect(TRect& result, const TRect& a, const TRect& b);
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+// Stored in one byte, as form files and the column-kind dictionary keep them.
+enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
 using TLeftRight = TAlignment;
 enum TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
+enum TEditCharCase : std::uint8_t { ecNormal, ecUpperCase, ecLowerCase };
 
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = TSet<TShiftStateItem>;
