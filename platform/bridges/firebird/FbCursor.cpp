@@ -7,6 +7,7 @@
 #include <ibase.h>
 #include <iberror.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -154,12 +155,29 @@ void FbCursor::Prepare(const std::string& sql) {
         }
         return;
     }
-    try {
+    auto prepare = [&] {
         Status status;
         statement_ = database_->Attachment()->prepare(&status, database_->Transaction(), 0,
                                                       translated_.Sql.c_str(), 3,
                                                       Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         firebirdType_ = static_cast<int>(statement_->getType(&status));
+    };
+    try {
+        try {
+            prepare();
+        } catch (const Firebird::FbException& error) {
+            // A bind variable whose type nothing around it tells (SELECT :1)
+            // is taken as text.
+            ReleaseQuietly(statement_);
+            FbFailure failure = FailureOf(error);
+            bool untyped = std::find(failure.Codes.begin(), failure.Codes.end(),
+                                     static_cast<long>(isc_dsql_datatype_err)) != failure.Codes.end();
+            if (!untyped || translated_.Params.empty())
+                throw;
+            translated_ = TranslateSql(sql, [this](const std::string& table) { return database_->TableColumns(table); },
+                                       true);
+            prepare();
+        }
     } catch (const Firebird::FbException& error) {
         ReleaseQuietly(statement_);
         Raise(error);
@@ -501,6 +519,11 @@ void FbCursor::Execute() {
     if (commandType_ == cmdtype::kCommit) {
         database_->Commit();
         return;
+    }
+    if (firebirdType_ == isc_info_sql_stmt_start_trans) {
+        // The cursors of a database share the one transaction the bridge keeps.
+        throw BridgeError(kBryErrSyntax, SqlBaseText(kBryErrSyntax) +
+                                             " (SET TRANSACTION: transakci spravuje most, COMMIT a ROLLBACK ji končí)");
     }
     if (commandType_ == cmdtype::kRollback) {
         database_->Rollback();

@@ -89,8 +89,8 @@ std::string Upper(std::string text) {
 
 class Translator {
 public:
-    Translator(const std::string& sql, const ColumnLookup& columns)
-        : sql_(sql), columns_(columns), tokens_(Tokenize(sql)) {
+    Translator(const std::string& sql, const ColumnLookup& columns, bool castParams)
+        : sql_(sql), columns_(columns), castParams_(castParams), tokens_(Tokenize(sql)) {
         for (std::size_t i = 0; i < tokens_.size(); ++i) {
             if (tokens_[i].kind != Token::Space && tokens_[i].kind != Token::Comment)
                 sig_.push_back(i);
@@ -505,7 +505,7 @@ private:
             }
             if (tokens_[t].kind == Token::Bind || tokens_[t].kind == Token::Question) {
                 result.Params.push_back(MakeRef(t, questions));
-                out += '?';
+                out += castParams_ ? "CAST(? AS VARCHAR(8191))" : "?";
                 continue;
             }
             out += Text(t);
@@ -534,6 +534,7 @@ private:
 
     const std::string& sql_;
     const ColumnLookup& columns_;
+    bool castParams_;
     std::vector<Token> tokens_;
     std::vector<std::size_t> sig_;  // indexes of the significant tokens
     std::map<std::size_t, bool> dropped_;
@@ -555,8 +556,8 @@ int TranslatedSql::OriginalPosition(int position) const {
     return original;
 }
 
-TranslatedSql TranslateSql(const std::string& sql, const ColumnLookup& columns) {
-    return Translator(sql, columns).Run();
+TranslatedSql TranslateSql(const std::string& sql, const ColumnLookup& columns, bool castParams) {
+    return Translator(sql, columns, castParams).Run();
 }
 
 std::string FormatRowId(const unsigned char key[8], long long version, const long long* hash) {

@@ -64,7 +64,9 @@ struct TranslatedSql {
 // when it is unknown.
 using ColumnLookup = std::function<std::vector<std::string>(const std::string& table)>;
 
-TranslatedSql TranslateSql(const std::string& sql, const ColumnLookup& columns = {});
+// With castParams every bind variable becomes CAST(? AS VARCHAR(8191)), for
+// the places where Firebird cannot tell a parameter's type by itself.
+TranslatedSql TranslateSql(const std::string& sql, const ColumnLookup& columns = {}, bool castParams = false);
 
 // Output alias of the row hash column.
 inline constexpr const char* kRowHashAlias = "KEL$ROWHASH";

@@ -151,6 +151,16 @@ TEST_F(FbBridge, BindVariablesByNumberAndName) {
     EXPECT_EQ(err, 0);
     EXPECT_EQ(bird, "SELECT A, B, D, TS, F, CHAR_LENGTH(L) FROM T WHERE A = ? OR B = ? ORDER BY A");
 
+    // a variable whose type nothing around it tells is text
+    c->Prepare("SELECT :1, :2 || 'x' FROM RDB$DATABASE");
+    c->BindNumber(1, "řada");
+    c->BindNumber(2, "7", bbtInteger);
+    c->Execute();
+    rows = c->Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(Text(rows[0][0]), "řada");
+    EXPECT_EQ(Text(rows[0][1]), "7x");
+
     // a value that is no number for a number
     c->Prepare("SELECT A FROM T WHERE A = :1");
     c->BindNumber(1, "x1", bbtInteger);
@@ -317,6 +327,7 @@ TEST_F(FbBridge, EngineErrorsAnswerWithSqlBaseNumbers) {
         {"SELECT * FROM NOSUCH", kBryErrNoTable},
         {"SELECT NOSUCH FROM P", kBryErrNoColumn},
         {"SELEKT 1 FROM P", kBryErrSyntax},
+        {"SET TRANSACTION READ ONLY", kBryErrSyntax},
     };
     for (const Case& k : cases) {
         int code = 0;
