@@ -32,8 +32,7 @@ struct Client {
 
 std::string TwoRows() {
     const std::string t = dbtest::NewTable("N INTEGER");
-    dbtest::Exec("INSERT INTO " + t + " VALUES (1)");
-    dbtest::Exec("INSERT INTO " + t + " VALUES (2)");
+    dbtest::Exec({"INSERT INTO " + t + " VALUES (1)", "INSERT INTO " + t + " VALUES (2)"});
     return t;
 }
 

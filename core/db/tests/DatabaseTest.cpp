@@ -174,8 +174,10 @@ private:
 
 std::string Numbers() {
     const std::string t = dbtest::NewTable("N INTEGER, S VARCHAR(5)");
+    std::vector<std::string> rows;
     for (int i = 1; i <= 6; ++i)
-        dbtest::Exec("INSERT INTO " + t + " VALUES (" + std::to_string(i) + ", 's" + std::to_string(i % 3) + "')");
+        rows.push_back("INSERT INTO " + t + " VALUES (" + std::to_string(i) + ", 's" + std::to_string(i % 3) + "')");
+    dbtest::Exec(rows);
     return t;
 }
 

@@ -85,9 +85,12 @@ std::string DecimalType(int precision, int scale) {
 
 std::string DateTimeType() { return "TIMESTAMP"; }
 
-void Exec(const std::string& sql) {
+void Exec(const std::string& sql) { Exec(std::vector<std::string>{sql}); }
+
+void Exec(const std::vector<std::string>& sqls) {
     TqrWrk work;
-    work.Query->ExecSql(sql);
+    for (const std::string& sql : sqls)
+        work.Query->ExecSql(sql);
     work.Query->CommitDatabase();
 }
 

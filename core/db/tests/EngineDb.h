@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class TGuptaQuery;
 class TKelDatabase;
@@ -21,6 +22,8 @@ std::string DateTimeType();
 
 // Runs a statement on the shared connection and commits it.
 void Exec(const std::string& sql);
+// Runs the statements and commits once.
+void Exec(const std::vector<std::string>& sqls);
 // Creates a table with a name of its own for the running test; dropped by
 // the next test program run's fresh database.
 std::string NewTable(const std::string& columns);

@@ -29,8 +29,10 @@ struct StoredQuery {
 
 std::string TenRows() {
     const std::string t = dbtest::NewTable("N INTEGER, S VARCHAR(20)");
+    std::vector<std::string> rows;
     for (int i = 0; i < 10; ++i)
-        dbtest::Exec("INSERT INTO " + t + " VALUES (" + std::to_string(i) + ", 'r" + std::to_string(i) + "')");
+        rows.push_back("INSERT INTO " + t + " VALUES (" + std::to_string(i) + ", 'r" + std::to_string(i) + "')");
+    dbtest::Exec(rows);
     return t;
 }
 

@@ -28,9 +28,8 @@ int ErrorCode(F f) {
 
 std::string People() {
     const std::string t = dbtest::NewTable("ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(30), AGE INTEGER");
-    dbtest::Exec("INSERT INTO " + t + " VALUES (1, 'Adam', 30)");
-    dbtest::Exec("INSERT INTO " + t + " VALUES (2, 'Bára', 40)");
-    dbtest::Exec("INSERT INTO " + t + " VALUES (3, 'Cyril', 50)");
+    dbtest::Exec({"INSERT INTO " + t + " VALUES (1, 'Adam', 30)", "INSERT INTO " + t + " VALUES (2, 'Bára', 40)",
+                  "INSERT INTO " + t + " VALUES (3, 'Cyril', 50)"});
     return t;
 }
 

@@ -37,13 +37,15 @@ struct Words {
     Words() {
         table = dbtest::NewTable("ID INTEGER, W VARCHAR(20), N INTEGER, D DATE");
         int id = 0;
+        std::vector<std::string> rows;
         for (const char* w : kWords) {
             ++id;
             const std::string date = dbtest::IsFirebird() ? "'2020-01-" + std::to_string(10 + id % 5) + "'"
                                                           : std::to_string(10 + id % 5) + ".1.2020";
-            dbtest::Exec("INSERT INTO " + table + " VALUES (" + std::to_string(id) + ", '" + w + "', " +
-                         std::to_string(id % 4) + ", " + date + ")");
+            rows.push_back("INSERT INTO " + table + " VALUES (" + std::to_string(id) + ", '" + w + "', " +
+                           std::to_string(id % 4) + ", " + date + ")");
         }
+        dbtest::Exec(rows);
     }
     // The words as the engine orders them.
     std::vector<std::string> Ordered(const std::string& order) const {
