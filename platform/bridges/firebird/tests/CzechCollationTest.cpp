@@ -12,16 +12,22 @@
 
 namespace {
 
-std::vector<std::string> FirebirdOrder(const testkit::FirebirdTestDb& db, const std::vector<std::string>& words) {
-    std::string script = "CREATE TABLE W (N INTEGER, T VARCHAR(40)); COMMIT;";
-    for (std::size_t i = 0; i < words.size(); ++i)
-        script += "INSERT INTO W VALUES (" + std::to_string(i) + ", '" + words[i] + "');";
-    script += "COMMIT; SET HEADING OFF; SELECT N FROM W ORDER BY T;";
+// Each group's words as Firebird's ORDER BY orders them, in one isql run.
+std::vector<std::vector<std::string>> FirebirdOrder(const testkit::FirebirdTestDb& db,
+                                                    const std::vector<std::vector<std::string>>& groups) {
+    std::string script = "CREATE TABLE W (G INTEGER, N INTEGER, T VARCHAR(40)); COMMIT;";
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        for (std::size_t i = 0; i < groups[g].size(); ++i)
+            script += "INSERT INTO W VALUES (" + std::to_string(g) + ", " + std::to_string(i) + ", '" +
+                      groups[g][i] + "');";
+    }
+    script += "COMMIT; SET HEADING OFF; SELECT G, N FROM W ORDER BY G, T;";
     std::istringstream out(db.IsqlOrThrow(script));
-    std::vector<std::string> order;
-    int n = 0;
-    while (out >> n)
-        order.push_back(words.at(static_cast<std::size_t>(n)));
+    std::vector<std::vector<std::string>> order(groups.size());
+    std::size_t g = 0;
+    std::size_t n = 0;
+    while (out >> g >> n)
+        order.at(g).push_back(groups.at(g).at(n));
     return order;
 }
 
@@ -54,11 +60,9 @@ TEST(CzechCollation, OrderByAgreesWithTheSystemsFirebirdOrder) {
         {"a1", "a-b", "a b", "ab", "A1", "1a"},
         {"Příliš", "žluťoučký", "kůň", "úpěl", "ďábelské", "ódy", "Úhel", "uhel", "ucho", "účet"},
     };
-    for (const auto& words : groups) {
-        std::vector<std::string> server = FirebirdOrder(db, words);
-        db.IsqlOrThrow("DROP TABLE W; COMMIT;");
-        EXPECT_EQ(Joined(server), Joined(SystemOrder(words)));
-    }
+    std::vector<std::vector<std::string>> server = FirebirdOrder(db, groups);
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        EXPECT_EQ(Joined(server[g]), Joined(SystemOrder(groups[g])));
 }
 
 }  // namespace
