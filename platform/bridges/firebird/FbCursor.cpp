@@ -313,6 +313,8 @@ void FbCursor::SetFetchBuffer(int number, int /*fetchCode*/, char* buffer, int c
     int described = column.Info.Length;
     if (described > 255 && (described & 0xFF) == capacity)
         capacity = described;
+    if (capacity < 0)
+        capacity = 0;
     column.Bind = {buffer, capacity, length, status};
 }
 
@@ -965,6 +967,8 @@ int32_t FbCursor::LongSize(int number) {
 }
 
 int32_t FbCursor::ReadLong(int number, char* buffer, int32_t length) {
+    if (!buffer && length > 0)
+        throw BridgeError(kBryErrLongValue, SqlBaseText(kBryErrLongValue));
     if (linesResult_) {
         Column(number);
         if (lineIndex_ < 0 || lineIndex_ >= static_cast<int32_t>(lines_.size()) || length <= 0)

@@ -639,3 +639,35 @@ TEST_F(FbBridge, UnloadAndLoadOfATable) {
     FailureText(kBryErrNoTable, [&] { c->Run("UNLOAD DATA '" + file + "' ON SERVER NOSUCH"); }, &code);
     EXPECT_EQ(code, kBryErrNoTable);
 }
+
+TEST_F(FbBridge, BadArgumentsAnswerWithErrors) {
+    std::int32_t err = 0;
+    TBryCursor cursor = 0;
+    gfSqlConnect(err, cursor, nullptr, nullptr, nullptr);
+    EXPECT_EQ(err, kBryErrLogin);
+    EXPECT_EQ(cursor, 0);
+    auto c = Connect();
+    gfSqlPrepare(err, c->Cursor(), nullptr);
+    EXPECT_NE(err, 0);
+    gfSqlPrepare(err, c->Cursor(), "SELECT CAST('abc' AS VARCHAR(5)), 1 FROM RDB$DATABASE");
+    ASSERT_EQ(err, 0);
+    char small[4] = {'x', 'x', 'x', 'x'};
+    std::int32_t length = -1;
+    std::uint8_t status = 0;
+    gfSetFetchBuffer(err, c->Cursor(), 1, bfcText, small, -5, &length, &status);
+    EXPECT_EQ(err, 0);
+    gfSetFetchBuffer(err, c->Cursor(), 9, bfcText, small, 3, &length, &status);
+    EXPECT_EQ(err, kBryErrNoColumn);
+    gfSqlExecute(err, c->Cursor());
+    ASSERT_EQ(gfSqlFetch(err, c->Cursor()), kBryFetchRow);
+    EXPECT_EQ(length, 0);  // no room: nothing written but the end
+    EXPECT_EQ(small[0], 0);
+    std::int32_t got = 0;
+    gfReadLong(err, c->Cursor(), 2, nullptr, 10, got);
+    EXPECT_EQ(err, kBryErrLongValue);
+    gfBindDataByNummber(err, c->Cursor(), 0, "x", 1, bbtString);
+    EXPECT_EQ(err, kBryErrBind);
+    std::string name;
+    gfDescriptInto(err, c->Cursor(), 1, name);
+    EXPECT_EQ(err, kBryErrNoColumn);
+}
