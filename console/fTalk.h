@@ -1,0 +1,89 @@
+#pragma once
+// TfrmTalk: the SQL console's window. The statement around the caret runs on
+// the window's query; a select prints its rows as padded text in meOut.
+
+#include "Forms.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TButton;
+class TCheckBox;
+class TGetMemResult;
+class TGuptaDataSource;
+class TGuptaQuery;
+class TKelDatabase;
+class TLabel;
+class TMainMenu;
+class TMemo;
+class TMenuItem;
+class TPanel;
+class TSetMemResult;
+class TSplitter;
+
+// The statement around the caret (line and characters before the caret,
+// both from 0): from after the last ";" before the caret to before the first
+// ";" after it, or the editor's start and end. Only the first ";" of a line
+// outside a string literal counts; the lines are joined by line breaks.
+std::string StatementAtCaret(const std::vector<std::string>& Lines, int CaretLine, int CaretColumn);
+
+class TfrmTalk : public TForm {
+public:
+    explicit TfrmTalk(TComponent* AOwner);
+    ~TfrmTalk() override;
+
+    TPanel* Panel1;  // button bar and editor
+    TPanel* Panel2;  // button bar
+    TButton* btnExec;
+    TButton* btnCommit;
+    TButton* btnRollBack;
+    TPanel* Panel3;
+    TButton* btnStop;
+    TLabel* Label1;
+    TCheckBox* chkGrid;
+    TMemo* Memo1;
+    TSplitter* Splitter1;
+    TMemo* meOut;
+    TMainMenu* MainMenu1;
+    TMenuItem* Connect1;
+    TMenuItem* Clearoutput1;
+
+    void FormShow(TObject* Sender);
+    void btnExecClick(TObject* Sender);
+    void Memo1KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void Memo1KeyPress(TObject* Sender, char& Key);
+    void Connect();
+    void Connect1Click(TObject* Sender);
+    void btnCommitClick(TObject* Sender);
+    void btnRollBackClick(TObject* Sender);
+    void Clearoutput1Click(TObject* Sender);
+    void btnStopClick(TObject* Sender);
+    void ExecuteStatementAtCaret(TMemo* Editor);
+    void RunStatement(const std::string& Text);
+
+    bool StopRequested = false;
+    bool CtrlEnterPressed = false;
+    // Made by the first show, owned by the window.
+    TKelDatabase* Database = nullptr;
+    TGuptaQuery* Query = nullptr;
+    TGuptaDataSource* DataSource = nullptr;
+    std::unique_ptr<TSetMemResult> SetResult;
+    std::unique_ptr<TGetMemResult> GetResult;
+    // Text-output width of each result column; later columns are not printed.
+    std::array<int, 256> ColumnWidths{};
+
+private:
+    // Adds a text to meOut, one line per line break of the text.
+    void AddOutput(const std::string& Text);
+    void HideGrid();
+    void PrintHeader();
+    // Prints the current row and the following ones until the end or Stop.
+    void PrintRows();
+    int PrintedColumns();
+
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};
+
+extern TfrmTalk* frmTalk;

@@ -1,0 +1,624 @@
+// The console window driven by keys and clicks against a real database:
+// SQLite through the SQLBase bridge, or Firebird (embedded, and one test on
+// a server of the test's own); the engine is chosen when the program is built.
+#include "Buttons.h"
+#include "Cp1250.h"
+#include "DialogRecorder.h"
+#include "ExtCtrls.h"
+#include "FirebirdServer.h"
+#include "FirebirdTestDb.h"
+#include "Menus.h"
+#include "SqliteTestDb.h"
+#include "StdCtrls.h"
+#include "WinDirs.h"
+#include "cGuptaDb.h"
+#include "cKelDb.h"
+#include "cQueryG.h"
+#include "fJmDb.h"
+#include "fTalk.h"
+#include "uDbKind.h"
+#include "uGuptaDb.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+#if KEL_TEST_FIREBIRD
+constexpr bool kFirebird = true;
+#else
+constexpr bool kFirebird = false;
+#endif
+
+using Lines = std::vector<std::string>;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBigRows = 100000;
+
+// The database DEMO of the tests, with the tables the tests read.
+struct Demo {
+    std::unique_ptr<testkit::SqliteTestDb> sqlite;
+    std::unique_ptr<testkit::FirebirdTestDb> firebird;
+    std::string Folder() const { return firebird ? firebird->Folder().string() : std::string(); }
+};
+
+Demo& TheDemo() {
+    static Demo demo;
+    return demo;
+}
+
+// Runs the statements in one transaction on the shared connection.
+void Exec(const std::vector<std::string>& statements) {
+    TqrWrk work;
+    for (const std::string& sql : statements)
+        work.Query->ExecSql(sql);
+    work.Query->CommitDatabase();
+}
+
+std::string LongTextType() { return kFirebird ? "BLOB SUB_TYPE TEXT" : "LONG VARCHAR"; }
+
+// A login of this run for the test's Firebird server, taken by the system
+// (KEL_DB_...) and by the bridge for embedded databases (KEL_FB_...).
+void SetFirebirdLogin() {
+    std::string password;
+    if (!GetEnvironmentVariable("KEL_FB_SERVER_PASSWORD", password) || password.empty()) {
+        password = "kel" + std::to_string(std::random_device{}()) + "t";
+        setenv("KEL_FB_SERVER_PASSWORD", password.c_str(), 1);
+    }
+    for (const char* user : {"KEL_DB_USER", "KEL_FB_USER"})
+        setenv(user, "SYSDBA", 1);
+    for (const char* variable : {"KEL_DB_PASSWORD", "KEL_FB_PASSWORD"})
+        setenv(variable, password.c_str(), 1);
+}
+
+// Runs statements on DEMO before a window connects to it.
+void OnDemo(const std::vector<std::string>& statements) {
+    TGuptaDatabase& shared = GetSharedDatabase();
+    const std::string name = shared.GetSqlDatabase(), dir = shared.GetDbDir();
+    shared.SetConnect(false);
+    shared.SetSqlDatabase("DEMO");
+    shared.SetDbDir(TheDemo().Folder());
+    Exec(statements);
+    shared.SetConnect(false);
+    shared.SetSqlDatabase(name);
+    shared.SetDbDir(dir);
+}
+
+class ConsoleEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        // The kind is decided once per process: pin it before anything asks.
+        SetProgramArguments({kFirebird ? "-FIREBIRD" : "-GUPTA"});
+        if (kFirebird)
+            SetFirebirdLogin();
+        ASSERT_EQ(GetDbKind() == dbkFirebird, kFirebird);
+        if (kFirebird)
+            TheDemo().firebird = std::make_unique<testkit::FirebirdTestDb>("DEMO");
+        else
+            TheDemo().sqlite = std::make_unique<testkit::SqliteTestDb>("DEMO");
+        OnDemo({
+            "CREATE TABLE KT (DRDK VARCHAR(3), NAZEV VARCHAR(30), POCET INTEGER)",
+            "CREATE TABLE LT (ID INTEGER, T " + LongTextType() + ", X VARCHAR(2))",
+            "CREATE TABLE WT (A VARCHAR(100), B VARCHAR(2))",
+        });
+        OnDemo({
+            "INSERT INTO KT (DRDK, NAZEV, POCET) VALUES ('FV', 'Faktury vydané', 12)",
+            "INSERT INTO KT (DRDK, NAZEV, POCET) VALUES ('PK', 'Pokladna', NULL)",
+            "INSERT INTO KT (DRDK, NAZEV, POCET) VALUES ('ZF', 'Zálohové faktury vyd.', 3)",
+            "INSERT INTO LT (ID, T, X) VALUES (1, 'ab', 'x')",
+            "INSERT INTO LT (ID, T, X) VALUES (2, 'abcdef', 'y')",
+            "INSERT INTO WT (A, B) VALUES (NULL, 'b')",
+            "INSERT INTO WT (A, B) VALUES ('x', 'c')",
+        });
+    }
+    void TearDown() override {
+        FreeSharedDatabase();
+        TheDemo().firebird.reset();
+        TheDemo().sqlite.reset();
+    }
+};
+
+// BIG: 100,000 rows of five columns, made when a test first needs it.
+void MakeBigTable() {
+    std::vector<std::string> statements = {"CREATE TABLE D (N INTEGER)"};
+    for (int n = 0; n < 10; ++n)
+        statements.push_back("INSERT INTO D (N) VALUES (" + std::to_string(n) + ")");
+    statements.push_back(
+        "CREATE TABLE BIG (ID INTEGER, KOD VARCHAR(10), NAZEV VARCHAR(30), CENA INTEGER, POZN VARCHAR(20))");
+    OnDemo(statements);
+    OnDemo({"INSERT INTO BIG (ID, KOD, NAZEV, CENA, POZN) "
+            "SELECT A.N + 10 * B.N + 100 * C.N + 1000 * E.N + 10000 * F.N, 'K' || A.N || B.N, "
+            "'Položka ' || C.N, 7 * E.N, 'řádek' FROM D A, D B, D C, D E, D F"});
+}
+
+const bool registered = [] {
+    ::testing::AddGlobalTestEnvironment(new ConsoleEnvironment);
+    return true;
+}();
+
+QString Q(const std::string& cp1250) { return QString::fromStdString(text::Cp1250ToUtf8(cp1250)); }
+
+// Types the text key by key; a letter beyond ASCII comes as the character
+// of an unknown key, as a Czech keyboard's letters come.
+void Keys(QWidget* widget, const std::string& cp1250) {
+    for (QChar c : Q(cp1250)) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, static_cast<char>(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// What the connect dialog showed and was answered with.
+struct DialogAnswer {
+    std::string Name;
+    std::string DbDir;
+    std::string IP;
+    bool Ok = true;
+};
+
+struct DialogSeen {
+    int Count = 0;
+    std::string Caption, Name, DbDir, IP;
+    bool DbDirShown = false, IPShown = false;
+    int ClientWidth = 0, ClientHeight = 0;
+};
+
+class TalkWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = CreateUnique<TfrmTalk>(nullptr);
+        form->Show();
+        QApplication::setActiveWindow(form->Widget());
+        form->Memo1->SetFocus();
+    }
+
+    void TearDown() override { form.reset(); }
+
+    static TfrmDb* OpenDialog() {
+        for (int i = 0; i < Screen->FormCount(); ++i) {
+            if (auto* dialog = dynamic_cast<TfrmDb*>(Screen->Forms(i)); dialog && dialog->Visible())
+                return dialog;
+        }
+        return nullptr;
+    }
+
+    static void TypeInto(TEdit* edit, const std::string& text) {
+        edit->SetFocus();
+        edit->SetText("");
+        Keys(edit->Widget(), text);
+    }
+
+    static void Click(TControl* control) { QTest::mouseClick(control->Widget(), Qt::LeftButton); }
+
+    // Presses F2 in the editor and answers the dialog from inside its modal
+    // loop; a further dialog opened by the same key is cancelled and counted.
+    DialogSeen PressF2(const DialogAnswer& answer) {
+        DialogSeen seen;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            TfrmDb* dialog = OpenDialog();
+            if (!dialog || dialog->ModalResult() != mrNone)
+                return;
+            if (++seen.Count > 1) {
+                Click(dialog->btnStorno);
+                return;
+            }
+            seen.Caption = dialog->Caption();
+            seen.Name = dialog->edDatabaze->Text();
+            seen.DbDir = dialog->edDbDir->Text();
+            seen.IP = dialog->edIP->Text();
+            seen.DbDirShown = dialog->edDbDir->Visible() && dialog->Label2->Visible();
+            seen.IPShown = dialog->edIP->Visible() && dialog->lbIP->Visible();
+            seen.ClientWidth = dialog->ClientWidth();
+            seen.ClientHeight = dialog->ClientHeight();
+            TypeInto(dialog->edDatabaze, answer.Name);
+            if (seen.DbDirShown)
+                TypeInto(dialog->edDbDir, answer.DbDir);
+            if (seen.IPShown)
+                TypeInto(dialog->edIP, answer.IP);
+            Click(answer.Ok ? dialog->btnOk : dialog->btnStorno);
+        });
+        poll.start();
+        QTest::keyClick(form->Memo1->Widget(), Qt::Key_F2);
+        poll.stop();
+        return seen;
+    }
+
+    DialogSeen ConnectTo(const std::string& name) { return PressF2({name, TheDemo().Folder(), ""}); }
+
+    // Replaces the editor's text with these lines, typed; the caret ends on
+    // the last line.
+    void TypeLines(const Lines& lines) {
+        form->Memo1->SetText("");
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(form->Memo1->Widget(), Qt::Key_Return);
+            if (!lines[i].empty())
+                Keys(form->Memo1->Widget(), lines[i]);
+        }
+    }
+
+    void CtrlEnter() { QTest::keyClick(form->Memo1->Widget(), Qt::Key_Return, Qt::ControlModifier); }
+
+    // Runs the statement by Ctrl+Enter; the output lines it added.
+    Lines Run(const std::string& statement) {
+        TypeLines({statement});
+        const int before = form->meOut->Lines()->Count();
+        CtrlEnter();
+        Lines added;
+        for (int i = before; i < form->meOut->Lines()->Count(); ++i)
+            added.push_back(form->meOut->Lines()->Strings(i));
+        return added;
+    }
+
+    Lines Out() const {
+        Lines lines;
+        for (int i = 0; i < form->meOut->Lines()->Count(); ++i)
+            lines.push_back(form->meOut->Lines()->Strings(i));
+        return lines;
+    }
+    std::string LastOut() const {
+        const Lines lines = Out();
+        return lines.empty() ? std::string() : lines.back();
+    }
+    Lines EditorLines() const {
+        Lines lines;
+        for (int i = 0; i < form->Memo1->Lines()->Count(); ++i)
+            lines.push_back(form->Memo1->Lines()->Strings(i));
+        return lines;
+    }
+
+    static std::string ConnectedLine(const std::string& dir, const std::string& name) {
+        return " Connected " + dir + "\\" + name;
+    }
+
+    void ConnectToDemo() {
+        const DialogSeen seen = ConnectTo("DEMO");
+        ASSERT_EQ(seen.Count, 1);
+        ASSERT_EQ(LastOut(), ConnectedLine(kFirebird ? TheDemo().Folder() : seen.DbDir, "DEMO"));
+    }
+
+    testkit::DialogRecorder recorder;
+    TUniquePtr<TfrmTalk> form;
+};
+
+TEST_F(TalkWindow, ControlsStandWhereTheyBelong) {
+    EXPECT_EQ(form->Caption(), "KelTalk");
+    EXPECT_EQ(form->Width(), 594);
+    EXPECT_EQ(form->Height(), 401);
+    const struct {
+        const char* Name;
+        int Left, Top, Width, Height;
+    } places[] = {
+        {"Panel1", 0, 0, form->ClientWidth(), 187},
+        {"Panel2", 0, 0, form->ClientWidth(), 23},
+        {"Memo1", 0, 23, form->ClientWidth(), 164},
+        {"Splitter1", 0, 187, form->ClientWidth(), 3},
+        {"meOut", 0, 190, form->ClientWidth(), form->ClientHeight() - 190},
+        {"btnExec", 0, 0, 75, 23},
+        {"btnCommit", 75, 0, 75, 23},
+        {"btnRollBack", 150, 0, 75, 23},
+        {"Panel3", form->ClientWidth() - 225, 0, 225, 23},
+    };
+    for (const auto& p : places) {
+        auto* control = dynamic_cast<TControl*>(form->FindComponent(p.Name));
+        ASSERT_NE(control, nullptr) << p.Name;
+        EXPECT_EQ(control->BoundsRect(), Bounds(p.Left, p.Top, p.Width, p.Height)) << p.Name;
+    }
+    for (TControl* c : std::initializer_list<TControl*>{form->btnStop, form->Label1, form->chkGrid})
+        EXPECT_EQ(c->Parent(), form->Panel3) << c->Name();
+    EXPECT_EQ(form->btnExec->Caption(), "ExecCmd");
+    EXPECT_EQ(form->btnExec->Font()->Color(), clGreen);
+    EXPECT_EQ(form->btnCommit->Caption(), "commit");
+    EXPECT_EQ(form->btnCommit->Font()->Color(), clGreen);
+    EXPECT_EQ(form->btnRollBack->Caption(), "rollback");
+    EXPECT_EQ(form->btnStop->Caption(), "fetch stop");
+    EXPECT_EQ(form->Label1->Caption(), "Output");
+    EXPECT_EQ(form->chkGrid->Caption(), "Grid / Text");
+    EXPECT_FALSE(form->chkGrid->Checked());  // no grid: text output
+    for (TWinControl* c : std::initializer_list<TWinControl*>{form->btnExec, form->btnCommit, form->btnRollBack,
+                                                              form->btnStop, form->meOut})
+        EXPECT_FALSE(c->TabStop()) << c->Name();
+    EXPECT_EQ(form->Memo1->Font()->Name(), "Fixedsys");
+    EXPECT_EQ(form->Memo1->Font()->Charset(), EASTEUROPE_CHARSET);
+    EXPECT_EQ(form->meOut->Font()->Name(), "Fixedsys");
+    EXPECT_TRUE(form->meOut->ReadOnly());
+    EXPECT_FALSE(form->meOut->WordWrap());
+    EXPECT_EQ(form->meOut->ScrollBars(), ssBoth);
+    EXPECT_EQ(form->Connect1->Caption(), "Connect");
+    EXPECT_EQ(form->Connect1->ShortCut(), ShortCut(VK_F2, {}));
+    EXPECT_EQ(form->Clearoutput1->Caption(), "ClearOutput");
+    EXPECT_EQ(form->Menu(), form->MainMenu1);
+    // The first show made the working objects, the server settings from TORVAN.INI.
+    ASSERT_NE(form->Query, nullptr);
+    EXPECT_TRUE(form->Query->ResultSetMode);
+    EXPECT_EQ(form->Query->DatabaseOrNull(), form->Database);
+    EXPECT_EQ(form->Database->GetDbDir(), ReadIniDbDir());
+    EXPECT_EQ(form->Database->GetIP(), ReadIniIP());
+}
+
+TEST_F(TalkWindow, ConnectDialogAsksForTheServerOnlyOnFirebird) {
+    form->Database->SetIP("10.1.1.1");
+    const DialogSeen seen = PressF2({"DEMO", TheDemo().Folder(), "", false});
+    EXPECT_EQ(seen.Count, 1);
+    EXPECT_EQ(seen.Caption, "Databáze");
+    EXPECT_EQ(seen.ClientWidth, 328);
+    EXPECT_EQ(seen.ClientHeight, 131);
+    EXPECT_EQ(seen.DbDirShown, kFirebird);
+    EXPECT_EQ(seen.IPShown, kFirebird);
+    EXPECT_EQ(seen.IP, "10.1.1.1");
+    EXPECT_EQ(seen.DbDir, form->Database->GetDbDir());
+
+    auto dialog = CreateUnique<TfrmDb>(nullptr);
+    const struct {
+        TEdit* Edit;
+        int Width;
+    } widths[] = {{dialog->edDatabaze, 121}, {dialog->edDbDir, 197}, {dialog->edIP, 120}};
+    for (const auto& w : widths)
+        EXPECT_EQ(w.Edit->Width(), w.Width) << w.Edit->Name();
+    EXPECT_EQ(dialog->btnOk->Caption(), "Ok");
+    EXPECT_EQ(dialog->btnStorno->Caption(), "Strorno");
+    EXPECT_EQ(dialog->BorderStyle(), bsDialog);
+}
+
+TEST_F(TalkWindow, MissingDatabaseLeavesTheCaptionAndTheProgramGoesOn) {
+    const DialogSeen seen = ConnectTo("NOSUCH");
+    EXPECT_EQ(seen.Count, 1);
+    EXPECT_EQ(LastOut(), " Error: No connected to NOSUCH");
+    EXPECT_EQ(form->Caption(), "KelTalk");
+    EXPECT_TRUE(recorder.Boxes().empty());
+    // Nothing to commit on: the console says so and goes on.
+    Run("commit");
+    EXPECT_EQ(LastOut(), "ERROR: Transaction not commited");
+    Run("rollback");
+    EXPECT_EQ(LastOut(), "ERROR: Transaction not rolled back");
+    ConnectToDemo();
+    EXPECT_EQ(form->Caption(), "KelTalk connected DEMO");
+}
+
+TEST_F(TalkWindow, ConnectsToDemo) {
+    ConnectToDemo();
+    EXPECT_EQ(form->Caption(), "KelTalk connected DEMO");
+    EXPECT_EQ(form->Query->Connected, true);
+    // The dialog shows what the database object holds.
+    const DialogSeen again = PressF2({"OTHER", "", "", false});
+    EXPECT_EQ(again.Name, "DEMO");
+    EXPECT_EQ(again.DbDir, form->Database->GetDbDir());
+}
+
+TEST_F(TalkWindow, CancelledDialogLeavesTheConnection) {
+    ConnectToDemo();
+    const std::size_t lines = Out().size();
+    const DialogSeen seen = PressF2({"NOSUCH", "/nowhere", "", false});
+    EXPECT_EQ(seen.Count, 1);
+    EXPECT_EQ(Out().size(), lines);
+    EXPECT_EQ(form->Caption(), "KelTalk connected DEMO");
+    EXPECT_EQ(form->Database->GetSqlDatabase(), "DEMO");
+    EXPECT_EQ(Run("select DRDK from KT where DRDK = 'PK'").back(), "Rows fetched 1");
+}
+
+TEST_F(TalkWindow, MenuConnectsAndClearsTheOutput) {
+    QTimer::singleShot(0, [] {
+        if (TfrmDb* dialog = OpenDialog()) {
+            TypeInto(dialog->edDatabaze, "DEMO");
+            if (dialog->edDbDir->Visible())
+                TypeInto(dialog->edDbDir, TheDemo().Folder());
+            Click(dialog->btnOk);
+        }
+    });
+    form->Connect1->Click();
+    EXPECT_EQ(form->Caption(), "KelTalk connected DEMO");
+    EXPECT_FALSE(Out().empty());
+    form->Clearoutput1->Click();
+    EXPECT_TRUE(Out().empty());
+}
+
+TEST_F(TalkWindow, SelectPrintsPaddedColumnsUnderAnUnderlinedHeader) {
+    ConnectToDemo();
+    // DRDK is 3 wide, so its name sets the width; NAZEV 30; POCET as wide
+    // as the integer's buffer, 16. Every cell one more.
+    const Lines expected = {
+        "DRDK,NAZEV                         ,POCET           ,",
+        "====,==============================,================,",
+        "FV   Faktury vydané                 12               ",
+        "PK   Pokladna                                        ",
+        "ZF   Zálohové faktury vyd.          3                ",
+        "Rows fetched 3",
+    };
+    EXPECT_EQ(Run("select DRDK, NAZEV, POCET from KT order by DRDK"), expected);
+    // Ctrl+Enter ran the statement and left the editor as it was.
+    EXPECT_EQ(EditorLines(), Lines{"select DRDK, NAZEV, POCET from KT order by DRDK"});
+    // The button runs it the same way.
+    const int before = form->meOut->Lines()->Count();
+    Click(form->btnExec);
+    EXPECT_EQ(form->meOut->Lines()->Count() - before, 6);
+    EXPECT_EQ(LastOut(), "Rows fetched 3");
+}
+
+TEST_F(TalkWindow, HeaderAndRowsFollowTheWidthRules) {
+    ConnectToDemo();
+    const std::string fv(14, ' ');
+    const struct {
+        const char* Name;
+        std::string Sql;
+        Lines Expected;
+    } cases[] = {
+        // A name longer than the data: the cell is the name and ",".
+        {"LongName", "select DRDK as DRUH_DOKLADU from KT where DRDK = 'FV'",
+         {"DRUH_DOKLADU,", "============,", "FV           ", "Rows fetched 1"}},
+        // Header blanks stop at 39, row blanks at 86.
+        {"WideColumns", "select A, B from WT order by B",
+         {"A" + std::string(39, ' ') + ",B ,", std::string(40, '=') + ",==,",
+          std::string(86, ' ') + "b  ", "x" + std::string(86, ' ') + "c  ", "Rows fetched 2"}},
+        // A long value sets the width by the first row; a longer one later
+        // is printed whole and shifts the rest of its line.
+        {"LongValues", "select ID, T, X from LT order by ID",
+         {"ID" + fv + ",T ,X ,", std::string(16, '=') + ",==,==,", "1" + std::string(16, ' ') + "ab x  ",
+          "2" + std::string(16, ' ') + "abcdefy  ", "Rows fetched 2"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Run(c.Sql), c.Expected) << c.Name;
+}
+
+TEST_F(TalkWindow, StatementsWithoutRowsSayCommandExecuted) {
+    ConnectToDemo();
+    EXPECT_EQ(Run("update KT set POCET = POCET where DRDK = 'FV'"), Lines{"Command executed"});
+    EXPECT_EQ(Run("select DRDK from KT where DRDK = 'XX'"), Lines{"Command executed"});
+    EXPECT_EQ(Run("rollback"), Lines{"Transaction rolled back"});
+}
+
+TEST_F(TalkWindow, CommitAndRollbackTypedOrClickedEndTheTransaction) {
+    ConnectToDemo();
+    const std::string insert = "insert into KT (DRDK, NAZEV, POCET) values ('XX', 'nový', 1)";
+    const std::string count = "select DRDK from KT where DRDK = 'XX'";
+    EXPECT_EQ(Run(insert), Lines{"Command executed"});
+    EXPECT_EQ(Run("  rollback  "), Lines{"Transaction rolled back"});
+    EXPECT_EQ(Run(count), Lines{"Command executed"});
+
+    EXPECT_EQ(Run(insert), Lines{"Command executed"});
+    EXPECT_EQ(Run("  commit  "), Lines{"Transaction commited"});
+    Click(form->btnRollBack);
+    EXPECT_EQ(LastOut(), "Transaction rolled back");
+    EXPECT_EQ(Run(count).back(), "Rows fetched 1");
+
+    EXPECT_EQ(Run("delete from KT where DRDK = 'XX'"), Lines{"Command executed"});
+    Click(form->btnCommit);
+    EXPECT_EQ(LastOut(), "Transaction commited");
+    Click(form->btnRollBack);
+    EXPECT_EQ(Run(count), Lines{"Command executed"});
+}
+
+TEST_F(TalkWindow, FailingStatementPrintsTheErrorAndTheConsoleGoesOn) {
+    ConnectToDemo();
+    const Lines out = Run("select NOSUCH from KT");
+    ASSERT_GE(out.size(), 2u);
+    std::string all;
+    for (const std::string& line : out)
+        all += line + "|";
+    if (kFirebird) {
+        // Firebird's own text tells the place.
+        EXPECT_EQ(out.front().rfind("Chyba 602(", 0), 0u) << all;
+        EXPECT_NE(all.find("Column unknown -NOSUCH -At line 1, column 8"), std::string::npos) << all;
+    } else {
+        EXPECT_EQ(out.front(), "Chyba 602(SQL ERROR");
+        const Lines tail(out.end() - 4, out.end());
+        EXPECT_EQ(tail, (Lines{"**  **", "Sql position = 7", "Sql = 'select <error>NOSUCH from KT'", ")"})) << all;
+    }
+    EXPECT_EQ(out.back().back(), ')');
+    EXPECT_TRUE(recorder.Boxes().empty());
+    EXPECT_EQ(Run("select DRDK from KT where DRDK = 'FV'").back(), "Rows fetched 1");
+
+    // An empty editor is an empty statement: the engine's syntax error.
+    form->Memo1->SetText("");
+    const int before = form->meOut->Lines()->Count();
+    Click(form->btnExec);
+    ASSERT_GT(form->meOut->Lines()->Count(), before);
+    EXPECT_EQ(form->meOut->Lines()->Strings(before).rfind("Chyba 1001(", 0), 0u);
+    EXPECT_TRUE(recorder.Boxes().empty());
+}
+
+TEST_F(TalkWindow, TheStatementAroundTheCaretRuns) {
+    ConnectToDemo();
+    TypeLines({"select DRDK from KT where DRDK = 'FV';", "select NAZEV from KT where DRDK = 'PK';"});
+    // Caret on the second line, before its ";".
+    QTest::keyClick(form->Memo1->Widget(), Qt::Key_Home);
+    for (int i = 0; i < 7; ++i)
+        QTest::keyClick(form->Memo1->Widget(), Qt::Key_Right);
+    ASSERT_EQ(form->Memo1->CaretPos().Y, 1);
+    CtrlEnter();
+    const Lines out = Out();
+    ASSERT_GE(out.size(), 4u);
+    EXPECT_EQ(out[out.size() - 4], "NAZEV" + std::string(25, ' ') + ",");
+    EXPECT_EQ(out[out.size() - 2], "Pokladna" + std::string(23, ' '));
+    // On the first line the first statement runs.
+    QTest::keyClick(form->Memo1->Widget(), Qt::Key_Up);
+    CtrlEnter();
+    EXPECT_EQ(Out()[Out().size() - 4], "DRDK,");
+    EXPECT_EQ(EditorLines().size(), 2u);
+}
+
+TEST_F(TalkWindow, StatementsKeepTheirLineBreaksLiteralsAndLongLines) {
+    ConnectToDemo();
+    const struct {
+        const char* Name;
+        Lines Editor;
+    } cases[] = {
+        {"TwoLines", {"select DRDK", "from KT", "where DRDK = 'ZF'"}},
+        {"SemicolonInALiteral", {"select DRDK from KT where NAZEV <> 'a;b' and DRDK = 'ZF';"}},
+        {"LongLine", {"select DRDK from KT where DRDK = 'ZF' and NAZEV <> '" + std::string(300, 'x') + "'"}},
+    };
+    for (const auto& c : cases) {
+        TypeLines(c.Editor);
+        // The caret at the start of the text.
+        QTest::keyClick(form->Memo1->Widget(), Qt::Key_Home, Qt::ControlModifier);
+        const int before = form->meOut->Lines()->Count();
+        CtrlEnter();
+        Lines out;
+        for (int i = before; i < form->meOut->Lines()->Count(); ++i)
+            out.push_back(form->meOut->Lines()->Strings(i));
+        EXPECT_EQ(out, (Lines{"DRDK,", "====,", "ZF   ", "Rows fetched 1"})) << c.Name;
+        EXPECT_EQ(EditorLines(), c.Editor) << c.Name;
+    }
+}
+
+TEST_F(TalkWindow, StopEndsALongFetchAfterTheCurrentRow) {
+    MakeBigTable();
+    ConnectToDemo();
+    TypeLines({"select ID, KOD, NAZEV, CENA, POZN from BIG"});
+    int linesAtStop = -1;
+    Clock::time_point stopped;
+    QTimer::singleShot(300, [&] {
+        linesAtStop = form->meOut->Lines()->Count();
+        stopped = Clock::now();
+        Click(form->btnStop);
+    });
+    const int before = form->meOut->Lines()->Count();
+    Click(form->btnExec);
+    const Clock::duration afterStop = Clock::now() - stopped;
+    ASSERT_GT(linesAtStop, before + 2) << "no row was printed before the stop";
+    // No row after the one printed when Stop was pressed; then the count.
+    EXPECT_EQ(form->meOut->Lines()->Count(), linesAtStop + 1);
+    EXPECT_EQ(LastOut(), "Rows fetched " + std::to_string(kBigRows));
+    EXPECT_LT(linesAtStop - before - 2, kBigRows);
+    EXPECT_FALSE(form->btnStop->Visible());
+    EXPECT_LT(afterStop, std::chrono::seconds(2));
+    // The next statement shows the button again.
+    Run("select DRDK from KT where DRDK = 'FV'");
+    EXPECT_TRUE(form->btnStop->Visible());
+}
+
+#if KEL_TEST_FIREBIRD
+TEST_F(TalkWindow, WorksOnAFirebirdServer) {
+    testkit::FirebirdServer& server = testkit::FirebirdServer::Shared();
+    server.CreateDatabase("SRVDEMO");
+    const std::string folder = server.DataFolder().string();
+    const DialogSeen seen = PressF2({"SRVDEMO", folder, server.Address()});
+    ASSERT_EQ(seen.Count, 1);
+    ASSERT_EQ(LastOut(), ConnectedLine(folder, "SRVDEMO"));
+    EXPECT_EQ(form->Caption(), "KelTalk connected SRVDEMO");
+    EXPECT_EQ(Run("create table ST (KOD VARCHAR(4), NAZEV VARCHAR(20))"), Lines{"Command executed"});
+    EXPECT_EQ(Run("commit"), Lines{"Transaction commited"});
+    EXPECT_EQ(Run("insert into ST (KOD, NAZEV) values ('Á1', 'Šťovík')"), Lines{"Command executed"});
+    const Lines expected = {"KOD ,NAZEV" + std::string(15, ' ') + ",", "====,====================,",
+                            "Á1   Šťovík" + std::string(15, ' '), "Rows fetched 1"};
+    EXPECT_EQ(Run("select KOD, NAZEV from ST"), expected);
+    EXPECT_EQ(Run("rollback"), Lines{"Transaction rolled back"});
+    EXPECT_EQ(Run("select KOD from ST"), Lines{"Command executed"});
+    // Back to the embedded database in the same run.
+    ConnectToDemo();
+    EXPECT_EQ(Run("select DRDK from KT where DRDK = 'FV'").back(), "Rows fetched 1");
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "uTalkStart.h"
+
+#include "Forms.h"
+#include "cGuptaDb.h"
+#include "fTalk.h"
+#include "uAppStart.h"
+#include "uBridge.h"
+
+#include <cstdlib>
+
+namespace {
+
+// A fatal start-up error ends the process with exit(): the application then
+// shuts down as at the end of main, before the statics it rests on are gone.
+void FinalizeApplicationAtExit() {
+    if (Application && Application->Initialized())
+        Application->Finalize();
+}
+
+}  // namespace
+
+void KelTalkStartUp() {
+    static const bool registered = std::atexit(FinalizeApplicationAtExit) == 0;
+    (void)registered;
+    GetSharedDatabase();
+    AppStart();
+}
+
+void KelTalkShutDown() {
+    FreeAppStart();
+    UnloadBridge();
+    FreeSharedDatabase();
+}
+
+int KelTalkRun() {
+    Application->SetTitle("KelTalk");
+    KelTalkStartUp();
+    Application->CreateForm(frmTalk);
+    Application->Run();
+    // The window's query closes its cursor while the bridge is still there.
+    FreeAndNil(frmTalk);
+    KelTalkShutDown();
+    return 0;
+}
+
+int KelTalkMain(int argc, char** argv) {
+    TApplicationHost host(argc, argv);
+    return KelTalkRun();
+}
