@@ -381,6 +381,8 @@ void TControl::SetParentColor(bool on) {
 void TControl::ColorChanged() {
     ApplyPalette();
     Invalidate();
+    if (auto* wc = dynamic_cast<TWinControl*>(this))
+        wc->NotifyChildren(CM_PARENTCOLORCHANGED);
 }
 
 void TControl::ParentColorChanged() {
@@ -1091,7 +1093,16 @@ void TWinControl::EnableAlign() {
 void TWinControl::Realign() {
     if (FAlignLevel > 0 || FAligning)
         return;
+    // While its creation sets the designed bounds, a control aligns nothing;
+    // Loaded aligns once with the bounds as designed.
+    if (ComponentState().Contains(csLoading))
+        return;
     AlignAll();
+}
+
+void TWinControl::Loaded() {
+    TControl::Loaded();
+    Realign();
 }
 
 void TWinControl::AlignAll() {

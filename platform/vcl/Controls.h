@@ -395,6 +395,7 @@ protected:
     void InitWidget() override;
     void ChangeScale(int m, int d) override;
     void Notification(TComponent* component, TOperation operation) override;
+    void Loaded() override;
 
 private:
     friend class TControl;

@@ -374,6 +374,9 @@ void TCustomForm::SetVisible(bool visible) { TWinControl::SetVisible(visible); }
 
 void TCustomForm::VisibleChanged() {
     if (FVisible) {
+        // A form made without Create<T> finishes its creation here.
+        if (FFormState.Contains(fsCreating))
+            AfterConstruction();
         HandleNeeded();
         PlaceOnFirstShow();
         FFormState.Include(fsShowing);

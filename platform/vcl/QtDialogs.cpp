@@ -17,21 +17,20 @@ namespace {
 struct ButtonText {
     TMsgDlgBtn Button;
     const char16_t* Caption;
-    QMessageBox::ButtonRole Role;
 };
 
 const ButtonText Buttons[] = {
-    {TMsgDlgBtn::mbYes, u"&Ano", QMessageBox::YesRole},
-    {TMsgDlgBtn::mbNo, u"&Ne", QMessageBox::NoRole},
-    {TMsgDlgBtn::mbOK, u"OK", QMessageBox::AcceptRole},
-    {TMsgDlgBtn::mbCancel, u"Storno", QMessageBox::RejectRole},
-    {TMsgDlgBtn::mbAbort, u"&Přerušit", QMessageBox::RejectRole},
-    {TMsgDlgBtn::mbRetry, u"&Opakovat", QMessageBox::AcceptRole},
-    {TMsgDlgBtn::mbIgnore, u"&Ignorovat", QMessageBox::AcceptRole},
-    {TMsgDlgBtn::mbAll, u"&Vše", QMessageBox::AcceptRole},
-    {TMsgDlgBtn::mbNoToAll, u"N&e všem", QMessageBox::NoRole},
-    {TMsgDlgBtn::mbYesToAll, u"A&no všem", QMessageBox::YesRole},
-    {TMsgDlgBtn::mbHelp, u"&Nápověda", QMessageBox::HelpRole},
+    {TMsgDlgBtn::mbYes, u"&Ano"},
+    {TMsgDlgBtn::mbNo, u"&Ne"},
+    {TMsgDlgBtn::mbOK, u"OK"},
+    {TMsgDlgBtn::mbCancel, u"Storno"},
+    {TMsgDlgBtn::mbAbort, u"&Přerušit"},
+    {TMsgDlgBtn::mbRetry, u"&Opakovat"},
+    {TMsgDlgBtn::mbIgnore, u"&Ignorovat"},
+    {TMsgDlgBtn::mbAll, u"&Vše"},
+    {TMsgDlgBtn::mbNoToAll, u"N&e všem"},
+    {TMsgDlgBtn::mbYesToAll, u"A&no všem"},
+    {TMsgDlgBtn::mbHelp, u"&Nápověda"},
 };
 
 QString KindCaption(TMsgDlgType kind) {
@@ -94,7 +93,8 @@ public:
             for (const ButtonText& bt : Buttons) {
                 if (bt.Button != b)
                     continue;
-                QPushButton* button = box.addButton(QString::fromUtf16(bt.Caption), bt.Role);
+                // One role for all keeps the buttons in the order asked.
+                QPushButton* button = box.addButton(QString::fromUtf16(bt.Caption), QMessageBox::ActionRole);
                 made.emplace_back(button, b);
                 if (b == request.DefaultButton)
                     box.setDefaultButton(button);
