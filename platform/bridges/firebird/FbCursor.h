@@ -117,7 +117,16 @@ public:
     void SetCursorName(const std::string& name);
 
 private:
-    struct Field;
+    // One field of Firebird's output message.
+    struct Field {
+        unsigned Type = 0;  // without the nullable bit
+        int SubType = 0;
+        unsigned Length = 0;
+        int Scale = 0;
+        unsigned Charset = 0;
+        unsigned Offset = 0;
+        unsigned NullOffset = 0;
+    };
     struct Binding {
         char* Buffer = nullptr;
         int Capacity = 0;
