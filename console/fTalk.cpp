@@ -15,6 +15,7 @@
 #include "uMemResult.h"
 
 #include <algorithm>
+#include <chrono>
 
 TfrmTalk* frmTalk = nullptr;
 
@@ -308,10 +309,13 @@ void TfrmTalk::btnRollBackClick(TObject* /*Sender*/) {
 
 void TfrmTalk::Clearoutput1Click(TObject* /*Sender*/) {
     HideGrid();
+    FlushRows();
     meOut->Lines()->Clear();
 }
 
 void TfrmTalk::btnStopClick(TObject* /*Sender*/) {
+    // What was printed before Stop is in meOut when the click returns.
+    FlushRows();
     StopRequested = true;
     btnStop->Hide();
 }
@@ -362,6 +366,7 @@ int TfrmTalk::PrintedColumns() {
 }
 
 void TfrmTalk::PrintHeader() {
+    FlushRows();
     StopRequested = false;
     btnStop->Show();
     std::string header;
@@ -396,21 +401,44 @@ void TfrmTalk::PrintRows() {
             if (blanks > 0)
                 line.append(static_cast<std::size_t>(std::min(blanks, 86)), ' ');
         }
-        meOut->Lines()->Add(line);
+        QueueRow(line);
         // Lets the stop button be pressed while the rows print.
         Application->ProcessMessages();
         if (!*alive)
             return;
         // A program that is ending prints no further rows.
         if (StopRequested || Application->Terminated())
-            return;
+            break;
         const std::uint8_t status = Query->FetchNext();
         if (status != fsRow && status != fsRowStatus2)
-            return;
+            break;
     }
+    FlushRows();
+}
+
+void TfrmTalk::QueueRow(const std::string& Line) {
+    if (FPendingCount == 0)
+        FPendingSince = std::chrono::steady_clock::now();
+    else
+        FPendingRows += '\n';
+    FPendingRows += Line;
+    ++FPendingCount;
+    if (FPendingCount >= kMaxPendingRows || std::chrono::steady_clock::now() - FPendingSince >= kRowsInterval)
+        FlushRows();
+}
+
+void TfrmTalk::FlushRows() {
+    if (FPendingCount == 0)
+        return;
+    // One insertion for all of them; each line break starts a line of meOut.
+    std::string rows;
+    rows.swap(FPendingRows);
+    FPendingCount = 0;
+    meOut->Lines()->Add(rows);
 }
 
 void TfrmTalk::AddOutput(const std::string& Text) {
+    FlushRows();
     for (const std::string& line : MessageLines(Text))
         meOut->Lines()->Add(line);
 }

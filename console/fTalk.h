@@ -5,6 +5,7 @@
 #include "Forms.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,17 @@ private:
     // Prints the current row and the following ones until the end or Stop.
     void PrintRows();
     int PrintedColumns();
+    // Printed rows reach meOut together, a few times a second, when Stop is
+    // pressed, before any other output and at the end: a line added to the
+    // pane one by one costs far more than the row itself.
+    void QueueRow(const std::string& Line);
+    void FlushRows();
+
+    static constexpr int kMaxPendingRows = 5000;
+    static constexpr std::chrono::milliseconds kRowsInterval{100};
+    std::string FPendingRows;
+    int FPendingCount = 0;
+    std::chrono::steady_clock::time_point FPendingSince;
 
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

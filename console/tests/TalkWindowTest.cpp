@@ -579,9 +579,10 @@ TEST_F(TalkWindow, StopEndsALongFetchAfterTheCurrentRow) {
     int linesAtStop = -1;
     Clock::time_point stopped;
     QTimer::singleShot(300, [&] {
-        linesAtStop = form->meOut->Lines()->Count();
         stopped = Clock::now();
         Click(form->btnStop);
+        // The rows printed so far are all in the pane once the click returns.
+        linesAtStop = form->meOut->Lines()->Count();
     });
     const int before = form->meOut->Lines()->Count();
     Click(form->btnExec);
