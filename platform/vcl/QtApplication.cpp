@@ -10,6 +10,7 @@
 #include "VclWidgets.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
@@ -269,6 +270,48 @@ std::optional<bool> DispatchKey(QWidget* w, QKeyEvent* e) {
     return true;
 }
 
+// Characters an input method composes (dead keys) reach KeyPress as typed ones do.
+std::optional<bool> DispatchInputMethod(QWidget* w, QInputMethodEvent* e) {
+    auto* control = dynamic_cast<TWinControl*>(ControlOfWidget(w));
+    if (!control || control->ComponentState().Contains(csDestroying) || e->commitString().isEmpty())
+        return std::nullopt;
+    HWND hwnd = control->Handle();
+    QString commit;
+    bool changed = false;
+    for (QChar ch : e->commitString()) {
+        int byte = text::Cp1250ByteOf(ch.unicode());
+        if (byte < 32) {
+            commit += ch;
+            continue;
+        }
+        NativeInput chr{control, WM_CHAR, w, e};
+        {
+            NativeInputScope scope(chr);
+            control->Perform(WM_CHAR, static_cast<WPARAM>(byte), 1);
+        }
+        if (!IsWindow(hwnd))
+            return true;
+        int out = static_cast<int>(chr.WParam & 0xFF);
+        if (!chr.Passed) {
+            changed = true;
+            continue;
+        }
+        if (out != byte) {
+            changed = true;
+            int cp = text::Cp1250CodePoint(static_cast<unsigned char>(out));
+            if (cp >= 0)
+                commit += QChar(static_cast<char16_t>(cp));
+            continue;
+        }
+        commit += ch;
+    }
+    if (!changed)
+        return App()->Base(w, e);
+    QInputMethodEvent replaced(e->preeditString(), e->attributes());
+    replaced.setCommitString(commit, e->replacementStart(), e->replacementLength());
+    return App()->Base(w, &replaced);
+}
+
 WPARAM MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
     WPARAM f = 0;
     if (b & Qt::LeftButton)
@@ -376,6 +419,11 @@ bool TQtApplication::notify(QObject* receiver, QEvent* e) {
                     return *r;
             break;
         }
+        case QEvent::InputMethod:
+            if (auto* w = qobject_cast<QWidget*>(receiver))
+                if (auto r = DispatchInputMethod(w, static_cast<QInputMethodEvent*>(e)))
+                    return *r;
+            break;
         case QEvent::Wheel:
             if (auto* w = qobject_cast<QWidget*>(receiver))
                 if (auto r = DispatchWheel(w, static_cast<QWheelEvent*>(e)))

@@ -6,6 +6,7 @@
 #include "VclQt.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -148,6 +149,22 @@ TEST_F(Keys, CzechCharactersArriveAsWindows1250) {
     std::string expected = "žluťoučký";
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(Form->Edit->Text(), expected);
+}
+
+TEST_F(Keys, ComposedCharactersGoThroughKeyPress) {
+    Focus(Form->Edit);
+    std::string seen;
+    Form->Edit->OnKeyPress = [&](TObject*, char& c) {
+        seen += c;
+        if (c == 'é')
+            c = 'ě';
+    };
+    QInputMethodEvent compose;
+    compose.setCommitString(QString::fromUtf16(u"óé"));
+    QApplication::instance()->notify(FocusWidget(), &compose);
+    std::string typed = "óé", shown = "óě";
+    EXPECT_EQ(seen, typed);
+    EXPECT_EQ(Form->Edit->Text(), shown);
 }
 
 TEST_F(Keys, KeyDownZeroedStopsTheKeysOwnAction) {
