@@ -77,6 +77,9 @@ TEST(Timer, FiresFromTheLoopAndStopsWhenDisabled) {
 }
 
 TEST(Timer, PeekMessageTakesOnlyTimerMessagesWhenAsked) {
+    // The clock starts before the timer, so a slow form creation cannot make the tick look early.
+    QElapsedTimer clock;
+    clock.start();
     TTimer timer(nullptr);
     int ticks = 0, others = 0;
     timer.SetInterval(20);
@@ -85,8 +88,6 @@ TEST(Timer, PeekMessageTakesOnlyTimerMessagesWhenAsked) {
     form->OnClick = [&](TObject*) { ++others; };
     HWND h = form->Handle();
     PostMessage(h, WM_LBUTTONUP, 0, 0);
-    QElapsedTimer clock;
-    clock.start();
     // A loop that dispatches timer messages alone, never sleeping.
     while (ticks == 0 && clock.elapsed() < 2000) {
         TMsg msg;
