@@ -35,6 +35,7 @@ constexpr ErrorText kTexts[] = {
     {ERROR_ALREADY_EXISTS, "Nelze vytvořit soubor, který již existuje."},
     {ERROR_BAD_EXE_FORMAT, "Soubor není platnou sdílenou knihovnou ani programem."},
     {ERROR_ENVVAR_NOT_FOUND, "Systém nemůže nalézt zadanou proměnnou prostředí."},
+    {ERROR_DIRECTORY, "Název adresáře není platný."},
     {ERROR_DLL_INIT_FAILED, "Inicializace knihovny se nezdařila."},
     {ERROR_RESOURCE_DATA_NOT_FOUND, "Zadaný soubor neobsahuje oddíl prostředků."},
     {ERROR_RESOURCE_TYPE_NOT_FOUND, "Soubor nemá informace o verzi."},
