@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+class TCustomForm;
 class TGuptaQuery;
 class TKelDatabase;
-class TCtecka;
-class TFPch;
+
+// Window message sent to the main form when the work date changed.
+inline constexpr unsigned WM_WORKDATECHANGED = 1200;  // WM_USER + 176
 
 class TConfig : public TConfigOvl {
 public:
@@ -37,6 +39,8 @@ public:
     void SetCompanyId(int Value);
     int GetCompanyVariant();  // ESbNotSet 20342 unless company and variant are set
     void GetUser(int& Id, std::string& Name);  // EConfigError 20087 while nobody is signed in
+    // The user number the selections key by; 0 while nobody is signed in.
+    int UserNumber() const { return FUserId; }
     TDateTime GetWorkDate();
     void SetWorkDate(TDateTime Value);
     void PhysicalTableName(const std::string& TableName, int Year, std::string& Result);
@@ -45,6 +49,11 @@ public:
     bool HasTimeConstantValue(int Id, int Value, TDateTime Date);
     TGuptaQuery& ConfigQuery();
     TKelDatabase& ConfigDatabase();
+
+    // Nothing in this system signs a user in or sets the company variant;
+    // a host program (and the tests) may.
+    void SetUser(int Id, const std::string& Name);
+    void SetCompanyVariant(int Value);
 
     // Change notices and the lock row of a company table.
     void NotifyChange(TParamChanged Kind);
@@ -55,6 +64,10 @@ public:
     void GetInstallationCode(std::string& Code);
     void GetAddressSeries(std::string& Code);
     void GetStockSeries(std::string& Code);
+    // The companion names of the current series, read by module windows.
+    const std::string& AddressSeriesName() const { return FAddressSeriesName; }
+    const std::string& PayrollAddressSeriesName() const { return FPayrollAddressSeriesName; }
+    const std::string& StockSeriesName() const { return FStockSeriesName; }
     TDateTime GetPayrollMonth();
     TDateTime GetDMMZZA();
     TDateTime GetDMMZUZ();
@@ -77,6 +90,13 @@ private:
         int Value;
     };
 
+    int MapTimeConstantId(int Id);
+    TDateTime CompanyDate(const char* Column);
+    bool ReadSeriesTable(const std::string& Table, const std::string& Physical, std::string& Code,
+                         std::string& Name);
+    void InsertDefaultSeries(const std::string& Table, const std::string& Physical, const std::string& Code,
+                             const std::string& Name, bool& Inserted);
+
     TDateTime FWorkDate = 0;  // 0: not set yet
     int FWorkstationId = -1;  // -1: not looked up yet
     std::unique_ptr<TGuptaQuery> FQuery;  // "Query_uConfig", on first use
@@ -94,21 +114,30 @@ private:
     int FNameCounter = 0;
     std::unique_ptr<TGuptaQuery> FChangeQuery;
     std::unique_ptr<TGuptaQuery> FLockQuery;
-    std::unique_ptr<TCtecka> FReader;
-    std::unique_ptr<TFPch> FChangeFile;  // on the first notice
     int FUserId = 0;                     // 0: nobody signed in
 };
 
 // The configuration object, created on first use with the application as
 // owner; EKel 20351 once it has been freed.
 TConfig* Config();
+// The configuration object when one exists, else nullptr; creates nothing.
+TConfig* ConfigOrNull();
 
-// Fills the procedure variables of uCfgHooks; part of the start of the
-// program, before the first window.
+// For test programs: forgets that a configuration object was made, so that
+// the next Config() makes a new one. Nothing in the system calls it.
+void ForgetConfigCreation();
+
+// Fills the procedure variables of uCfgHooks and the database-name source of
+// the start context; part of the start of the program, before the first window.
 void InitConfigHooks();
 // Frees the configuration object at the end of the program; the procedure
 // variables stay as they are.
 void FinalizeConfig();
+
+// Set by the module windows' unit: tells one open form of a change notice;
+// forms that are no module window ignore it.
+using TFormConfigChangedProc = void (*)(TCustomForm* Form, TParamChanged Kind);
+extern TFormConfigChangedProc FormConfigChangedHook;
 
 // Forwarding functions.
 void PhysicalTableName(const std::string& TableName, int Year, std::string& Result);

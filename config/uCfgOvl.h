@@ -20,10 +20,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+class TConfig;
 class TGuptaQuery;
 class TqrWrk;
 
@@ -32,11 +33,17 @@ enum TCfgTableMode : std::uint8_t { cfgModeCFDX = 0, cfgModeCFDXGRID = 1, cfgMod
 
 // One cached value of a parameter, found again by key, number and column.
 struct TCfgCacheEntry {
-    std::string Key;                     // RP the entry is found under
-    std::optional<std::string> Value;    // the value's text; none: nothing stored
+    std::string Key;     // RP the entry is found under
+    std::string Owned;   // the value's bytes, when the entry holds its own
+    std::string_view Default;  // a compiled default text, referred to, not copied
+    bool HasOwned = false;
     std::unique_ptr<TCfgColumnRec> Record;  // the value of a grid column, handed out by reference
-    std::string Column;                  // JMCO, at most 32 characters
-    int Number = 0;                      // CSCF: layout or long-text number
+    std::string Column;  // JMCO, at most 32 characters
+    int Number = 0;      // CSCF: layout or long-text number
+
+    // The value as text: up to its first zero byte, as a zero-terminated buffer reads.
+    std::string Text() const;
+    void SetOwned(std::string Bytes);
 };
 
 class TConfigOvl : public TComponent {
@@ -60,6 +67,7 @@ public:
                 std::string& Key);
     // The key of the current selection, built again from it.
     void BuildScopeKey(std::string& Key);
+    const TCfgSelection& Selection() const { return FSelection; }
 
     // Typed reading; each checks the descriptor's data type first (20034).
     bool GetAsBoolean();
@@ -71,8 +79,9 @@ public:
     // The record belongs to the cache; the caller reads it in place.
     TCfgColumnRec& GetColumnRecord(const std::string& Name, int N);
 
-    // Typed writing under the lock row of CFLOCK; the cache takes the value
-    // only once the database has accepted it.
+    // Typed writing under the lock row of CFLOCK. The cache takes the value
+    // only once the database has accepted it; a failed write is rolled back,
+    // which also releases the lock row.
     void SetAsBoolean(bool V);
     void SetAsFloat(double V);
     void SetAsDate(TDateTime V);
@@ -81,10 +90,14 @@ public:
     void SetLongText(int N, const std::string& S);
     void SetColumnRecord(const std::string& Name, int N, TCfgColumnRec& Rec);
 
+    // The batch of a grid layout save: Lock, the column writes, then Commit,
+    // or Rollback on a failure.
+    void Lock();
+    void Commit();
+    void Rollback();
+
     // The compiled default of a grid column for the module selected last.
-    virtual TCfgColumnRec& GetDefaultColumn(PIDG Descriptor, const std::string& ColumnName) {
-        return SelectDefaultColumn(Descriptor, FSelection.IDM, ColumnName);
-    }
+    virtual TCfgColumnRec& GetDefaultColumn(PIDG Descriptor, const std::string& ColumnName);
 
 protected:
     void Select(PIDG Desc, int IDM, int WS, int UZ, int SB, const std::string& DE, int RR, const std::string& RD,
@@ -93,10 +106,30 @@ protected:
     void CheckQualifiers();
     std::string GetScopePattern();
     // The value of the selection in the mode set, or nullptr.
-    const std::string* FindValue();
+    TCfgCacheEntry* FindValue();
     TGuptaQuery& ConfigOvlQuery();
+    void WriteValue(const std::string& Text);
+    // Frees the configuration query ahead of the database object it is bound to.
+    void ReleaseQueries();
+    void StoreValue(const void* Data, int Length);
 
 private:
+    // The work context: this object when it is the configuration object.
+    TConfig& Context();
+    void CheckDataType(std::uint8_t DataType);
+    // Makes sure the configuration query's cursor is open (20028).
+    TGuptaQuery& ConnectedQuery();
+    std::vector<std::unique_ptr<TCfgCacheEntry>>& CacheOf(std::uint32_t IDG);
+    TCfgCacheEntry* FindCacheEntry();
+    TCfgCacheEntry* Lookup(bool DF);
+    bool LoadValue(TCfgCacheEntry& Entry);
+    void LoadDefault(TCfgCacheEntry& Entry);
+    TCfgCacheEntry* LoadGridLayout();
+    TCfgCacheEntry* AddGridDefault(const std::string& Column);
+    void UpdateCache(const void* Data, int Length);
+    void RunStore(const void* Data, int Length);
+    void BindValues(TGuptaQuery& Query, const void* Data, int Length);
+
     TCfgSelection FSelection;
     TCfgTableMode FTableMode = cfgModeCFDX;
     int FNumber = 0;
@@ -105,8 +138,11 @@ private:
 
     // Per IDG, the cached values of the parameter.
     std::vector<std::vector<std::unique_ptr<TCfgCacheEntry>>> FValueCache;
-    // Per TP, the scope pattern once read; never refreshed.
-    std::vector<std::optional<std::string>> FPatternCache;
+    // Grid entries dropped from the cache after a write; a caller may still
+    // hold the record it was handed, so they live as long as the object.
+    std::vector<std::unique_ptr<TCfgCacheEntry>> FRetired;
+    // Per TP, the scope pattern once read (empty: not read); never refreshed.
+    std::vector<std::string> FPatternCache;
 
     std::unique_ptr<TGuptaQuery> FQueryConfigOvl;  // "QueryConfigOvl", on first use
     std::unique_ptr<TqrWrk> FWork;                 // its query in result-set mode

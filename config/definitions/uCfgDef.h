@@ -177,8 +177,10 @@ public:
 // 653 to 659; empty for any other parameter or value.
 std::string GetParamOptionText(int paramNo, const std::string& value);
 
-// The application kind; nothing sets it, so it is 0.
+// The application kind; nothing in this system sets it, so it is 0 unless
+// a host program (or a test) does.
 std::uint8_t GetApplicationKind();
+void SetApplicationKind(std::uint8_t Kind);
 
 #include "uCfgDef_changes.h"
 #include "uCfgDef_params.h"

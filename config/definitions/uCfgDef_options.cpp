@@ -32,7 +32,7 @@ const TOptionText OptionTexts[] = {
     {659, "3", "Aktuální datum z počítače (stanice)"},
 };
 
-const std::uint8_t ApplicationKind = 0;
+std::uint8_t ApplicationKind = 0;
 
 }  // namespace
 
@@ -44,3 +44,5 @@ std::string GetParamOptionText(int paramNo, const std::string& value) {
 }
 
 std::uint8_t GetApplicationKind() { return ApplicationKind; }
+
+void SetApplicationKind(std::uint8_t Kind) { ApplicationKind = Kind; }

@@ -1,0 +1,13 @@
+// The engine of this test program, chosen when it is built.
+
+#include "ConfigTestEnv.h"
+
+namespace {
+
+#if KEL_TEST_FIREBIRD
+const bool registered = testkit::RegisterConfigTestEnvironment(testkit::ConfigDbMode::FirebirdEmbedded);
+#else
+const bool registered = testkit::RegisterConfigTestEnvironment(testkit::ConfigDbMode::SqlBase);
+#endif
+
+}  // namespace
