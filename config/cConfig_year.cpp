@@ -73,20 +73,24 @@ bool TConfig::ReadSeriesTable(const std::string& Table, const std::string& Physi
 void TConfig::InsertDefaultSeries(const std::string& Table, const std::string& Physical, const std::string& Code,
                                   const std::string& Name, bool& Inserted) {
     TGuptaQuery& query = ConfigQuery();
+    std::string iiTable;
+    PhysicalTableName("II", -1, iiTable);
+    query.SetSQL("SELECT II FROM " + iiTable);
+    const bool hasII = RowFetched(query.Execute());
+    const std::string ii = hasII ? SqlStringLiteral(query.Columns(0)->GetAsString()) : std::string();
     std::string insert;
     if (Table == "RS") {
-        std::string ii;
-        PhysicalTableName("II", -1, ii);
-        query.SetSQL("SELECT II FROM " + ii);
         // A warehouse series needs a code of II; without one nothing is made.
-        if (!RowFetched(query.Execute())) {
+        if (!hasII) {
             Inserted = false;
             return;
         }
-        insert = "INSERT INTO " + Physical + "(RS,NZRS,FIFO,II) VALUES (:1,:2,'N'," +
-                 SqlStringLiteral(query.Columns(0)->GetAsString()) + ")";
+        insert = "INSERT INTO " + Physical + "(RS,NZRS,FIFO,II) VALUES (:1,:2,'N'," + ii + ")";
+    } else if (hasII) {
+        // The address-book series refers to II as well and cannot do without it.
+        insert = "INSERT INTO " + Physical + "(RA,NZRA,II)VALUES (:1,:2," + ii + ")";
     } else {
-        insert = "INSERT INTO " + Physical + "(" + Table + ",NZ" + Table + ")VALUES (:1,:2)";
+        insert = "INSERT INTO " + Physical + "(RA,NZRA)VALUES (:1,:2)";
     }
     query.SetSQL(insert);
     query.Prepare();

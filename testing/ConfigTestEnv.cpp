@@ -206,14 +206,18 @@ std::string Column0(const std::string& Sql) {
 
 void CreateSystemTables(const std::vector<std::string>& Tables, bool SeedRows) {
     const TSqlWriter writer = Writer();
+    // Emptied children first, made parents first.
+    for (auto name = Tables.rbegin(); name != Tables.rend(); ++name) {
+        const std::string physical = writer.PhysicalName(*name);
+        if (TheEngine().Made.count(physical))
+            Exec("DELETE FROM " + physical);
+    }
     for (const std::string& name : Tables) {
         const TTableSpec* table = Model().FindTable(name);
         if (!table)
             throw std::runtime_error("no table " + name + " in the schema catalogue");
         const std::string physical = writer.PhysicalName(name);
-        if (TheEngine().Made.count(physical)) {
-            Exec("DELETE FROM " + physical);
-        } else {
+        if (!TheEngine().Made.count(physical)) {
             Exec(writer.CreateTable(*table));
             for (const std::string& index : writer.CreateIndexes(*table))
                 Exec(index);
