@@ -4,7 +4,9 @@
 
 namespace {
 
-#if KEL_TEST_FIREBIRD
+#if KEL_TEST_FIREBIRD_SERVER
+const bool registered = testkit::RegisterConfigTestEnvironment(testkit::ConfigDbMode::FirebirdServer);
+#elif KEL_TEST_FIREBIRD
 const bool registered = testkit::RegisterConfigTestEnvironment(testkit::ConfigDbMode::FirebirdEmbedded);
 #else
 const bool registered = testkit::RegisterConfigTestEnvironment(testkit::ConfigDbMode::SqlBase);
