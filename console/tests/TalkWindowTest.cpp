@@ -2,6 +2,7 @@
 // SQLite through the SQLBase bridge, or Firebird (embedded, and one test on
 // a server of the test's own); the engine is chosen when the program is built.
 #include "Buttons.h"
+#include "DbBuilder.h"
 #include "Cp1250.h"
 #include "DialogRecorder.h"
 #include "ExtCtrls.h"
@@ -9,6 +10,7 @@
 #include "FirebirdTestDb.h"
 #include "Menus.h"
 #include "SqliteTestDb.h"
+#include "TempDir.h"
 #include "StdCtrls.h"
 #include "WinDirs.h"
 #include "cGuptaDb.h"
@@ -27,6 +29,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -139,6 +142,38 @@ void MakeBigTable() {
             "SELECT A.N + 10 * B.N + 100 * C.N + 1000 * E.N + 10000 * F.N, 'K' || A.N || B.N, "
             "'Položka ' || C.N, 7 * E.N, 'řádek' FROM D A, D B, D C, D E, D F"});
 }
+
+// DEMO as the database builder makes it for the run command, in a folder of
+// its own; the SQLite bridge takes that folder while the object lives.
+class BuiltDemo {
+public:
+    BuiltDemo() {
+        TBuildOptions options;
+        options.Engine = kFirebird ? TSqlEngine::Firebird : TSqlEngine::SqlBase;
+        options.Name = "DEMO";
+        options.Directory = dir_.Path().string();
+        options.Demo = true;
+        Report = BuildDatabase(options);
+        if (!kFirebird) {
+            if (const char* value = std::getenv(testkit::kSqlBaseDbDirVariable))
+                previous_ = value;
+            setenv(testkit::kSqlBaseDbDirVariable, dir_.Path().c_str(), 1);
+        }
+    }
+    ~BuiltDemo() {
+        if (previous_)
+            setenv(testkit::kSqlBaseDbDirVariable, previous_->c_str(), 1);
+    }
+    BuiltDemo(const BuiltDemo&) = delete;
+    BuiltDemo& operator=(const BuiltDemo&) = delete;
+
+    std::string Folder() const { return dir_.Path().string(); }
+    TBuildReport Report;
+
+private:
+    testkit::TempDir dir_;
+    std::optional<std::string> previous_;
+};
 
 const bool registered = [] {
     ::testing::AddGlobalTestEnvironment(new ConsoleEnvironment);
@@ -509,6 +544,7 @@ TEST_F(TalkWindow, FailingStatementPrintsTheErrorAndTheConsoleGoesOn) {
     if (kFirebird) {
         // Firebird's own text tells the place.
         EXPECT_EQ(out.front().rfind("Chyba 602(", 0), 0u) << all;
+        EXPECT_NE(all.find("SQL error code = -206"), std::string::npos) << all;
         EXPECT_NE(all.find("Column unknown -NOSUCH -At line 1, column 8"), std::string::npos) << all;
     } else {
         EXPECT_EQ(out.front(), "Chyba 602(SQL ERROR");
@@ -597,6 +633,28 @@ TEST_F(TalkWindow, StopEndsALongFetchAfterTheCurrentRow) {
     // The next statement shows the button again.
     Run("select DRDK from KT where DRDK = 'FV'");
     EXPECT_TRUE(form->btnStop->Visible());
+}
+
+TEST_F(TalkWindow, OpensTheDemoOfTheRunCommandAndListsItsDocumentKinds) {
+    const BuiltDemo demo;
+    ASSERT_EQ(demo.Report.Tables, 312);
+    const DialogSeen seen = PressF2({"DEMO", demo.Folder(), ""});
+    ASSERT_EQ(seen.Count, 1);
+    ASSERT_EQ(LastOut(), ConnectedLine(kFirebird ? demo.Folder() : seen.DbDir, "DEMO"));
+    // The statement the README gives a new user.
+    const Lines out = Run("select DRDK, DE, NZRD from VDRDK_100108 where DRDK is not null order by DRDK");
+    ASSERT_EQ(out.size(), 25u);
+    // The series name is 30 long.
+    EXPECT_EQ(out[0], "DRDK,DE ,NZRD" + std::string(26, ' ') + ",");
+    EXPECT_EQ(out[1], "====,===," + std::string(30, '=') + ",");
+    EXPECT_EQ(out[2], "BE   BVY Výpisy účtu v EUR" + std::string(14, ' '));
+    EXPECT_EQ(out[16], "PK   PKL Pokladna" + std::string(23, ' '));
+    EXPECT_EQ(out[24], "Rows fetched 22");
+    std::string kinds;
+    for (std::size_t i = 2; i < 24; ++i)
+        kinds += out[i].substr(0, 3);
+    EXPECT_EQ(kinds, "BE BV DL EM FP FV JD KP KV MZ OD OP OV OZ PK PR PU PV UD VY ZF ZP ");
+    form->Query->SetActive(false);
 }
 
 #if KEL_TEST_FIREBIRD
