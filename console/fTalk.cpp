@@ -385,6 +385,7 @@ void TfrmTalk::PrintHeader() {
     }
     meOut->Lines()->Add(header);
     meOut->Lines()->Add(underline);
+    ShowOutputEnd();
 }
 
 void TfrmTalk::PrintRows() {
@@ -435,12 +436,19 @@ void TfrmTalk::FlushRows() {
     rows.swap(FPendingRows);
     FPendingCount = 0;
     meOut->Lines()->Add(rows);
+    ShowOutputEnd();
+}
+
+void TfrmTalk::ShowOutputEnd() {
+    // The caret after the last line keeps what was added last in view.
+    meOut->SetCaretPos(Point(0, meOut->Lines()->Count()));
 }
 
 void TfrmTalk::AddOutput(const std::string& Text) {
     FlushRows();
     for (const std::string& line : MessageLines(Text))
         meOut->Lines()->Add(line);
+    ShowOutputEnd();
 }
 
 void TfrmTalk::HideGrid() {

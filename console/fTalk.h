@@ -88,6 +88,7 @@ private:
     // pane one by one costs far more than the row itself.
     void QueueRow(const std::string& Line);
     void FlushRows();
+    void ShowOutputEnd();
 
     static constexpr int kMaxPendingRows = 5000;
     static constexpr std::chrono::milliseconds kRowsInterval{100};

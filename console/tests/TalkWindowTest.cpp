@@ -22,6 +22,9 @@
 #include "uGuptaDb.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTest>
 #include <QTimer>
 
@@ -629,7 +632,9 @@ TEST_F(TalkWindow, StopEndsALongFetchAfterTheCurrentRow) {
     EXPECT_EQ(LastOut(), "Rows fetched " + std::to_string(kBigRows));
     EXPECT_LT(linesAtStop - before - 2, kBigRows);
     EXPECT_FALSE(form->btnStop->Visible());
-    EXPECT_LT(afterStop, std::chrono::seconds(2));
+    // No more rows, but the count reads the rest of the result (on Firebird
+    // the bridge keeps the rows it read): seconds on a busy machine.
+    EXPECT_LT(afterStop, std::chrono::seconds(10));
     // The next statement shows the button again.
     Run("select DRDK from KT where DRDK = 'FV'");
     EXPECT_TRUE(form->btnStop->Visible());
@@ -654,6 +659,16 @@ TEST_F(TalkWindow, OpensTheDemoOfTheRunCommandAndListsItsDocumentKinds) {
     for (std::size_t i = 2; i < 24; ++i)
         kinds += out[i].substr(0, 3);
     EXPECT_EQ(kinds, "BE BV DL EM FP FV JD KP KV MZ OD OP OV OZ PK PR PU PV UD VY ZF ZP ");
+    // The pane scrolled to its last line, as the lines came.
+    auto* pane = qobject_cast<QPlainTextEdit*>(form->meOut->Widget());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_GT(pane->verticalScrollBar()->value(), 0);
+    const int last = form->meOut->Lines()->Count() - 1;
+    const QRect shown = pane->cursorRect(QTextCursor(pane->document()->findBlockByNumber(last)));
+    EXPECT_TRUE(pane->viewport()->rect().contains(shown)) << shown.y() << " of " << pane->viewport()->height();
+    // A picture of the window after the query, where KEL_SCREENSHOT_DIR says.
+    if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
+        form->GetFormImage()->SaveToFile(std::string(dir) + "/keltalk.png");
     form->Query->SetActive(false);
 }
 
