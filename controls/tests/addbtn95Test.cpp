@@ -63,11 +63,19 @@ TEST(CheckBox95, PropertiesBecomeTheButtonStyles) {
 
 TEST(CheckBox95, ANewControlHasButtonLeftTextLeftAtTheTop) {
     TCheckBox95 check(nullptr);
+    TRadioButton95 radio(nullptr);
+    EXPECT_EQ(check.ClassName(), "TCheckBox95");
+    EXPECT_EQ(radio.ClassName(), "TRadioButton95");
     EXPECT_EQ(check.Alignment(), taLeftJustify);
     EXPECT_EQ(check.AlignmentBtn(), taLeftJustify);
     EXPECT_FALSE(check.LikePushButton());
     EXPECT_EQ(check.VerticalAlignment(), vaTop);
     EXPECT_FALSE(check.WordWrap());
+    EXPECT_EQ(radio.Alignment(), taLeftJustify);
+    EXPECT_EQ(radio.AlignmentBtn(), taLeftJustify);
+    EXPECT_FALSE(radio.LikePushButton());
+    EXPECT_EQ(radio.VerticalAlignment(), vaTop);
+    EXPECT_FALSE(radio.WordWrap());
 }
 
 TEST(CheckBox95, WindowIsMadeAgainOnlyForAChangedValue) {

@@ -153,11 +153,7 @@ public:
         FTabs->setDrawBase(false);
         FTabs->setExpanding(false);
         QObject::connect(FTabs, &QTabBar::tabBarClicked, [this](int index) {
-            try {
-                FControl->TabClicked(index);
-            } catch (...) {
-                VclHandleException();
-            }
+            VclGuarded([&] { FControl->TabClicked(index); });
         });
     }
     QTabBar* Tabs() const { return FTabs; }
@@ -302,7 +298,7 @@ void TPageControl::UpdateTabs() {
     auto* w = dynamic_cast<PageWidget*>(Widget());
     if (!w || FUpdatingTabs)
         return;
-    FUpdatingTabs = true;
+    TVclFlagScope updating(FUpdatingTabs);
     QTabBar* tabs = w->Tabs();
     while (tabs->count() > 0)
         tabs->removeTab(0);
@@ -310,7 +306,6 @@ void TPageControl::UpdateTabs() {
         if (page->TabVisible())
             tabs->addTab(ToQ(page->Caption()));
     tabs->setCurrentIndex(TabIndex());
-    FUpdatingTabs = false;
 }
 
 void TPageControl::TabClicked(int tabIndex) {

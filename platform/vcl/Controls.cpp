@@ -63,12 +63,10 @@ void TVclPaintWidget::paintEvent(QPaintEvent* event) {
     if (FControl->ComponentState().Contains(csDestroying))
         return;
     QPainter painter(this);
-    try {
+    VclGuarded([&] {
         TRect clip = FromQRect(event->rect());
         FControl->Perform(WM_PAINT, reinterpret_cast<WPARAM>(&painter), reinterpret_cast<LPARAM>(&clip));
-    } catch (...) {
-        VclHandleException();
-    }
+    });
 }
 
 bool TVclPaintWidget::event(QEvent* event) { return QWidget::event(event); }
@@ -1106,16 +1104,10 @@ void TWinControl::Loaded() {
 }
 
 void TWinControl::AlignAll() {
-    FAligning = true;
-    try {
-        TRect r = ClientRect();
-        AdjustClientRect(r);
-        AlignControls(nullptr, r);
-    } catch (...) {
-        FAligning = false;
-        throw;
-    }
-    FAligning = false;
+    TVclFlagScope aligning(FAligning);
+    TRect r = ClientRect();
+    AdjustClientRect(r);
+    AlignControls(nullptr, r);
 }
 
 void TWinControl::AdjustClientRect(TRect& r) const { InflateRect(r, -FBorderWidth, -FBorderWidth); }
@@ -1352,26 +1344,18 @@ TCustomControl::~TCustomControl() = default;
 QWidget* TCustomControl::CreateWidget() { return new TVclPaintWidget(this); }
 
 void TCustomControl::PaintHandler(QPainter* painter, const TRect& clip) {
-    FCanvas->BeginPaint(painter, clip);
-    try {
-        PaintNonClient(FCanvas.get());
-        TPoint off = WidgetClientOffset();
-        painter->save();
-        painter->translate(off.X, off.Y);
-        TRect client = ClientRect();
-        painter->setClipRect(ToQRect(client), Qt::IntersectClip);
-        FCanvas->BeginPaint(painter, client);
-        if (!ControlStyle().Contains(csOpaque))
-            painter->fillRect(ToQRect(client), ToQColor(Color()));
-        FCanvas->Font()->Assign(Font());
-        FCanvas->Brush()->SetColor(Color());
-        Paint();
-        painter->restore();
-    } catch (...) {
-        FCanvas->EndPaint();
-        throw;
-    }
-    FCanvas->EndPaint();
+    TVclPaintScope scope(FCanvas.get(), painter, clip);
+    PaintNonClient(FCanvas.get());
+    TPoint off = WidgetClientOffset();
+    painter->translate(off.X, off.Y);
+    TRect client = ClientRect();
+    painter->setClipRect(ToQRect(client), Qt::IntersectClip);
+    FCanvas->BeginPaint(painter, client);
+    if (!ControlStyle().Contains(csOpaque))
+        painter->fillRect(ToQRect(client), ToQColor(Color()));
+    FCanvas->Font()->Assign(Font());
+    FCanvas->Brush()->SetColor(Color());
+    Paint();
 }
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TCanvas>()) {
@@ -1386,16 +1370,10 @@ QWidget* TGraphicControl::CreateWidget() {
 }
 
 void TGraphicControl::PaintHandler(QPainter* painter, const TRect& clip) {
-    FCanvas->BeginPaint(painter, clip);
-    try {
-        FCanvas->Font()->Assign(Font());
-        FCanvas->Brush()->SetColor(Color());
-        Paint();
-    } catch (...) {
-        FCanvas->EndPaint();
-        throw;
-    }
-    FCanvas->EndPaint();
+    TVclPaintScope scope(FCanvas.get(), painter, clip);
+    FCanvas->Font()->Assign(Font());
+    FCanvas->Brush()->SetColor(Color());
+    Paint();
 }
 
 // ---- free functions ----

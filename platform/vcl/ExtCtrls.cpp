@@ -385,11 +385,7 @@ TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
     FHandle = AllocateHWnd(
         [this](TMessage& m) {
             if (m.Msg == WM_TIMER) {
-                try {
-                    Timer();
-                } catch (...) {
-                    VclHandleException();
-                }
+                VclGuarded([&] { Timer(); });
             }
         },
         this);
@@ -471,12 +467,13 @@ void TCustomRadioGroup::UpdateButtons() {
         };
         FButtons.push_back(b);
     }
-    FUpdating = true;
-    for (std::size_t i = 0; i < FButtons.size(); ++i) {
-        FButtons[i]->SetCaption(FItems->Get(static_cast<int>(i)));
-        FButtons[i]->SetChecked(static_cast<int>(i) == FItemIndex);
+    {
+        TVclFlagScope updating(FUpdating);
+        for (std::size_t i = 0; i < FButtons.size(); ++i) {
+            FButtons[i]->SetCaption(FItems->Get(static_cast<int>(i)));
+            FButtons[i]->SetChecked(static_cast<int>(i) == FItemIndex);
+        }
     }
-    FUpdating = false;
     if (FItemIndex >= FItems->Count())
         FItemIndex = -1;
     ArrangeButtons();
@@ -504,10 +501,9 @@ void TCustomRadioGroup::SetItemIndex(int index) {
     if (index == FItemIndex)
         return;
     FItemIndex = index;
-    FUpdating = true;
+    TVclFlagScope updating(FUpdating);
     for (std::size_t i = 0; i < FButtons.size(); ++i)
         FButtons[i]->SetChecked(static_cast<int>(i) == index);
-    FUpdating = false;
 }
 
 void TCustomRadioGroup::SetColumns(int columns) {

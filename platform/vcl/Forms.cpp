@@ -253,22 +253,13 @@ void TCustomForm::WidgetMovedOrSized(int left, int top, int clientWidth, int cli
 
 void TCustomForm::PaintHandler(QPainter* painter, const TRect& clip) {
     TPoint off = WidgetClientOffset();
-    painter->save();
+    TVclPaintScope scope(FCanvas.get(), painter, clip);
     painter->translate(off.X, off.Y);
     TRect client = ClientRect();
     painter->fillRect(ToQRect(client), ToQColor(Color()));
-    FCanvas->BeginPaint(painter, clip);
-    try {
-        FCanvas->Font()->Assign(Font());
-        FCanvas->Brush()->SetColor(Color());
-        Paint();
-    } catch (...) {
-        FCanvas->EndPaint();
-        painter->restore();
-        throw;
-    }
-    FCanvas->EndPaint();
-    painter->restore();
+    FCanvas->Font()->Assign(Font());
+    FCanvas->Brush()->SetColor(Color());
+    Paint();
 }
 
 void TCustomForm::TextChanged() {

@@ -127,51 +127,21 @@ void TGraphicsObject::Changed() {
 
 TFont::TFont() = default;
 
-void TFont::SetName(const std::string& name) {
-    if (name != FName) {
-        FName = name;
-        Changed();
-    }
-}
+void TFont::SetName(const std::string& name) { Store(FName, name); }
 
-void TFont::SetHeight(int height) {
-    if (height != FHeight) {
-        FHeight = height;
-        Changed();
-    }
-}
+void TFont::SetHeight(int height) { Store(FHeight, height); }
 
 int TFont::Size() const { return -MulDiv(FHeight, 72, 96); }
 
 void TFont::SetSize(int points) { SetHeight(-MulDiv(points, 96, 72)); }
 
-void TFont::SetStyle(TFontStyles style) {
-    if (!(style == FStyle)) {
-        FStyle = style;
-        Changed();
-    }
-}
+void TFont::SetStyle(TFontStyles style) { Store(FStyle, style); }
 
-void TFont::SetColor(TColor color) {
-    if (color != FColor) {
-        FColor = color;
-        Changed();
-    }
-}
+void TFont::SetColor(TColor color) { Store(FColor, color); }
 
-void TFont::SetCharset(TFontCharset charset) {
-    if (charset != FCharset) {
-        FCharset = charset;
-        Changed();
-    }
-}
+void TFont::SetCharset(TFontCharset charset) { Store(FCharset, charset); }
 
-void TFont::SetPitch(TFontPitch pitch) {
-    if (pitch != FPitch) {
-        FPitch = pitch;
-        Changed();
-    }
-}
+void TFont::SetPitch(TFontPitch pitch) { Store(FPitch, pitch); }
 
 bool TFont::SameAs(const TFont& o) const {
     return FName == o.FName && FHeight == o.FHeight && FStyle == o.FStyle && FColor == o.FColor &&
@@ -194,30 +164,10 @@ void TFont::Assign(const TPersistent* source) {
     TPersistent::Assign(source);
 }
 
-void TPen::SetColor(TColor c) {
-    if (c != FColor) {
-        FColor = c;
-        Changed();
-    }
-}
-void TPen::SetWidth(int w) {
-    if (w != FWidth) {
-        FWidth = w;
-        Changed();
-    }
-}
-void TPen::SetStyle(TPenStyle s) {
-    if (s != FStyle) {
-        FStyle = s;
-        Changed();
-    }
-}
-void TPen::SetMode(TPenMode m) {
-    if (m != FMode) {
-        FMode = m;
-        Changed();
-    }
-}
+void TPen::SetColor(TColor c) { Store(FColor, c); }
+void TPen::SetWidth(int w) { Store(FWidth, w); }
+void TPen::SetStyle(TPenStyle s) { Store(FStyle, s); }
+void TPen::SetMode(TPenMode m) { Store(FMode, m); }
 void TPen::Assign(const TPersistent* source) {
     if (auto* p = dynamic_cast<const TPen*>(source)) {
         FColor = p->FColor;
@@ -238,12 +188,7 @@ void TBrush::SetColor(TColor c) {
         Changed();
     }
 }
-void TBrush::SetStyle(TBrushStyle s) {
-    if (s != FStyle) {
-        FStyle = s;
-        Changed();
-    }
-}
+void TBrush::SetStyle(TBrushStyle s) { Store(FStyle, s); }
 void TBrush::Assign(const TPersistent* source) {
     if (auto* b = dynamic_cast<const TBrush*>(source)) {
         FColor = b->FColor;

@@ -96,6 +96,14 @@ public:
 
 protected:
     virtual void Changed();
+    // Takes a new value of a field and tells of the change.
+    template <class T>
+    void Store(T& field, const T& value) {
+        if (field == value)
+            return;
+        field = value;
+        Changed();
+    }
 };
 
 class TFont : public TGraphicsObject {

@@ -7,6 +7,16 @@
 
 struct TCustomImageList::Impl {
     std::vector<QImage> Pictures;
+
+    // Keeps pics and puts their slots into images at index; the index, or -1
+    // when there were none.
+    int Insert(std::vector<int>& images, int index, const std::vector<QImage>& pics) {
+        for (std::size_t i = 0; i < pics.size(); ++i) {
+            Pictures.push_back(pics[i]);
+            images.insert(images.begin() + index + static_cast<int>(i), static_cast<int>(Pictures.size()) - 1);
+        }
+        return pics.empty() ? -1 : index;
+    }
 };
 
 TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<Impl>()) {}
@@ -49,53 +59,43 @@ std::vector<QImage> Split(const QImage& image, const QImage* mask, QRgb key, boo
     return result;
 }
 
+// Split by a mask bitmap: its white pixels are transparent.
+std::vector<QImage> SplitMasked(const TBitmap& image, const TBitmap* mask, int w, int h) {
+    QImage m = mask ? mask->Image() : QImage();
+    return Split(image.Image(), mask ? &m : nullptr, 0, false, w, h);
+}
+
 }  // namespace
 
 int TCustomImageList::Add(const TBitmap* image, const TBitmap* mask) {
     if (!image)
         return -1;
-    QImage m = mask ? mask->Image() : QImage();
-    auto pics = Split(image->Image(), mask ? &m : nullptr, 0, false, FWidth, FHeight);
-    int first = Count();
-    for (QImage& p : pics) {
-        FImpl->Pictures.push_back(p);
-        FImages.push_back(static_cast<int>(FImpl->Pictures.size()) - 1);
-    }
+    int first = FImpl->Insert(FImages, Count(), SplitMasked(*image, mask, FWidth, FHeight));
     Change();
-    return pics.empty() ? -1 : first;
+    return first;
 }
 
 int TCustomImageList::AddMasked(const TBitmap* image, TColor maskColor) {
     if (!image)
         return -1;
     TColor key = maskColor == clDefault ? image->TransparentColor() : maskColor;
-    auto pics = Split(image->Image(), nullptr, ToQColor(key).rgb(), true, FWidth, FHeight);
-    int first = Count();
-    for (QImage& p : pics) {
-        FImpl->Pictures.push_back(p);
-        FImages.push_back(static_cast<int>(FImpl->Pictures.size()) - 1);
-    }
+    int first = FImpl->Insert(FImages, Count(), Split(image->Image(), nullptr, ToQColor(key).rgb(), true, FWidth, FHeight));
     Change();
-    return pics.empty() ? -1 : first;
+    return first;
 }
 
 void TCustomImageList::Insert(int index, const TBitmap* image, const TBitmap* mask) {
     if (index < 0 || index > Count())
         throw EInvalidOperation("Invalid ImageList index");
-    QImage m = mask ? mask->Image() : QImage();
-    auto pics = Split(image->Image(), mask ? &m : nullptr, 0, false, FWidth, FHeight);
-    for (std::size_t i = 0; i < pics.size(); ++i) {
-        FImpl->Pictures.push_back(pics[i]);
-        FImages.insert(FImages.begin() + index + static_cast<int>(i), static_cast<int>(FImpl->Pictures.size()) - 1);
-    }
+    if (image)
+        FImpl->Insert(FImages, index, SplitMasked(*image, mask, FWidth, FHeight));
     Change();
 }
 
 void TCustomImageList::Replace(int index, const TBitmap* image, const TBitmap* mask) {
     if (index < 0 || index >= Count())
         throw EInvalidOperation("Invalid ImageList index");
-    QImage m = mask ? mask->Image() : QImage();
-    auto pics = Split(image->Image(), mask ? &m : nullptr, 0, false, FWidth, FHeight);
+    auto pics = image ? SplitMasked(*image, mask, FWidth, FHeight) : std::vector<QImage>();
     if (!pics.empty())
         FImpl->Pictures[static_cast<std::size_t>(FImages[static_cast<std::size_t>(index)])] = pics[0];
     Change();

@@ -18,14 +18,6 @@
 
 namespace {
 
-template <class F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (...) {
-        VclHandleException();
-    }
-}
 
 struct Entry {
     std::string Text;
@@ -142,11 +134,11 @@ public:
             state.Include(odFocused);
         if (!(option.state & QStyle::State_Enabled))
             state.Include(odDisabled);
-        Guarded([&] { FList->DrawItemFor(painter, index.row(), FromQRect(option.rect), state); });
+        VclGuarded([&] { FList->DrawItemFor(painter, index.row(), FromQRect(option.rect), state); });
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         int h = 16;
-        Guarded([&] { h = FList->MeasureItemFor(index.row()); });
+        VclGuarded([&] { h = FList->MeasureItemFor(index.row()); });
         return QSize(option.rect.width(), h);
     }
 
@@ -160,10 +152,10 @@ public:
         setItemDelegate(new ListDelegate(list));
         setUniformItemSizes(list->Style() != lbOwnerDrawVariable);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        connect(this, &QListWidget::itemSelectionChanged, [this] { Guarded([&] { FList->UserSelectionChanged(); }); });
+        connect(this, &QListWidget::itemSelectionChanged, [this] { VclGuarded([&] { FList->UserSelectionChanged(); }); });
         connect(this, &QListWidget::currentRowChanged, [this](int) {
             if (FList->MultiSelect())
-                Guarded([&] { FList->UserSelectionChanged(); });
+                VclGuarded([&] { FList->UserSelectionChanged(); });
         });
     }
 
@@ -232,7 +224,7 @@ void TCustomListBox::SyncWidget() {
     auto* w = dynamic_cast<QListWidget*>(Widget());
     if (!w)
         return;
-    FSyncing = true;
+    TVclFlagScope syncing(FSyncing);
     w->clear();
     for (int i = 0; i < Count(); ++i)
         w->addItem(ToQ(FItems->Get(i)));
@@ -241,7 +233,6 @@ void TCustomListBox::SyncWidget() {
             w->item(i)->setSelected(true);
     if (FItemIndex >= 0)
         w->setCurrentRow(FItemIndex, FMultiSelect ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
-    FSyncing = false;
 }
 
 void TCustomListBox::UserSelectionChanged() {
@@ -277,7 +268,7 @@ void TCustomListBox::SetItemIndex(int index) {
     auto* w = dynamic_cast<QListWidget*>(Widget());
     if (!w)
         return;
-    FSyncing = true;
+    TVclFlagScope syncing(FSyncing);
     if (index < 0) {
         if (!FMultiSelect)
             w->clearSelection();
@@ -285,7 +276,6 @@ void TCustomListBox::SetItemIndex(int index) {
     } else {
         w->setCurrentRow(index, FMultiSelect ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
     }
-    FSyncing = false;
 }
 
 void TCustomListBox::SetMultiSelect(bool on) {
@@ -313,9 +303,8 @@ void TCustomListBox::SetSelected(int index, bool on) {
     }
     FSelected[static_cast<std::size_t>(index)] = on;
     if (auto* w = dynamic_cast<QListWidget*>(Widget())) {
-        FSyncing = true;
+        TVclFlagScope syncing(FSyncing);
         w->item(index)->setSelected(on);
-        FSyncing = false;
     }
 }
 
@@ -411,8 +400,7 @@ void TCustomListBox::SetBorderStyle(TBorderStyle style) {
 }
 
 void TCustomListBox::DrawItemFor(QPainter* painter, int index, const TRect& rect, TOwnerDrawState state) {
-    painter->save();
-    FCanvas->BeginPaint(painter, rect);
+    TVclPaintScope scope(FCanvas.get(), painter, rect);
     FCanvas->Font()->Assign(Font());
     if (state.Contains(odSelected)) {
         FCanvas->Brush()->SetColor(clHighlight);
@@ -420,20 +408,12 @@ void TCustomListBox::DrawItemFor(QPainter* painter, int index, const TRect& rect
     } else {
         FCanvas->Brush()->SetColor(Color());
     }
-    try {
-        if (FStyle != lbStandard && OnDrawItem)
-            OnDrawItem(this, index, rect, state);
-        else
-            DrawItem(index, rect, state);
-        if (state.Contains(odFocused))
-            FCanvas->DrawFocusRect(rect);
-    } catch (...) {
-        FCanvas->EndPaint();
-        painter->restore();
-        throw;
-    }
-    FCanvas->EndPaint();
-    painter->restore();
+    if (FStyle != lbStandard && OnDrawItem)
+        OnDrawItem(this, index, rect, state);
+    else
+        DrawItem(index, rect, state);
+    if (state.Contains(odFocused))
+        FCanvas->DrawFocusRect(rect);
 }
 
 void TCustomListBox::DrawItem(int index, TRect rect, TOwnerDrawState) {
@@ -449,15 +429,15 @@ namespace {
 class ComboWidget final : public QComboBox {
 public:
     explicit ComboWidget(TCustomComboBox* combo) : FCombo(combo) {
-        connect(this, qOverload<int>(&QComboBox::activated), [this](int i) { Guarded([&] { FCombo->WidgetSelected(i); }); });
+        connect(this, qOverload<int>(&QComboBox::activated), [this](int i) { VclGuarded([&] { FCombo->WidgetSelected(i); }); });
     }
     void showPopup() override {
-        Guarded([&] { FCombo->WidgetDropDown(); });
+        VclGuarded([&] { FCombo->WidgetDropDown(); });
         QComboBox::showPopup();
     }
     void hidePopup() override {
         QComboBox::hidePopup();
-        Guarded([&] { FCombo->WidgetCloseUp(); });
+        VclGuarded([&] { FCombo->WidgetCloseUp(); });
     }
 
 private:
@@ -490,7 +470,7 @@ void TCustomComboBox::InitWidget() {
     w->setMaxVisibleItems(std::max(1, FDropDownCount));
     if (editable) {
         QObject::connect(w->lineEdit(), &QLineEdit::textEdited,
-                         [this](const QString& t) { Guarded([&] { WidgetTextEdited(FromQ(t)); }); });
+                         [this](const QString& t) { VclGuarded([&] { WidgetTextEdited(FromQ(t)); }); });
         if (FMaxLength > 0)
             w->lineEdit()->setMaxLength(FMaxLength);
     }
@@ -510,14 +490,13 @@ void TCustomComboBox::SyncWidget() {
     auto* w = dynamic_cast<QComboBox*>(Widget());
     if (!w)
         return;
-    FSyncing = true;
+    TVclFlagScope syncing(FSyncing);
     w->clear();
     for (int i = 0; i < FItems->Count(); ++i)
         w->addItem(ToQ(FItems->Get(i)));
     w->setCurrentIndex(FItemIndex);
     if (w->isEditable())
         w->setEditText(ToQ(FText));
-    FSyncing = false;
 }
 
 void TCustomComboBox::ItemsChanged() {

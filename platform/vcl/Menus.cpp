@@ -319,11 +319,7 @@ void FillMenu(QMenu* menu, TMenuItem* parent) {
         } else {
             a = menu->addAction(QString());
             QObject::connect(a, &QAction::triggered, [item] {
-                try {
-                    item->Click();
-                } catch (...) {
-                    VclHandleException();
-                }
+                VclGuarded([&] { item->Click(); });
             });
         }
         item->SetAction(a);
@@ -390,11 +386,7 @@ void TMainMenu::Rebuild() {
         } else {
             a = FBar->addAction(ToQ(top->Caption()));
             QObject::connect(a, &QAction::triggered, [top] {
-                try {
-                    top->Click();
-                } catch (...) {
-                    VclHandleException();
-                }
+                VclGuarded([&] { top->Click(); });
             });
         }
         top->SetAction(a);

@@ -196,11 +196,7 @@ void DispatchMessage(const TMsg& msg) {
         else if (IsWindow(msg.hwnd))
             return;  // killed while it waited
     }
-    try {
-        SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-    } catch (...) {
-        VclHandleException();
-    }
+    VclGuarded([&] { SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam); });
 }
 
 int QueuedMessageCount() {

@@ -478,7 +478,7 @@ bool TQtApplication::notify(QObject* receiver, QEvent* e) {
 }
 
 void FocusChanged(QWidget* old, QWidget* now) {
-    try {
+    VclGuarded([&] {
         auto* from = dynamic_cast<TWinControl*>(old ? ControlOfWidget(old) : nullptr);
         auto* to = dynamic_cast<TWinControl*>(now ? ControlOfWidget(now) : nullptr);
         if (from == to)
@@ -487,9 +487,7 @@ void FocusChanged(QWidget* old, QWidget* now) {
             from->Perform(WM_KILLFOCUS, reinterpret_cast<WPARAM>(to && to->HandleAllocated() ? to->Handle() : nullptr));
         if (to && !to->ComponentState().Contains(csDestroying))
             to->Perform(WM_SETFOCUS, 0);
-    } catch (...) {
-        VclHandleException();
-    }
+    });
 }
 
 // Hint timing follows the application's settings.

@@ -25,15 +25,6 @@
 
 namespace {
 
-// Runs a handler coming from a Qt signal, as every entry from Qt must.
-template <class F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (...) {
-        VclHandleException();
-    }
-}
 
 }  // namespace
 
@@ -210,7 +201,7 @@ QWidget* TCustomEdit::CreateWidget() {
     auto* w = new EditWidget(this);
     QObject::connect(w, &QLineEdit::textChanged, [this](const QString& t) {
         if (!FSettingText)
-            Guarded([&] { WidgetTextChanged(FromQ(t)); });
+            VclGuarded([&] { WidgetTextChanged(FromQ(t)); });
     });
     return w;
 }
@@ -526,7 +517,7 @@ QWidget* TCustomMemo::CreateWidget() {
     auto* w = new MemoWidget(this);
     QObject::connect(w, &QPlainTextEdit::textChanged, [this] {
         if (!FSettingText)
-            Guarded([&] {
+            VclGuarded([&] {
                 FModified = true;
                 Change();
             });
@@ -725,7 +716,7 @@ TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {
 QWidget* TButton::CreateWidget() {
     auto* w = new PushWidget(this);
     w->setAutoDefault(false);
-    QObject::connect(w, &QPushButton::clicked, [this] { Guarded([&] { Click(); }); });
+    QObject::connect(w, &QPushButton::clicked, [this] { VclGuarded([&] { Click(); }); });
     return w;
 }
 
@@ -786,7 +777,7 @@ public:
 protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
     void nextCheckState() override {
-        Guarded([&] { FControl->Toggle(); });
+        VclGuarded([&] { FControl->Toggle(); });
         setChecked(FControl->State() != cbUnchecked);
     }
     void checkStateSet() override {}

@@ -2,6 +2,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "ImgList.h"
 
 #include <QApplication>
 
@@ -162,6 +163,55 @@ TEST(Canvas, ControlsPaintThroughTheirCanvasIntoTheFormImage) {
     box->Canvas()->FillRect(Rect(0, 0, 5, 5));
     EXPECT_FALSE(box->Canvas()->CanDraw());
     EXPECT_GT(box->Canvas()->TextWidth("x"), 0);
+}
+
+
+TEST(ImageList, StripSplitsIntoPicturesThatKeepTheirPlaces) {
+    TImageList list(nullptr);
+    list.SetWidth(4);
+    list.SetHeight(4);
+    int changes = 0;
+    list.OnChange = [&](TObject*) { ++changes; };
+    // A strip of two pictures: red with one olive (transparent) pixel, then blue.
+    TBitmap strip;
+    strip.SetSize(8, 4);
+    strip.Canvas()->Brush()->SetColor(clRed);
+    strip.Canvas()->FillRect(Rect(0, 0, 4, 4));
+    strip.Canvas()->Brush()->SetColor(clBlue);
+    strip.Canvas()->FillRect(Rect(4, 0, 8, 4));
+    strip.Canvas()->SetPixel(1, 1, clOlive);
+    EXPECT_EQ(list.AddMasked(&strip, clOlive), 0);
+    EXPECT_EQ(list.Count(), 2);
+    TBitmap lime;
+    lime.SetSize(4, 4);
+    lime.Canvas()->Brush()->SetColor(clLime);
+    lime.Canvas()->FillRect(Rect(0, 0, 4, 4));
+    list.Insert(0, &lime, nullptr);
+    EXPECT_EQ(list.Add(&lime, nullptr), 3);
+    EXPECT_EQ(list.Count(), 4);
+    // Nothing to add changes nothing and breaks nothing.
+    EXPECT_EQ(list.Add(nullptr, nullptr), -1);
+    list.Insert(1, nullptr, nullptr);
+    list.Replace(1, nullptr, nullptr);
+    EXPECT_EQ(list.Count(), 4);
+    EXPECT_THROW(list.Insert(5, &lime, nullptr), EInvalidOperation);
+    EXPECT_THROW(list.Delete(4), EInvalidOperation);
+
+    TBitmap target;
+    target.SetSize(20, 4);
+    target.Canvas()->Brush()->SetColor(clWhite);
+    target.Canvas()->FillRect(Rect(0, 0, 20, 4));
+    for (int i = 0; i < list.Count(); ++i)
+        list.Draw(target.Canvas(), i * 5, 0, i);
+    const TColor expected[] = {clLime, clRed, clBlue, clLime};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(target.Canvas()->Pixel(i * 5 + 2, 2), expected[i]) << i;
+    EXPECT_EQ(target.Canvas()->Pixel(5 + 1, 1), clWhite);
+    list.Delete(0);
+    TBitmap first;
+    list.GetBitmap(0, &first);
+    EXPECT_EQ(first.Canvas()->Pixel(0, 0), clRed);
+    EXPECT_GE(changes, 6);
 }
 
 }  // namespace
