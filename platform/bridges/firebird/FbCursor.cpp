@@ -543,6 +543,8 @@ void FbCursor::Execute() {
             position_ = 0;
             nextRow_ = 0;
             rowCount_ = -1;
+            readUpTo_ = 0;
+            readAgain_.clear();
         } else {
             statement_->execute(&status, transaction, input, input ? inputBuffer.data() : nullptr,
                                 fields_.empty() ? nullptr : output_, fields_.empty() ? nullptr : row_.data());
@@ -577,6 +579,8 @@ void FbCursor::CloseResult() {
     atEnd_ = false;
     cache_.clear();
     cached_ = false;
+    readUpTo_ = 0;
+    readAgain_.clear();
     linesResult_ = false;
     lines_.clear();
     lineIndex_ = -1;
@@ -657,8 +661,81 @@ int FbCursor::Fetch() {
         ++position_;
     nextRow_ = position_;
     onRow_ = true;
+    if (fetchThrough_ && scrollable_ && position_ <= readUpTo_)
+        return ReadThrough();
+    readUpTo_ = std::max(readUpTo_, position_);
     FillBuffers();
     return 0;
+}
+
+bool FbCursor::SameRow(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) const {
+    for (const Field& field : fields_) {
+        int16_t nullA = 0, nullB = 0;
+        std::memcpy(&nullA, a.data() + field.NullOffset, sizeof nullA);
+        std::memcpy(&nullB, b.data() + field.NullOffset, sizeof nullB);
+        if ((nullA != 0) != (nullB != 0))
+            return false;
+        if (nullA != 0)
+            continue;
+        std::size_t length = field.Length;
+        if (field.Type == SQL_VARYING) {
+            uint16_t varying = 0;
+            std::memcpy(&varying, a.data() + field.Offset, sizeof varying);
+            length = sizeof varying + varying;
+        }
+        if (std::memcmp(a.data() + field.Offset, b.data() + field.Offset, length) != 0)
+            return false;
+    }
+    return true;
+}
+
+int FbCursor::ReadThrough() {
+    // The statement runs again on a statement of its own, in the shared
+    // transaction, and the row at the same position is taken.
+    Firebird::IStatement* again = nullptr;
+    Firebird::IResultSet* rows = nullptr;
+    Firebird::IMessageMetadata* input = nullptr;
+    std::vector<unsigned char> inputBuffer;
+    std::vector<unsigned char> fresh(row_.size());
+    bool found = false;
+    try {
+        Status status;
+        again = database_->Attachment()->prepare(&status, database_->Transaction(), 0, translated_.Sql.c_str(), 3,
+                                                 0);
+        BuildInput(input, inputBuffer);
+        rows = again->openCursor(&status, database_->Transaction(), input, input ? inputBuffer.data() : nullptr,
+                                 output_, 0);
+        int32_t place = 0;
+        while (place < position_ && rows->fetchNext(&status, fresh.data()) == Firebird::IStatus::RESULT_OK)
+            ++place;
+        found = place == position_;
+        rows->close(&status);
+        rows = nullptr;
+        again->free(&status);
+        again = nullptr;
+    } catch (const Firebird::FbException& error) {
+        ReleaseQuietly(input);
+        ReleaseQuietly(rows);
+        ReleaseQuietly(again);
+        onRow_ = false;
+        Raise(error);
+    }
+    ReleaseQuietly(input);
+    if (!found) {
+        onRow_ = false;
+        return kBryFetchRowDeleted;
+    }
+    const std::vector<unsigned char>* before = &row_;
+    if (auto known = readAgain_.find(position_); known != readAgain_.end())
+        before = &known->second;
+    const bool changed = !SameRow(*before, fresh);
+    row_ = fresh;
+    if (cached_)
+        cache_[static_cast<std::size_t>(position_ - 1)] = fresh;
+    else
+        readAgain_[position_] = std::move(fresh);
+    FillBuffers();
+    return changed ? kBryFetchRowUpdated : kBryFetchRow;
 }
 
 int FbCursor::FetchBack() {
@@ -675,6 +752,8 @@ int FbCursor::FetchBack() {
         return 1;
     nextRow_ = position_;
     onRow_ = true;
+    if (fetchThrough_)
+        return ReadThrough();
     FillBuffers();
     return 0;
 }

@@ -75,10 +75,12 @@ public:
     // The caller's buffer for a column (from 1); capacity without the zero.
     void SetFetchBuffer(int number, int fetchCode, char* buffer, int capacity, int32_t* length,
                         unsigned char* status);
-    // 0 a row, 1 end of data.
+    // 0 a row, 1 end of data; with fetch-through in result-set mode, a row
+    // read before is read again: 2 when it changed since, 3 when it is gone.
     int Fetch();
-    // 0 a row, 1 start reached.
+    // 0 a row, 1 start reached; 2 and 3 as for Fetch.
     int FetchBack();
+    void SetFetchThrough(bool on) { fetchThrough_ = on; }
     bool HasResult() const { return result_ != nullptr || linesResult_; }
     // LOAD and UNLOAD with a file on the client: the program reads it for a
     // LOAD and binds its content as variable 1; an UNLOAD hands out the
@@ -154,6 +156,9 @@ private:
     const BindValue* FindBind(const BindRef& ref) const;
     int FetchStep(int direction);
     bool CacheUpTo(int32_t index);
+    // The current row again from the database; its answer as for Fetch.
+    int ReadThrough();
+    bool SameRow(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) const;
     void FillBuffers();
     // The text of a column of the current row: written into out, or (texts)
     // pointed to by direct; -1 NULL, -2 in longText.
@@ -178,6 +183,10 @@ private:
     std::string cursorName_;
     bool resultSetMode_ = false;
     bool preserved_ = false;
+    bool fetchThrough_ = false;
+    int32_t readUpTo_ = 0;  // the furthest position delivered so far
+    // Rows read through: the server's scrollable cursor keeps what it read first.
+    std::map<int32_t, std::vector<unsigned char>> readAgain_;
     bool scrollable_ = false;  // positioned fetches: the server's scrollable cursor or the cache
     // Rows kept here when the server cannot scroll (Firebird 3 servers
     // scroll no remote cursor): read forward as far as a fetch needs.

@@ -320,9 +320,8 @@ std::int32_t gfSetCursorPreservationMode(std::int32_t& Err, TBryCursor Cursor, s
     return Err;
 }
 
-std::int32_t gfSetFetchThrough(std::int32_t& Err, TBryCursor Cursor, std::uint8_t /*On*/) {
-    // Every fetch reads through to the server already.
-    Guarded(Err, Cursor, [&] { CursorOf(Cursor); });
+std::int32_t gfSetFetchThrough(std::int32_t& Err, TBryCursor Cursor, std::uint8_t On) {
+    Guarded(Err, Cursor, [&] { CursorOf(Cursor).SetFetchThrough(On != 0); });
     return Err;
 }
 

@@ -66,6 +66,10 @@ inline constexpr int kBryInternalDateSize = 8;
 // Answers of gfSqlFetch and gfSqlFetchBk.
 inline constexpr int kBryFetchRow = 0;
 inline constexpr int kBryFetchEnd = 1;
+// With fetch-through in result-set mode: the row read again differs from the
+// one read before, or is gone (no row taken).
+inline constexpr int kBryFetchRowUpdated = 2;
+inline constexpr int kBryFetchRowDeleted = 3;
 
 // Command types of gfGetCommandType (low byte).
 inline constexpr int kBryCmdSelect = 1;

@@ -380,8 +380,10 @@ const BoundValue* Cursor::ValueOf(const BindRef& ref) const {
     return found == byNumber_.end() ? nullptr : &found->second;
 }
 
-void Cursor::BindAll() {
-    sqlite3_reset(stmt_);
+void Cursor::BindAll() { BindAllTo(stmt_); }
+
+void Cursor::BindAllTo(sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
     for (std::size_t i = 0; i < tr_.params.size(); ++i) {
         const BindRef& ref = tr_.params[i];
         if (ref.currentOf) {
@@ -389,10 +391,10 @@ void Cursor::BindAll() {
             long long id = 0;
             if (!named || !named->CurrentRowId(id))
                 throw Error(kBryErrResultSet, "cursor " + ref.name + " stands on no row of a table");
-            sqlite3_bind_int64(stmt_, static_cast<int>(i) + 1, id);
+            sqlite3_bind_int64(stmt, static_cast<int>(i) + 1, id);
             continue;
         }
-        int rc = BindValueTo(stmt_, static_cast<int>(i) + 1, ValueOf(ref));
+        int rc = BindValueTo(stmt, static_cast<int>(i) + 1, ValueOf(ref));
         if (rc != SQLITE_OK)
             Fail(rc);
     }
@@ -496,20 +498,22 @@ bool Cursor::Step() {
     return false;
 }
 
-void Cursor::CacheLiveRow() {
+void Cursor::CacheLiveRow() { CacheRowOf(stmt_); }
+
+void Cursor::CacheRowOf(sqlite3_stmt* stmt) {
     for (int i = 0; i < stride_; ++i) {
         Cell cell;
-        cell.type = static_cast<std::uint8_t>(sqlite3_column_type(stmt_, i));
+        cell.type = static_cast<std::uint8_t>(sqlite3_column_type(stmt, i));
         switch (cell.type) {
         case SQLITE_INTEGER:
-            cell.integer = sqlite3_column_int64(stmt_, i);
+            cell.integer = sqlite3_column_int64(stmt, i);
             break;
         case SQLITE_FLOAT:
-            cell.real = sqlite3_column_double(stmt_, i);
+            cell.real = sqlite3_column_double(stmt, i);
             break;
         case SQLITE_TEXT: {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-            auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i));
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
             cell.offset = arena_.size();
             if (arena_.capacity() < arena_.size() + n)
                 arena_.reserve(std::max(arena_.capacity() * 2, arena_.size() + n + 4096));
@@ -519,8 +523,8 @@ void Cursor::CacheLiveRow() {
             break;
         }
         case SQLITE_BLOB: {
-            const char* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
-            auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i));
+            const char* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+            auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
             cell.offset = arena_.size();
             cell.length = static_cast<std::uint32_t>(n);
             arena_.insert(arena_.end(), bytes, bytes + n);
@@ -712,6 +716,8 @@ int Cursor::Fetch() {
     longColumn_ = 0;
     long long cached = stride_ ? static_cast<long long>(cells_.size()) / stride_ : 0;
     if (next_ >= cacheBase_ && next_ < cacheBase_ + cached) {
+        if (fetchThrough && resultSetMode)
+            return FetchThrough(next_);
         Deliver(next_);
         currentLive_ = false;
         current_ = next_++;
@@ -749,6 +755,72 @@ int Cursor::Fetch() {
     }
     currentLive_ = false;
     return kBryFetchEnd;
+}
+
+namespace {
+
+bool SameCell(const Cell& a, const char* aBytes, const Cell& b, const char* bBytes) {
+    if (a.type != b.type)
+        return false;
+    switch (a.type) {
+    case SQLITE_INTEGER:
+        return a.integer == b.integer;
+    case SQLITE_FLOAT:
+        return a.real == b.real;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        return a.length == b.length && std::memcmp(aBytes + a.offset, bBytes + b.offset, a.length) == 0;
+    default:
+        return true;
+    }
+}
+
+struct StatementCloser {
+    sqlite3_stmt* stmt = nullptr;
+    ~StatementCloser() { sqlite3_finalize(stmt); }
+};
+
+}  // namespace
+
+int Cursor::FetchThrough(long long row) {
+    // The held row is read again by a statement of its own: the running one
+    // may still have rows to hand out. A row of a table is found by its row
+    // number, any other by its place in the result.
+    StatementCloser again;
+    int rc = sqlite3_prepare_v2(db_->Handle(), tr_.sql.c_str(), static_cast<int>(tr_.sql.size()), &again.stmt,
+                                nullptr);
+    if (rc != SQLITE_OK)
+        Fail(rc);
+    BindAllTo(again.stmt);
+    const std::size_t base = static_cast<std::size_t>(row - cacheBase_) * static_cast<std::size_t>(stride_);
+    const bool byRowid = tr_.hiddenRowid;
+    const long long rowid = byRowid ? cells_[base + static_cast<std::size_t>(stride_ - 1)].integer : 0;
+    bool found = false;
+    for (long long place = 0; (rc = sqlite3_step(again.stmt)) == SQLITE_ROW; ++place) {
+        if (byRowid ? sqlite3_column_int64(again.stmt, stride_ - 1) == rowid : place == row) {
+            found = true;
+            break;
+        }
+    }
+    if (!found && rc != SQLITE_DONE)
+        throw MapSqliteError(db_->Handle(), rc, StatementKind::Select);
+    longColumn_ = 0;
+    currentLive_ = false;
+    current_ = row;
+    next_ = row + 1;
+    if (!found)
+        return kBryFetchRowDeleted;
+    // The new values go to the end of the arena and take the held row's place.
+    CacheRowOf(again.stmt);
+    const std::size_t fresh = cells_.size() - static_cast<std::size_t>(stride_);
+    bool changed = false;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(stride_); ++i) {
+        changed = changed || !SameCell(cells_[base + i], arena_.data(), cells_[fresh + i], arena_.data());
+        cells_[base + i] = cells_[fresh + i];
+    }
+    cells_.resize(fresh);
+    Deliver(row);
+    return changed ? kBryFetchRowUpdated : kBryFetchRow;
 }
 
 int Cursor::FetchBack() {
@@ -846,8 +918,14 @@ void Cursor::CopyTo(Cursor& target) {
         throw Error(kBryErrNoStatement, "the copy needs a select");
     if (!target.compiled_)
         throw Error(kBryErrNoStatement, "the copy needs an insert");
+    // The write starts before the select runs: starting it drains the running
+    // selects of the database, which would read this one to its end and
+    // start it again from its first row.
+    target.db_->BeginWrite(&target);
     BindAll();
-    StartResult();
+    active_ = live_ = currentLive_ = false;
+    cells_.clear();
+    arena_.clear();
     int rc;
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
         sqlite3_reset(target.stmt_);

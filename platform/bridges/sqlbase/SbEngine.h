@@ -108,7 +108,8 @@ public:
 
     void SetFetchBuffer(int column, std::uint8_t code, void* buffer, std::int32_t length, std::int32_t* fetched,
                         std::uint8_t* status);
-    // 0 a row, 1 end of data; SbError for a failure.
+    // 0 a row, 1 end of data, 2 and 3 a row read through that changed or
+    // is gone; SbError for a failure.
     int Fetch();
     int FetchBack();
     void MoveTo(long long row);
@@ -150,9 +151,13 @@ public:
 private:
     void Finalize();
     void BindAll();
+    void BindAllTo(sqlite3_stmt* stmt);
+    // The row again from the database (fetch-through).
+    int FetchThrough(long long row);
     void StartResult();
     bool Step();                 // one more row of the running statement into the cache
     void CacheLiveRow();
+    void CacheRowOf(sqlite3_stmt* stmt);
     void Deliver(long long row);  // into the fetch buffers
     void DeliverLive();
     void ExecuteLoad();

@@ -124,14 +124,14 @@ Row BridgeTest::CurrentRow(TBryCursor cursor) const {
 std::int32_t BridgeTest::Fetch(TBryCursor cursor, Row& row) {
     std::int32_t err = 0;
     std::int32_t answer = Bry().gfSqlFetch(err, cursor);
-    row = answer == kBryFetchRow ? CurrentRow(cursor) : Row{};
+    row = answer == kBryFetchRow || answer == kBryFetchRowUpdated ? CurrentRow(cursor) : Row{};
     return answer;
 }
 
 std::int32_t BridgeTest::FetchBack(TBryCursor cursor, Row& row) {
     std::int32_t err = 0;
     std::int32_t answer = Bry().gfSqlFetchBk(err, cursor);
-    row = answer == kBryFetchRow ? CurrentRow(cursor) : Row{};
+    row = answer == kBryFetchRow || answer == kBryFetchRowUpdated ? CurrentRow(cursor) : Row{};
     return answer;
 }
 

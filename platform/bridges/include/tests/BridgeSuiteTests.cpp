@@ -532,6 +532,72 @@ TEST_P(BridgeTest, CopyTableCopiesTheRowsOfASelect) {
               (std::vector<Row>{{"1", "jedna"}, {"2", kCzech}, {"3", std::nullopt}}));
 }
 
+TEST_P(BridgeTest, CopyTableOutsideATransactionCopiesEachRowOnce) {
+    Exec(cursor_, "CREATE TABLE S (A INTEGER)");
+    Exec(cursor_, "CREATE TABLE D (A INTEGER)");
+    for (int i = 1; i <= 3; ++i)
+        Exec(cursor_, "INSERT INTO S VALUES (" + std::to_string(i) + ")");
+    Commit(cursor_);
+    TBryCursor other = Connect();
+    std::int32_t err = -1;
+    Bry().gfCopyTable(err, cursor_, other, "SELECT A FROM S ORDER BY A", "INSERT INTO D (A) VALUES (:1)");
+    ASSERT_EQ(err, 0) << ErrorText(err);
+    EXPECT_EQ(Select(cursor_, "SELECT A FROM D ORDER BY A"), (std::vector<Row>{{"1"}, {"2"}, {"3"}}));
+}
+
+// A row another cursor changed or deleted after the result set read it.
+TEST_P(BridgeTest, FetchThroughReadsTheHeldRowAgain) {
+    Exec(cursor_, "CREATE TABLE T (ID INTEGER, N VARCHAR(20))");
+    for (const char* values : {"1, 'a'", "2, 'b'", "3, 'c'"})
+        Exec(cursor_, std::string("INSERT INTO T VALUES (") + values + ")");
+    Commit(cursor_);
+    std::int32_t err = -1;
+    Bry().gfStartResultSetAndRestriction(err, cursor_);
+    Bry().gfStopRestriction(err, cursor_);
+    ASSERT_EQ(TryPrepare(cursor_, "SELECT ID, N FROM T ORDER BY ID"), 0);
+    BindText(cursor_);
+    Bry().gfSqlExecute(err, cursor_);
+    ASSERT_EQ(err, 0) << ErrorText(err);
+    Row row;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(Fetch(cursor_, row), kBryFetchRow);
+    TBryCursor other = Connect();
+    Exec(other, "UPDATE T SET N = '" + kCzech.substr(0, 20) + "' WHERE ID = 2");
+    Exec(other, "DELETE FROM T WHERE ID = 3");
+
+    auto fetchAt = [&](int position) {
+        Bry().gfMovePrtResultSet(err, cursor_, position);
+        EXPECT_EQ(err, 0) << ErrorText(err);
+        return Fetch(cursor_, row);
+    };
+    EXPECT_EQ(fetchAt(1), kBryFetchRow);
+    EXPECT_EQ(row, (Row{"2", "b"})) << "without fetch-through the row stands as read";
+
+    Bry().gfSetFetchThrough(err, cursor_, 1);
+    ASSERT_EQ(err, 0) << ErrorText(err);
+    struct Case {
+        int position;
+        std::int32_t answer;
+        Row row;
+    } const cases[] = {
+        {1, kBryFetchRowUpdated, {"2", kCzech.substr(0, 20)}},
+        {1, kBryFetchRow, {"2", kCzech.substr(0, 20)}},  // read through again: no change since
+        {0, kBryFetchRow, {"1", "a"}},
+        {2, kBryFetchRowDeleted, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fetchAt(c.position), c.answer) << "row " << c.position;
+        EXPECT_EQ(row, c.row) << "row " << c.position;
+    }
+    EXPECT_EQ(FetchBack(cursor_, row), kBryFetchRow) << "backward from the deleted row";
+    EXPECT_EQ(row, (Row{"2", kCzech.substr(0, 20)}));
+
+    Bry().gfSetFetchThrough(err, cursor_, 0);
+    EXPECT_EQ(fetchAt(0), kBryFetchRow);
+    EXPECT_EQ(row, (Row{"1", "a"}));
+    Bry().gfStopResultSetAndRestriction(err, cursor_);
+}
+
 TEST_P(BridgeTest, SelectIntoNamesItsVariables) {
     Exec(cursor_, "CREATE TABLE T (A INTEGER, B VARCHAR(10))");
     Exec(cursor_, "INSERT INTO T VALUES (5, 'pět')");
