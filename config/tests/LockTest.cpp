@@ -19,6 +19,8 @@ constexpr TCfgScopeFlags NoParts = Flags("NNNNNNNNNNNN");
 constexpr TCfgScopeFlags ModuleOnly = Flags("ANNNNNNNNNNN");
 const TCfgScopeDesc CounterScope{'A', &ModuleOnly, &NoParts, &ModuleOnly, 9401};
 const TIDG Counter9401{.Id = 9401, .Scope = &CounterScope, .DefaultValue = CfgDefInt(0), .DataType = cfgInteger};
+const TCfgScopeDesc TextScope{'A', &ModuleOnly, &NoParts, &ModuleOnly, 9402};
+const TIDG Text9402{.Id = 9402, .Scope = &TextScope, .DefaultValue = CfgDefText(""), .DataType = cfgString};
 
 constexpr int Rounds = 15;
 constexpr const char* kRole = "KEL_CFG_ROLE";
@@ -36,21 +38,22 @@ int StoredCounter() {
     return text.empty() ? 0 : std::stoi(text);
 }
 
+testkit::ProgramRun RunChild(const std::string& role, const char* tag, int timeoutSeconds = 90) {
+    testkit::ProgramOptions options;
+    options.Arguments = {"--gtest_filter=LockChild.DISABLED_Run", "--gtest_also_run_disabled_tests"};
+    options.Env = testkit::ChildEnvironment();
+    options.Env[kRole] = role;
+    options.Env[kTag] = tag;
+    options.WorkingDir = testkit::BinDir();
+    options.TimeoutSeconds = timeoutSeconds;
+    return testkit::RunProgram(std::filesystem::read_symlink("/proc/self/exe"), options);
+}
+
 // The two children run at the same time; each answers its run.
 std::pair<testkit::ProgramRun, testkit::ProgramRun> RunTwoChildren(const std::string& role) {
-    const auto run = [&](const char* tag) {
-        testkit::ProgramOptions options;
-        options.Arguments = {"--gtest_filter=LockChild.DISABLED_Run", "--gtest_also_run_disabled_tests"};
-        options.Env = testkit::ChildEnvironment();
-        options.Env[kRole] = role;
-        options.Env[kTag] = tag;
-        options.WorkingDir = testkit::BinDir();
-        options.TimeoutSeconds = 90;
-        return testkit::RunProgram(std::filesystem::read_symlink("/proc/self/exe"), options);
-    };
     testkit::ProgramRun first, second;
-    std::thread other([&] { first = run("A"); });
-    second = run("B");
+    std::thread other([&] { first = RunChild(role, "A"); });
+    second = RunChild(role, "B");
     other.join();
     return {first, second};
 }
@@ -81,6 +84,20 @@ TEST_F(TwoWorkstations, NeverShareAWorkstationNumber) {
     EXPECT_EQ(testkit::Column0("SELECT MAX(IDWS) FROM SEWS"), std::to_string(2 + 2 * Rounds));
 }
 
+TEST_F(TwoWorkstations, RefusedWriteLeavesTheLockRowFree) {
+    RefuseNewValues();
+    TConfig& config = testkit::FreshConfig();
+    config.Param(&Counter9401, 1, "", -1, "", "").SetAsInteger(5);
+    const Raised refused = RaisedBy([&] { config.Param(&Text9402, 1, "", -1, "", "").SetAsString("refused"); });
+    EXPECT_NE(refused.Code, 0);
+    // This workstation stays connected while the other one writes.
+    const testkit::ProgramRun other = RunChild("once", "C", 30);
+    EXPECT_EQ(other.ExitCode, 0) << other.Out << other.Err;
+    EXPECT_EQ(StoredCounter(), 6);
+    EXPECT_EQ(testkit::Column0("SELECT COUNT(*) FROM CFDX WHERE IDG=9402"), "0");
+    testkit::DropConfig();
+}
+
 // What one child does; run only as a child of the tests above.
 TEST(LockChild, DISABLED_Run) {
     ASSERT_TRUE(testkit::IsConfigChild());
@@ -95,6 +112,9 @@ TEST(LockChild, DISABLED_Run) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             config.Param(&Counter9401, 1, "", -1, "", "").SetAsInteger(stored + 1);
         }
+    } else if (role == "once") {
+        TConfig& config = testkit::FreshConfig();
+        config.Param(&Counter9401, 1, "", -1, "", "").SetAsInteger(StoredCounter() + 1);
     } else if (role == "register") {
         testkit::DropConfig();
         auto* probe = Create<ConfigProbe>(nullptr);

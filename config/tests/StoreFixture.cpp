@@ -31,6 +31,21 @@ void PutPattern(const char* Table, int TP, const std::string& Pattern) {
                   SqlStringLiteral(Pattern) + ")");
 }
 
+void RefuseNewValues() {
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    if (testkit::ConfigOnFirebird()) {
+        testkit::Exec("CREATE EXCEPTION CFDX_REFUSED 'refused'");
+        testkit::Exec("CREATE TRIGGER CFDX_REFUSE FOR CFDX BEFORE INSERT AS BEGIN "
+                      "IF (NEW.DX STARTING WITH 'refused') THEN EXCEPTION CFDX_REFUSED; END");
+    } else {
+        testkit::Exec("CREATE TRIGGER CFDX_REFUSE BEFORE INSERT ON CFDX WHEN NEW.DX LIKE 'refused%' "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+}
+
 void ConfigStore::SetUp() {
     testkit::CreateSystemTables({"CFDX", "CFDXGRID", "CFLONGDX", "CFPT", "CFDF", "CFLOCK", "SEWS"}, true);
     testkit::FreshConfig();

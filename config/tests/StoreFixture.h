@@ -39,6 +39,9 @@ std::string CfdxRows(int IDG);
 // A row written behind the store's back, as another workstation writes it.
 void PutCfdx(int IDG, const std::string& RP, const std::string& DF, const std::string& DX);
 void PutPattern(const char* Table, int TP, const std::string& Pattern);
+// From now on the database refuses every new CFDX row whose value begins
+// with "refused".
+void RefuseNewValues();
 
 // Fresh configuration tables (CFLOCK with its seed row) and a fresh
 // configuration object for company 1 and user 7.

@@ -42,23 +42,6 @@ void SetDx(int IDG, const std::string& text) {
 
 std::string LockRow() { return testkit::Column0("SELECT LOCK FROM CFLOCK"); }
 
-// From now on the database refuses every new CFDX row whose value begins
-// with "refused".
-void RefuseNewValues() {
-    static bool made = false;
-    if (made)
-        return;
-    made = true;
-    if (testkit::ConfigOnFirebird()) {
-        testkit::Exec("CREATE EXCEPTION CFDX_REFUSED 'refused'");
-        testkit::Exec("CREATE TRIGGER CFDX_REFUSE FOR CFDX BEFORE INSERT AS BEGIN "
-                      "IF (NEW.DX STARTING WITH 'refused') THEN EXCEPTION CFDX_REFUSED; END");
-    } else {
-        testkit::Exec("CREATE TRIGGER CFDX_REFUSE BEFORE INSERT ON CFDX WHEN NEW.DX LIKE 'refused%' "
-                      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    }
-}
-
 class StoreWrite : public ConfigStore {
 protected:
     TConfigOvl& Select(PIDG desc) { return Cfg().Param(desc, 1, "", -1, "", ""); }
@@ -99,8 +82,12 @@ TEST_F(StoreWrite, SecondWriteOfANewKeyUpdatesTheRow) {
     testkit::FreshConfig();
     Select(&Str9305).SetAsString("druhá hodnota");
     EXPECT_EQ(CfdxRows(9305), "N,13,druhá hodnota");
+    // The same object writes again: its insert meets its own row.
+    Select(&Str9305).SetAsString("třetí");
+    EXPECT_EQ(CfdxRows(9305), "N,5,třetí");
+    EXPECT_EQ(testkit::Column0("SELECT LOCK FROM CFLOCK"), "0");
     testkit::FreshConfig();
-    EXPECT_EQ(Select(&Str9305).GetAsString(), "druhá hodnota");
+    EXPECT_EQ(Select(&Str9305).GetAsString(), "třetí");
 }
 
 TEST_F(StoreWrite, LockRowIsMadeWhenMissingAndEndsAtZero) {
