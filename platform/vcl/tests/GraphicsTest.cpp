@@ -1,4 +1,5 @@
 // The canvas draws into bitmaps with the system's colours and pixel rules.
+#include "DialogRecorder.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Graphics.h"
@@ -7,6 +8,8 @@
 #include <QApplication>
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -165,7 +168,6 @@ TEST(Canvas, ControlsPaintThroughTheirCanvasIntoTheFormImage) {
     EXPECT_GT(box->Canvas()->TextWidth("x"), 0);
 }
 
-
 TEST(ImageList, StripSplitsIntoPicturesThatKeepTheirPlaces) {
     TImageList list(nullptr);
     list.SetWidth(4);
@@ -212,6 +214,51 @@ TEST(ImageList, StripSplitsIntoPicturesThatKeepTheirPlaces) {
     list.GetBitmap(0, &first);
     EXPECT_EQ(first.Canvas()->Pixel(0, 0), clRed);
     EXPECT_GE(changes, 6);
+}
+
+// Paints itself red, throwing while Fail is set.
+class TFailingControl : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    bool Fail = true;
+
+protected:
+    void Paint() override {
+        Canvas()->Brush()->SetColor(clRed);
+        Canvas()->FillRect(ClientRect());
+        if (Fail)
+            throw Exception("Chyba kreslení");
+    }
+};
+
+std::vector<std::string>& QtWarnings() {
+    static std::vector<std::string> warnings;
+    return warnings;
+}
+
+TEST(Canvas, AnExceptionInPaintGoesToTheBoxAndLeavesThePainterWhole) {
+    testkit::DialogRecorder recorder;
+    QtWarnings().clear();
+    QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { QtWarnings().push_back(text.toStdString()); });
+    auto form = CreateUnique<TForm>(nullptr);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, 40, 30);
+    form->SetColor(clWhite);
+    auto* control = new TFailingControl(form.get());
+    control->SetParent(form.get());
+    control->SetBounds(5, 5, 20, 20);
+    form->GetFormImage();
+    control->Fail = false;
+    auto image = form->GetFormImage();
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(recorder.Boxes().size(), 1u);
+    EXPECT_EQ(recorder.Boxes()[0].Text, "Chyba kreslení.");
+    // The painter got its saved state back and the canvas let go of it.
+    EXPECT_EQ(QtWarnings(), std::vector<std::string>());
+    EXPECT_FALSE(control->Canvas()->CanDraw());
+    EXPECT_EQ(image->Canvas()->Pixel(5, 5), clRed);
+    EXPECT_EQ(image->Canvas()->Pixel(4, 4), clWhite);
 }
 
 }  // namespace
