@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Forms.h"
 #include "KelErrors.h"
+#include "ScopedEnv.h"
 #include "SqlLiterals.h"
 #include "cGuptaDb.h"
 #include "cKelDb.h"
@@ -124,9 +125,8 @@ TEST(Database, DefaultLoginsAreSettings) {
     EXPECT_EQ(firebird.UserName, "SYSDBA");
     EXPECT_FALSE(sqlbase.Password.empty());
     EXPECT_FALSE(firebird.Password.empty());
-    setenv("KEL_DB_PASSWORD", "jine", 1);
+    testkit::ScopedEnv password("KEL_DB_PASSWORD", "jine");
     EXPECT_EQ(DefaultLogin(dbkFirebird).Password, "jine");
-    unsetenv("KEL_DB_PASSWORD");
 }
 
 TEST(Database, CancelQueriesClosesEveryResult) {

@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testkit::ScopedEnv;
+
 // The places of the search, each a folder of its own.
 class SearchPlaces : public ::testing::Test {
 protected:

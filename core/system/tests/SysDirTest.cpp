@@ -8,6 +8,8 @@
 
 namespace {
 
+using testkit::ScopedEnv;
+
 TEST(DirectoryCache, HoldsTheDirectoriesAsTheyWereWhenFilled) {
     testkit::TempDir windows, system, current;
     auto previous = std::filesystem::current_path();

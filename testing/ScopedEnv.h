@@ -1,9 +1,12 @@
 #pragma once
-// Sets (or with nullopt removes) an environment variable for one scope.
+// Sets (or with nullopt removes) an environment variable for one scope and
+// puts back what was there before.
 
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+namespace testkit {
 
 class ScopedEnv {
 public:
@@ -17,14 +20,16 @@ public:
     }
     ~ScopedEnv() {
         if (old_)
-            ::setenv(name_, old_->c_str(), 1);
+            ::setenv(name_.c_str(), old_->c_str(), 1);
         else
-            ::unsetenv(name_);
+            ::unsetenv(name_.c_str());
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
 private:
-    const char* name_;
+    std::string name_;
     std::optional<std::string> old_;
 };
+
+}  // namespace testkit
