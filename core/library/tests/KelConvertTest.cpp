@@ -1,3 +1,4 @@
+#include "CzechFormatTest.h"
 #include "FormatSettings.h"
 #include "KelConvert.h"
 #include "KelErrors.h"
@@ -7,11 +8,7 @@
 
 namespace {
 
-class KelConvert : public ::testing::Test {
-protected:
-    void SetUp() override { FormatSettings = CzechFormatSettings(); }
-    TFormatSettingsSaver saver_;
-};
+class KelConvert : public testkit::CzechFormatTest {};
 
 int ErrorCode(const std::function<void()>& f) {
     try {

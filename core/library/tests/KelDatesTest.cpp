@@ -1,3 +1,4 @@
+#include "CzechFormatTest.h"
 #include "FormatSettings.h"
 #include "KelDates.h"
 #include "KelErrors.h"
@@ -6,11 +7,7 @@
 
 namespace {
 
-class KelDates : public ::testing::Test {
-protected:
-    void SetUp() override { FormatSettings = CzechFormatSettings(); }
-    TFormatSettingsSaver saver_;
-};
+class KelDates : public testkit::CzechFormatTest {};
 
 int ErrorCode(const std::function<void()>& f) {
     try {

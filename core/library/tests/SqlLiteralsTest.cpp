@@ -1,3 +1,4 @@
+#include "CzechFormatTest.h"
 #include "FormatSettings.h"
 #include "SqlLiterals.h"
 #include "SysExceptions.h"
@@ -6,11 +7,7 @@
 
 namespace {
 
-class SqlLiterals : public ::testing::Test {
-protected:
-    void SetUp() override { FormatSettings = CzechFormatSettings(); }
-    TFormatSettingsSaver saver_;
-};
+class SqlLiterals : public testkit::CzechFormatTest {};
 
 constexpr TDbKind AllKinds[] = {dbkSqlBase75, dbkSqlBase10, dbkSqlBase11, dbkOracle, dbkFirebird};
 
