@@ -100,6 +100,15 @@ std::string NewTable(const std::string& columns) {
     return name;
 }
 
+std::string TenRows() {
+    const std::string t = NewTable("N INTEGER, S VARCHAR(20)");
+    std::vector<std::string> rows;
+    for (int i = 0; i < 10; ++i)
+        rows.push_back("INSERT INTO " + t + " VALUES (" + std::to_string(i) + ", 'r" + std::to_string(i) + "')");
+    Exec(rows);
+    return t;
+}
+
 QueryOnDb::QueryOnDb() : Db(std::make_unique<TKelDatabase>(nullptr)), Query(std::make_unique<TGuptaQuery>(nullptr)) {
     Query->SetDatabase(Db.get());
 }

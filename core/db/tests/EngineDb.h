@@ -27,6 +27,8 @@ void Exec(const std::vector<std::string>& sqls);
 // Creates a table with a name of its own for the running test; dropped by
 // the next test program run's fresh database.
 std::string NewTable(const std::string& columns);
+// A new table of ten rows: N 0..9 and S "r0".."r9".
+std::string TenRows();
 
 // A query bound to a database object of its own, as a window holds one.
 struct QueryOnDb {

@@ -11,6 +11,8 @@
 
 namespace {
 
+using dbtest::TenRows;
+
 // A memory-stored query that counts the rows it stored from the server.
 struct StoredQuery {
     explicit StoredQuery(const std::string& sql) : q(nullptr) {
@@ -26,15 +28,6 @@ struct StoredQuery {
     int stored = 0;
     std::string suffix;
 };
-
-std::string TenRows() {
-    const std::string t = dbtest::NewTable("N INTEGER, S VARCHAR(20)");
-    std::vector<std::string> rows;
-    for (int i = 0; i < 10; ++i)
-        rows.push_back("INSERT INTO " + t + " VALUES (" + std::to_string(i) + ", 'r" + std::to_string(i) + "')");
-    dbtest::Exec(rows);
-    return t;
-}
 
 TEST(MemQuery, RowsSeenOnceComeFromMemory) {
     const std::string t = TenRows();

@@ -15,6 +15,7 @@
 namespace {
 
 using dbtest::QueryOnDb;
+using dbtest::TenRows;
 
 template <class F>
 int ErrorCode(F f) {
@@ -24,16 +25,6 @@ int ErrorCode(F f) {
         return e.Code;
     }
     return 0;
-}
-
-// A table of ten rows: N 0..9 and a text per row.
-std::string TenRows() {
-    const std::string t = dbtest::NewTable("N INTEGER, S VARCHAR(20)");
-    std::vector<std::string> rows;
-    for (int i = 0; i < 10; ++i)
-        rows.push_back("INSERT INTO " + t + " VALUES (" + std::to_string(i) + ", 'r" + std::to_string(i) + "')");
-    dbtest::Exec(rows);
-    return t;
 }
 
 TEST(Query, ExecuteAnswersByStatementKind) {
