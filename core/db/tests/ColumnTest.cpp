@@ -1,6 +1,7 @@
 #include "CQueryZ.h"
 #include "DateTime.h"
 #include "FormatSettings.h"
+#include "KelErrorCode.h"
 #include "KelErrors.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +25,7 @@ std::unique_ptr<TGuptaColumn> Column(TDataType type, std::optional<std::string> 
     return c;
 }
 
-template <class F>
-int ErrorCode(F f) {
-    try {
-        f();
-    } catch (const EKel& e) {
-        return e.Code;
-    }
-    return 0;
-}
+using testkit::ErrorCode;
 
 TEST(GuptaColumn, NullGivesTheEmptyValueOfEachType) {
     auto c = Column(dtInteger, std::nullopt);

@@ -4,6 +4,7 @@
 
 #include "Dialogs.h"
 #include "Forms.h"
+#include "KelErrorCode.h"
 #include "KelErrors.h"
 #include "ScopedEnv.h"
 #include "SqlLiterals.h"
@@ -18,16 +19,7 @@
 namespace {
 
 using dbtest::QueryOnDb;
-
-template <class F>
-int ErrorCode(F f) {
-    try {
-        f();
-    } catch (const EKel& e) {
-        return e.Code;
-    }
-    return 0;
-}
+using testkit::ErrorCode;
 
 // Restores the shared connection's name after a test changed it.
 struct SharedNameKeeper {

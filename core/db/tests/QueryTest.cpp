@@ -3,6 +3,7 @@
 #include "EngineDb.h"
 
 #include "DateTime.h"
+#include "KelErrorCode.h"
 #include "TempDir.h"
 #include "KelErrors.h"
 #include "cKelDb.h"
@@ -16,16 +17,7 @@ namespace {
 
 using dbtest::QueryOnDb;
 using dbtest::TenRows;
-
-template <class F>
-int ErrorCode(F f) {
-    try {
-        f();
-    } catch (const EKel& e) {
-        return e.Code;
-    }
-    return 0;
-}
+using testkit::ErrorCode;
 
 TEST(Query, ExecuteAnswersByStatementKind) {
     const std::string t = TenRows();

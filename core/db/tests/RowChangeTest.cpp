@@ -3,7 +3,7 @@
 #include "EngineDb.h"
 
 #include "FormatSettings.h"
-#include "KelErrors.h"
+#include "KelErrorCode.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
 
@@ -15,16 +15,7 @@
 namespace {
 
 using dbtest::QueryOnDb;
-
-template <class F>
-int ErrorCode(F f) {
-    try {
-        f();
-    } catch (const EKel& e) {
-        return e.Code;
-    }
-    return 0;
-}
+using testkit::ErrorCode;
 
 std::string People() {
     const std::string t = dbtest::NewTable("ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(30), AGE INTEGER");

@@ -3,7 +3,7 @@
 #include "EngineDb.h"
 
 #include "DateTime.h"
-#include "KelErrors.h"
+#include "KelErrorCode.h"
 #include "Forms.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
@@ -17,16 +17,7 @@
 namespace {
 
 using dbtest::QueryOnDb;
-
-template <class F>
-int ErrorCode(F f) {
-    try {
-        f();
-    } catch (const EKel& e) {
-        return e.Code;
-    }
-    return 0;
-}
+using testkit::ErrorCode;
 
 // Czech words whose order needs the collation: ch after h, č after c,
 // accents after their letter, Ř and Š and Ž letters of their own.

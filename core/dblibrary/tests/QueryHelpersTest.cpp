@@ -1,5 +1,6 @@
 #include "EngineDb.h"
 
+#include "KelErrorCode.h"
 #include "KelErrors.h"
 #include "cGuptaDb.h"
 #include "cKelDb.h"
@@ -10,15 +11,7 @@
 
 namespace {
 
-template <class F>
-int ErrorCode(F f) {
-    try {
-        f();
-    } catch (const EKel& e) {
-        return e.Code;
-    }
-    return 0;
-}
+using testkit::ErrorCode;
 
 TEST(QueryHelpers, RowExistsAndMaxOfColumn) {
     const std::string t = dbtest::NewTable("ID INTEGER, S VARCHAR(10)");

@@ -1,5 +1,6 @@
 // The SQL builders that need no database, and the configuration readers.
 
+#include "KelErrorCode.h"
 #include "KelErrors.h"
 #include "uCfgDef_params.h"
 #include "uCfgHooks.h"
@@ -9,15 +10,7 @@
 
 namespace {
 
-template <class F>
-int ErrorCode(F f) {
-    try {
-        f();
-    } catch (const EKel& e) {
-        return e.Code;
-    }
-    return 0;
-}
+using testkit::ErrorCode;
 
 TEST(SqlBuild, BindLists) {
     EXPECT_EQ(BindVariableList("A,B"), ":bA,:bB");

@@ -1,4 +1,5 @@
 #include "Calcul.h"
+#include "KelErrorCode.h"
 #include "KelErrors.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +8,7 @@
 
 namespace {
 
-int ErrorCode(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EKel& e) {
-        return e.Code;
-    }
-    return 0;
-}
+using testkit::ErrorCode;
 
 TEST(TCalcul, RoundingCodes) {
     struct Case {

@@ -1,8 +1,9 @@
 #include "CzechFormatTest.h"
 #include "FormatSettings.h"
 #include "KelConvert.h"
-#include "KelErrors.h"
+#include "KelErrorCode.h"
 #include "SqlLiterals.h"
+#include "SysExceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,7 @@ namespace {
 
 class KelConvert : public testkit::CzechFormatTest {};
 
-int ErrorCode(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EKel& e) {
-        return e.Code;
-    }
-    return 0;
-}
+using testkit::ErrorCode;
 
 TEST_F(KelConvert, DayMonthYearTexts) {
     struct Case {

@@ -1,6 +1,7 @@
 #include "CzechFormatTest.h"
 #include "FormatSettings.h"
 #include "KelDates.h"
+#include "KelErrorCode.h"
 #include "KelErrors.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,7 @@ namespace {
 
 class KelDates : public testkit::CzechFormatTest {};
 
-int ErrorCode(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EKel& e) {
-        return e.Code;
-    }
-    return 0;
-}
+using testkit::ErrorCode;
 
 TEST_F(KelDates, YearsAndMonthEnds) {
     EXPECT_EQ(ExpandYear(49), 2049);

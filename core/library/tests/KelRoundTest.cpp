@@ -1,19 +1,12 @@
 #include "FormatSettings.h"
-#include "KelErrors.h"
+#include "KelErrorCode.h"
 #include "KelRound.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-int ErrorCode(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EKel& e) {
-        return e.Code;
-    }
-    return 0;
-}
+using testkit::ErrorCode;
 
 // Sets a choice hook for the life of the object.
 class HookScope {
