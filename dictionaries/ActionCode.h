@@ -2,7 +2,8 @@
 // Column kinds (unit uACodeDf) and the column-kind dictionary: what a column
 // of each kind is typed, shown, checked, bound and captioned with.
 
-#include "ActionCodeTypes.h"
+#include "VclTypes.h"
+#include "uDataType.h"
 
 #include <cstdint>
 #include <string>
