@@ -6,7 +6,7 @@
 // The bridge's rows arrive as texts in the column buffers the query laid
 // out; the direct fetch leaves them in Firebird's message buffer.
 
-#include "BryUGFnc.h"
+#include "BridgeFetch.h"
 #include "FirebirdTestDb.h"
 
 #include <benchmark/benchmark.h>
@@ -14,15 +14,11 @@
 #include <ibase.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr const char* kSelect = "SELECT ID, NAME, AMOUNT, D, F FROM T";
 
 int RowCount() {
     return std::getenv("KEL_BENCH_SMOKE") ? 2000 : 50000;
@@ -46,61 +42,9 @@ const testkit::FirebirdTestDb& Database() {
     return *db;
 }
 
-void Check(std::int32_t err, const char* what) {
-    if (err != 0)
-        throw std::runtime_error(std::string(what) + " failed: " + std::to_string(err));
-}
-
-// The bridge as the query drives it: column buffers by the described
-// types, then gfSqlFetch until the end.
 void FetchThroughBridge(benchmark::State& state, bool resultSetMode) {
-    std::int32_t err = 0;
-    TBryCursor cursor = 0;
-    gfSqlConnect(err, cursor, Database().File().c_str(), "SYSDBA", "vorpaldun");
-    Check(err, "connect");
-    if (resultSetMode) {
-        gfStartResultSetAndRestriction(err, cursor);
-        Check(err, "result-set mode");
-    }
-    gfSqlPrepare(err, cursor, kSelect);
-    Check(err, "prepare");
-    std::uint8_t count = 0;
-    gfGetColumnsCount(err, cursor, count);
-    struct Column {
-        std::vector<char> buffer;
-        std::int32_t length = 0;
-        std::uint8_t status = 0;
-    };
-    std::vector<Column> columns(count);
-    for (std::uint8_t i = 0; i < count; ++i) {
-        std::uint8_t type = 0;
-        std::int32_t length = 0;
-        std::string name;
-        std::uint16_t precision = 0, scale = 0;
-        gfGetColumnDescription(err, cursor, static_cast<std::uint8_t>(i + 1), type, length, name, precision, scale);
-        Check(err, "describe");
-        std::int32_t size = type == bctInteger ? 16 : type == bctFloat ? 32 : type == bctDecimal ? precision + 2
-                                                : type == bctDate ? 30 : length;
-        columns[i].buffer.assign(static_cast<std::size_t>(size) + 1, 0);
-        gfSetFetchBuffer(err, cursor, static_cast<std::uint8_t>(i + 1), type == bctVarChar || type == bctDate ? bfcText : bfcNumber,
-                         columns[i].buffer.data(), size & 0xFF, &columns[i].length, &columns[i].status);
-        Check(err, "fetch buffer");
-    }
-    std::int64_t rows = 0;
-    for (auto _ : state) {
-        gfSqlExecute(err, cursor);
-        Check(err, "execute");
-        std::int64_t bytes = 0;
-        while (gfSqlFetch(err, cursor) == kBryFetchRow) {
-            for (const Column& c : columns)
-                bytes += c.length;
-            ++rows;
-        }
-        Check(err, "fetch");
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.SetItemsProcessed(rows);
-    gfSqlDisConnect(err, cursor);
+    bench::FetchThroughBridge(state, Database().File().c_str(), "SYSDBA", "vorpaldun", bench::kFetchSelect,
+                              resultSetMode);
 }
 
 // The same rows straight from the object API into its message buffer.
@@ -115,7 +59,7 @@ void FetchDirect(benchmark::State& state, bool scrollable) {
         &status, Database().File().c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
     dpb->dispose();
     ITransaction* transaction = attachment->startTransaction(&status, 0, nullptr);
-    IStatement* statement = attachment->prepare(&status, transaction, 0, kSelect, 3, 0);
+    IStatement* statement = attachment->prepare(&status, transaction, 0, bench::kFetchSelect, 3, 0);
     IMessageMetadata* output = statement->getOutputMetadata(&status);
     std::vector<unsigned char> row(output->getMessageLength(&status));
     unsigned fields = output->getCount(&status);

@@ -6,7 +6,7 @@
 // The bridge hands every value to column buffers as Windows-1250 text, as
 // the query lays them out; the direct fetch reads SQLite's UTF-8 texts.
 
-#include "BryUGFnc.h"
+#include "BridgeFetch.h"
 #include "Cp1250.h"
 #include "SqliteTestDb.h"
 
@@ -15,13 +15,9 @@
 
 #include <cstdlib>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
-
-constexpr const char* kSelect = "SELECT ID, NAME, AMOUNT, D, F FROM T";
 
 int RowCount() {
     return std::getenv("KEL_BENCH_SMOKE") ? 2000 : 100000;
@@ -47,68 +43,15 @@ const testkit::SqliteTestDb& Database() {
     return *db;
 }
 
-void Check(std::int32_t err, const char* what) {
-    if (err != 0)
-        throw std::runtime_error(std::string(what) + " failed: " + std::to_string(err));
-}
-
 void FetchThroughBridge(benchmark::State& state, bool resultSetMode) {
-    std::int32_t err = 0;
-    TBryCursor cursor = 0;
-    gfSqlConnect(err, cursor, Database().Name().c_str(), "SYSADM", "QUELTR");
-    Check(err, "connect");
-    if (resultSetMode) {
-        gfStartResultSetAndRestriction(err, cursor);
-        Check(err, "result-set mode");
-    }
-    gfSqlPrepare(err, cursor, kSelect);
-    Check(err, "prepare");
-    std::uint8_t count = 0;
-    gfGetColumnsCount(err, cursor, count);
-    struct Column {
-        std::vector<char> buffer;
-        std::int32_t length = 0;
-        std::uint8_t status = 0;
-    };
-    std::vector<Column> columns(count);
-    for (std::uint8_t i = 0; i < count; ++i) {
-        std::uint8_t type = 0;
-        std::int32_t length = 0;
-        std::string name;
-        std::uint16_t precision = 0, scale = 0;
-        gfGetColumnDescription(err, cursor, static_cast<std::uint8_t>(i + 1), type, length, name, precision, scale);
-        Check(err, "describe");
-        // The query's layout: numbers 16, 32 or precision + 2, dates 30, texts their length.
-        std::int32_t size = type == bctInteger ? 16 : type == bctFloat ? 32 : type == bctDecimal ? precision + 2
-                                                : type == bctDate ? 30 : length;
-        columns[i].buffer.assign(static_cast<std::size_t>(size) + 1, 0);
-        gfSetFetchBuffer(err, cursor, static_cast<std::uint8_t>(i + 1),
-                         type == bctVarChar || type == bctDate ? bfcText : bfcNumber, columns[i].buffer.data(), size,
-                         &columns[i].length, &columns[i].status);
-        Check(err, "fetch buffer");
-    }
-    std::int64_t rows = 0;
-    for (auto _ : state) {
-        gfSqlExecute(err, cursor);
-        Check(err, "execute");
-        std::int64_t bytes = 0;
-        while (gfSqlFetch(err, cursor) == kBryFetchRow) {
-            for (const Column& c : columns)
-                bytes += c.length;
-            ++rows;
-        }
-        Check(err, "fetch");
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.SetItemsProcessed(rows);
-    gfSqlDisConnect(err, cursor);
+    bench::FetchThroughBridge(state, Database().Name().c_str(), "SYSADM", "QUELTR", bench::kFetchSelect, resultSetMode);
 }
 
 void FetchDirect(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(Database().File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, kSelect, -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db, bench::kFetchSelect, -1, &stmt, nullptr);
     std::int64_t rows = 0;
     for (auto _ : state) {
         std::int64_t bytes = 0;
