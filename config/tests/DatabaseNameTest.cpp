@@ -5,6 +5,7 @@
 #include "TempDir.h"
 #include "WinDirs.h"
 #include "cConfig.h"
+#include "uAppStart.h"
 #include "uDbKind.h"
 #include "uSysDir.h"
 
@@ -71,7 +72,13 @@ TEST(DatabaseName, FirstSourceThatNamesOne) {
         Config()->GetDatabaseName(name);
         EXPECT_EQ(name, c.Expected) << c.Name;
     }
+    // The start context of the query engine names its database the same way.
+    SetProgramArguments({kSwitch, "-database=sklad"});
     std::filesystem::remove(ini);
+    ASSERT_NE(AppStartDatabaseNameHook, nullptr);
+    std::string started;
+    AppStartDatabaseNameHook(started);
+    EXPECT_EQ(started, "SKLAD");
     // Nothing was written to the registry.
     EXPECT_FALSE(std::filesystem::exists(registry));
     unsetenv("KEL_REGISTRY_FILE");
