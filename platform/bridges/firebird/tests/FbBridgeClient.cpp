@@ -135,7 +135,8 @@ std::optional<Row> Client::Next() {
     std::int32_t err = 0;
     std::int32_t answer = gfSqlFetch(err, cursor_);
     Check(err);
-    if (answer == kBryFetchEnd)
+    lastAnswer_ = answer;
+    if (answer == kBryFetchEnd || answer == kBryFetchRowDeleted)
         return std::nullopt;
     return Collect();
 }
@@ -144,7 +145,8 @@ std::optional<Row> Client::Back() {
     std::int32_t err = 0;
     std::int32_t answer = gfSqlFetchBk(err, cursor_);
     Check(err);
-    if (answer == kBryFetchEnd)
+    lastAnswer_ = answer;
+    if (answer == kBryFetchEnd || answer == kBryFetchRowDeleted)
         return std::nullopt;
     return Collect();
 }
@@ -195,6 +197,12 @@ void Client::Rollback() {
 void Client::Preserve(bool on) {
     std::int32_t err = 0;
     gfSetCursorPreservationMode(err, cursor_, on ? 1 : 0);
+    Check(err);
+}
+
+void Client::FetchThrough(bool on) {
+    std::int32_t err = 0;
+    gfSetFetchThrough(err, cursor_, on ? 1 : 0);
     Check(err);
 }
 

@@ -40,9 +40,11 @@ public:
     void Execute();
     // Fetches all rows of the open result (long columns read in pieces).
     std::vector<Row> Rows();
-    // One fetch: the row, or nullopt at the end.
+    // One fetch: the row, or nullopt at the end or for a deleted row;
+    // LastAnswer tells which.
     std::optional<Row> Next();
     std::optional<Row> Back();
+    std::int32_t LastAnswer() const { return lastAnswer_; }
     std::vector<Row> Query(const std::string& sql);
     // The single value of a one-row, one-column result.
     std::optional<std::string> Value(const std::string& sql);
@@ -54,6 +56,7 @@ public:
     void Rollback();
     void Preserve(bool on);
     void ResultSetMode(bool on);
+    void FetchThrough(bool on);
     std::int32_t RowCount();
     void MoveTo(std::int32_t row);
 
@@ -75,6 +78,7 @@ public:
 private:
     Row Collect();
     TBryCursor cursor_ = 0;
+    std::int32_t lastAnswer_ = kBryFetchEnd;
     std::vector<std::unique_ptr<Column>> columns_;
 };
 

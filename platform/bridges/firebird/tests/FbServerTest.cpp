@@ -98,6 +98,41 @@ TEST_F(FbServer, ScrollsRemotelyAndDetectsChangedRows) {
     EXPECT_EQ(code, kBryErrRowChanged);
 }
 
+// The server scrolls no remote cursor: the bridge holds the rows, and
+// fetch-through reads a held row again over the server.
+TEST_F(FbServer, FetchThroughReadsAHeldRowAgain) {
+    auto c = Connect();
+    c->Run("CREATE TABLE T (A INTEGER, S VARCHAR(60))");
+    for (int i = 0; i < 3; ++i)
+        c->Run("INSERT INTO T VALUES (" + std::to_string(i) + ", 'old')");
+    c->Commit();
+    c->ResultSetMode(true);
+    c->Run("SELECT A, S FROM T ORDER BY A");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(c->Next());
+    auto other = Connect();
+    other->Run("UPDATE T SET S = '" + kCzech + "' WHERE A = 1");
+    other->Run("DELETE FROM T WHERE A = 2");
+
+    c->MoveTo(1);
+    std::optional<Row> row = c->Next();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(Text((*row)[1]), "old") << "the held row without fetch-through";
+    c->FetchThrough(true);
+    struct Case {
+        int position;
+        std::int32_t answer;
+        std::string value;
+    } const cases[] = {{1, kBryFetchRowUpdated, kCzech}, {1, kBryFetchRow, kCzech}, {0, kBryFetchRow, "old"},
+                       {2, kBryFetchRowDeleted, ""}};
+    for (const Case& k : cases) {
+        c->MoveTo(k.position);
+        row = c->Next();
+        EXPECT_EQ(c->LastAnswer(), k.answer) << k.position;
+        EXPECT_EQ(row ? Text((*row)[1]) : "", k.value) << k.position;
+    }
+}
+
 // A database the bridge writes reads back with isql-fb, and rows isql-fb
 // inserts read back through the bridge.
 TEST(FbIsqlExchange, EmbeddedDatabaseWrittenByEitherSide) {
