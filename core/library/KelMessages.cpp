@@ -1,5 +1,7 @@
 #include "KelMessages.h"
 
+#include "KelFiles.h"
+
 #include <algorithm>
 
 int ShowMessageDlg(const std::string& text, const std::string& caption, TMsgDlgType kind, int defaultButton,
@@ -9,6 +11,7 @@ int ShowMessageDlg(const std::string& text, const std::string& caption, TMsgDlgT
     request.Caption = caption;
     request.Kind = kind;
     request.StayOnTop = true;
+    request.DesignPixelsPerInch = DesignPixelsPerInch;
     // The buttons are a set: the dialog places them in their standard order.
     std::vector<TMsgDlgBtn> ordered = buttons;
     std::sort(ordered.begin(), ordered.end());

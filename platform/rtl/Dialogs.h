@@ -35,6 +35,10 @@ struct TMessageBoxRequest {
     TMsgDlgBtn DefaultButton = TMsgDlgBtn::mbOK;
     int HelpContext = 0;
     bool StayOnTop = false;
+    // The pixels per inch the box's sizes are meant for: on a screen of fewer
+    // the text label is widened by 9 pixels and the box scaled by the ratio
+    // and centred.
+    int DesignPixelsPerInch = 96;
 };
 
 class IDialogService {

@@ -3,6 +3,10 @@
 
 #include "KelScreen.h"
 
+#include "DialogRecorder.h"
+#include "KelFiles.h"
+#include "KelMessages.h"
+
 #include "Controls.h"
 #include "Forms.h"
 #include "Graphics.h"
@@ -214,6 +218,29 @@ TEST(Screen, CenteringHalvesTheScreenAndTheForm) {
         EXPECT_EQ(form->Left(), Screen->Width() / 2 - c.width / 2) << c.width;
         EXPECT_EQ(form->Top(), Screen->Height() / 2 - c.height / 2) << c.height;
     }
+}
+
+// The box stays on top, with the default button asked for, and tells the
+// service the resolution its sizes are meant for.
+TEST(MessageDialog, CarriesTheDesignResolutionToTheService) {
+    testkit::DialogRecorder boxes;
+    struct Case {
+        int design;
+    } const cases[] = {{96}, {120}};
+    for (const Case& c : cases) {
+        DesignPixelsPerInch = c.design;
+        boxes.Clear();
+        ShowMessageDlg("Uložit změny?", "Sklad", TMsgDlgType::mtConfirmation, 2,
+                       {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo});
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        const TMessageBoxRequest& box = boxes.Boxes()[0];
+        EXPECT_EQ(box.DesignPixelsPerInch, c.design);
+        EXPECT_TRUE(box.StayOnTop);
+        EXPECT_EQ(box.DefaultButton, TMsgDlgBtn::mbNo);
+        EXPECT_EQ(box.Caption, "Sklad");
+    }
+    DesignPixelsPerInch = 96;
+    EXPECT_EQ(Screen->PixelsPerInch(), 96) << "the screen the port draws on";
 }
 
 }  // namespace
