@@ -75,6 +75,11 @@ TEST(RedBox, DetectionBoxHasTheGeometryAndReturnsTheModalResult) {
             EXPECT_EQ(box->pnBasic->Color(), clRed);
             EXPECT_EQ(box->pnBasic2->Left(), 10);
             EXPECT_EQ(box->pmButtons->Height(), 41);
+            EXPECT_EQ(box->Image1->Parent(), box->pmButtons);
+            EXPECT_EQ(box->Image1->BoundsRect(), Bounds(6, 2, 34, 34));
+            EXPECT_EQ(box->pnText->BorderWidth(), 7);
+            EXPECT_EQ(box->pnlChk->Height(), 47);
+            EXPECT_TRUE(box->KeyPreview());
             ASSERT_EQ(box->Lines().size(), 3u);
             const int tops[] = {10, 40, 70}, sizes[] = {12, 12, 10};
             const TColor colours[] = {clRed, clBlack, clBlue};
