@@ -1,5 +1,5 @@
 #include "CzText.h"
-#include "KelErrors.h"
+#include "KelErrorCode.h"
 
 #include <gtest/gtest.h>
 
@@ -83,12 +83,7 @@ TEST(TextHelpers, Buffers) {
     std::memset(buffer, 'x', sizeof buffer);
     EXPECT_EQ(StrToBufferChecked("abcde", buffer, 5), buffer);
     EXPECT_STREQ(buffer, "abcde");
-    try {
-        StrToBufferChecked("abcdef", buffer, 5);
-        ADD_FAILURE() << "no error";
-    } catch (const EKel& e) {
-        EXPECT_EQ(e.Code, 20059);
-    }
+    EXPECT_EQ(testkit::ErrorCode([&] { StrToBufferChecked("abcdef", buffer, 5); }), 20059);
     EXPECT_STREQ(buffer, "abcde");  // untouched by the refused text
     StrToBuffer(buffer, "");
     EXPECT_EQ(buffer[0], '\0');

@@ -1,7 +1,7 @@
 #include "ChildProcess.h"
 #include "Cp1250.h"
 #include "DialogRecorder.h"
-#include "KelErrors.h"
+#include "KelErrorCode.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "uDbKind.h"
@@ -181,12 +181,7 @@ TEST(ClientDetectionBox, WithoutTheShellTheDialogServiceShowsTheLines) {
 
 TEST(ClientDetectionBox, UnknownNumberIsRaised) {
     testkit::DialogRecorder dialogs;
-    try {
-        ShowClientDetectionBox(20733);
-        ADD_FAILURE() << "no box for 20733";
-    } catch (const EKel& e) {
-        EXPECT_EQ(e.Code, 20733);
-    }
+    EXPECT_EQ(testkit::ErrorCode([] { ShowClientDetectionBox(20733); }), 20733);
     EXPECT_TRUE(dialogs.Boxes().empty());
 }
 
