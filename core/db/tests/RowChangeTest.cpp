@@ -128,6 +128,26 @@ TEST(RowChange, UpdateWritesTheRowAndReadsItBack) {
     e.q->Rollback();
 }
 
+TEST(RowChange, RefreshReadsTheRowAsAnotherStatementLeftIt) {
+    const std::string t = People();
+    QueryOnDb q;
+    q->SetSQL("SELECT ID, NAME FROM " + t + " ORDER BY ID");
+    ASSERT_EQ(q->Execute(), fsRow);
+    ASSERT_EQ(q->FetchRow(2), fsRow);
+    ASSERT_EQ(q->FetchRow(1), fsRow);
+    dbtest::Exec({"UPDATE " + t + " SET NAME = 'Berta' WHERE ID = 2", "DELETE FROM " + t + " WHERE ID = 3"});
+    ASSERT_EQ(q->FetchRow(1), fsRow);
+    EXPECT_EQ(q->FieldByName("NAME").GetAsString(), "Bára") << "the held row stands as read";
+
+    EXPECT_TRUE(q->RefreshCurrentRow());
+    EXPECT_EQ(q->RowNo, 2);
+    EXPECT_EQ(q->FieldByName("NAME").GetAsString(), "Berta");
+    EXPECT_FALSE(q->FetchThrough) << "refreshing leaves fetch-through as it was";
+
+    ASSERT_EQ(q->FetchRow(2), fsRow);
+    EXPECT_FALSE(q->RefreshCurrentRow()) << "the row was deleted meanwhile";
+}
+
 TEST(RowChange, UpdateWithoutFetchLeavesTheShownRow) {
     const std::string t = People();
     EditedQuery e("SELECT ROWID, ID, NAME FROM " + t + " ORDER BY ID", 0);
