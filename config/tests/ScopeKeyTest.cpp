@@ -1,3 +1,4 @@
+#include "KelErrorCode.h"
 #include "uCfgOvl_select.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,18 @@ TCfgSelection Selection(PIDG desc, const std::string& pattern) {
     return sel;
 }
 
-int ErrorCode(const std::function<void()>& f, std::string* text = nullptr) {
-    try {
-        f();
-    } catch (const EConfigError& e) {
-        if (text)
-            *text = e.Entries.back().Text;
-        return e.Code;
-    }
-    return 0;
+using testkit::ErrorCode;
+
+// f, keeping the text of the configuration error it throws.
+std::function<void()> KeepingText(const std::function<void()>& f, std::string& text) {
+    return [f, &text] {
+        try {
+            f();
+        } catch (const EConfigError& e) {
+            text = e.Entries.back().Text;
+            throw;
+        }
+    };
 }
 
 TEST(BuildScopeKey, PartsEnterAtTheirWidthsOrAsStars) {
@@ -103,7 +107,7 @@ TEST(BuildScopeKey, ValueOfTheWrongWidthNamesThePart) {
         sel.RD = "AB";
         c.Set(sel);
         std::string text;
-        EXPECT_EQ(ErrorCode([&] { BuildScopeKey(sel); }, &text), 20038) << c.Text;
+        EXPECT_EQ(ErrorCode(KeepingText([&] { BuildScopeKey(sel); }, text)), 20038) << c.Text;
         EXPECT_EQ(text, c.Text);
     }
 }
@@ -158,7 +162,7 @@ TEST(CheckQualifiers, OnlyPermittedPartsAndTheFirstFailureCounts) {
         sel.RR = c.RR;
         sel.RD = c.RD, sel.OP = c.OP, sel.RA = c.RA, sel.RS = c.RS, sel.TPDK = c.TPDK, sel.UN = c.UN;
         std::string text;
-        const int code = ErrorCode([&] { CheckQualifiers(sel); }, &text);
+        const int code = ErrorCode(KeepingText([&] { CheckQualifiers(sel); }, text));
         if (c.Text) {
             EXPECT_EQ(code, 20038) << c.Text;
             EXPECT_EQ(text, c.Text);
@@ -175,7 +179,7 @@ TEST(ScopeFlags, PatternLettersAndMissingFlags) {
 
     TCfgSelection sel = Selection(&Flagless, "ANNNNNNNNNNN");
     std::string text;
-    EXPECT_EQ(ErrorCode([&] { FlagsToPattern(&Flagless, Flagless.Scope->DefaultPattern); }, &text), 20144);
+    EXPECT_EQ(ErrorCode(KeepingText([&] { FlagsToPattern(&Flagless, Flagless.Scope->DefaultPattern); }, text)), 20144);
     EXPECT_EQ(text, "IDG: 998");
     EXPECT_EQ(ErrorCode([&] { CheckQualifiers(sel); }), 20144);
     EXPECT_EQ(ErrorCode([&] { BuildScopeKey(sel); }), 20144);

@@ -1,4 +1,5 @@
 #include "DbfTable.h"
+#include "KelErrorCode.h"
 #include "KelErrors.h"
 #include "TempDir.h"
 
@@ -10,14 +11,7 @@ namespace {
 
 std::string Fixture(const char* name) { return std::string(KEL_DBF_FIXTURES) + "/" + name; }
 
-int ErrorCode(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EKel& e) {
-        return e.Code;
-    }
-    return 0;
-}
+using testkit::ErrorCode;
 
 TEST(TDbfTable, ReadsTheHeaderAndFieldsOfAnIndependentWriter) {
     TDbfTable t;
