@@ -9,6 +9,7 @@
 #include "FirebirdServer.h"
 #include "FirebirdTestDb.h"
 #include "Menus.h"
+#include "ScopedEnv.h"
 #include "SqliteTestDb.h"
 #include "TempDir.h"
 #include "StdCtrls.h"
@@ -157,15 +158,8 @@ public:
         options.Directory = dir_.Path().string();
         options.Demo = true;
         Report = BuildDatabase(options);
-        if (!kFirebird) {
-            if (const char* value = std::getenv(testkit::kSqlBaseDbDirVariable))
-                previous_ = value;
-            setenv(testkit::kSqlBaseDbDirVariable, dir_.Path().c_str(), 1);
-        }
-    }
-    ~BuiltDemo() {
-        if (previous_)
-            setenv(testkit::kSqlBaseDbDirVariable, previous_->c_str(), 1);
+        if (!kFirebird)
+            folder_.emplace(testkit::kSqlBaseDbDirVariable, dir_.Path().string());
     }
     BuiltDemo(const BuiltDemo&) = delete;
     BuiltDemo& operator=(const BuiltDemo&) = delete;
@@ -175,7 +169,7 @@ public:
 
 private:
     testkit::TempDir dir_;
-    std::optional<std::string> previous_;
+    std::optional<testkit::ScopedEnv> folder_;
 };
 
 const bool registered = [] {

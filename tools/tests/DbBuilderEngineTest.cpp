@@ -7,6 +7,7 @@
 #include "DbBuilder.h"
 #include "DbDemoData.h"
 #include "KelErrors.h"
+#include "ScopedEnv.h"
 #include "TempDir.h"
 #if KEL_BUILD_ON_FIREBIRD
 #include "FirebirdServer.h"
@@ -36,29 +37,9 @@ struct Engine {
 
 void PrintTo(const Engine& engine, std::ostream* os) { *os << engine.Name; }
 
-// The SQLite bridge finds NAME.db in the folder of this setting.
-class SqlBaseFolder {
-public:
-    explicit SqlBaseFolder(const fs::path& folder) {
-        if (const char* value = std::getenv(kSqlBaseDbDirVariable))
-            previous_ = value;
-        setenv(kSqlBaseDbDirVariable, folder.c_str(), 1);
-    }
-    ~SqlBaseFolder() {
-        if (previous_)
-            setenv(kSqlBaseDbDirVariable, previous_->c_str(), 1);
-        else
-            unsetenv(kSqlBaseDbDirVariable);
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
-
 class DatabaseBuild : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
-        folder_.emplace(dir_.Path());
         options_.Engine = GetParam().Kind;
         options_.Name = "KELTEST";
         options_.Directory = dir_.Path().string();
@@ -81,7 +62,8 @@ protected:
     fs::path File() const { return dir_.Path() / (options_.Name + (Firebird() ? ".FDB" : ".db")); }
 
     testkit::TempDir dir_;
-    std::optional<SqlBaseFolder> folder_;
+    // The SQLite bridge finds NAME.db in the folder of this setting.
+    testkit::ScopedEnv folder_{kSqlBaseDbDirVariable, dir_.Path().string()};
     TBuildOptions options_;
 };
 
@@ -184,16 +166,11 @@ TEST_P(DatabaseBuild, AFailedBuildLeavesNoDatabase) {
 }
 
 // The login of the system's connections, for one test.
-class LoginSettings {
-public:
-    explicit LoginSettings(const testkit::FirebirdLogin& login) {
-        setenv("KEL_DB_USER", login.User.c_str(), 1);
-        setenv("KEL_DB_PASSWORD", login.Password.c_str(), 1);
-    }
-    ~LoginSettings() {
-        unsetenv("KEL_DB_USER");
-        unsetenv("KEL_DB_PASSWORD");
-    }
+struct LoginSettings {
+    explicit LoginSettings(const testkit::FirebirdLogin& login)
+        : User("KEL_DB_USER", login.User), Password("KEL_DB_PASSWORD", login.Password) {}
+    testkit::ScopedEnv User;
+    testkit::ScopedEnv Password;
 };
 
 TEST_P(DatabaseBuild, BuildsAndReplacesOnAServer) {

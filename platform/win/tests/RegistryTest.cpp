@@ -1,7 +1,7 @@
 #include "Registry.h"
+#include "ScopedEnv.h"
 #include "TempDir.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,10 +16,9 @@ protected:
                            "Database=FIREBIRD_DB\r\n"
                            "[SOFTWARE\\Vendor\\Product\\Settings]\r\n"
                            "Mode=1\r\n");
-        ::setenv("KEL_REGISTRY_FILE", dir.File("hklm.ini").c_str(), 1);
     }
-    void TearDown() override { ::unsetenv("KEL_REGISTRY_FILE"); }
     testkit::TempDir dir;
+    testkit::ScopedEnv file{"KEL_REGISTRY_FILE", dir.File("hklm.ini").string()};
 };
 
 TEST_F(RegistryFile, ReadsStringValuesOfExistingKeys) {
@@ -71,7 +70,7 @@ TEST_F(RegistryFile, OtherRootsAndAMissingFileHaveNoKeys) {
     TRegistry user;
     EXPECT_EQ(user.RootKey, HKEY_CURRENT_USER);
     EXPECT_FALSE(user.OpenKey("SOFTWARE\\TORVAN", false));
-    ::setenv("KEL_REGISTRY_FILE", dir.File("none.ini").c_str(), 1);
+    testkit::ScopedEnv none("KEL_REGISTRY_FILE", dir.File("none.ini").string());
     TRegistry machine;
     machine.RootKey = HKEY_LOCAL_MACHINE;
     EXPECT_FALSE(machine.OpenKey("SOFTWARE\\TORVAN", false));
@@ -79,7 +78,7 @@ TEST_F(RegistryFile, OtherRootsAndAMissingFileHaveNoKeys) {
 }
 
 TEST(RegistryFileName, DefaultPlace) {
-    ::unsetenv("KEL_REGISTRY_FILE");
+    testkit::ScopedEnv unset("KEL_REGISTRY_FILE", std::nullopt);
     EXPECT_EQ(RegistryFileName(), "/etc/torvan/HKEY_LOCAL_MACHINE.ini");
 }
 

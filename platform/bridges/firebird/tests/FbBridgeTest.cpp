@@ -4,6 +4,7 @@
 
 #include "FbBridgeClient.h"
 #include "FirebirdTestDb.h"
+#include "ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST_F(FbBridge, LoginIsChecked) {
 }
 
 TEST_F(FbBridge, RelativeNamesAreFoundInTheDataFolder) {
-    setenv("KEL_FB_DATA_DIR", db_->Folder().c_str(), 1);
+    testkit::ScopedEnv dataDir("KEL_FB_DATA_DIR", db_->Folder().string());
     {
         Client c(db_->Name() + ".FDB", kUser, kPassword);
         EXPECT_EQ(Text(c.Value("SELECT 1 + 1 FROM RDB$DATABASE")), "2");
@@ -65,7 +66,6 @@ TEST_F(FbBridge, RelativeNamesAreFoundInTheDataFolder) {
         Client c(db_->Folder().string() + "\\" + db_->Name() + ".FDB", kUser, kPassword);
         EXPECT_EQ(Text(c.Value("SELECT 2 + 1 FROM RDB$DATABASE")), "3");
     }
-    unsetenv("KEL_FB_DATA_DIR");
 }
 
 TEST_F(FbBridge, ColumnsAreDescribedAndFetchedAsText) {
