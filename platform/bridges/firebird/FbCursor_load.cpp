@@ -3,6 +3,7 @@
 
 #include "FbCursor.h"
 
+#include "BryLoadScript.h"
 #include "FbDatabase.h"
 #include "FbErrors.h"
 #include "FbValues.h"
@@ -30,27 +31,6 @@ std::string Quoted(const char* text, std::size_t length) {
             out += '\'';
     }
     return out + "'";
-}
-
-// The statements of a load file: each ends with ";" outside apostrophes.
-std::vector<std::string> ScriptStatements(const std::string& script) {
-    std::vector<std::string> out;
-    std::string current;
-    bool quoted = false;
-    for (char c : script) {
-        if (c == '\'')
-            quoted = !quoted;
-        if (c == ';' && !quoted) {
-            if (current.find_first_not_of(" \r\n\t") != std::string::npos)
-                out.push_back(current);
-            current.clear();
-            continue;
-        }
-        current += c;
-    }
-    if (current.find_first_not_of(" \r\n\t") != std::string::npos)
-        out.push_back(current);
-    return out;
 }
 
 }  // namespace
@@ -211,7 +191,7 @@ void FbCursor::ExecuteLoad() {
             throw BridgeError(kBryErrClientFile, SqlBaseText(kBryErrClientFile) + " (" + translated_.File + ")");
         script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    for (const std::string& statement : ScriptStatements(script)) {
+    for (const std::string& statement : bry::LoadScriptStatements(script)) {
         // A load file adds rows; any other statement in it is refused.
         std::size_t first = statement.find_first_not_of(" \r\n\t");
         std::string word = statement.substr(first, 6);

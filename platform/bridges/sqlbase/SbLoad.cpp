@@ -7,6 +7,7 @@
 #include "SbFunctions.h"
 #include "SbText.h"
 
+#include "BryLoadScript.h"
 #include "BryUGFncTypes.h"
 
 #include <sqlite3.h>
@@ -70,27 +71,6 @@ std::string Literal(sqlite3_stmt* stmt, int i) {
     default:
         return "NULL";
     }
-}
-
-// The statements of a script: each ends with ";" outside apostrophes.
-std::vector<std::string> Statements(const std::string& script) {
-    std::vector<std::string> out;
-    std::string current;
-    bool quoted = false;
-    for (char c : script) {
-        if (c == '\'')
-            quoted = !quoted;
-        if (c == ';' && !quoted) {
-            if (current.find_first_not_of(" \r\n\t") != std::string::npos)
-                out.push_back(current);
-            current.clear();
-            continue;
-        }
-        current += c;
-    }
-    if (current.find_first_not_of(" \r\n\t") != std::string::npos)
-        out.push_back(current);
-    return out;
 }
 
 }  // namespace
@@ -179,7 +159,7 @@ void Cursor::ExecuteLoad() {
         script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     db_->BeginWrite(this);
-    for (const std::string& statement : Statements(script)) {
+    for (const std::string& statement : bry::LoadScriptStatements(script)) {
         // A load file adds rows; any other statement in it is refused.
         std::size_t first = statement.find_first_not_of(" \r\n\t");
         std::string word = statement.substr(first, 6);
