@@ -410,18 +410,24 @@ void TfrmTester::btnDavkaClick(TObject* /*Sender*/) {
             if (FStop || Application->Terminated())
                 break;
         }
-        AddLine("");
-        AddLine("Celkový počet chyb " + IntToStr(errors) + ".");
-        if (done < count) {
-            AddLine("Test byl přerušen tlačítkem STOP po " + IntToStr(done) + " z " + IntToStr(count) + " testů.");
-            SetLamp(clRed);
-        } else if (errors == 0) {
-            SetLamp(clLime);
-        }
-        SaveLog();
+        ReportBatchEnd(errors, done, count);
         Message("Dávkový test byl ukončen.");
     });
     RefreshFreeSpace();
+}
+
+// The summary of a batch: its errors, a STOP before the last test, the lamp,
+// and the log with all of it.
+void TfrmTester::ReportBatchEnd(int errors, int done, int count) {
+    AddLine("");
+    AddLine("Celkový počet chyb " + IntToStr(errors) + ".");
+    if (done < count) {
+        AddLine("Test byl přerušen tlačítkem STOP po " + IntToStr(done) + " z " + IntToStr(count) + " testů.");
+        SetLamp(clRed);
+    } else if (errors == 0) {
+        SetLamp(clLime);
+    }
+    SaveLog();
 }
 
 void TfrmTester::btnZapisClick(TObject* /*Sender*/) {
@@ -461,15 +467,7 @@ void TfrmTester::btnZapisClick(TObject* /*Sender*/) {
             if (FStop || Application->Terminated())
                 break;
         }
-        AddLine("");
-        AddLine("Celkový počet chyb " + IntToStr(errors) + ".");
-        if (done < count) {
-            AddLine("Test byl přerušen tlačítkem STOP po " + IntToStr(done) + " z " + IntToStr(count) + " testů.");
-            SetLamp(clRed);
-        } else if (errors == 0) {
-            SetLamp(clLime);
-        }
-        SaveLog();
+        ReportBatchEnd(errors, done, count);
         lblStatus->SetCaption("");
         ProgressBar->SetPosition(0);
         Message("Test zápisem byl ukončen.");

@@ -83,6 +83,7 @@ private:
     TTestFolder Folder() const;
     TTestEvents Events();
     void AddLine(const std::string& line);
+    void ReportBatchEnd(int errors, int done, int count);
     void AddHeader(const std::string& title, bool withCount);
     void SetLamp(TColor color);
     void Message(const std::string& text);
