@@ -151,8 +151,8 @@ public:
 };
 
 std::string SeedValue(const TTableSpec& table, const std::string& column, const std::string& value) {
-    const TColumnSpec* spec = table.FindColumn(column);
-    return spec ? BindValueText(value, spec->Type) : value;
+    const TColumnSpec* found = table.FindColumn(column);
+    return found ? BindValueText(value, found->Type) : value;
 }
 
 }  // namespace

@@ -14,10 +14,10 @@ const TSchemaModel& Model() {
 }
 
 const TColumnSpec& Column(const std::string& table, const std::string& column) {
-    const TTableSpec* spec = Model().FindTable(table);
-    if (!spec)
+    const TTableSpec* definition = Model().FindTable(table);
+    if (!definition)
         throw std::runtime_error("no table " + table);
-    const TColumnSpec* found = spec->FindColumn(column);
+    const TColumnSpec* found = definition->FindColumn(column);
     if (!found)
         throw std::runtime_error("no column " + table + "." + column);
     return *found;
