@@ -6,6 +6,7 @@
 #include "KelErrors.h"
 #include "KeyState.h"
 #include "Menus.h"
+#include "SqlScan.h"
 #include "StdCtrls.h"
 #include "SysStrings.h"
 #include "cKelDb.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 
 TfrmTalk* frmTalk = nullptr;
 
@@ -30,18 +32,29 @@ struct TTextPlace {
     int Pos;  // from 1; 0 counts as 1
 };
 
-// Position (from 1) of the first ";" of each line that stands outside a
-// string literal; 0 for none. A literal may run over several lines.
+// Position (from 1) of the first ";" of each line that stands in code, not
+// in a string literal, a quoted name or a comment; 0 for none. Literals and
+// comments may run over several lines.
 std::vector<int> FirstSemicolons(const std::vector<std::string>& Lines) {
+    std::string text;
+    std::vector<std::size_t> lineStarts;
+    lineStarts.reserve(Lines.size());
+    for (const std::string& line : Lines) {
+        lineStarts.push_back(text.size());
+        text += line;
+        text += '\n';
+    }
     std::vector<int> result(Lines.size(), 0);
-    bool quoted = false;
-    for (std::size_t l = 0; l < Lines.size(); ++l) {
-        const std::string& line = Lines[l];
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == '\'')
-                quoted = !quoted;  // a doubled apostrophe closes and opens again
-            else if (line[i] == ';' && !quoted && result[l] == 0)
-                result[l] = static_cast<int>(i) + 1;
+    std::size_t l = 0;
+    for (const TSqlPiece& piece : ScanSql(text)) {
+        if (piece.Kind != TSqlPieceKind::Code)
+            continue;
+        const std::string_view code = std::string_view(text).substr(0, piece.End);
+        for (std::size_t at = code.find(';', piece.Begin); at != code.npos; at = code.find(';', at + 1)) {
+            while (l + 1 < lineStarts.size() && lineStarts[l + 1] <= at)
+                ++l;
+            if (result[l] == 0)
+                result[l] = static_cast<int>(at - lineStarts[l]) + 1;
         }
     }
     return result;

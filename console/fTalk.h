@@ -27,7 +27,8 @@ class TSplitter;
 // The statement around the caret (line and characters before the caret,
 // both from 0): from after the last ";" before the caret to before the first
 // ";" after it, or the editor's start and end. Only the first ";" of a line
-// outside a string literal counts; the lines are joined by line breaks.
+// that stands outside string literals, quoted names and comments counts
+// (SqlScan.h); the lines are joined by line breaks.
 std::string StatementAtCaret(const std::vector<std::string>& Lines, int CaretLine, int CaretColumn);
 
 class TfrmTalk : public TForm {

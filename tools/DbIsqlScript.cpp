@@ -1,5 +1,7 @@
 #include "DbIsqlScript.h"
 
+#include "SqlScan.h"
+
 #include <cctype>
 
 namespace {
@@ -53,49 +55,33 @@ std::vector<std::string> SplitIsqlScript(std::string_view Script) {
         statements.push_back(std::move(statement));
     };
 
-    std::size_t i = 0;
-    while (i < Script.size()) {
-        const char c = Script[i];
-        if (c == '/' && i + 1 < Script.size() && Script[i + 1] == '*') {
-            const std::size_t end = Script.find("*/", i + 2);
-            i = end == std::string_view::npos ? Script.size() : end + 2;
+    for (const TSqlPiece& piece : ScanSql(Script)) {
+        switch (piece.Kind) {
+        case TSqlPieceKind::LineComment:
+            continue;
+        case TSqlPieceKind::BlockComment:
             current += ' ';
             continue;
-        }
-        if (c == '-' && i + 1 < Script.size() && Script[i + 1] == '-') {
-            const std::size_t end = Script.find('\n', i);
-            i = end == std::string_view::npos ? Script.size() : end;
+        case TSqlPieceKind::Literal:
+        case TSqlPieceKind::QuotedName:
+            current.append(Script.substr(piece.Begin, piece.End - piece.Begin));
             continue;
+        case TSqlPieceKind::Code:
+            break;
         }
-        if (c == '\'' || c == '"') {
-            // A doubled quote stays inside the text.
-            std::size_t end = i + 1;
-            for (;;) {
-                end = Script.find(c, end);
-                if (end == std::string_view::npos) {
-                    end = Script.size();
-                    break;
-                }
-                if (end + 1 < Script.size() && Script[end + 1] == c) {
-                    end += 2;
-                    continue;
-                }
-                ++end;
-                break;
+        const std::string_view code = Script.substr(piece.Begin, piece.End - piece.Begin);
+        std::size_t i = 0;
+        while (i < code.size()) {
+            if (code.compare(i, terminator.size(), terminator) == 0) {
+                i += terminator.size();
+                finish();
+                continue;
             }
-            current.append(Script.substr(i, end - i));
-            i = end;
-            continue;
+            // The system's statements are one line: the binding drops line
+            // breaks, which would join the words of a procedure's lines.
+            const char c = code[i++];
+            current += c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
         }
-        if (Script.compare(i, terminator.size(), terminator) == 0) {
-            i += terminator.size();
-            finish();
-            continue;
-        }
-        // The system's statements are one line: the binding drops line
-        // breaks, which would join the words of a procedure's lines.
-        current += c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
-        ++i;
     }
     finish();
     return statements;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct CaretCase {
     int Column;
     std::string Expected;
 };
+
+void PrintTo(const CaretCase& row, std::ostream* out) { *out << row.Name; }
 
 class StatementAtCaretCases : public ::testing::TestWithParam<CaretCase> {};
 
@@ -53,7 +56,17 @@ INSTANTIATE_TEST_SUITE_P(
         CaretCase{"LongLineBetweenOthersIsWhole", {"a;", kLong, "b;"}, 1, 0, "\r\n" + kLong + "\r\nb"},
         CaretCase{"CaretBelowTheLastLine", {"select A;", "select B"}, 2, 0, "\r\nselect B"},
         CaretCase{"SemicolonAsLastCharacterBeforeTheCaretLine", {"select A;", "", "select B;"}, 2, 0,
-                  "\r\n\r\nselect B"}),
+                  "\r\n\r\nselect B"},
+        CaretCase{"ApostropheInALineComment", {"-- don't forget", "select 1;", "select 2;", "select 3;"}, 2, 3,
+                  "\r\nselect 2"},
+        CaretCase{"SemicolonInALineComment", {"-- a; b", "select 1;"}, 1, 0, "-- a; b\r\nselect 1"},
+        CaretCase{"BlockCommentOverLines", {"/* x;", " y; */ select 1;", "select 2"}, 2, 0, "\r\nselect 2"},
+        CaretCase{"CommentMarksInALiteral", {"select '--' from T;", "x"}, 0, 0, "select '--' from T"},
+        CaretCase{"SemicolonInAQuotedName", {"select \"a;b\" from T;", "x"}, 0, 0, "select \"a;b\" from T"},
+        CaretCase{"StrayApostropheSwallowsNothing", {"select 'a;", "select 2;"}, 1, 0, "\r\nselect 2"},
+        // After a stray apostrophe, comments are no longer known either.
+        CaretCase{"AfterAStrayApostropheTheFirstSemicolonOfEachLineCounts",
+                  {"select 'x from T;", "-- c; d", "select 3;"}, 2, 0, " d\r\nselect 3"}),
     [](const ::testing::TestParamInfo<CaretCase>& row) { return std::string(row.param.Name); });
 
 bool AllZero(const char* memory, int size) {

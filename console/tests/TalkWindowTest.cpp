@@ -605,6 +605,41 @@ TEST_F(TalkWindow, StatementsKeepTheirLineBreaksLiteralsAndLongLines) {
     }
 }
 
+TEST_F(TalkWindow, CommentsAndStrayApostrophesLeaveEachStatementItsOwn) {
+    ConnectToDemo();
+    const struct {
+        const char* Name;
+        Lines Editor;
+        int CaretLine;
+        std::string Printed;  // the one row of the statement that ran
+    } cases[] = {
+        {"ApostropheInALineCommentAbove",
+         {"-- don't forget", "select DRDK from KT where DRDK = 'FV';", "select DRDK from KT where DRDK = 'PK';",
+          "select DRDK from KT where DRDK = 'ZF';"},
+         2, "PK   "},
+        {"TheFirstStatementKeepsTheComment",
+         {"-- don't forget", "select DRDK from KT where DRDK = 'FV';", "select DRDK from KT where DRDK = 'PK';"},
+         1, "FV   "},
+        {"SemicolonsInABlockComment",
+         {"/* it's; done; */ select DRDK from KT", "where DRDK = 'ZF';", "select 1 from KT;"}, 0, "ZF   "},
+        // No apostrophe follows that could close it: it opens nothing.
+        {"StrayApostropheAbove", {"select 'x from KT;", "select DRDK from KT where POCET = 3;"}, 1, "ZF   "},
+    };
+    for (const auto& c : cases) {
+        TypeLines(c.Editor);
+        QTest::keyClick(form->Memo1->Widget(), Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < c.CaretLine; ++i)
+            QTest::keyClick(form->Memo1->Widget(), Qt::Key_Down);
+        ASSERT_EQ(form->Memo1->CaretPos().Y, c.CaretLine) << c.Name;
+        const int before = form->meOut->Lines()->Count();
+        CtrlEnter();
+        Lines out;
+        for (int i = before; i < form->meOut->Lines()->Count(); ++i)
+            out.push_back(form->meOut->Lines()->Strings(i));
+        EXPECT_EQ(out, (Lines{"DRDK,", "====,", c.Printed, "Rows fetched 1"})) << c.Name;
+    }
+}
+
 TEST_F(TalkWindow, StopEndsALongFetchAfterTheCurrentRow) {
     MakeBigTable();
     ConnectToDemo();

@@ -5,9 +5,12 @@
 #include "CzText.h"
 #include "Dialogs.h"
 #include "KelErrors.h"
+#include "SqlScan.h"
 #include "SysStrings.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -17,30 +20,22 @@ bool IsWordChar(char c) {
            u == '#' || u == '@' || u >= 0x80;
 }
 
-int ApostrophesFrom(const std::string& text, std::size_t from) {
-    int n = 0;
-    for (std::size_t i = from; i < text.size(); ++i)
-        if (text[i] == '\'')
-            ++n;
-    return n;
-}
-
 // First occurrence at or after from (0-based) outside literals; npos when none.
 std::size_t FindOutsideQuotes(const std::string& word, const std::string& text, bool wholeWord) {
     if (word.empty())
         return std::string::npos;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = text.find(word, from);
-        if (at == std::string::npos)
-            return at;
-        const bool outside = ApostrophesFrom(text, at) % 2 == 0;
+    const std::vector<TSqlPiece> pieces = ScanSql(text, kSqlLiteralsOnly);
+    auto piece = pieces.begin();
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        while (piece->End <= at)
+            ++piece;
+        const bool outside = piece->Kind == TSqlPieceKind::Code;
         const bool bounded = !wholeWord || ((at == 0 || !IsWordChar(text[at - 1])) &&
                                             (at + word.size() >= text.size() || !IsWordChar(text[at + word.size()])));
         if (outside && bounded)
             return at;
-        from = at + 1;
     }
+    return std::string::npos;
 }
 
 // 0-based place of a keyword in the upper-cased text, npos when missing.
@@ -82,7 +77,7 @@ void SplitOrderItem(const std::string& rawItem, std::string& column, char& direc
 std::string SqlStringLiteral(const std::string& Value) { return "'" + StringReplace(Value, "'", "''") + "'"; }
 
 bool QuotesBalanced(const std::string& Text) {
-    return ApostrophesFrom(Text, 0) % 2 == 0;
+    return std::count(Text.begin(), Text.end(), '\'') % 2 == 0;
 }
 
 int PosOutsideQuotes(const std::string& Word, const std::string& Text) {

@@ -2,8 +2,8 @@
 // Words and clauses of SQL texts: finding a word outside string literals,
 // cutting one clause out of a SELECT and splitting ORDER BY lists.
 //
-// A string literal is enclosed in apostrophes; a place lies inside one when
-// the text from there to the end holds an odd number of apostrophes.
+// A string literal is enclosed in apostrophes, an apostrophe inside it
+// written twice; an apostrophe that none closes opens no literal (SqlScan.h).
 
 #include <string>
 

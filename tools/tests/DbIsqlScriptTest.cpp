@@ -34,6 +34,11 @@ TEST(IsqlScript, IgnoresEmptyStatementsAndAnOpenComment) {
     EXPECT_EQ(SplitIsqlScript(""), Statements{});
 }
 
+TEST(IsqlScript, AQuoteThatNoneClosesKeepsNoTerminatorInside) {
+    EXPECT_EQ(SplitIsqlScript("SELECT 'a FROM D; -- x\nSELECT 2 FROM D;"),
+              (Statements{"SELECT 'a FROM D", "-- x SELECT 2 FROM D"}));
+}
+
 TEST(IsqlScript, TheServerFunctionsScriptGivesItsFunctionsAndACommit) {
     const std::string script = testkit::ReadFile(testkit::BinDir() / "sql" / "ServerFunctions.sql");
     const Statements statements = SplitIsqlScript(script);

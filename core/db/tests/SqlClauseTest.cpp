@@ -29,6 +29,9 @@ TEST(SqlClause, QuotesAndPositionsOutsideLiterals) {
         {"FROM", "SELECT 'FROM'", 0, 0},
         {"FROM", "", 0, 0},
         {"FROM", "X FROM", 3, 3},
+        // An apostrophe that none closes opens no literal.
+        {"FROM", "SELECT A FROM T WHERE B = 'x", 10, 10},
+        {"WHERE", "SELECT 'a' FROM T WHERE B = 'it''s", 19, 19},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PosOutsideQuotes(c.word, c.text), c.exact) << c.word << " in " << c.text;
