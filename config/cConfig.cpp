@@ -8,6 +8,8 @@
 #include "Messages.h"
 #include "Registry.h"
 #include "SysStrings.h"
+#include "cCtecka.h"
+#include "cFPch.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
 #include "uCmdLine.h"
@@ -38,13 +40,20 @@ TConfig::TConfig(TComponent* AOwner) : TConfigOvl(AOwner) {
         throw EKel(20351);
     Created = true;
     Instance = this;
+    Reader = std::make_unique<TCtecka>();
+    Reader->OnGetScope = [this](int& IDM, std::string& DE, int& RR, std::string& RD, std::string& OP, std::string& RA,
+                                std::string& RS, std::string& TPDK, std::string& UN) {
+        DefaultReaderScope(IDM, DE, RR, RD, OP, RA, RS, TPDK, UN);
+    };
 }
 
 // The queries go before the database object they are bound to.
 TConfig::~TConfig() {
+    Reader.reset();
     FTimeConstantCache.clear();
     FTimeConstantTable.clear();
     FQuery.reset();
+    FChangeFile.reset();
     FChangeQuery.reset();
     FLockQuery.reset();
     ReleaseQueries();

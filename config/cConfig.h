@@ -11,11 +11,13 @@
 #include "uCfgDef.h"
 #include "uCfgOvl.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class TCustomForm;
+class TCtecka;
+class TFPch;
 class TGuptaQuery;
 class TKelDatabase;
 
@@ -55,9 +57,29 @@ public:
     void SetUser(int Id, const std::string& Name);
     void SetCompanyVariant(int Value);
 
-    // Change notices and the lock row of a company table.
+    // Change notices: the open module windows first, then the record for
+    // the other programs: the change file when it is active, else table
+    // PCH; the kind's payload record is reset afterwards.
     void NotifyChange(TParamChanged Kind);
+    // The change file's register, made on first use.
+    TFPch& GetChangeFile();
+    // Records a notice in table PCH, only while RecordChangesInTable is on
+    // and no transaction is open; EKel 24314 for an unknown kind.
+    void RecordChangeInTable(TParamChanged Kind);
+    // Toggles the lock row of a company table; the caller's transaction
+    // holds it until it ends.
     void ToggleTableLock(const std::string& TableName, int Year);
+    // The system records notices in the change file only; nothing in it
+    // switches the table on (a host program may).
+    bool RecordChangesInTable = false;
+
+    // The bar-code reader: its codes go to the active window through the
+    // module windows' hook.
+    void DispatchBarcode(const std::string& Text);
+    // The reader's scope provider: supplies none of the qualifiers.
+    void DefaultReaderScope(int& IDM, std::string& DE, int& RR, std::string& RD, std::string& OP, std::string& RA,
+                            std::string& RS, std::string& TPDK, std::string& UN);
+    std::unique_ptr<TCtecka> Reader;
 
     // Accounting year, installation code, series and payroll dates.
     int GetAccountingYear();
@@ -112,6 +134,7 @@ private:
     std::vector<std::vector<TTimeConstant>> FTimeConstantCache;  // per id, newest first
     std::vector<TTimeConstantRow> FTimeConstantTable;
     int FNameCounter = 0;
+    std::unique_ptr<TFPch> FChangeFile;
     std::unique_ptr<TGuptaQuery> FChangeQuery;
     std::unique_ptr<TGuptaQuery> FLockQuery;
     int FUserId = 0;                     // 0: nobody signed in
@@ -134,10 +157,22 @@ void InitConfigHooks();
 // variables stay as they are.
 void FinalizeConfig();
 
-// Set by the module windows' unit: tells one open form of a change notice;
-// forms that are no module window ignore it.
-using TFormConfigChangedProc = void (*)(TCustomForm* Form, TParamChanged Kind);
-extern TFormConfigChangedProc FormConfigChangedHook;
+// Filled by the module windows' unit at the program's start: tells every
+// open module window of a change notice (the screen's forms in order, their
+// count taken once). Empty while the program has no module windows.
+using TConfigChangedProc = void (*)(TParamChanged Kind);
+extern TConfigChangedProc ConfigChangedHook;
+
+// Filled by the module windows' unit at the program's start: hands a code
+// of the bar-code reader to the screen's active form when that is a module
+// window or the hidden code-list form. Empty while the program has none.
+using TBarcodeReadProc = void (*)(const std::string& Text);
+extern TBarcodeReadProc BarcodeReadHook;
+
+// Watches the notices: the kind and its payload record as it was recorded,
+// before the reset. For tests; nothing in the programs sets it.
+using TChangeNoticeWatch = std::function<void(TParamChanged Kind, const std::string& Payload)>;
+extern TChangeNoticeWatch ChangeNoticeWatch;
 
 // Forwarding functions.
 void PhysicalTableName(const std::string& TableName, int Year, std::string& Result);

@@ -1,21 +1,126 @@
-// TConfig: change notices to the open module windows, and the lock row of a
-// company table.
+// TConfig: change notices to the open module windows and to the other
+// programs (the change file or table PCH), and the lock row of a company
+// table.
 
 #include "cConfig.h"
 
-#include "Forms.h"
+#include "KelErrors.h"
+#include "cFPch.h"
+#include "cKelDb.h"
 #include "cQueryG.h"
+#include "uBridge.h"
 #include "uDbKind.h"
 
-TFormConfigChangedProc FormConfigChangedHook = nullptr;
+TConfigChangedProc ConfigChangedHook = nullptr;
+TBarcodeReadProc BarcodeReadHook = nullptr;
+TChangeNoticeWatch ChangeNoticeWatch;
+
+namespace {
+
+const TDateTime kTableRetention = EncodeTime(0, 10, 0, 0);
+
+std::string PayloadBytes(TParamChanged Kind) {
+    const auto payload = PchPayload(Kind);
+    return std::string(reinterpret_cast<const char*>(payload.data()), payload.size());
+}
+
+}  // namespace
 
 void TConfig::NotifyChange(TParamChanged Kind) {
-    if (!Screen || !FormConfigChangedHook)
+    if (ConfigChangedHook)
+        ConfigChangedHook(Kind);
+    TFPch& file = GetChangeFile();
+    if (file.Active())
+        file.Record(Kind);
+    else
+        RecordChangeInTable(Kind);
+    if (ChangeNoticeWatch)
+        ChangeNoticeWatch(Kind, PayloadBytes(Kind));
+    ResetPchPayload(Kind);
+}
+
+TFPch& TConfig::GetChangeFile() {
+    if (!FChangeFile)
+        FChangeFile = std::make_unique<TFPch>();
+    return *FChangeFile;
+}
+
+void TConfig::RecordChangeInTable(TParamChanged Kind) {
+    if (!RecordChangesInTable || GetACTIVE_TRANSACTION())
         return;
-    // The count is taken once; a form closed meanwhile ends the round early.
-    const int count = Screen->FormCount();
-    for (int i = 0; i < count && i < Screen->FormCount(); ++i)
-        FormConfigChangedHook(Screen->Forms(i), Kind);
+    if (Kind >= kPchKindCount)
+        throw EKel(24314);
+    if (!PchHasPayload(Kind))
+        return;
+    StampPchWorkstation(Kind, GetWorkstationId());
+    if (!FChangeQuery) {
+        auto query = std::make_unique<TGuptaQuery>(nullptr);
+        query->SetDatabase(&ConfigDatabase());
+        query->CursorPreservation = false;
+        query->SetActive(true);
+        if (query->GetIsolationLevel() != 2)
+            query->SetIsolationLevel(2);
+        FChangeQuery = std::move(query);
+    }
+    TGuptaQuery& query = *FChangeQuery;
+    const TDbKind kind = GetDbKind();
+    const bool oracle = kind == dbkOracle;
+
+    // The lock row keeps the other writers out until the commit below.
+    query.SetSQL(oracle ? "UPDATE PCHLOCK SET FLock = @IF(FLock,0,1)" : "UPDATE PCHLOCK SET Lock = @IF(Lock,0,1)");
+    query.Execute();
+    if (query.NumberOfRow() <= 0) {
+        query.SetSQL("INSERT INTO PCHLOCK VALUES (0)");
+        query.Execute();
+    }
+
+    if (oracle) {
+        query.SetSQL("DELETE FROM PCH WHERE DMAK < current_timestamp - NUMTODSINTERVAL(10,'minute')");
+        query.Execute();
+    } else if (kind == dbkFirebird) {
+        // Date and time compared as one value: rows of a minute ago stay
+        // also when midnight lies between.
+        query.SetSQL("DELETE FROM PCH WHERE DMAK < :1");
+        query.Prepare();
+        query.ParamByNumber(1).SetAsDateTime(GetServerDateTime() - kTableRetention);
+        query.Execute();
+    } else {
+        query.SetSQL("DELETE FROM PCH WHERE DMAK + 00:10:00 < CURRENT DATETIME");
+        query.Execute();
+    }
+
+    const std::string now = oracle ? "CURRENT_TIMESTAMP" : "CURRENT DATETIME";
+    const std::string name = PchKindName(Kind);
+    const std::string payload = PayloadBytes(Kind);
+    const auto bind = [&] {
+        query.Prepare();
+        query.ParamByNumber(1).SetAsString(name);
+        query.ParamByNumber(2).BindBinary(payload.data(), static_cast<int>(payload.size()));
+        query.ParamByNumber(3).SetAsInteger(static_cast<int>(PchSenderId()));
+    };
+    try {
+        query.SetSQL("INSERT INTO PCH(PCH,RPCH,CSAP,DMAK) VALUES(:1,:2,:3," + now + ")");
+        bind();
+        query.Execute();
+        query.Commit();
+    } catch (const ESql805&) {
+        // The same notice of this program within the retention: its time moves.
+        query.SetSQL("UPDATE PCH SET DMAK = " + now + " WHERE PCH=:1 AND RPCH=:2 AND CSAP=:3");
+        bind();
+        query.Execute();
+        query.Commit();
+    }
+}
+
+void TConfig::DispatchBarcode(const std::string& Text) {
+    if (BarcodeReadHook)
+        BarcodeReadHook(Text);
+}
+
+void TConfig::DefaultReaderScope(int& /*IDM*/, std::string& /*DE*/, int& /*RR*/, std::string& /*RD*/,
+                                 std::string& /*OP*/, std::string& /*RA*/, std::string& /*RS*/, std::string& /*TPDK*/,
+                                 std::string& /*UN*/) {
+    // The reader reads its settings with its own starting values.
 }
 
 void TConfig::ToggleTableLock(const std::string& TableName, int Year) {

@@ -112,7 +112,7 @@ TEST_F(Context, CompanyUserAndVariantWhileUnset) {
     EXPECT_EQ(table, "RR004");
 }
 
-// Records the notices of the open forms and the messages of the main form.
+// Records the messages of the main form; the hook records the notices.
 class NoticeForm : public TForm {
 public:
     explicit NoticeForm(TComponent* owner) : TForm(owner) {}
@@ -124,14 +124,14 @@ public:
     int DateMessages = 0;
 };
 
-std::vector<std::pair<TCustomForm*, TParamChanged>> Notices;
+std::vector<TParamChanged> Notices;
 
 struct NoticeHook {
     NoticeHook() {
         Notices.clear();
-        FormConfigChangedHook = [](TCustomForm* form, TParamChanged kind) { Notices.emplace_back(form, kind); };
+        ConfigChangedHook = [](TParamChanged kind) { Notices.push_back(kind); };
     }
-    ~NoticeHook() { FormConfigChangedHook = nullptr; }
+    ~NoticeHook() { ConfigChangedHook = nullptr; }
 };
 
 TEST_F(Context, WorkDateIsTodayUntilSetAndEveryChangeIsAnnounced) {
@@ -142,8 +142,7 @@ TEST_F(Context, WorkDateIsTodayUntilSetAndEveryChangeIsAnnounced) {
 
     EXPECT_EQ(Cfg().GetWorkDate(), Date());
     ASSERT_EQ(Notices.size(), 1u);
-    EXPECT_EQ(Notices[0].first, form.get());
-    EXPECT_EQ(Notices[0].second, pchSelDate);
+    EXPECT_EQ(Notices[0], pchSelDate);
     EXPECT_EQ(form->DateMessages, 1);
 
     Cfg().SetWorkDate(Date());

@@ -144,6 +144,48 @@ bool CloseHandle(HANDLE file) {
     return true;
 }
 
+bool SetEndOfFile(HANDLE file) {
+    const int fd = Descriptor(file);
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (at < 0 || ::ftruncate(fd, at) != 0)
+        return Fail(errno);
+    SetLastError(ERROR_SUCCESS);
+    return true;
+}
+
+namespace {
+
+// Locks of the open file description, so that two handles of one process
+// keep each other out as handles of two processes do.
+bool FileLock(HANDLE file, short type, bool wait) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;  // the whole file, however long it grows
+    for (;;) {
+        if (::fcntl(Descriptor(file), wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0) {
+            SetLastError(ERROR_SUCCESS);
+            return true;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EACCES) {
+            SetLastError(ERROR_LOCK_VIOLATION);
+            return false;
+        }
+        return Fail(errno);
+    }
+}
+
+}  // namespace
+
+bool LockFileEx(HANDLE file, DWORD flags) {
+    return FileLock(file, (flags & LOCKFILE_EXCLUSIVE_LOCK) ? F_WRLCK : F_RDLCK, !(flags & LOCKFILE_FAIL_IMMEDIATELY));
+}
+
+bool UnlockFileEx(HANDLE file) { return FileLock(file, F_UNLCK, false); }
+
 bool CreateDirectory(const std::string& pathName) {
     if (pathName.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);

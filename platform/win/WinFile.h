@@ -43,6 +43,18 @@ bool SetFilePointerEx(HANDLE file, std::int64_t distance, std::int64_t* newPosit
 bool GetFileSizeEx(HANDLE file, std::int64_t& size);
 bool FlushFileBuffers(HANDLE file);
 bool CloseHandle(HANDLE file);
+// Cuts (or extends) the file at the current position.
+bool SetEndOfFile(HANDLE file);
+
+inline constexpr DWORD LOCKFILE_FAIL_IMMEDIATELY = 0x1;
+inline constexpr DWORD LOCKFILE_EXCLUSIVE_LOCK = 0x2;
+// Locks the whole file for this handle, against every other handle of it in
+// this process and in others; the lock ends with UnlockFileEx or the close.
+// Only openers that lock are kept out. Without LOCKFILE_FAIL_IMMEDIATELY the
+// call waits for the lock; with it, ERROR_LOCK_VIOLATION while another
+// handle holds a lock that conflicts.
+bool LockFileEx(HANDLE file, DWORD flags);
+bool UnlockFileEx(HANDLE file);
 
 // One folder; its parent must exist. ERROR_ALREADY_EXISTS when it does.
 bool CreateDirectory(const std::string& pathName);

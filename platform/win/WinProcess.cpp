@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -34,6 +35,8 @@ struct TSpawnActions {
 };
 
 }  // namespace
+
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
 
 bool CreateProcess(const std::string& ApplicationName, const std::vector<std::string>& Arguments, bool InheritHandles,
                    const std::string& CurrentDirectory, PROCESS_INFORMATION& ProcessInformation) {

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// The number of this process, unique among the running processes.
+DWORD GetCurrentProcessId();
+
 struct PROCESS_INFORMATION {
     DWORD dwProcessId = 0;
 };

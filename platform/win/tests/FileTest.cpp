@@ -42,6 +42,40 @@ TEST_F(FileTest, WritesSeeksAndReadsBack) {
     EXPECT_EQ(std::filesystem::file_size(dir.File("data.bin")), 0u);
 }
 
+TEST_F(FileTest, EndOfFileCutsAtThePosition) {
+    HANDLE file = CreateFile(Name("cut.bin"), GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD done = 0;
+    ASSERT_TRUE(WriteFile(file, "0123456789", 10, done));
+    ASSERT_TRUE(SetFilePointerEx(file, 4, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(file));
+    ASSERT_TRUE(CloseHandle(file));
+    EXPECT_EQ(testkit::ReadFile(dir.File("cut.bin")), "0123");
+}
+
+// Two handles of one file stand for two programs: the lock of one keeps the
+// other out until it is released or its handle closed.
+TEST_F(FileTest, ExclusiveLockKeepsOtherHandlesOut) {
+    const DWORD access = GENERIC_READ | GENERIC_WRITE;
+    HANDLE first = CreateFile(Name("shared.pch"), access, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
+    HANDLE second = CreateFile(Name("shared.pch"), access, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
+    ASSERT_NE(first, INVALID_HANDLE_VALUE);
+    ASSERT_NE(second, INVALID_HANDLE_VALUE);
+    const DWORD tryExclusive = LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY;
+
+    ASSERT_TRUE(LockFileEx(first, LOCKFILE_EXCLUSIVE_LOCK));
+    EXPECT_FALSE(LockFileEx(second, tryExclusive));
+    EXPECT_EQ(GetLastError(), ERROR_LOCK_VIOLATION);
+    EXPECT_FALSE(LockFileEx(second, LOCKFILE_FAIL_IMMEDIATELY)) << "a shared lock waits for an exclusive one";
+
+    ASSERT_TRUE(UnlockFileEx(first));
+    ASSERT_TRUE(LockFileEx(second, tryExclusive));
+    EXPECT_FALSE(LockFileEx(first, tryExclusive));
+    ASSERT_TRUE(CloseHandle(second));
+    EXPECT_TRUE(LockFileEx(first, tryExclusive)) << "closing a handle releases its lock";
+    ASSERT_TRUE(CloseHandle(first));
+}
+
 TEST_F(FileTest, PositionsAndSizesBeyondFourGigabytes) {
     HANDLE file = CreateFile(Name("sparse.bin"), GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
