@@ -50,19 +50,19 @@ const TBtnKindRow* BtnKindRow(TBtnActionCode kind) {
 }
 
 void ApplyBtnKindRow(TBtnKindTarget& button, const TBtnKindRow& row) {
+    // The glyph is loaded before anything is set, so that a missing one
+    // leaves the button as it was rather than half of the new kind.
+    TBitmap glyph;
+    if (row.Glyph) {
+        RegisterBtnGlyphs();
+        glyph.LoadFromResourceName(HInstance, row.Glyph);
+    }
     if (!(row.Flags & bfKeepClickMode))
         button.SetClickMode(row.ClickMode);
     button.SetCaption(row.Caption);
     if (row.Flags & bfRed)
         button.SetColor(RGB(255, 0, 0));
-    if (row.Glyph) {
-        RegisterBtnGlyphs();
-        TBitmap glyph;
-        glyph.LoadFromResourceName(HInstance, row.Glyph);
-        button.SetGlyph(&glyph);
-    } else {
-        button.SetGlyph(nullptr);
-    }
+    button.SetGlyph(row.Glyph ? &glyph : nullptr);
     if (row.Flags & bfShort)
         return;
     if (row.Flags & bfToggle)
@@ -83,3 +83,7 @@ bool ApplyBtnKind(TBtnKindTarget& button, TBtnActionCode kind) {
     ApplyBtnKindRow(button, *row);
     return true;
 }
+
+std::string BtnKindListFile() { return KEL_DICTIONARIES_DIR "/BtnActionCodeList.inc"; }
+
+std::string BtnKindTableFile() { return KEL_DICTIONARIES_DIR "/BtnActionCodeTable.inc"; }

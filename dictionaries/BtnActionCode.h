@@ -64,10 +64,15 @@ public:
 };
 
 // Makes the row's settings on the button; false, with nothing set, for a kind
-// without a row. A glyph resource that is missing raises EResNotFound after
-// the click mode and caption are set.
+// without a row. A glyph resource that is missing raises EResNotFound before
+// anything is set.
 bool ApplyBtnKind(TBtnKindTarget& button, TBtnActionCode kind);
 void ApplyBtnKindRow(TBtnKindTarget& button, const TBtnKindRow& row);
 
 // Makes the glyph bitmaps of the table known as the program's resources.
 void RegisterBtnGlyphs();
+
+// Full paths of the two files a new button kind is written into: the
+// enumeration and the table.
+std::string BtnKindListFile();
+std::string BtnKindTableFile();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -236,12 +237,21 @@ TEST(BtnActionCode, GlyphsOfTheTableHaveTheirSizesDepthsAndTransparentColour) {
         sheet.SaveToFile(std::string(dir) + "/glyphs.png");
 }
 
-TEST(BtnActionCode, AMissingGlyphStopsTheRowAfterModeAndCaption) {
+TEST(BtnActionCode, AMissingGlyphSetsNothing) {
     TBtnKindRow broken{TBtnActionCode::bacTisk, 0, "Tisk", "KSB_MISSING", "hint", 0};
     Recorder r;
     EXPECT_THROW(ApplyBtnKindRow(r, broken), EResNotFound);
-    EXPECT_EQ(r.Steps, (std::vector<std::string>{"mode", "caption"}));
-    EXPECT_EQ(r.Caption, "Tisk");
+    EXPECT_TRUE(r.Steps.empty());
+    EXPECT_EQ(r.Caption, "old caption");
+    EXPECT_EQ(r.ClickMode, 9);
+}
+
+TEST(BtnActionCode, FilesOfANewKindAreNamedByTheirFullPaths) {
+    for (const std::string& file : {BtnKindListFile(), BtnKindTableFile()}) {
+        EXPECT_EQ(file.front(), '/') << file;
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    }
+    EXPECT_NE(BtnKindListFile(), BtnKindTableFile());
 }
 
 TEST(BtnActionCode, EveryRowNamesARegisteredGlyphAndEveryKindButOneHasARow) {
