@@ -941,6 +941,7 @@ void TWinControl::CreateWnd() {
     CreateParams(FParams);
     ApplyCreateParams(FParams);
     FHandle = AllocateHWnd([this](TMessage& m) { m.Result = Perform(m.Msg, m.WParam, m.LParam); }, this);
+    Perform(WM_CREATE);
     std::vector<TControl*> list = FControls;
     for (TControl* c : list) {
         if (auto* wc = dynamic_cast<TWinControl*>(c))
@@ -952,6 +953,7 @@ void TWinControl::CreateWnd() {
 
 void TWinControl::DestroyWnd() {
     if (FHandle) {
+        Perform(WM_DESTROY);
         DeallocateHWnd(FHandle);
         FHandle = nullptr;
     }
@@ -964,6 +966,7 @@ void TWinControl::RecreateWnd() {
     CreateParams(FParams);
     ApplyCreateParams(FParams);
     FHandle = AllocateHWnd([this](TMessage& m) { m.Result = Perform(m.Msg, m.WParam, m.LParam); }, this);
+    Perform(WM_CREATE);
     Invalidate();
 }
 

@@ -375,7 +375,8 @@ public:
 
 protected:
     virtual void CreateParams(TCreateParams& params);
-    // Makes the handle (and the widget), then the children's.
+    // Makes the handle (and the widget), then the children's. A new handle
+    // (RecreateWnd's too) gets WM_CREATE; one that goes gets WM_DESTROY first.
     virtual void CreateWnd();
     virtual void DestroyWnd();
     // Applies creation parameters to the widget.
