@@ -2,20 +2,12 @@
 
 #include "BtnActionCode.h"
 #include "Dialogs.h"
+#include "WarningTriangle.h"
 #include "uRedBoxHook.h"
 
 #include <cmath>
 
 namespace {
-
-struct TGlyphData {
-    const char* Name;
-    const char* const* Xpm;
-    int Lines;
-    int BitsPerPixel;
-};
-
-#include "fRedBox2Image.inc"
 
 TRedBoxShowHook& ShowHook() {
     static TRedBoxShowHook hook;
@@ -89,9 +81,7 @@ TfrmRedBox::TfrmRedBox(TComponent* AOwner) : TForm(AOwner) {
     Image1->SetParent(pmButtons);
     Image1->SetBounds(6, 2, 34, 34);
     Image1->SetTransparent(true);
-    for (const TGlyphData& image : RedBoxImages)
-        RegisterBitmapResource(image.Name, image.Xpm, image.Lines, image.BitsPerPixel);
-    Image1->Picture()->Bitmap()->LoadFromResourceName(HInstance, "RedBoxTriangle");
+    Image1->Picture()->Bitmap()->LoadFromResourceName(HInstance, WarningTriangleResource());
 
     pnText = new TPanel(this);
     pnText->SetName("pnText");
