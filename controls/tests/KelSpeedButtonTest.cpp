@@ -187,6 +187,73 @@ TEST_F(SpeedButtons, GlyphAtFourFourWhenUpOrDisabledAndFiveFiveWhenDownOrLatched
     }
 }
 
+TEST_F(SpeedButtons, GlyphAndCaptionStandCentredTogetherInTheFace) {
+    struct Case {
+        const char* Name;
+        std::function<void(TKelSpeedButton*)> Into;
+        int Shift;     // the face area moves right and down when sunken
+        int Narrower;  // and loses a pixel more when latched
+        TColor Mark;   // the glyph's black, etched in shadow when disabled
+    };
+    const Case cases[] = {
+        {"up", [](TKelSpeedButton*) {}, 0, 0, clBlack},
+        {"disabled", [](TKelSpeedButton* b) { b->SetEnabled(false); }, 0, 0, clBtnShadow},
+        {"down", [](TKelSpeedButton* b) { b->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5)); }, 1, 0,
+         clBlack},
+        {"latched",
+         [](TKelSpeedButton* b) {
+             b->SetGroupIndex(1);
+             b->SetDown(true);
+         },
+         1, 1, clBlack},
+    };
+    // One picture, marked black at the middle of its left and right columns.
+    TBitmap glyph;
+    glyph.SetSize(16, 16);
+    glyph.Canvas()->Brush()->SetColor(clOlive);
+    glyph.Canvas()->FillRect(Rect(0, 0, 16, 16));
+    glyph.Canvas()->SetPixel(0, 8, clBlack);
+    glyph.Canvas()->SetPixel(15, 8, clBlack);
+    const int width = 90, height = 25;
+    int top = 10;
+    Form->SetHeight(4 * 35 + 20);
+    for (const Case& c : cases) {
+        TKelSpeedButton* b = Button(10);
+        b->SetBounds(10, top, width, height);
+        b->SetCaption("Ab");
+        b->SetGlyph(&glyph);
+        c.Into(b);
+        Form->Canvas()->Font()->Assign(b->Font());
+        TRect measured = Rect(0, 0, 0, 0);
+        DrawText(Form->Canvas(), "Ab", measured, DT_CALCRECT);
+        TSize text{measured.Width(), measured.Height()};
+        int faceWidth = width - 3 - c.Narrower, faceHeight = height - 3 - c.Narrower;
+        int margin = (faceWidth - 16 - 4 - text.cx + 1) / 2;
+        int glyphX = 10 + 1 + c.Shift + margin, glyphY = top + 1 + c.Shift + (faceHeight - 16 + 1) / 2;
+        auto image = Picture();
+        TCanvas* p = image->Canvas();
+        EXPECT_EQ(p->Pixel(glyphX, glyphY + 8), ColorToRGB(c.Mark)) << c.Name;
+        EXPECT_EQ(p->Pixel(glyphX + 15, glyphY + 8), ColorToRGB(c.Mark)) << c.Name;
+        // The caption's ink starts 4 pixels after the glyph and ends within its width.
+        int inkLeft = 10000, inkRight = -1;
+        for (int y = top + 3; y < top + height - 3; ++y)
+            for (int x = glyphX + 17; x < 10 + width - 3; ++x) {
+                TColor px = p->Pixel(x, y);
+                if (GetRValue(px) < 200 && GetRValue(px) == GetBValue(px)) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+            }
+        int textX = glyphX + 16 + 4;
+        EXPECT_NEAR(inkLeft, textX, 2) << c.Name;
+        EXPECT_LE(inkRight, textX + text.cx) << c.Name;
+        EXPECT_GE(inkRight, textX + text.cx - 3) << c.Name;
+        if (c.Shift && !c.Narrower)
+            b->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        top += 35;
+    }
+}
+
 TEST_F(SpeedButtons, LatchedFaceShowsThePatternThroughTheGlyphsTransparentColour) {
     TBitmap glyph;
     PaintTwoImageGlyph(glyph);
