@@ -4,9 +4,12 @@
 #include "SysExceptions.h"
 #include "VclTypes.h"
 
+#include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -233,3 +236,79 @@ private:
     bool FCaseSensitive = false;
     TDuplicates FDuplicates = dupIgnore;
 };
+
+class EThread : public Exception {
+public:
+    using Exception::Exception;
+};
+
+using TThreadMethod = std::function<void()>;
+
+// A thread of the program: Execute runs on a thread of its own. Create it with
+// Create<T> (or call Start), as a thread not created suspended starts once
+// its whole object exists. The main thread does all window work; a thread
+// hands work to it with Synchronize.
+class TThread : public TObject {
+public:
+    explicit TThread(bool CreateSuspended);
+    // Freeing a running thread terminates it and waits for it (a thread
+    // freeing itself does not wait).
+    ~TThread() override;
+
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+    // Starts a thread created suspended; EThread when it runs already.
+    void Start();
+    void Resume() { Start(); }
+    // Asks Execute to end; Execute looks at Terminated.
+    void Terminate() { FTerminated = true; }
+    // Waits until Execute has ended and OnTerminate has run, and returns
+    // ReturnValue. On the main thread, Synchronize calls of the thread run
+    // meanwhile. EThread for a thread that frees itself or waits for itself.
+    int WaitFor();
+
+    bool Terminated() const { return FTerminated; }
+    bool Finished() const { return FFinished; }
+    bool Suspended() const { return !FStarted; }
+    bool FreeOnTerminate() const { return FFreeOnTerminate; }
+    // The object frees itself after Execute and OnTerminate.
+    void SetFreeOnTerminate(bool on) { FFreeOnTerminate = on; }
+    std::thread::id ThreadID() const { return FThreadId; }
+    // The exception that ended Execute, or null.
+    std::exception_ptr FatalException() const { return FFatalException; }
+
+    // Runs on the main thread after Execute, through Synchronize.
+    TNotifyEvent OnTerminate;
+
+    // Runs method on the main thread and waits for it; on the main thread it
+    // runs at once. An exception of method comes back to the caller.
+    static void Synchronize(TThread* thread, const TThreadMethod& method);
+
+protected:
+    virtual void Execute() = 0;
+    virtual void DoTerminate();
+    void Synchronize(const TThreadMethod& method) { Synchronize(this, method); }
+    int ReturnValue() const { return FReturnValue; }
+    void SetReturnValue(int value) { FReturnValue = value; }
+
+private:
+    void Run();
+    void WaitForEnd() noexcept;
+    std::thread FThread;
+    std::thread::id FThreadId;
+    std::atomic<bool> FTerminated = false;
+    std::atomic<bool> FFinished = false;
+    bool FStarted = false;
+    bool FCreateSuspended;
+    std::atomic<bool> FFreeOnTerminate = false;
+    int FReturnValue = 0;
+    std::exception_ptr FFatalException;
+};
+
+// The thread that runs the windows and the message queue.
+std::thread::id MainThreadID();
+bool IsMainThread();
+// Runs the Synchronize calls that wait, on the main thread; true when one ran.
+// The message loop runs them by itself; code that blocks the main thread in a
+// loop of its own calls this.
+bool CheckSynchronize();

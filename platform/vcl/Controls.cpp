@@ -57,20 +57,6 @@ NativeInput* CurrentNativeInput(const TControl* control, UINT msg) {
 NativeInputScope::NativeInputScope(NativeInput& input) { NativeStack().push_back(&input); }
 NativeInputScope::~NativeInputScope() { NativeStack().pop_back(); }
 
-TVclPaintWidget::TVclPaintWidget(TControl* control) : FControl(control) {}
-
-void TVclPaintWidget::paintEvent(QPaintEvent* event) {
-    if (FControl->ComponentState().Contains(csDestroying))
-        return;
-    QPainter painter(this);
-    VclGuarded([&] {
-        TRect clip = FromQRect(event->rect());
-        FControl->Perform(WM_PAINT, reinterpret_cast<WPARAM>(&painter), reinterpret_cast<LPARAM>(&clip));
-    });
-}
-
-bool TVclPaintWidget::event(QEvent* event) { return QWidget::event(event); }
-
 // ---- helpers ----
 
 TShiftState KeyboardStateToShiftState() {
@@ -656,21 +642,6 @@ void TControl::DblClick() {
 
 void TControl::PaintHandler(QPainter*, const TRect&) {}
 
-void TControl::Invalidate() {
-    if (FWidget)
-        FWidget->update();
-}
-
-void TControl::Update() {
-    if (FWidget)
-        FWidget->repaint();
-}
-
-void TControl::Repaint() {
-    Invalidate();
-    Update();
-}
-
 void TControl::BringToFront() {
     if (FParent) {
         auto& list = FParent->FControls;
@@ -941,6 +912,7 @@ void TWinControl::CreateWnd() {
     CreateParams(FParams);
     ApplyCreateParams(FParams);
     FHandle = AllocateHWnd([this](TMessage& m) { m.Result = Perform(m.Msg, m.WParam, m.LParam); }, this);
+    ApplyScrollStyle();
     Perform(WM_CREATE);
     std::vector<TControl*> list = FControls;
     for (TControl* c : list) {
@@ -966,6 +938,7 @@ void TWinControl::RecreateWnd() {
     CreateParams(FParams);
     ApplyCreateParams(FParams);
     FHandle = AllocateHWnd([this](TMessage& m) { m.Result = Perform(m.Msg, m.WParam, m.LParam); }, this);
+    ApplyScrollStyle();
     Perform(WM_CREATE);
     Invalidate();
 }
@@ -1159,7 +1132,12 @@ TRect TWinControl::NonClientInsets() const { return {}; }
 
 TRect TWinControl::ClientRect() const {
     TRect nc = NonClientInsets();
-    return Rect(0, 0, std::max(0, FWidth - nc.Left - nc.Right), std::max(0, FHeight - nc.Top - nc.Bottom));
+    int bars[2] = {0, 0};
+    for (int bar : {SB_HORZ, SB_VERT})
+        if (FScrollBars[bar] && !FScrollBars[bar]->isHidden())
+            bars[bar] = GetSystemMetrics(bar == SB_VERT ? SM_CXVSCROLL : SM_CYHSCROLL);
+    return Rect(0, 0, std::max(0, FWidth - nc.Left - nc.Right - bars[SB_VERT]),
+                std::max(0, FHeight - nc.Top - nc.Bottom - bars[SB_HORZ]));
 }
 
 TPoint TWinControl::WidgetClientOffset() const {
@@ -1318,6 +1296,12 @@ void TWinControl::WndProc(TMessage& m) {
             Resize();
         return;
     case WM_TIMER: return;
+    case WM_ERASEBKGND:
+        if (m.WParam) {
+            reinterpret_cast<QPainter*>(m.WParam)->fillRect(ToQRect(ClientRect()), ToQColor(Color()));
+            m.Result = 1;
+        }
+        return;
     default: TControl::WndProc(m);
     }
 }
@@ -1344,18 +1328,30 @@ void TWinControl::DefaultHandler(TMessage& m) {
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TCanvas>()) {}
 TCustomControl::~TCustomControl() = default;
 
-QWidget* TCustomControl::CreateWidget() { return new TVclPaintWidget(this); }
+QWidget* TCustomControl::CreateWidget() {
+    // A window owns all its pixels: what a paint leaves out keeps its picture.
+    auto* w = new TVclPaintWidget(this);
+    w->setAttribute(Qt::WA_OpaquePaintEvent);
+    return w;
+}
 
 void TCustomControl::PaintHandler(QPainter* painter, const TRect& clip) {
     TVclPaintScope scope(FCanvas.get(), painter, clip);
     PaintNonClient(FCanvas.get());
+    PaintScrollBarCorner(painter);
     TPoint off = WidgetClientOffset();
     painter->translate(off.X, off.Y);
     TRect client = ClientRect();
     painter->setClipRect(ToQRect(client), Qt::IntersectClip);
-    FCanvas->BeginPaint(painter, client);
-    if (!ControlStyle().Contains(csOpaque))
-        painter->fillRect(ToQRect(client), ToQColor(Color()));
+    TRect paintClip;
+    // A paint of the frame alone (the scroll bars) leaves the client area alone.
+    if (!IntersectRect(paintClip, Rect(clip.Left - off.X, clip.Top - off.Y, clip.Right - off.X, clip.Bottom - off.Y),
+                       client))
+        return;
+    FCanvas->BeginPaint(painter, paintClip);
+    auto* w = dynamic_cast<TVclPaintWidget*>(Widget());
+    if (w && w->ErasePending())
+        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(painter));
     FCanvas->Font()->Assign(Font());
     FCanvas->Brush()->SetColor(Color());
     Paint();

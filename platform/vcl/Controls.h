@@ -15,6 +15,7 @@
 
 class QPainter;
 class QWidget;
+class TVclScrollBar;
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
@@ -356,6 +357,7 @@ public:
     TRect ClientRect() const override;
     TPoint WidgetClientOffset() const override;
     void SetBounds(int left, int top, int width, int height) override;
+    void UpdateWidgetGeometry() override;
 
     void WndProc(TMessage& message) override;
     void DefaultHandler(TMessage& message) override;
@@ -401,8 +403,13 @@ protected:
 private:
     friend class TControl;
     friend struct VclDispatch;
+    friend struct TVclWindowAccess;
     void CNKeyDown(TMessage& message);
     void AlignAll();
+    // Makes or drops the standard scroll bars as the window style asks.
+    void ApplyScrollStyle();
+    void LayoutScrollBars();
+    TVclScrollBar* FScrollBars[2] = {};
     std::vector<TControl*> FControls;
     std::vector<TWinControl*> FTabList;
     HWND FHandle = nullptr;
@@ -430,6 +437,7 @@ protected:
     virtual void PaintNonClient(TCanvas* /*canvas*/) {}
 
 private:
+    void PaintScrollBarCorner(QPainter* painter);
     std::unique_ptr<TCanvas> FCanvas;
 };
 

@@ -666,6 +666,11 @@ int TScreen::Height() const {
     return s ? s->geometry().height() : 768;
 }
 
+TRect TScreen::WorkAreaRect() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? FromQRect(s->availableGeometry()) : Bounds(0, 0, 1024, 768);
+}
+
 void TScreen::SetCursor(TCursor cursor) {
     if (cursor == FCursor)
         return;

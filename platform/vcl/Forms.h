@@ -176,6 +176,10 @@ public:
     TWinControl* ActiveControl() const;
     int Width() const;
     int Height() const;
+    // The desktop without the panels of the window system.
+    TRect WorkAreaRect() const;
+    int WorkAreaWidth() const { return WorkAreaRect().Width(); }
+    int WorkAreaHeight() const { return WorkAreaRect().Height(); }
     int PixelsPerInch() const { return 96; }
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor cursor);

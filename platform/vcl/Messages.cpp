@@ -1,6 +1,7 @@
 #include "Messages.h"
 
-#include "VclInternal.h"
+#include "Classes.h"
+#include "VclBaseInternal.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -35,11 +36,16 @@ std::deque<TMsg>& Queue() {
 }
 
 const QEvent::Type WakeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type SyncEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 // Takes one message from the front of the queue for every wake event posted.
 class Dispatcher final : public QObject {
 public:
     bool event(QEvent* e) override {
+        if (e->type() == SyncEvent) {
+            CheckSynchronize();
+            return true;
+        }
         if (e->type() != WakeEvent)
             return QObject::event(e);
         if (VclHoldPostedMessages()) {
@@ -59,13 +65,23 @@ public:
     }
 };
 
+std::mutex dispatcherMutex;
+
+// Made by whichever thread first needs it, it lives on the application's
+// thread, so that its events run there.
 Dispatcher* TheDispatcher() {
     static Dispatcher* dispatcher = nullptr;
-    if (!dispatcher && QCoreApplication::instance()) {
+    std::lock_guard lock(dispatcherMutex);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!dispatcher && app) {
         dispatcher = new Dispatcher;
+        dispatcher->moveToThread(app->thread());
         // The application frees it with itself.
-        dispatcher->setParent(QCoreApplication::instance());
-        QObject::connect(dispatcher, &QObject::destroyed, [] { dispatcher = nullptr; });
+        dispatcher->setParent(app);
+        QObject::connect(dispatcher, &QObject::destroyed, [] {
+            std::lock_guard inner(dispatcherMutex);
+            dispatcher = nullptr;
+        });
     }
     return dispatcher;
 }
@@ -107,6 +123,13 @@ void QueueTimer(HWND wnd, UINT_PTR id, TimerRec& rec) {
 }
 
 }  // namespace
+
+void VclWakeMainThread() {
+    // The dispatcher belongs to the main thread; only its pointer is read here.
+    if (QCoreApplication::instance())
+        if (Dispatcher* d = TheDispatcher())
+            QCoreApplication::postEvent(d, new QEvent(SyncEvent));
+}
 
 void VclReleasePostedMessages() {
     while (owedWakes > 0) {

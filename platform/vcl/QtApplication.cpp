@@ -8,6 +8,7 @@
 #include "VclInternal.h"
 #include "VclQt.h"
 #include "VclWidgets.h"
+#include "WinWindow.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -328,6 +329,9 @@ WPARAM MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
 }
 
 std::optional<bool> DispatchMouse(QWidget* w, QMouseEvent* e) {
+    // A scroll bar is the window's frame: it works by itself and sends scroll messages.
+    if (dynamic_cast<TVclScrollBar*>(w))
+        return std::nullopt;
     TControl* control = ControlOfWidget(w);
     if (!control || control->ComponentState().Contains(csDestroying) || !control->Widget())
         return std::nullopt;
@@ -378,6 +382,8 @@ std::optional<bool> DispatchMouse(QWidget* w, QMouseEvent* e) {
 }
 
 std::optional<bool> DispatchWheel(QWidget* w, QWheelEvent* e) {
+    if (dynamic_cast<TVclScrollBar*>(w))
+        return std::nullopt;
     TControl* control = ControlOfWidget(w);
     if (!control || control->ComponentState().Contains(csDestroying))
         return std::nullopt;
@@ -603,6 +609,7 @@ void InstallVclServices() {
     QApplication::setStyle(new TVclStyle);
     QApplication::setPalette(SystemPalette());
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setDoubleClickInterval(static_cast<int>(DoubleClickTime));
     SetKeyStateProvider([](int vk) { return Keys().State(vk); });
     QtDialogs() = CreateQtDialogService();
     SetDialogService(QtDialogs().get());

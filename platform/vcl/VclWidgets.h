@@ -4,9 +4,12 @@
 // For the layer's own sources only.
 
 #include "Controls.h"
+#include "WinWindow.h"
 
 #include <QCursor>
 #include <QEvent>
+#include <QRegion>
+#include <QScrollBar>
 #include <QWidget>
 
 class QEvent;
@@ -17,15 +20,63 @@ void UnregisterWidget(QWidget* widget);
 // The control of the widget or of the nearest widget around it; null when none.
 TControl* ControlOfWidget(const QObject* widget);
 
-// A widget whose painting is the control's WM_PAINT.
+// A widget whose painting is the control's WM_PAINT. It keeps the update
+// region as the window functions see it: what was invalidated and not yet
+// painted, less what was validated since; a paint draws only that.
 class TVclPaintWidget : public QWidget {
 public:
     explicit TVclPaintWidget(TControl* control);
+
+    // Rectangles in widget coordinates.
+    void InvalidateArea(const QRect& r, bool erase);
+    void ValidateArea(const QRect& r);
+    // Moves the pixels of r by dx, dy; the uncovered part, and the update
+    // region inside r moved along, form the new update region there.
+    // Returns the uncovered part.
+    QRegion ScrollArea(int dx, int dy, const QRect& r, bool erase);
+    const QRegion& UpdateRegion() const { return FInvalid; }
+    // Paints the update region now.
+    void PaintUpdateRegion();
+    // True while a paint that has to erase the background first runs.
+    bool ErasePending() const { return FErasing; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     TControl* FControl;
+
+private:
+    QRegion FInvalid;
+    QRegion FValidated;
+    bool FErase = false;
+    bool FErasing = false;
+};
+
+// A standard scroll bar of a windowed control, in its frame: its moves
+// become WM_HSCROLL and WM_VSCROLL, and it shows the position the control
+// sets, as Info holds it.
+class TVclScrollBar final : public QScrollBar {
+public:
+    TVclScrollBar(TWinControl* control, int bar, QWidget* parent);
+    ~TVclScrollBar() override;
+    int Bar() const { return FBar; }
+    // Shows Info and Disabled.
+    void Sync();
+    SCROLLINFO Info;
+    bool Disabled = false;
+    // The window's style has the bar.
+    bool Shown = false;
+    // While the thumb is dragged, and while its last position is handed over.
+    bool Tracking = false;
+    int TrackPos = 0;
+
+private:
+    void Send(int code, int pos);
+    void RestorePosition();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    TWinControl* FControl;
+    int FBar;
+    bool FActed = false;
 };
 
 // Delivers a Qt event the usual Qt way, without the layer looking at it.
