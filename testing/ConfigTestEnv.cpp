@@ -52,49 +52,8 @@ const char* Variable(const char* name) {
     std::abort();
 }
 
-// The column kinds of the catalogue leave these columns of the system's own
-// tables untyped (text of the longest width) or give them the kind of
-// another column of that name (RP, the family member, one character); these
-// are the types the configuration store and its context read and write.
-struct TStatedType {
-    const char* Table;
-    const char* Column;
-    TSqlType Type;
-    int Width;
-};
-constexpr TStatedType StatedTypes[] = {
-    {"CFDX", "RP", TSqlType::Text, 40},        {"CFDX", "DF", TSqlType::Text, 1},
-    {"CFDX", "VE", TSqlType::Integer, 0},      {"CFDX", "DX", TSqlType::Text, 100},
-    {"CFDXGRID", "RP", TSqlType::Text, 40},    {"CFDXGRID", "DF", TSqlType::Text, 1},
-    {"CFDXGRID", "VE", TSqlType::Integer, 0},  {"CFDXGRID", "DX", TSqlType::Text, 100},
-    {"CFDXGRID", "JMCO", TSqlType::Text, 32},  {"CFDXGRID", "CSCF", TSqlType::Integer, 0},
-    {"CFLONGDX", "RP", TSqlType::Text, 40},    {"CFLONGDX", "DF", TSqlType::Text, 1},
-    {"CFLONGDX", "VE", TSqlType::Integer, 0},  {"CFLONGDX", "DXLG", TSqlType::LongText, 0},
-    {"CFLONGDX", "CSCF", TSqlType::Integer, 0},
-    {"CFPT", "TP", TSqlType::Integer, 0},      {"CFPT", "PT", TSqlType::Text, 32},
-    {"CFDF", "TP", TSqlType::Integer, 0},      {"CFDF", "PT", TSqlType::Text, 32},
-    {"CFLOCK", "LOCK", TSqlType::Integer, 0},  {"PCHLOCK", "LOCK", TSqlType::Integer, 0},
-    {"SEWS", "IDWS", TSqlType::Integer, 0},
-    {"TIMECONS", "IDTC", TSqlType::Integer, 0}, {"TIMECONS", "HOTC", TSqlType::Float, 0},
-    {"SB", "DMMZZA", TSqlType::Date, 0},       {"SB", "DMMZUZ", TSqlType::Date, 0},
-    {"SB", "DMMZPO", TSqlType::Date, 0},       {"SB", "JAVE", TSqlType::Text, 2},
-    {"PCH", "PCH", TSqlType::Text, 25},        {"PCH", "RPCH", TSqlType::Text, 102},
-    {"PCH", "CSAP", TSqlType::Integer, 0},     {"PCH", "DMAK", TSqlType::Timestamp, 0},
-};
-
 const TSchemaModel& Model() {
-    static const TSchemaModel model = [] {
-        TSchemaModel m = BuildSchemaModel();
-        for (const TStatedType& stated : StatedTypes) {
-            TTableSpec* table = m.FindTable(stated.Table);
-            TColumnSpec* column = table ? table->FindColumn(stated.Column) : nullptr;
-            if (!column)
-                Fail(std::string("no column ") + stated.Table + "." + stated.Column);
-            column->Type = stated.Type;
-            column->Width = stated.Width;
-        }
-        return m;
-    }();
+    static const TSchemaModel model = BuildSchemaModel();
     return model;
 }
 

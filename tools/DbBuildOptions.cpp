@@ -6,13 +6,13 @@
 
 const char* const kBuildUsage =
     "kelbuilddb [options] NAME\n"
-    "Creates the database NAME of the information system: every table for one company\n"
-    "and year, with indexes, keys, references, views and seed rows.\n"
+    "Creates the database NAME of the information system: every table for its companies\n"
+    "and years, with indexes, keys, references, views and seed rows.\n"
     "  --engine sqlite|firebird  the engine (default sqlite: NAME.db for the SQLBase bridge)\n"
     "  --dir DIR                 folder of the database (default: the bridge's database folder)\n"
     "  --address HOST[/PORT]     a Firebird server; DIR is then the folder on the server\n"
-    "  --company N               company number (default 1)\n"
-    "  --year YYYY               year (default 2008)\n"
+    "  --company N               a company number (default 1); repeated for several\n"
+    "  --year YYYY               a year (default 2008); repeated for several, each in every company\n"
     "  --demo                    the demo rows too\n"
     "  --replace                 remove an existing database of that name first\n"
     "  --functions FILE          the server functions script (Firebird)\n";
@@ -32,6 +32,14 @@ TCommandLine ParseBuildCommandLine(const std::vector<std::string>& Args) {
     TCommandLine line;
     TBuildOptions& options = line.Options;
     std::vector<std::string> names;
+    bool companyGiven = false, yearGiven = false;
+    // The first of the options replaces the default, the others add to it.
+    auto add = [](std::vector<int>& list, bool& given, int value) {
+        if (!given)
+            list.clear();
+        given = true;
+        list.push_back(value);
+    };
     for (std::size_t i = 0; i < Args.size(); ++i) {
         const std::string& arg = Args[i];
         auto value = [&]() -> const std::string& {
@@ -54,9 +62,9 @@ TCommandLine ParseBuildCommandLine(const std::vector<std::string>& Args) {
         } else if (arg == "--address") {
             options.Address = value();
         } else if (arg == "--company") {
-            options.Company = NumberOption(arg, value());
+            add(options.Companies, companyGiven, NumberOption(arg, value()));
         } else if (arg == "--year") {
-            options.Year = NumberOption(arg, value());
+            add(options.Years, yearGiven, NumberOption(arg, value()));
         } else if (arg == "--demo") {
             options.Demo = true;
         } else if (arg == "--replace") {

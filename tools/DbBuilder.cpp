@@ -9,7 +9,9 @@
 #include "KelErrors.h"
 #include "SqlLiterals.h"
 #include "WinLibrary.h"
+#include "uScrDf.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,8 +47,18 @@ void CheckOptions(const TBuildOptions& Options) {
     if (!plain)
         throw EKel(errBuildCommandLine, "database name '" + Options.Name + "': 1 to " + std::to_string(longest) +
                                             " letters, digits or _");
-    if (Options.Company < 1)
-        throw EKel(errBuildCommandLine, "company " + std::to_string(Options.Company));
+    if (Options.Companies.empty() || Options.Years.empty())
+        throw EKel(errBuildCommandLine, "no company or no year");
+    for (std::size_t i = 0; i < Options.Companies.size(); ++i) {
+        const int company = Options.Companies[i];
+        if (company < 1 || std::count(Options.Companies.begin(), Options.Companies.begin() + static_cast<std::ptrdiff_t>(i), company))
+            throw EKel(errBuildCommandLine, "company " + std::to_string(company));
+    }
+    // Physical names carry the last two digits of a year.
+    for (std::size_t i = 0; i < Options.Years.size(); ++i)
+        if (std::count_if(Options.Years.begin(), Options.Years.begin() + static_cast<std::ptrdiff_t>(i),
+                          [&](int year) { return year % 100 == Options.Years[i] % 100; }))
+            throw EKel(errBuildCommandLine, "year " + std::to_string(Options.Years[i]));
     if (!Options.Address.empty() && Options.Engine != TSqlEngine::Firebird)
         throw EKel(errBuildCommandLine, "a server address is for Firebird only");
     if (!Options.Address.empty() && Options.Directory.empty())
@@ -171,9 +183,10 @@ void SetForcedWrites(const std::string& Target, bool On) {
 }
 
 // WIN1250 with the Czech collation as every text column's default. The
-// larger page takes the long keys of tables such as PRAVO.
+// small page of the engine's older releases keeps the file small; the
+// longest key of the definitions fits a quarter of it.
 std::string CreateDatabaseSql(const std::string& Target) {
-    return "CREATE DATABASE " + SqlQuoted(Target) + " PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1250 COLLATION " +
+    return "CREATE DATABASE " + SqlQuoted(Target) + " PAGE_SIZE 4096 DEFAULT CHARACTER SET WIN1250 COLLATION " +
            kFirebirdCollation + ";";
 }
 
@@ -322,29 +335,71 @@ void CountStructure(const TSchemaModel& Model, TBuildReport& Report) {
             Report.UntypedColumns += column.HasKind ? 0 : 1;
             Report.RetypedColumns += column.Retyped ? 1 : 0;
             Report.WidenedColumns += column.Widened ? 1 : 0;
+            Report.UnifiedColumns += column.Unified ? 1 : 0;
         }
     }
 }
 
-void BuildContents(const TBuildOptions& Options, const TSchemaModel& Model, const std::string& Functions,
-                   TBuildReport& Report) {
-    const TSqlWriter writer(Model, Options.Engine, Options.Company, Options.Year);
+// The writers of the companies and years in which a table of the naming
+// kind is made: one for kind 0, one per company for kind 1, one per company
+// and year for kind 2. Demo rows go to the first company only.
+std::vector<const TSqlWriter*> WritersOfKind(const std::vector<TSqlWriter>& Writers, const TBuildOptions& Options,
+                                             int Kind, bool FirstCompanyOnly) {
+    std::vector<const TSqlWriter*> chosen;
+    const std::size_t years = Options.Years.size();
+    for (std::size_t c = 0; c < Options.Companies.size(); ++c) {
+        for (std::size_t y = 0; y < years; ++y) {
+            if (Kind == nkPlain ? (c > 0 || y > 0) : Kind == nkCompany ? y > 0 : false)
+                continue;
+            chosen.push_back(&Writers[c * years + y]);
+        }
+        if (FirstCompanyOnly)
+            break;
+    }
+    return chosen;
+}
+
+int InsertRowsEverywhere(TBridgeSession& Session, const std::vector<TSqlWriter>& Writers, const TBuildOptions& Options,
+                         const TSchemaModel& Model, const std::vector<TSeedRow>& Rows, bool FirstCompanyOnly) {
+    // Rows of one table stay together, so that one prepared statement
+    // serves each run of them in every company and year.
+    int inserted = 0;
+    for (std::size_t begin = 0; begin < Rows.size();) {
+        std::size_t end = begin;
+        while (end < Rows.size() && Rows[end].Table == Rows[begin].Table)
+            ++end;
+        const std::vector<TSeedRow> run(Rows.begin() + static_cast<std::ptrdiff_t>(begin),
+                                        Rows.begin() + static_cast<std::ptrdiff_t>(end));
+        const int kind = TableKind(Rows[begin].Table);
+        for (const TSqlWriter* writer : WritersOfKind(Writers, Options, kind, FirstCompanyOnly))
+            inserted += InsertRows(Session, *writer, Model, run);
+        begin = end;
+    }
+    return inserted;
+}
+
+void BuildContents(const TBuildOptions& Options, const TSchemaModel& Model, const std::vector<TSqlWriter>& Writers,
+                   const std::string& Functions, TBuildReport& Report) {
     const bool firebird = Options.Engine == TSqlEngine::Firebird;
     const TLogin login = DatabaseLogin(Options.Engine);
     TBridgeSession session(Options.Engine, Report.ConnectName, login.User, login.Password);
     for (const TTableSpec& table : Model.Tables) {
-        session.Execute(writer.CreateTable(table));
-        for (const std::string& index : writer.CreateIndexes(table))
-            session.Execute(index);
+        for (const TSqlWriter* writer : WritersOfKind(Writers, Options, table.Kind, false)) {
+            session.Execute(writer->CreateTable(table));
+            for (const std::string& index : writer->CreateIndexes(table))
+                session.Execute(index);
+            ++Report.PhysicalTables;
+        }
     }
     for (const std::string& view : Model.Views)
-        session.Execute(writer.CreateView(view));
+        for (const TSqlWriter* writer : WritersOfKind(Writers, Options, TableKind(view), false))
+            session.Execute(writer->CreateView(view));
     session.Commit();
     if (firebird)
         Report.ServerFunctions = DeclareServerFunctions(session, Functions);
-    Report.SeedRows = InsertRows(session, writer, Model, Model.Rows);
+    Report.SeedRows = InsertRowsEverywhere(session, Writers, Options, Model, Model.Rows, false);
     if (Options.Demo)
-        Report.DemoRows = InsertRows(session, writer, Model, DemoRows());
+        Report.DemoRows = InsertRowsEverywhere(session, Writers, Options, Model, DemoRows(), true);
     session.Commit();
 }
 
@@ -373,7 +428,10 @@ TBuildReport BuildDatabase(const TBuildOptions& Options) {
     CheckOptions(Options);
     const TSchemaModel model = BuildSchemaModel(DemoRows());
     // Names checked before a file is made.
-    const TSqlWriter writer(model, Options.Engine, Options.Company, Options.Year);
+    std::vector<TSqlWriter> writers;
+    for (int company : Options.Companies)
+        for (int year : Options.Years)
+            writers.emplace_back(model, Options.Engine, company, year);
     TBuildReport report;
     CountStructure(model, report);
     report.ConnectName = BuildConnectName(Options);
@@ -391,8 +449,8 @@ TBuildReport BuildDatabase(const TBuildOptions& Options) {
     }
     const std::string made = CreateEmptyDatabase(Options);
     try {
-        BuildContents(Options, model, functions, report);
-        if (Options.Engine == TSqlEngine::Firebird)
+        BuildContents(Options, model, writers, functions, report);
+        if (Options.Engine == TSqlEngine::Firebird && Options.ForcedWrites)
             SetForcedWrites(FirebirdTarget(Options), true);
     } catch (...) {
         if (!made.empty()) {
@@ -405,12 +463,35 @@ TBuildReport BuildDatabase(const TBuildOptions& Options) {
     return report;
 }
 
+int InsertBuiltRows(const TBuildOptions& Options, const std::vector<TRowsOf>& Rows) {
+    const TSchemaModel model = BuildSchemaModel(DemoRows());
+    SelectBridge(Options.Engine);
+    std::optional<TEnvironmentOverride> folder;
+    if (Options.Engine == TSqlEngine::SqlBase)
+        folder.emplace(kSqlBaseDbDirVariable, fs::absolute(DatabaseFolder(Options)).string());
+    const TLogin login = DatabaseLogin(Options.Engine);
+    TBridgeSession session(Options.Engine, BuildConnectName(Options), login.User, login.Password);
+    int inserted = 0;
+    for (const TRowsOf& rows : Rows)
+        inserted += InsertRows(session, TSqlWriter(model, Options.Engine, rows.Company, rows.Year), model, rows.Rows);
+    session.Commit();
+    return inserted;
+}
+
 std::string ReportText(const TBuildOptions& Options, const TBuildReport& Report) {
     const bool firebird = Options.Engine == TSqlEngine::Firebird;
     std::string text = "Databáze " + Options.Name + " vytvořena: " + Report.Database + "\n";
-    text += std::string("Stroj: ") + (firebird ? "Firebird" : "SQLBase (SQLite)") + ", firma " +
-            std::to_string(Options.Company) + ", rok " + std::to_string(Options.Year) + "\n";
-    text += "Tabulky: " + std::to_string(Report.Tables) + ", jedinečné indexy: " +
+    auto listed = [](const std::vector<int>& numbers) {
+        std::string joined;
+        for (int number : numbers)
+            joined += (joined.empty() ? "" : ", ") + std::to_string(number);
+        return joined;
+    };
+    text += std::string("Stroj: ") + (firebird ? "Firebird" : "SQLBase (SQLite)") +
+            (Options.Companies.size() > 1 ? ", firmy " : ", firma ") + listed(Options.Companies) +
+            (Options.Years.size() > 1 ? ", roky " : ", rok ") + listed(Options.Years) + "\n";
+    text += "Tabulky: " + std::to_string(Report.Tables) + " (" + std::to_string(Report.PhysicalTables) +
+            " pro firmy a roky), jedinečné indexy: " +
             std::to_string(Report.UniqueIndexes) + ", ostatní indexy: " + std::to_string(Report.Indexes) +
             ", primární klíče: " + std::to_string(Report.PrimaryKeys) + ", reference: " +
             std::to_string(Report.References) + ", pohledy: " + std::to_string(Report.Views) + "\n";
@@ -421,8 +502,9 @@ std::string ReportText(const TBuildOptions& Options, const TBuildReport& Report)
     text += "\n";
     if (firebird)
         text += "Funkce serveru: " + std::to_string(Report.ServerFunctions) + "\n";
-    text += "Sloupce bez druhu (text): " + std::to_string(Report.UntypedColumns) +
+    text += "Sloupce bez druhu (typ ze seznamu): " + std::to_string(Report.UntypedColumns) +
             ", s typem podle hodnot skriptu: " + std::to_string(Report.RetypedColumns) +
-            ", rozšířené podle řádků: " + std::to_string(Report.WidenedColumns) + "\n";
+            ", rozšířené podle řádků: " + std::to_string(Report.WidenedColumns) +
+            ", s typem pole z jiných tabulek: " + std::to_string(Report.UnifiedColumns) + "\n";
     return text;
 }

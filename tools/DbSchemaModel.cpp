@@ -107,18 +107,38 @@ std::string TwoDigits(int value) {
 }
 
 struct TKindType {
-    bool Found = false;
+    bool Found = false;  // a column kind, or the list of fields without one, types the field
+    bool Listed = false; // the list does
     TSqlType Type = TSqlType::Text;
     int Width = 0;   // text kinds: the width
     int Length = 0;  // every kind: its edit length
 };
 
-TKindType KindTypeOf(const std::string& column) {
+struct TListedType {
+    const char* Name;
+    TSqlType Type;
+    int Width;
+};
+
+#define KEL_FIELD_TYPE(name, type, width) {#name, TSqlType::type, width},
+constexpr TListedType kListedTypes[] = {
+#include "DbFieldTypes.inc"
+};
+#undef KEL_FIELD_TYPE
+
+const TListedType* ListedType(const std::string& column) {
+    for (const TListedType& listed : kListedTypes)
+        if (column == listed.Name)
+            return &listed;
+    return nullptr;
+}
+
+TKindType ColumnKindType(const std::string& column) {
     const int value = ActionCodeValue("ac" + column);
     TActionCodeInfo info;
     if (value < 0 || !GetActionCodeInfo(static_cast<TActionCode>(value), info))
         return {};
-    TKindType kind{true, TSqlType::Text, 0, std::max(info.MaxLength, 0)};
+    TKindType kind{true, false, TSqlType::Text, 0, std::max(info.MaxLength, 0)};
     switch (info.DataType) {
     case dtSmallint: kind.Type = TSqlType::SmallInt; break;
     case dtInteger: kind.Type = TSqlType::Integer; break;
@@ -139,6 +159,26 @@ TKindType KindTypeOf(const std::string& column) {
     return kind;
 }
 
+// The field's type before the script's defaults and rows speak: the list
+// (which also stands in for a kind that describes another column of the
+// name), the column kind, or the kind of the field a numbered copy copies
+// (KDME3 of KDME).
+TKindType KindTypeOf(const std::string& column) {
+    if (const TListedType* listed = ListedType(column))
+        return {true, true, listed->Type, listed->Type == TSqlType::Text ? listed->Width : 0, listed->Width};
+    TKindType kind = ColumnKindType(column);
+    if (kind.Found)
+        return kind;
+    std::string base = column;
+    while (!base.empty() && base.back() >= '0' && base.back() <= '9')
+        base.pop_back();
+    if (base.empty() || base == column)
+        return {};
+    kind = ColumnKindType(base);
+    kind.Listed = kind.Found;
+    return kind;
+}
+
 bool IsNumeric(TSqlType type) {
     return type == TSqlType::SmallInt || type == TSqlType::Integer || type == TSqlType::Float ||
            type == TSqlType::Decimal;
@@ -151,7 +191,8 @@ using TColumnValues = std::map<std::string, std::map<std::string, std::vector<st
 
 void TypeColumn(TColumnSpec& column, const std::vector<std::string_view>* values) {
     const TKindType kind = KindTypeOf(column.Name);
-    column.HasKind = kind.Found;
+    column.HasKind = kind.Found && !kind.Listed;
+    column.Listed = kind.Listed;
     column.Type = kind.Type;
     int width = kind.Width;
     // A default tells the column's type as the script means it.
@@ -194,7 +235,83 @@ void TypeColumn(TColumnSpec& column, const std::vector<std::string_view>* values
             width = static_cast<int>(longest);
         }
         column.Width = width;
+    } else {
+        column.Width = 0;
     }
+}
+
+// Of two types of one field, the one that holds the values of both.
+TSqlType CommonType(TSqlType a, TSqlType b) {
+    if (a == b)
+        return a;
+    if (a == TSqlType::LongText || b == TSqlType::LongText)
+        return TSqlType::LongText;
+    if (IsNumeric(a) && IsNumeric(b)) {
+        for (TSqlType wider : {TSqlType::Float, TSqlType::Decimal, TSqlType::Integer})
+            if (a == wider || b == wider)
+                return wider;
+    }
+    if ((a == TSqlType::Date && b == TSqlType::Timestamp) || (a == TSqlType::Timestamp && b == TSqlType::Date))
+        return TSqlType::Timestamp;
+    return TSqlType::Text;
+}
+
+// One type per field: where one table's defaults, rows or references need
+// another type than the kind's, every table of the field takes the type
+// that holds them all. Answers whether a column changed.
+bool UnifyFields(TSchemaModel& model) {
+    struct TCommon {
+        TSqlType Type;
+        int Width;
+    };
+    std::map<std::string, TCommon> common;
+    for (const TTableSpec& table : model.Tables)
+        for (const TColumnSpec& column : table.Columns) {
+            const auto [it, first] = common.try_emplace(column.Name, TCommon{column.Type, column.Width});
+            if (!first) {
+                it->second.Type = CommonType(it->second.Type, column.Type);
+                it->second.Width = std::max(it->second.Width, column.Width);
+            }
+        }
+    bool changed = false;
+    for (TTableSpec& table : model.Tables)
+        for (TColumnSpec& column : table.Columns) {
+            const TCommon& field = common.at(column.Name);
+            const int width = field.Type == TSqlType::Text ? std::max(field.Width, 1) : 0;
+            if (column.Type == field.Type && column.Width == width)
+                continue;
+            if (column.Type != field.Type)
+                column.Unified = true;
+            column.Type = field.Type;
+            column.Width = width;
+            changed = true;
+        }
+    return changed;
+}
+
+// A reference wants its columns typed as the parent's key. Answers whether
+// a column changed.
+bool MatchReferences(TSchemaModel& model) {
+    bool changed = false;
+    for (TTableSpec& table : model.Tables) {
+        for (const TReferenceSpec& reference : table.References) {
+            const TTableSpec* parent = model.FindTable(reference.Parent);
+            if (!parent || parent->Key.size() != reference.Columns.size())
+                continue;  // the SQL writer reports it
+            for (std::size_t i = 0; i < reference.Columns.size(); ++i) {
+                TColumnSpec* column = table.FindColumn(reference.Columns[i]);
+                const TColumnSpec* key = parent->FindColumn(parent->Key[i]);
+                if (!column || !key || (column->Type == key->Type && column->Width == key->Width))
+                    continue;
+                if (column->Type != key->Type)
+                    column->Retyped = column->HasKind;
+                column->Type = key->Type;
+                column->Width = key->Width;
+                changed = true;
+            }
+        }
+    }
+    return changed;
 }
 
 // The visitor that collects steps 599 and 600.
@@ -422,23 +539,16 @@ TSchemaModel BuildSchemaModel(std::span<const TSeedRow> ExtraRows) {
             }
             TypeColumn(column, columnValues);
         }
-        // A reference wants its columns typed as the parent's key; parents
-        // come first, so their types are settled.
-        for (const TReferenceSpec& reference : table.References) {
-            const TTableSpec* parent = model.FindTable(reference.Parent);
-            if (!parent || parent->Key.size() != reference.Columns.size())
-                continue;  // the SQL writer reports it
-            for (std::size_t i = 0; i < reference.Columns.size(); ++i) {
-                TColumnSpec* column = table.FindColumn(reference.Columns[i]);
-                const TColumnSpec* key = parent->FindColumn(parent->Key[i]);
-                if (!column || !key)
-                    continue;
-                if (column->Type != key->Type)
-                    column->Retyped = column->HasKind;
-                column->Type = key->Type;
-                column->Width = key->Width;
-            }
-        }
+    }
+    // A reference can change a field that another table shares, and the
+    // field's new type another reference: both run until nothing moves.
+    for (int round = 0;; ++round) {
+        const bool unified = UnifyFields(model);
+        const bool matched = MatchReferences(model);
+        if (!unified && !matched)
+            break;
+        if (round == 10)
+            throw EKel(errBuildScript, "column types of the references do not settle");
     }
     return model;
 }

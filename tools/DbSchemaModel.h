@@ -2,8 +2,9 @@
 // The database as the definition script describes it: the tables of step 599
 // with their columns, indexes, keys and references, the views, and the seed
 // rows of step 600, collected by walking the script. Column types come from
-// the column-kind dictionary, corrected where the script's own defaults or
-// rows show another type.
+// the column-kind dictionary, or for a field without a kind from the list
+// beside the builder (DbFieldTypes.inc), corrected where the script's own
+// defaults or rows show another type; a field has one type in every table.
 
 #include "definitions/uDefTarget.h"
 
@@ -26,8 +27,10 @@ struct TColumnSpec {
     bool NotNull = false;
     std::optional<TColumnDefault::TKind> Default;
     bool HasKind = false;   // the dictionary describes the column
+    bool Listed = false;    // no kind of its own: the list of fields without one types it
     bool Retyped = false;   // the dictionary's type could not hold the script's default or rows
     bool Widened = false;   // a row is longer than the dictionary's width
+    bool Unified = false;   // takes the type the field needs in another table
 };
 
 struct TIndexSpec {

@@ -19,8 +19,8 @@ TEST(BuildCommandLine, TakesEveryOption) {
     EXPECT_EQ(o.Engine, TSqlEngine::Firebird);
     EXPECT_EQ(o.Directory, "/srv/fdb");
     EXPECT_EQ(o.Address, "db.local/3051");
-    EXPECT_EQ(o.Company, 12);
-    EXPECT_EQ(o.Year, 2011);
+    EXPECT_EQ(o.Companies, std::vector<int>{12});
+    EXPECT_EQ(o.Years, std::vector<int>{2011});
     EXPECT_TRUE(o.Demo);
     EXPECT_TRUE(o.Replace);
     EXPECT_EQ(o.ServerFunctions, "f.sql");
@@ -31,12 +31,19 @@ TEST(BuildCommandLine, TakesEveryOption) {
 TEST(BuildCommandLine, DefaultsToCompanyOneOf2008OnTheSqlBaseBridge) {
     const TBuildOptions o = ParseBuildCommandLine({"DEMO"}).Options;
     EXPECT_EQ(o.Engine, TSqlEngine::SqlBase);
-    EXPECT_EQ(o.Company, 1);
-    EXPECT_EQ(o.Year, 2008);
+    EXPECT_EQ(o.Companies, std::vector<int>{1});
+    EXPECT_EQ(o.Years, std::vector<int>{2008});
     EXPECT_FALSE(o.Demo);
     EXPECT_FALSE(o.Replace);
     EXPECT_EQ(BuildConnectName(o), "DEMO");
     EXPECT_TRUE(ParseBuildCommandLine({"--help"}).Help);
+}
+
+TEST(BuildCommandLine, RepeatedCompaniesAndYears) {
+    const TBuildOptions o =
+        ParseBuildCommandLine({"--company", "2", "--year", "2023", "--company", "5", "--year", "2024", "X"}).Options;
+    EXPECT_EQ(o.Companies, (std::vector<int>{2, 5}));
+    EXPECT_EQ(o.Years, (std::vector<int>{2023, 2024}));
 }
 
 struct BadLine {
@@ -95,15 +102,15 @@ TEST_P(BuildOptionErrors, AreRefusedBeforeAnythingIsMade) {
     EXPECT_FALSE(std::filesystem::exists("/nonexistent/never-made"));
 }
 
-TBuildOptions WithCompany(int company) {
+TBuildOptions WithCompanies(std::vector<int> companies) {
     TBuildOptions options = Named("DEMO");
-    options.Company = company;
+    options.Companies = std::move(companies);
     return options;
 }
 
-TBuildOptions WithYear(int year) {
+TBuildOptions WithYears(std::vector<int> years) {
     TBuildOptions options = Named("DEMO");
-    options.Year = year;
+    options.Years = std::move(years);
     return options;
 }
 
@@ -126,8 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOptions{"NameTooLongForSqlBase", Named("NINECHARS"), errBuildCommandLine},
                       BadOptions{"PathInName", Named("../X"), errBuildCommandLine},
                       BadOptions{"QuoteInName", Named("A'B", TSqlEngine::Firebird), errBuildCommandLine},
-                      BadOptions{"NoCompany", WithCompany(0), errBuildCommandLine},
-                      BadOptions{"YearOutOfRange", WithYear(1899), errScrYear},
+                      BadOptions{"NoCompany", WithCompanies({0}), errBuildCommandLine},
+                      BadOptions{"EmptyCompanyList", WithCompanies({}), errBuildCommandLine},
+                      BadOptions{"CompanyTwice", WithCompanies({1, 2, 1}), errBuildCommandLine},
+                      BadOptions{"EmptyYearList", WithYears({}), errBuildCommandLine},
+                      BadOptions{"YearsOfOneName", WithYears({2008, 2108}), errBuildCommandLine},
+                      BadOptions{"YearOutOfRange", WithYears({2008, 1899}), errScrYear},
                       BadOptions{"AddressOnSqlBase", WithAddress(TSqlEngine::SqlBase, "/x"), errBuildCommandLine},
                       BadOptions{"AddressWithoutDirectory", WithAddress(TSqlEngine::Firebird, ""),
                                  errBuildCommandLine},

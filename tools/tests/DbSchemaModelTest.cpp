@@ -91,17 +91,48 @@ INSTANTIATE_TEST_SUITE_P(
         // The kind as it stands.
         TypeCase{"KDZV", "NZZV", TSqlType::Text, 100, false}, TypeCase{"CHSL", "DMOD", TSqlType::Date, 0, false},
         TypeCase{"SEJP", "IDJP", TSqlType::Integer, 0, false}, TypeCase{"RKAS", "ZDTU", TSqlType::Float, 0, false},
-        // No kind: text of SQLBase's longest width.
-        TypeCase{"LUMOXSYS", "DMFI", TSqlType::Text, 254, false},
+        // No kind: the type of the list beside the builder, or of the field
+        // that a numbered copy copies.
+        TypeCase{"LUMOXSYS", "DMFI", TSqlType::Date, 0, false}, TypeCase{"PCH", "DMAK", TSqlType::Timestamp, 0, false},
+        TypeCase{"SB", "DMMZZA", TSqlType::Date, 0, false}, TypeCase{"SEWS", "IDWS", TSqlType::Integer, 0, false},
+        TypeCase{"SKLCN", "KDME3", TSqlType::Text, 3, false}, TypeCase{"EMAUO", "UO12", TSqlType::Float, 0, false},
+        TypeCase{"TMPIMPDU", "TEXT", TSqlType::Text, 254, false},
+        // The list stands in for a kind that describes another column.
+        TypeCase{"CFDX", "RP", TSqlType::Text, 40, false},
         // A text default on a number kind, a whole-number default on a text kind.
         TypeCase{"HVFA", "SADK", TSqlType::Text, 4, true}, TypeCase{"CFMIX", "ZPUSOB", TSqlType::Integer, 0, true},
         // Rows that the kind's type cannot hold: "A" and "N" in number kinds.
         TypeCase{"CSL", "ATVY", TSqlType::Text, 1, true}, TypeCase{"KDSADK", "SADK", TSqlType::Text, 4, true},
+        // ... and so the field in every other table.
+        TypeCase{"HJDU", "SADK", TSqlType::Text, 4, false}, TypeCase{"UD", "ATVY", TSqlType::Text, 1, false},
+        // A reference to a key typed by the list: the directions of ATIN.
+        TypeCase{"HPKL", "ATMD", TSqlType::Integer, 0, false}, TypeCase{"RPDU", "INRK", TSqlType::Integer, 0, false},
         // Rows longer than the kind: "ZAKLCS" in a kind of three.
         TypeCase{"SEJP", "KDJZ", TSqlType::Text, 6, false},
         // Yes/no kinds hold "A" or "N".
         TypeCase{"DP", "FLDPPR", TSqlType::Text, 1, false}),
     [](const auto& row) { return std::string(row.param.Table) + "_" + row.param.Column; });
+
+// A field keeps one type and width in every table, and every column is
+// typed by a column kind or by the list beside the builder.
+TEST(SchemaModel, EveryFieldHasOneTypeInEveryTable) {
+    std::map<std::string, std::pair<const TTableSpec*, const TColumnSpec*>> first;
+    int columns = 0, listed = 0;
+    for (const TTableSpec& table : Model().Tables)
+        for (const TColumnSpec& column : table.Columns) {
+            ++columns;
+            listed += column.Listed ? 1 : 0;
+            EXPECT_TRUE(column.HasKind || column.Listed) << table.Name << "." << column.Name;
+            const auto [it, isFirst] = first.try_emplace(column.Name, &table, &column);
+            if (isFirst)
+                continue;
+            const TColumnSpec& seen = *it->second.second;
+            EXPECT_TRUE(seen.Type == column.Type && seen.Width == column.Width)
+                << column.Name << " in " << it->second.first->Name << " and " << table.Name;
+        }
+    EXPECT_GT(columns, 3000);
+    EXPECT_GT(listed, 600);
+}
 
 TEST(SchemaModel, WidensTextToTheLongestRowAndMarksIt) {
     const TColumnSpec& plti = Column("PLTI", "NZPLTI");

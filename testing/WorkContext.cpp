@@ -1,0 +1,250 @@
+#include "WorkContext.h"
+
+#include "WorkContextDb.h"
+
+#include "DateTime.h"
+#include "TempDir.h"
+#include "WinDirs.h"
+#include "cConfig.h"
+#include "cGuptaDb.h"
+#include "cQueryG.h"
+#include "uAppStart.h"
+#include "uDbKind.h"
+#include "uScrDf.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace testkit {
+
+namespace fs = std::filesystem;
+
+void (*WatchNoticesHook)(bool On) = nullptr;
+
+namespace {
+
+constexpr const char* kDatabaseName = "KELWORK";
+constexpr const char* kSqlBaseDbDirVariable = "KEL_SQLBASE_DBDIR";
+
+struct TPart {
+    std::string Name;
+    std::function<void(const WorkContext&)> Apply;
+    std::function<void()> Clear;
+};
+
+struct TState {
+    WorkEngine Engine = WorkEngine::SqlBase;
+    std::unique_ptr<TempDir> Folder;
+    std::optional<std::string> PreviousDbDir;
+    bool InForce = false;
+    WorkContext Current{.Company = 0, .User = 0};
+    std::vector<TPart> Parts;
+    std::vector<CapturedNotice> Notices;
+    // A cursor kept open for the program's life, as the programs keep
+    // theirs: the bridge then opens the database once instead of for each
+    // scratch query.
+    std::unique_ptr<TqrWrk> Keeper;
+};
+
+TState& State() {
+    static TState state;
+    return state;
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+    std::fprintf(stderr, "work context: %s\n", what.c_str());
+    std::abort();
+}
+
+TSqlEngine Engine() { return WorkOnFirebird() ? TSqlEngine::Firebird : TSqlEngine::SqlBase; }
+
+class WorkEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        TState& s = State();
+        const bool firebird = WorkOnFirebird();
+        // The kind is decided once per process: pin it before anything asks.
+        SetProgramArguments({firebird ? "-FIREBIRD" : "-GUPTA"});
+        std::string path;
+        bool inProgramDir = false;
+        if (!FindFileOnSearchPath(firebird ? "Gds32.dll" : "SqlWntm.dll", path, inProgramDir))
+            Fail("the database client of the engine is missing");
+        if ((GetDbKind() == dbkFirebird) != firebird)
+            Fail("wrong database kind");
+        try {
+            const fs::path made = WorkDatabaseTemplate(Engine());
+            s.Folder = std::make_unique<TempDir>();
+            fs::copy_file(made, s.Folder->File(std::string(kDatabaseName) + (firebird ? ".FDB" : ".db")));
+        } catch (const std::exception& e) {
+            Fail(std::string("no work database: ") + e.what());
+        }
+        if (!firebird) {
+            // The SQLite bridge finds NAME.db in the folder of this setting.
+            if (const char* previous = std::getenv(kSqlBaseDbDirVariable))
+                s.PreviousDbDir = previous;
+            setenv(kSqlBaseDbDirVariable, s.Folder->Path().c_str(), 1);
+        }
+        TGuptaDatabase& shared = GetSharedDatabase();
+        if (firebird)
+            shared.SetDbDir(s.Folder->Path().string());
+        shared.SetSqlDatabase(kDatabaseName);
+        InitConfigHooks();
+        s.Keeper = std::make_unique<TqrWrk>();
+        s.Keeper->Query->SetSQL("SELECT CSKPDB FROM LUMOXSYS");
+        s.Keeper->Query->Execute();
+        s.Keeper->Query->SetOpen(false);
+    }
+
+    void TearDown() override {
+        TState& s = State();
+        FinalizeConfig();
+        FreeAppStart();
+        s.Keeper.reset();
+        FreeSharedDatabase();
+        if (s.PreviousDbDir)
+            setenv(kSqlBaseDbDirVariable, s.PreviousDbDir->c_str(), 1);
+        else if (!WorkOnFirebird())
+            unsetenv(kSqlBaseDbDirVariable);
+        s.Folder.reset();
+    }
+};
+
+// Puts the context into the singletons of the programs.
+void Apply(const WorkContext& c) {
+    FinalizeConfig();
+    ForgetConfigCreation();
+    TConfig& config = *Config();
+    config.SetCompanyId(c.Company);
+    config.SetCompanyVariant(c.CompanyVariant);
+    std::string name = c.UserName;
+    if (name.empty() && c.User != 0) {
+        const std::string rows = WorkRows("SELECT JMUZ FROM SEUZ WHERE IDUZ = " + std::to_string(c.User));
+        name = rows;
+    }
+    config.SetUser(c.User, name);
+    config.SetWorkDate(c.WorkDate != 0 ? c.WorkDate : EncodeDate(c.Year, 6, 15));
+    AppStart().SetLevel(c.Level);
+    SetApplicationKind(c.ApplicationKind);
+    for (const TPart& part : State().Parts)
+        part.Apply(c);
+}
+
+// No context in force: no configuration object, level and kind 0.
+void Clear() {
+    for (auto part = State().Parts.rbegin(); part != State().Parts.rend(); ++part)
+        part->Clear();
+    FinalizeConfig();
+    ForgetConfigCreation();
+    AppStart().SetLevel(0);
+    SetApplicationKind(0);
+}
+
+}  // namespace
+
+bool RegisterWorkContextEnvironment(WorkEngine Engine) {
+    State().Engine = Engine;
+    ::testing::AddGlobalTestEnvironment(new WorkEnvironment);
+    return true;
+}
+
+WorkEngine WorkContextEngine() { return State().Engine; }
+
+bool WorkOnFirebird() { return State().Engine == WorkEngine::FirebirdEmbedded; }
+
+std::string WorkDatabaseName() { return kDatabaseName; }
+
+fs::path WorkDatabaseFolder() {
+    if (!State().Folder)
+        throw std::logic_error("the work database is made when the tests start");
+    return State().Folder->Path();
+}
+
+std::string WorkTable(const std::string& Table, int Company, int FullYear) {
+    return MakePhysicalTableName(Table, Company, FullYear);
+}
+
+void WorkExec(const std::string& Sql) {
+    TqrWrk work;
+    work.Query->ExecSql(Sql);
+    work.Query->CommitDatabase();
+}
+
+std::string WorkRows(const std::string& Sql) {
+    TqrWrk work;
+    work.Query->SetSQL(Sql);
+    std::string all;
+    for (std::uint8_t s = work.Query->Execute(); s == fsRow || s == fsRowStatus2; s = work.Query->Fetch()) {
+        if (!all.empty())
+            all += ";";
+        for (int i = 0; i < work.Query->ColumnCount(); ++i)
+            all += (i ? "," : "") + work.Query->Columns(i)->GetAsString();
+    }
+    work.Query->SetOpen(false);
+    return all;
+}
+
+ScopedWorkContext::ScopedWorkContext(const WorkContext& Context)
+    : FContext(Context), FHadPrevious(State().InForce), FPrevious(State().Current) {
+    if (FContext.WorkDate != 0) {
+        int year = 0, month = 0, day = 0;
+        DecodeDate(FContext.WorkDate, year, month, day);
+        if (year != FContext.Year)
+            throw std::invalid_argument("the work date lies outside the year " + std::to_string(FContext.Year));
+    }
+    Apply(FContext);
+    State().Current = FContext;
+    State().InForce = true;
+}
+
+ScopedWorkContext::~ScopedWorkContext() {
+    try {
+        if (FHadPrevious)
+            Apply(FPrevious);
+        else
+            Clear();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the work context could not be put back: " << e.what();
+    }
+    State().Current = FPrevious;
+    State().InForce = FHadPrevious;
+}
+
+const WorkContext& CurrentWorkContext() { return State().Current; }
+
+void AddWorkContextPart(const std::string& Name, std::function<void(const WorkContext&)> Apply,
+                        std::function<void()> Clear) {
+    State().Parts.push_back({Name, std::move(Apply), std::move(Clear)});
+}
+
+const std::vector<CapturedNotice>& CapturedNotices() { return State().Notices; }
+
+std::vector<TParamChanged> CapturedNoticeKinds() {
+    std::vector<TParamChanged> kinds;
+    for (const CapturedNotice& notice : State().Notices)
+        kinds.push_back(notice.Kind);
+    return kinds;
+}
+
+void ClearCapturedNotices() { State().Notices.clear(); }
+
+void CaptureNotice(TParamChanged Kind, const std::string& Payload) { State().Notices.push_back({Kind, Payload}); }
+
+void WorkContextTest::SetUp() {
+    FContext = std::make_unique<ScopedWorkContext>(TestContext());
+    // What setting the context announced is not the test's.
+    ClearCapturedNotices();
+    if (WatchNoticesHook)
+        WatchNoticesHook(true);
+}
+
+void WorkContextTest::TearDown() {
+    if (WatchNoticesHook)
+        WatchNoticesHook(false);
+    FContext.reset();
+    ClearCapturedNotices();
+}
+
+}  // namespace testkit

@@ -1,0 +1,129 @@
+#pragma once
+// The work context of the tests: a database of the information system on
+// the program's engine, for two companies with two years each, and the
+// context that KelTalk itself never sets (start level, user, company, year,
+// work date, company variant, application kind), set for a test and put
+// back after it. How a test uses it: README.md beside this file.
+//
+// The database is made by the database builder once per state of the
+// builder and the bridges (a template kept in the build tree) and copied
+// for each test program, where it becomes the shared connection's database.
+
+#include "DateTime.h"
+#include "uCfgDef.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace testkit {
+
+enum class WorkEngine { SqlBase, FirebirdEmbedded };
+
+// Registers the database of the test program; call once, from a static
+// initialiser of the test program (the engine is one per process).
+bool RegisterWorkContextEnvironment(WorkEngine Engine);
+WorkEngine WorkContextEngine();
+bool WorkOnFirebird();
+
+// What the database holds.
+inline constexpr int kWorkCompanies[] = {1, 2};
+inline constexpr int kWorkYears[] = {2023, 2024};
+inline constexpr int kAdminUser = 1;   // "Správce": the built-in administrator of the rights check
+inline constexpr int kNormalUser = 7;  // "Novák": rights granted to him and to his group
+inline constexpr int kGuestUser = 8;   // "Host": no rights, no group
+inline constexpr int kUserGroup = 50;  // "Účetní", Novák's group
+
+// The database's name on the shared connection and the folder of its file.
+std::string WorkDatabaseName();
+std::filesystem::path WorkDatabaseFolder();
+// The physical name of a logical table for a company and full year (the
+// year is ignored for tables without one).
+std::string WorkTable(const std::string& Table, int Company = 1, int FullYear = 2024);
+
+// Runs a statement on the shared connection and commits it.
+void WorkExec(const std::string& Sql);
+// Rows of a select, joined by ";", their columns by ",".
+std::string WorkRows(const std::string& Sql);
+
+// The context of a test. The year is the accounting year: the work date
+// lies in it (15 June unless given), and the accounting year of the
+// configuration object follows from the company's periods at that date.
+struct WorkContext {
+    std::int8_t Level = 0;  // the start context's level
+    int Company = 1;        // 0: none chosen
+    int Year = 2024;
+    TDateTime WorkDate = 0;  // 0: 15 June of Year
+    int User = kAdminUser;  // 0: nobody signed in
+    std::string UserName{};  // empty: the user's name in the database
+    int CompanyVariant = -1;  // -1: none
+    std::uint8_t ApplicationKind = 0;
+    std::string AddressSeries = "01";  // RA and RS for the parts that need them
+    std::string StockSeries = "01";
+};
+
+// Sets a context for its lifetime and puts the one before it back: a fresh
+// configuration object with the company, user, variant and work date (its
+// caches empty), the start level, the application kind and every part
+// added below. A work date outside the year raises std::invalid_argument.
+class ScopedWorkContext {
+public:
+    explicit ScopedWorkContext(const WorkContext& Context = {});
+    ~ScopedWorkContext();
+    ScopedWorkContext(const ScopedWorkContext&) = delete;
+    ScopedWorkContext& operator=(const ScopedWorkContext&) = delete;
+
+    const WorkContext& Context() const { return FContext; }
+
+private:
+    WorkContext FContext;
+    bool FHadPrevious;
+    WorkContext FPrevious;
+};
+
+// The context in force; Company 0 and User 0 when none is.
+const WorkContext& CurrentWorkContext();
+
+// A part of the context that a later subsystem sets from it (the code-list
+// environment, for one): Apply runs after the configuration object and the
+// level are set, Clear when no context is in force any more. Parts apply in
+// the order they were added; add them from the test program's start.
+void AddWorkContextPart(const std::string& Name, std::function<void(const WorkContext&)> Apply,
+                        std::function<void()> Clear);
+
+// The change notices of the running test, in the order they were made:
+// each notice's kind and the bytes of its payload record.
+struct CapturedNotice {
+    TParamChanged Kind;
+    std::string Payload;
+};
+const std::vector<CapturedNotice>& CapturedNotices();
+std::vector<TParamChanged> CapturedNoticeKinds();
+void ClearCapturedNotices();
+// The capture's entry: the configuration store's watch of its notices
+// calls it with each notice.
+void CaptureNotice(TParamChanged Kind, const std::string& Payload);
+// Points the configuration store's watch of its notices at the capture
+// (true) or away from it (false). Filled by the change-notice register's
+// support for tests; while it is empty, no notice reaches the capture.
+extern void (*WatchNoticesHook)(bool On);
+
+// A test in the default context on the work database: its SetUp sets the
+// context (and empties the capture), its TearDown puts it back.
+class WorkContextTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A context of the test's own instead of the default one.
+    virtual WorkContext TestContext() const { return {}; }
+
+private:
+    std::unique_ptr<ScopedWorkContext> FContext;
+};
+
+}  // namespace testkit

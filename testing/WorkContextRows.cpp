@@ -1,0 +1,170 @@
+// The rows the work context adds to the builder's seed and demo rows (the
+// demo rows fill company 1: addresses, stock cards, series, units and
+// currencies). Company 2 gets a few rows of its own in the same lists, so
+// that a test sees which company it reads.
+
+#include "WorkContext.h"
+#include "WorkContextDb.h"
+
+#include <string>
+
+namespace testkit {
+
+namespace {
+
+using TRows = std::vector<TSeedRow>;
+
+void Add(TRows& rows, const char* table, std::vector<std::string> columns, std::vector<std::string> values) {
+    rows.push_back({table, std::move(columns), std::move(values)});
+}
+
+std::string Year(int fullYear) { return std::to_string(fullYear); }
+
+// The tables without company: the companies, the program's own row, the
+// users with their group and their rights.
+TRows SharedRows() {
+    TRows rows;
+    Add(rows, "LUMOXSYS", {"CSKPDB"}, {"1"});
+    Add(rows, "SB", {"SB", "IDUP", "NZSB", "DMMZZA", "DMMZUZ", "DMMZPO", "JAVE"},
+        {"1", "1", "Stavebniny Novák s.r.o.", "01.01.2024", "31.01.2024", "29.02.2024", "0"});
+    Add(rows, "SB", {"SB", "IDUP", "NZSB", "DMMZZA", "DMMZUZ", "DMMZPO", "JAVE"},
+        {"2", "2", "Truhlářství Dvořák a.s.", "01.02.2024", "29.02.2024", "31.03.2024", "0"});
+    Add(rows, "SEUZ", {"IDUZ", "JMUZ", "FLAKUZ"}, {std::to_string(kAdminUser), "Správce", "A"});
+    Add(rows, "SEUZ", {"IDUZ", "JMUZ", "FLAKUZ"}, {std::to_string(kNormalUser), "Novák", "A"});
+    Add(rows, "SEUZ", {"IDUZ", "JMUZ", "FLAKUZ"}, {std::to_string(kGuestUser), "Host", "A"});
+    Add(rows, "SESK", {"IDSK", "NZSK"}, {std::to_string(kUserGroup), "Účetní"});
+    Add(rows, "SESK", {"IDSK", "NZSK"}, {"51", "Skladníci"});
+    Add(rows, "SKUZ", {"IDSK", "IDUZ"}, {std::to_string(kUserGroup), std::to_string(kNormalUser)});
+    // Grants: a single blank allows any value of its parameter.
+    struct TGrant {
+        const char* Right;
+        const char* ToGroup;  // FLSK
+        int Receiver;
+        const char* Module;
+        const char* WS;
+        const char* SB;
+        const char* RR;
+        const char* RD;
+        const char* RA;
+        const char* RS;
+        const char* TPDK;
+    };
+    const TGrant grants[] = {
+        // To Novák himself: stock cards of series 01 in company 1, addresses
+        // of series 01 in every company, units everywhere.
+        {"1", "N", kNormalUser, "SKA", " ", "1", " ", " ", " ", "01", " "},
+        {"1", "N", kNormalUser, "AD", " ", " ", " ", " ", "01", " ", " "},
+        {"1", "N", kNormalUser, "KMJ", " ", " ", " ", " ", " ", " ", " "},
+        // To his group: stock cards and series everywhere, the invoices of
+        // series FV in company 2 in 2024.
+        {"5", "A", kUserGroup, "SKA", " ", " ", " ", " ", " ", " ", " "},
+        {"15", "A", kUserGroup, "RS", " ", " ", " ", " ", " ", " ", " "},
+        {"7", "A", kUserGroup, "VFA", " ", "2", "24", "FV", " ", " ", " "},
+        // To a group without members.
+        {"1", "A", 51, "SKC", " ", " ", " ", " ", " ", " ", " "},
+    };
+    for (const TGrant& g : grants)
+        Add(rows, "PRAVO", {"IDP", "FLSK", "SKUZ", "DE", "PRWS", "PRSB", "PRRR", "PRRD", "PRRA", "PRRS", "PRTPDK"},
+            {g.Right, g.ToGroup, std::to_string(g.Receiver), g.Module, g.WS, g.SB, g.RR, g.RD, g.RA, g.RS, g.TPDK});
+    return rows;
+}
+
+// The tables of a company: its accounting periods, a second address
+// series, a price list, and for company 2 its own addresses and cards.
+TRows CompanyRows(int company) {
+    TRows rows;
+    for (int fullYear : kWorkYears) {
+        // Company 2 names its periods with letters, company 1 by the year.
+        const std::string name = (company == 1 ? std::to_string(fullYear % 100) : "A" + std::to_string(fullYear % 10));
+        Add(rows, "RR", {"RR", "RRRR", "UCOBOD", "UCOBDO", "OZUCOB", "NZOZUCOB"},
+            {std::to_string(fullYear % 100), Year(fullYear), "01.01." + Year(fullYear), "31.12." + Year(fullYear), name,
+             "Účetní období " + Year(fullYear)});
+    }
+    Add(rows, "RA", {"RA", "II", "NZRA"}, {"02", "001", "Mzdový adresář"});
+    Add(rows, "SKLCN", {"RS", "IDCN", "NZCN", "FLAKCN"}, {"01", "1", "Základní ceník", "A"});
+    Add(rows, "SKLCN", {"RS", "IDCN", "NZCN", "FLAKCN"}, {"01", "2", "Velkoobchodní ceník", "A"});
+    if (company == 1)
+        return rows;
+    Add(rows, "RS", {"RS", "FIFO", "II", "NZRS"}, {"02", "N", "001", "Sklad výrobků"});
+    struct TAddress {
+        const char* Code;
+        const char* Firm;
+        const char* Street;
+        const char* Town;
+        const char* PostCode;
+        const char* Ico;
+    };
+    const TAddress addresses[] = {
+        {"200001", "Dřevovýroba Šťastný s.r.o.", "Nádražní", "Žďár nad Sázavou", "591 01", "25596641"},
+        {"200002", "Čalounictví Řezníček", "Husova", "Třebíč", "674 01", "45274649"},
+        {"200003", "Pila Úštěk a.s.", "Lesní", "Úštěk", "411 45", "26185610"},
+        {"200004", "Kování Žižka", "Žižkova", "Jihlava", "586 01", "63078236"},
+        {"200005", "Lakovna Ševčík", "Polní", "Šumperk", "787 01", "27082440"},
+    };
+    for (const TAddress& a : addresses)
+        Add(rows, "AD", {"RA", "AD", "INSTITUCE", "ULICE", "MESTO", "PSC", "STAT", "KDZE", "ICO", "DIC"},
+            {"01", a.Code, a.Firm, a.Street, a.Town, a.PostCode, "Česká republika", "CZ", a.Ico,
+             std::string("CZ") + a.Ico});
+    const char* cards[] = {"Židle dubová", "Stůl jídelní rozkládací", "Skříň šatní", "Police nástěnná",
+                           "Čalouněná lavice", "Věšák šatní"};
+    int card = 0;
+    for (const char* name : cards) {
+        ++card;
+        Add(rows, "SKLKARS",
+            {"RS", "IDKA", "NZKA", "CK", "KDMJ", "SZDP", "FLAKHI", "FLSPKA", "SAKA", "KZFH", "KZMJ"},
+            {"01", std::to_string(card), name, "DV" + std::to_string(1000 + card), "ks", "21", "A", "N", "A", "0",
+             "0"});
+    }
+    return rows;
+}
+
+// The tables of a company's year: the chart of accounts, the operation
+// codes, and for company 2 its document series and kinds.
+TRows YearRows(int company) {
+    TRows rows;
+    const std::pair<const char*, const char*> accounts[] = {
+        {"211000", "Pokladna"},   {"221000", "Bankovní účty"}, {"311000", "Odběratelé"},
+        {"321000", "Dodavatelé"}, {"504000", "Prodané zboží"}, {"604000", "Tržby za zboží"},
+    };
+    for (const auto& [account, name] : accounts)
+        Add(rows, "UR", {"UC", "NZUC", "ATPA"}, {account, name, account[0] == '3' && account[1] == '2' ? "P" : "A"});
+    struct TOperation {
+        const char* Code;
+        const char* Name;
+        const char* Kind;
+        const char* Direction;
+    };
+    const TOperation operations[] = {
+        {"TRZBA", "Tržba za hotové", "PKP", "1"}, {"VYDAJ", "Výdaj z pokladny", "PKV", "-1"},
+        {"BANKAP", "Příjem na účet", "BVY", "1"}, {"BANKAV", "Platba z účtu", "BVY", "-1"},
+        {"OBECNA", "Obecná operace", "", ""},
+    };
+    for (const TOperation& o : operations)
+        Add(rows, "OP", {"OP", "NZOP", "DE", "ATMD"}, {o.Code, o.Name, o.Kind, o.Direction});
+    if (company == 1)
+        return rows;
+    const std::tuple<const char*, const char*, const char*> series[] = {
+        {"VFA", "FV", "Faktury vydané"}, {"PFA", "FP", "Faktury přijaté"}, {"PKL", "PK", "Pokladna"},
+        {"PKP", "KP", "Pokladna příjem"}, {"PKV", "KV", "Pokladna výdaj"},
+    };
+    for (const auto& [kind, code, name] : series)
+        Add(rows, "RD", {"DE", "RD", "II", "NZRD"}, {kind, code, "001", name});
+    for (const auto& [kind, code, name] : series)
+        Add(rows, "DRDK", {"DRDK", "DE", "RD", "II"}, {code, kind, code, "001"});
+    return rows;
+}
+
+}  // namespace
+
+std::vector<TRowsOf> WorkContextRows() {
+    std::vector<TRowsOf> all;
+    all.push_back({kWorkCompanies[0], kWorkYears[0], SharedRows()});
+    for (int company : kWorkCompanies) {
+        all.push_back({company, kWorkYears[0], CompanyRows(company)});
+        for (int fullYear : kWorkYears)
+            all.push_back({company, fullYear, YearRows(company)});
+    }
+    return all;
+}
+
+}  // namespace testkit
