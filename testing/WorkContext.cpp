@@ -22,8 +22,6 @@ namespace testkit {
 
 namespace fs = std::filesystem;
 
-void (*WatchNoticesHook)(bool On) = nullptr;
-
 namespace {
 
 constexpr const char* kDatabaseName = "KELWORK";
@@ -92,6 +90,7 @@ public:
             shared.SetDbDir(s.Folder->Path().string());
         shared.SetSqlDatabase(kDatabaseName);
         InitConfigHooks();
+        ChangeNoticeWatch = &CaptureNotice;
         s.Keeper = std::make_unique<TqrWrk>();
         s.Keeper->Query->SetSQL("SELECT CSKPDB FROM LUMOXSYS");
         s.Keeper->Query->Execute();
@@ -100,6 +99,7 @@ public:
 
     void TearDown() override {
         TState& s = State();
+        ChangeNoticeWatch = nullptr;
         FinalizeConfig();
         FreeAppStart();
         s.Keeper.reset();
@@ -236,13 +236,9 @@ void WorkContextTest::SetUp() {
     FContext = std::make_unique<ScopedWorkContext>(TestContext());
     // What setting the context announced is not the test's.
     ClearCapturedNotices();
-    if (WatchNoticesHook)
-        WatchNoticesHook(true);
 }
 
 void WorkContextTest::TearDown() {
-    if (WatchNoticesHook)
-        WatchNoticesHook(false);
     FContext.reset();
     ClearCapturedNotices();
 }

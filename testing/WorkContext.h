@@ -96,8 +96,9 @@ const WorkContext& CurrentWorkContext();
 void AddWorkContextPart(const std::string& Name, std::function<void(const WorkContext&)> Apply,
                         std::function<void()> Clear);
 
-// The change notices of the running test, in the order they were made:
-// each notice's kind and the bytes of its payload record.
+// The change notices of the configuration object, in the order they were
+// made: each notice's kind and the bytes of its payload record as it was
+// recorded. A WorkContextTest starts with none; a test may empty them.
 struct CapturedNotice {
     TParamChanged Kind;
     std::string Payload;
@@ -105,16 +106,12 @@ struct CapturedNotice {
 const std::vector<CapturedNotice>& CapturedNotices();
 std::vector<TParamChanged> CapturedNoticeKinds();
 void ClearCapturedNotices();
-// The capture's entry: the configuration store's watch of its notices
-// calls it with each notice.
+// The capture's entry, which the configuration store's watch of its notices
+// calls while the work database is the program's.
 void CaptureNotice(TParamChanged Kind, const std::string& Payload);
-// Points the configuration store's watch of its notices at the capture
-// (true) or away from it (false). Filled by the change-notice register's
-// support for tests; while it is empty, no notice reaches the capture.
-extern void (*WatchNoticesHook)(bool On);
 
 // A test in the default context on the work database: its SetUp sets the
-// context (and empties the capture), its TearDown puts it back.
+// context and empties the capture, its TearDown puts the context back.
 class WorkContextTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -40,6 +40,16 @@ TEST_F(WorkContextOfATest, StartsInCompanyOneIn2024AsTheAdministrator) {
     EXPECT_TRUE(CapturedNotices().empty());
 }
 
+// The notices of the configuration object reach the capture, which a test
+// starts without what setting its context announced.
+TEST_F(WorkContextOfATest, CapturesTheConfigurationsNotices) {
+    Config()->SetWorkDate(EncodeDate(2024, 7, 1));
+    Config()->NotifyChange(pchKDMJ);
+    EXPECT_EQ(CapturedNoticeKinds(), (std::vector<TParamChanged>{pchSelDate, pchKDMJ}));
+    EXPECT_EQ(CapturedNotices()[0].Payload, "");
+    EXPECT_EQ(CapturedNotices()[1].Payload.size(), 24u);
+}
+
 TEST_F(WorkContextOfATest, AScopeSetsAnotherContextAndPutsTheFirstBack) {
     {
         ScopedWorkContext second({.Level = 8, .Company = 2, .Year = 2023, .User = kNormalUser, .CompanyVariant = 0,
