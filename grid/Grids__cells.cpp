@@ -1,0 +1,358 @@
+// The cell store: a two-level sparse pointer array, a counted list over it,
+// a string list of cells kept in such a list, and the row and column views
+// of a grid's cells.
+#include "Grids_p.h"
+
+#include "KelErrors.h"
+
+#include <memory>
+#include <new>
+
+TStrItem* MakeStrItem(const std::string& S, TObject* AObject) { return new TStrItem{AObject, S}; }
+
+void FreeStrItem(TStrItem* Item) { delete Item; }
+
+// ---- TSparsePointerArray_ ----
+
+TSparsePointerArray_::TSparsePointerArray_(TSparseBlockSize BlockSize)
+    : FIndexMask(BlockSize == sbLarge ? 255 : 15),
+      FSectionShift(BlockSize == sbLarge ? 8 : 4),
+      FSectionSize(BlockSize == sbLarge ? 256 : 16) {}
+
+TSparsePointerArray_::~TSparsePointerArray_() {
+    for (void** Section : FDirectory)
+        delete[] Section;
+}
+
+void* TSparsePointerArray_::ItemAt(int Index) const {
+    if (Index == FCachedIndex)
+        return FCachedItem;
+    // Unsigned, so that a negative index finds no section.
+    const std::size_t Section = static_cast<unsigned>(Index) >> FSectionShift;
+    void* Item = nullptr;
+    if (Section < FDirectory.size() && FDirectory[Section])
+        Item = FDirectory[Section][static_cast<unsigned>(Index) & FIndexMask];
+    FCachedIndex = Index;
+    FCachedItem = Item;
+    return Item;
+}
+
+void** TSparsePointerArray_::SlotFor(int Index) {
+    if (Index < 0)
+        throw EListError("List index out of bounds (%d)");
+    const std::size_t Section = static_cast<unsigned>(Index) >> FSectionShift;
+    if (Section >= FDirectory.size()) {
+        try {
+            FDirectory.resize(Section + 1, nullptr);
+        } catch (const std::bad_alloc& e) {
+            throw EKel(24578, e);
+        }
+    }
+    if (!FDirectory[Section]) {
+        try {
+            FDirectory[Section] = new void*[FSectionSize]();
+        } catch (const std::bad_alloc& e) {
+            throw EKel(24576, e);
+        }
+    }
+    if (Index > FHighIndex)
+        FHighIndex = Index;
+    FCachedIndex = -1;
+    return &FDirectory[Section][static_cast<unsigned>(Index) & FIndexMask];
+}
+
+void TSparsePointerArray_::StoreAt(int Index, void* Item) {
+    if (!Item && !ItemAt(Index))
+        return;
+    *SlotFor(Index) = Item;
+    if (!Item)
+        RecalcHighIndex();
+}
+
+void TSparsePointerArray_::RecalcHighIndex() {
+    // The highest item at or below the old high index; walked from the top,
+    // which finds the same item as a walk from the start.
+    const int OldHigh = FHighIndex;
+    FHighIndex = -1;
+    for (int Index = OldHigh; Index >= 0; --Index) {
+        const std::size_t Section = static_cast<unsigned>(Index) >> FSectionShift;
+        if (Section >= FDirectory.size())
+            continue;
+        if (!FDirectory[Section]) {
+            // A whole missing section holds nothing.
+            Index = static_cast<int>(Section << FSectionShift);
+            continue;
+        }
+        if (FDirectory[Section][static_cast<unsigned>(Index) & FIndexMask]) {
+            FHighIndex = Index;
+            return;
+        }
+    }
+}
+
+int TSparsePointerArray_::ForEachItem(const TVisitor& Visitor) const {
+    int Result = 0;
+    for (std::size_t Section = 0; Section < FDirectory.size() && Result == 0; ++Section) {
+        // Re-read each step: a visitor may store into the array it walks.
+        for (unsigned Position = 0; Position < FSectionSize && Result == 0; ++Position) {
+            void** Items = FDirectory[Section];
+            if (!Items)
+                break;
+            if (void* Item = Items[Position])
+                Result = Visitor(static_cast<int>(Section * FSectionSize + Position), Item);
+        }
+    }
+    return Result;
+}
+
+std::size_t TSparsePointerArray_::SectionCount() const {
+    std::size_t Count = 0;
+    for (void** Section : FDirectory)
+        Count += Section != nullptr;
+    return Count;
+}
+
+// ---- TSparseList_ ----
+
+TSparseList_::TSparseList_(TSparseBlockSize BlockSize)
+    : FItems(std::make_unique<TSparsePointerArray_>(BlockSize)), FBlockSize(BlockSize) {}
+
+TSparseList_::~TSparseList_() = default;
+
+void TSparseList_::Error() const { throw EListError("List index out of bounds (%d)"); }
+
+void* TSparseList_::Get(int Index) const {
+    if (Index < 0)
+        Error();
+    return FItems->ItemAt(Index);
+}
+
+void TSparseList_::Put(int Index, void* Item) {
+    if (Index < 0)
+        Error();
+    FItems->StoreAt(Index, Item);
+    FCount = FItems->HighIndex() + 1;
+}
+
+void TSparseList_::Insert(int Index, void* Item) {
+    if (Index < 0)
+        Error();
+    for (int I = FCount; I > Index; --I)
+        FItems->StoreAt(I, FItems->ItemAt(I - 1));
+    FItems->StoreAt(Index, Item);
+    if (Index > FCount)
+        FCount = Index;
+    ++FCount;
+}
+
+void TSparseList_::Delete(int Index) {
+    if (Index < 0 || Index >= FCount)
+        return;
+    for (int I = Index; I < FCount; ++I)
+        FItems->StoreAt(I, FItems->ItemAt(I + 1));
+    FItems->StoreAt(FCount, nullptr);
+    --FCount;
+}
+
+void TSparseList_::Exchange(int Index1, int Index2) {
+    void* Item = Get(Index1);
+    Put(Index1, Get(Index2));
+    Put(Index2, Item);
+}
+
+void TSparseList_::Move(int CurIndex, int NewIndex) {
+    if (CurIndex == NewIndex)
+        return;
+    void* Item = Get(CurIndex);
+    Delete(CurIndex);
+    Insert(NewIndex, Item);
+}
+
+void TSparseList_::Clear() {
+    FItems = std::make_unique<TSparsePointerArray_>(FBlockSize);
+    FCount = 0;
+}
+
+// ---- TStringSparseList ----
+
+namespace {
+
+TStrItem* ItemOf(const TSparseList_& List, int Index) { return static_cast<TStrItem*>(List.Get(Index)); }
+
+}  // namespace
+
+TStringSparseList::TStringSparseList(TSparseBlockSize BlockSize) : FList(std::make_unique<TSparseList_>(BlockSize)) {}
+
+TStringSparseList::~TStringSparseList() {
+    // Nobody is told of a list that goes away.
+    FList->ForEachItem([](int, void* Item) {
+        FreeStrItem(static_cast<TStrItem*>(Item));
+        return 0;
+    });
+}
+
+int TStringSparseList::Count() const { return FList->Count(); }
+
+std::string TStringSparseList::Get(int Index) const {
+    const TStrItem* Item = ItemOf(*FList, Index);
+    return Item ? Item->FString : std::string();
+}
+
+TObject* TStringSparseList::GetObject(int Index) const {
+    const TStrItem* Item = ItemOf(*FList, Index);
+    return Item ? Item->FObject : nullptr;
+}
+
+void TStringSparseList::Put(int Index, const std::string& S) {
+    TStrItem* Old = ItemOf(*FList, Index);
+    if (S.empty()) {
+        FList->Put(Index, nullptr);
+    } else {
+        std::unique_ptr<TStrItem> New(MakeStrItem(S, Old ? Old->FObject : nullptr));
+        FList->Put(Index, New.get());
+        New.release();
+    }
+    FreeStrItem(Old);
+    DoChange();
+}
+
+void TStringSparseList::PutObject(int Index, TObject* AObject) {
+    if (TStrItem* Item = ItemOf(*FList, Index))
+        Item->FObject = AObject;
+    else if (AObject)
+        ObjectError();
+    DoChange();
+}
+
+void TStringSparseList::Insert(int Index, const std::string& S) {
+    std::unique_ptr<TStrItem> New(MakeStrItem(S, nullptr));
+    FList->Insert(Index, New.get());
+    New.release();
+    DoChange();
+}
+
+void TStringSparseList::Delete(int Index) {
+    TStrItem* Item = ItemOf(*FList, Index);
+    FList->Delete(Index);
+    FreeStrItem(Item);
+    DoChange();
+}
+
+void TStringSparseList::Exchange(int Index1, int Index2) { FList->Exchange(Index1, Index2); }
+
+void TStringSparseList::Clear() {
+    FList->ForEachItem([](int, void* Item) {
+        FreeStrItem(static_cast<TStrItem*>(Item));
+        return 0;
+    });
+    FList->Clear();
+    DoChange();
+}
+
+void TStringSparseList::DoChange() {
+    if (OnChange)
+        OnChange(this);
+}
+
+void TStringSparseList::ObjectError() { throw EStringSparseListError("PutObject to undefined item"); }
+
+// ---- TStringGrid_Strings ----
+
+TStringGrid_Strings::TStringGrid_Strings(TCustomGrid_* Grid, int SignedIndex) : FGrid(Grid), FSignedIndex(SignedIndex) {}
+
+TGridCoord TStringGrid_Strings::CellOf(int Index) const {
+    if (FSignedIndex > 0)
+        return {Index, FSignedIndex - 1};
+    return {-FSignedIndex - 1, Index};
+}
+
+int TStringGrid_Strings::Count() const {
+    if (FSignedIndex > 0)
+        return FGrid->ColCount();
+    if (FSignedIndex < 0)
+        return FGrid->RowCount();
+    return 0;
+}
+
+std::string TStringGrid_Strings::Get(int Index) const {
+    if (FSignedIndex == 0)
+        return {};
+    const TGridCoord Cell = CellOf(Index);
+    return FGrid->GetCells(Cell.X, Cell.Y);
+}
+
+TObject* TStringGrid_Strings::GetObject(int Index) const {
+    if (FSignedIndex == 0)
+        return nullptr;
+    const TGridCoord Cell = CellOf(Index);
+    return FGrid->GetObjects(Cell.X, Cell.Y);
+}
+
+void TStringGrid_Strings::Put(int Index, const std::string& S) {
+    const TGridCoord Cell = CellOf(Index);
+    FGrid->SetCells(Cell.X, Cell.Y, S);
+}
+
+void TStringGrid_Strings::PutObject(int Index, TObject* AObject) {
+    const TGridCoord Cell = CellOf(Index);
+    FGrid->SetObjects(Cell.X, Cell.Y, AObject);
+}
+
+int TStringGrid_Strings::Add(const std::string& S) {
+    // The view never grows the grid: the first empty position takes the text.
+    const int N = Count();
+    for (int I = 0; I < N; ++I)
+        if (Get(I).empty()) {
+            Put(I, S);
+            return I;
+        }
+    return -1;
+}
+
+void TStringGrid_Strings::Clear() {
+    if (FSignedIndex > 0) {
+        const TStringSparseList* Store = FGrid->CellRowStore(FSignedIndex - 1);
+        if (!Store)
+            return;
+        std::vector<int> Written;
+        Store->List().ForEachItem([&Written](int Index, void*) {
+            Written.push_back(Index);
+            return 0;
+        });
+        for (int Index : Written)
+            Put(Index, "");
+    } else if (FSignedIndex < 0) {
+        for (int I = Count() - 1; I >= 0; --I)
+            Put(I, "");
+    }
+}
+
+void TStringGrid_Strings::Assign(const TPersistent* Source) {
+    const auto* Strings = dynamic_cast<const TStrings*>(Source);
+    if (!Strings) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    BeginUpdate();
+    try {
+        const int N = std::min(Strings->Count(), Count());
+        for (int I = 0; I < N; ++I) {
+            Put(I, Strings->Get(I));
+            PutObject(I, Strings->GetObject(I));
+        }
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TStringGrid_Strings::Insert(int, const std::string&) {
+    throw EInvalidGridOperation_("A grid's row or column takes no new positions");
+}
+
+void TStringGrid_Strings::Delete(int) {
+    throw EInvalidGridOperation_("A grid's row or column keeps its positions");
+}
+
+void TStringGrid_Strings::SetUpdateState(bool Updating) { FGrid->SetUpdateState(Updating); }

@@ -1,0 +1,48 @@
+#pragma once
+// Helpers shared by the sources of the grid unit.
+
+#include "Grids_.h"
+
+// The first cell shown when Last is to be the last fully visible one; Last
+// itself when even it does not fit.
+int CalcMaxCell(const TGridAxisDrawInfo& Axis, int Last);
+
+// Value kept within Low .. High; Low wins when the range is empty.
+inline int ClampToRange(int Value, int Low, int High) {
+    if (Value > High)
+        Value = High;
+    if (Value < Low)
+        Value = Low;
+    return Value;
+}
+
+[[noreturn]] void InvalidGridOp(const char* Message);
+inline constexpr const char* SIndexOutOfRange = "Grid index out of range";
+inline constexpr const char* SFixedColTooBig = "Fixed column count must be less than column count";
+inline constexpr const char* SFixedRowTooBig = "Fixed row count must be less than row count";
+inline constexpr const char* STooManyDeleted = "Too many rows or columns deleted";
+inline constexpr const char* SGridTooLarge = "Grid too large for operation";
+
+// Milliseconds of a steady clock, for the editor's double-click test.
+std::int64_t GridMessageTime();
+int GridDoubleClickTime();
+// The focus to a window without making it its form's active control.
+void SetFocusToWindow(HWND Wnd);
+// The kinds whose texts convert (CheckValueByType knows them); texts of the
+// other kinds are taken as typed.
+inline bool CheckedDataKind(TDataType Kind) { return Kind <= dtTime || Kind == dtDateTime; }
+// Every character of the text allowed for the input character class.
+bool GridTextAllowedForKind(const std::string& Text, Byte CharClass);
+
+// A flag set for the scope's life.
+class TGridFlagScope {
+public:
+    explicit TGridFlagScope(bool& Flag) : FFlag(Flag), FOld(Flag) { FFlag = true; }
+    ~TGridFlagScope() { FFlag = FOld; }
+    TGridFlagScope(const TGridFlagScope&) = delete;
+    TGridFlagScope& operator=(const TGridFlagScope&) = delete;
+
+private:
+    bool& FFlag;
+    bool FOld;
+};

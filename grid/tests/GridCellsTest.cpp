@@ -1,0 +1,268 @@
+// The cell store: sparse array, counted sparse list, string list of cells
+// and the row and column views over a grid's cells.
+#include "GridTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Distinct pointers to store; the list never looks behind them.
+void* P(int n) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x1000 + 16 * n)); }
+
+// Which positions of the list hold which of the P items (-1: absent).
+std::vector<int> Contents(const TSparseList_& List, int Upto) {
+    std::vector<int> Result;
+    for (int I = 0; I < Upto; ++I) {
+        void* Item = List.Get(I);
+        Result.push_back(Item ? static_cast<int>((reinterpret_cast<std::uintptr_t>(Item) - 0x1000) / 16) : -1);
+    }
+    return Result;
+}
+
+TEST(SparsePointerArray, ReadsAllocateNothingAndNilStoresMakeNoSection) {
+    TSparsePointerArray_ Array(sbSmall);
+    for (int Index : {0, 17, 1000000, -5})
+        EXPECT_EQ(Array.ItemAt(Index), nullptr) << Index;
+    Array.StoreAt(40, nullptr);
+    EXPECT_EQ(Array.SlotCount(), 0u);
+    EXPECT_EQ(Array.SectionCount(), 0u);
+    EXPECT_EQ(Array.HighIndex(), -1);
+}
+
+TEST(SparsePointerArray, DirectoryGrowsToTheSectionUsedAndKeepsIt) {
+    struct Case {
+        const char* Name;
+        TSparseBlockSize Size;
+        int Index;
+        std::size_t Slots;
+    };
+    const Case Cases[] = {
+        {"small, 17", sbSmall, 17, 2},
+        {"small, 15", sbSmall, 15, 1},
+        {"large, 255", sbLarge, 255, 1},
+        {"large, 256", sbLarge, 256, 2},
+        {"small, past 65,535 sections", sbSmall, 2'000'000, 125'001},
+    };
+    for (const Case& C : Cases) {
+        TSparsePointerArray_ Array(C.Size);
+        Array.StoreAt(C.Index, P(1));
+        EXPECT_EQ(Array.SlotCount(), C.Slots) << C.Name;
+        EXPECT_EQ(Array.SectionCount(), 1u) << C.Name;
+        EXPECT_EQ(Array.HighIndex(), C.Index) << C.Name;
+        EXPECT_EQ(Array.ItemAt(C.Index), P(1)) << C.Name;
+        Array.StoreAt(C.Index, nullptr);
+        EXPECT_EQ(Array.HighIndex(), -1) << C.Name;
+        EXPECT_EQ(Array.SectionCount(), 1u) << C.Name << ": the section stays";
+    }
+}
+
+TEST(SparsePointerArray, FarIndexesNeverWrapOntoLowOnes) {
+    // With a 16-bit directory count, section 65,536 and beyond wrapped over
+    // section 0 and wrote over the first rows.
+    TSparsePointerArray_ Array(sbSmall);
+    Array.StoreAt(3, P(1));
+    Array.StoreAt(65536 * 16 + 3, P(2));
+    EXPECT_EQ(Array.ItemAt(3), P(1));
+    EXPECT_EQ(Array.ItemAt(65536 * 16 + 3), P(2));
+    std::vector<int> Visited;
+    Array.ForEachItem([&](int Index, void*) {
+        Visited.push_back(Index);
+        return 0;
+    });
+    EXPECT_EQ(Visited, (std::vector<int>{3, 65536 * 16 + 3}));
+}
+
+TEST(SparsePointerArray, NilRecomputesTheHighIndexAndTheWalkStopsOnAnswer) {
+    TSparsePointerArray_ Array(sbSmall);
+    for (int Index : {2, 40, 300})
+        Array.StoreAt(Index, P(Index));
+    Array.StoreAt(300, nullptr);
+    EXPECT_EQ(Array.HighIndex(), 40);
+    Array.StoreAt(40, nullptr);
+    EXPECT_EQ(Array.HighIndex(), 2);
+    Array.StoreAt(500, P(5));
+    int Calls = 0;
+    EXPECT_EQ(Array.ForEachItem([&](int Index, void*) {
+        ++Calls;
+        return Index == 2 ? 7 : 0;
+    }),
+              7);
+    EXPECT_EQ(Calls, 1);
+}
+
+struct ListCase {
+    const char* Name;
+    std::vector<int> Filled;  // positions holding P(position), in order of Put
+    std::function<void(TSparseList_&)> Operation;
+    int Count;
+    std::vector<int> Expected;  // items at 0.. (−1 absent)
+};
+
+TEST(SparseList, OperationsMoveItemsAndCount) {
+    const ListCase Cases[] = {
+        {"insert 7 into count 3", {0, 1, 2}, [](TSparseList_& L) { L.Insert(7, P(9)); }, 8,
+         {0, 1, 2, -1, -1, -1, -1, 9}},
+        {"insert 1 shifts up", {0, 1, 2}, [](TSparseList_& L) { L.Insert(1, P(9)); }, 4, {0, 9, 1, 2}},
+        {"nil into the last of 0 and 5", {0, 5}, [](TSparseList_& L) { L.Put(5, nullptr); }, 1, {0, -1, -1}},
+        {"put far", {}, [](TSparseList_& L) { L.Put(4, P(4)); }, 5, {-1, -1, -1, -1, 4}},
+        {"delete 1 of 4", {0, 1, 2, 3}, [](TSparseList_& L) { L.Delete(1); }, 3, {0, 2, 3, -1}},
+        {"delete past count", {0, 1}, [](TSparseList_& L) { L.Delete(2); }, 2, {0, 1}},
+        {"delete negative", {0, 1}, [](TSparseList_& L) { L.Delete(-1); }, 2, {0, 1}},
+        {"move 5 to 2 in 6", {0, 1, 2, 3, 4, 5}, [](TSparseList_& L) { L.Move(5, 2); }, 6, {0, 1, 5, 2, 3, 4}},
+        {"exchange 0 and 3", {0, 1, 2, 3}, [](TSparseList_& L) { L.Exchange(0, 3); }, 4, {3, 1, 2, 0}},
+        {"clear", {0, 1, 2}, [](TSparseList_& L) { L.Clear(); }, 0, {-1, -1, -1}},
+    };
+    for (const ListCase& C : Cases) {
+        TSparseList_ List(sbSmall);
+        for (int I : C.Filled)
+            List.Put(I, P(I));
+        C.Operation(List);
+        EXPECT_EQ(List.Count(), C.Count) << C.Name;
+        EXPECT_EQ(Contents(List, static_cast<int>(C.Expected.size())), C.Expected) << C.Name;
+    }
+}
+
+TEST(SparseList, NegativeIndexesRaiseTheListError) {
+    TSparseList_ List(sbSmall);
+    const std::function<void()> Calls[] = {
+        [&] { List.Get(-1); },
+        [&] { List.Put(-1, P(1)); },
+        [&] { List.Insert(-2, P(1)); },
+    };
+    for (const auto& Call : Calls) {
+        try {
+            Call();
+            ADD_FAILURE() << "no error";
+        } catch (const EListError& e) {
+            EXPECT_EQ(e.Message, "List index out of bounds (%d)");
+        }
+    }
+}
+
+TEST(StringSparseList, TextsObjectsAndChanges) {
+    TStringSparseList List(sbSmall);
+    int Changes = 0;
+    List.OnChange = [&](TObject*) { ++Changes; };
+    TObject Marker;
+    List.Put(3, "Příliš");
+    List.PutObject(3, &Marker);
+    EXPECT_EQ(List.Count(), 4);
+    EXPECT_EQ(List.Get(3), "Příliš");
+    EXPECT_EQ(List.GetObject(3), &Marker);
+    EXPECT_EQ(List.Get(1), "");
+    List.Put(3, "žluťoučký");
+    EXPECT_EQ(List.GetObject(3), &Marker) << "a new text keeps the object";
+    // An empty text removes the cell and its object with it.
+    List.Put(3, "");
+    EXPECT_EQ(List.GetObject(3), nullptr);
+    EXPECT_EQ(List.Count(), 0);
+    EXPECT_EQ(Changes, 4);
+    // A nil object for an absent cell does nothing and raises nothing.
+    EXPECT_NO_THROW(List.PutObject(3, nullptr));
+    EXPECT_EQ(List.Count(), 0);
+}
+
+TEST(StringSparseList, AnObjectForAnAbsentCellRaisesAndChangesNothing) {
+    TStringSparseList List(sbSmall);
+    List.Put(0, "a");
+    TObject Marker;
+    try {
+        List.PutObject(5, &Marker);
+        ADD_FAILURE() << "no error";
+    } catch (const EStringSparseListError& e) {
+        EXPECT_EQ(e.Message, "PutObject to undefined item");
+    }
+    EXPECT_EQ(List.Count(), 1);
+    EXPECT_EQ(List.GetObject(5), nullptr);
+}
+
+TEST(StringSparseList, InsertStoresAnEmptyCellAndMoveKeepsIt) {
+    TStringSparseList List(sbSmall);
+    List.Put(0, "a");
+    List.Put(1, "b");
+    List.Insert(1, "");
+    EXPECT_EQ(List.Count(), 3);
+    EXPECT_NE(List.List().Get(1), nullptr) << "an inserted empty cell is stored";
+    EXPECT_EQ(List.Get(2), "b");
+    // The default move goes through Delete, Insert and PutObject.
+    List.Put(5, "f");
+    List.Move(3, 0);
+    EXPECT_EQ(List.Get(0), "");
+    EXPECT_NE(List.List().Get(0), nullptr) << "a moved empty cell becomes a stored empty item";
+    EXPECT_EQ(List.Get(1), "a");
+    EXPECT_EQ(List.Get(5), "f");
+}
+
+class GridViews : public ::testing::Test {
+protected:
+    GridViews() : Grid(Form.AddGrid(4, 6, 300, 200)) {}
+    gridkit::GridForm Form;
+    gridkit::TProbeGrid* Grid;
+};
+
+TEST_F(GridViews, SignedIndexesCountAndAddTheFirstEmptyPosition) {
+    TStringGrid_Strings* Row4 = Grid->Rows(4);
+    TStringGrid_Strings* Col0 = Grid->Cols(0);
+    EXPECT_EQ(Row4->SignedIndex(), 5);
+    EXPECT_EQ(Col0->SignedIndex(), -1);
+    EXPECT_EQ(Row4->Count(), 4);
+    EXPECT_EQ(Col0->Count(), 6);
+    EXPECT_EQ(TStringGrid_Strings(Grid, 0).Count(), 0);
+
+    EXPECT_EQ(Col0->Add("title"), 0) << "the title row is the first position tried";
+    EXPECT_EQ(Grid->GetCells(0, 0), "title");
+    for (int C = 0; C < 4; ++C)
+        Grid->SetCells(C, 4, "x" + std::to_string(C));
+    const int Written = Grid->Repaints;
+    EXPECT_EQ(Row4->Add("more"), -1) << "a full row view does not grow the grid";
+    EXPECT_EQ(Grid->Repaints, Written);
+    for (int C = 0; C < 4; ++C)
+        EXPECT_EQ(Grid->GetCells(C, 4), "x" + std::to_string(C));
+}
+
+TEST_F(GridViews, AnUnwrittenRowMakesNoStore) {
+    TStringGrid_Strings* Row2 = Grid->Rows(2);
+    EXPECT_EQ(Row2->Get(1), "");
+    EXPECT_EQ(Grid->GetCells(3, 5), "");
+    Row2->Clear();
+    EXPECT_EQ(Grid->CellRowStore(2), nullptr);
+    EXPECT_EQ(Grid->CellRows().Items().SectionCount(), 0u);
+    Grid->SetCells(1, 2, "b");
+    EXPECT_NE(Grid->CellRowStore(2), nullptr);
+    EXPECT_EQ(Grid->CellRowStore(3), nullptr);
+}
+
+TEST_F(GridViews, ClearEmptiesOnlyItsRowOrColumn) {
+    for (int R = 0; R < 6; ++R)
+        for (int C = 0; C < 4; ++C)
+            Grid->SetCells(C, R, std::to_string(C) + "," + std::to_string(R));
+    Grid->Rows(2)->Clear();
+    Grid->Cols(3)->Clear();
+    for (int R = 0; R < 6; ++R)
+        for (int C = 0; C < 4; ++C)
+            EXPECT_EQ(Grid->GetCells(C, R).empty(), R == 2 || C == 3) << C << "," << R;
+}
+
+TEST_F(GridViews, AssignBatchesAndRaisesForAnObjectWithoutText) {
+    TStringList Source;
+    Source.Add("jedna");
+    Source.Add("dvě");
+    Grid->Log.clear();
+    Grid->Rows(1)->Assign(&Source);
+    EXPECT_EQ(Grid->GetCells(0, 1), "jedna");
+    EXPECT_EQ(Grid->GetCells(1, 1), "dvě");
+    EXPECT_EQ(Grid->Log, (std::vector<std::string>{"update on", "update off"}));
+
+    TObject Marker;
+    Source.Clear();
+    Source.AddObject("", &Marker);
+    Grid->Log.clear();
+    EXPECT_THROW(Grid->Rows(3)->Assign(&Source), EStringSparseListError);
+    EXPECT_EQ(Grid->Log, (std::vector<std::string>{"update on", "update off"})) << "the update ends anyway";
+}
+
+}  // namespace
