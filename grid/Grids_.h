@@ -7,6 +7,7 @@
 // the current cell runs through MoveCurrent, whose leave validation can
 // refuse the move.
 
+#include "KelLook.h"
 #include "Mask.h"
 #include "StdCtrls.h"
 #include "uDataType.h"
@@ -165,13 +166,13 @@ private:
 };
 
 // The grid base.
-class TCustomGrid_ : public TCustomControl {
+class TCustomGrid_ : public TCustomControl, public TColumnFitGrid {
 public:
     explicit TCustomGrid_(TComponent* AOwner);
     ~TCustomGrid_() override;
 
     // Counts and extents.
-    int ColCount() const { return FColCount; }
+    int ColCount() const override { return FColCount; }
     void SetColCount(int Value);
     int RowCount() const { return FRowCount; }
     void SetRowCount(int Value);
@@ -183,8 +184,8 @@ public:
     void SetDefaultColWidth(int Value);
     int DefaultRowHeight() const { return FDefaultRowHeight; }
     void SetDefaultRowHeight(int Value);
-    int GetColWidths(int Index) const;
-    void SetColWidths(int Index, int Value);
+    int GetColWidths(int Index) const override;
+    void SetColWidths(int Index, int Value) override;
     int GetRowHeights(int Index) const;
     void SetRowHeights(int Index, int Value);
     bool HasColWidths() const { return !FColWidths.empty(); }
@@ -290,6 +291,8 @@ public:
 
     // Layer messages reach the grid here.
     void WndProc(TMessage& Message) override;
+    // The border: a sunken edge (a plain line without Ctl3D) for bsSingle.
+    TRect NonClientInsets() const override;
 
 protected:
     friend class TInplaceEdit_;
@@ -402,6 +405,7 @@ protected:
     void FontChanged() override;
     void Resize() override;
     void Paint() override;
+    void PaintNonClient(TCanvas* Canvas) override;
 
     // The selection repainted as it changes.
     void InvalidateSelectionChange(const TGridRect& OldSel);

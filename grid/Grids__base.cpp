@@ -93,6 +93,30 @@ void TCustomGrid_::CreateParams(TCreateParams& Params) {
     }
 }
 
+TRect TCustomGrid_::NonClientInsets() const {
+    TRect Insets = TCustomControl::NonClientInsets();
+    if (FBorderStyle == bsSingle) {
+        const int Border = Ctl3D() ? 2 : 1;
+        Insets.Left += Border;
+        Insets.Top += Border;
+        Insets.Right += Border;
+        Insets.Bottom += Border;
+    }
+    return Insets;
+}
+
+void TCustomGrid_::PaintNonClient(TCanvas* Canvas) {
+    if (FBorderStyle != bsSingle)
+        return;
+    TRect R = Rect(0, 0, Width(), Height());
+    if (Ctl3D()) {
+        Frame3D(Canvas, R, clBtnShadow, clBtnHighlight, 1);
+        Frame3D(Canvas, R, cl3DDkShadow, cl3DLight, 1);
+    } else {
+        Frame3D(Canvas, R, clWindowFrame, clWindowFrame, 1);
+    }
+}
+
 bool TCustomGrid_::IsActiveControl() const {
     if (TCustomForm* Form = GetParentForm(this))
         return Form->ActiveControl() == this;

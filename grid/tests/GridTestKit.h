@@ -64,6 +64,7 @@ public:
 
 private:
     TStringSparseList* EnsureCellRow(int ARow);
+    bool FEditorWriting = false;
     std::unique_ptr<TSparseList_> FCellRows;
     std::vector<std::unique_ptr<TStringGrid_Strings>> FViews;
 };
@@ -71,6 +72,21 @@ private:
 // Draws the cell's text from the store, left-aligned, or right-aligned in
 // columns listed in RightAligned.
 void DrawStoredText(TProbeGrid* Grid, int ACol, int ARow, const TRect& Rect, const std::vector<int>& RightAligned = {});
+
+// Real input, as the keyboard and the mouse give it. Modifiers: the sum of
+// these flags.
+inline constexpr int ModShift = 1;
+inline constexpr int ModCtrl = 2;
+inline constexpr int ModAlt = 4;
+// A key pressed and released where the focus is; QtKey is a Qt::Key.
+void KeyClick(int QtKey, int Mods = 0);
+// Characters typed where the focus is (Windows-1250).
+void TypeText(const std::string& Text);
+void MousePress(TControl* Control, int X, int Y, int Mods = 0, bool Double = false);
+void MouseMoveTo(TControl* Control, int X, int Y, bool LeftDown = true);
+void MouseRelease(TControl* Control, int X, int Y, int Mods = 0);
+// Lets posted messages and timers run for the time given.
+void Pump(int Milliseconds = 0);
 
 // A borderless form with the grid, shown and active.
 struct GridForm {
