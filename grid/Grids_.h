@@ -543,6 +543,8 @@ class TSparsePointerArray_ : public TObject {
 public:
     explicit TSparsePointerArray_(TSparseBlockSize BlockSize);
     ~TSparsePointerArray_() override;
+    // Every section freed: the array as it was made.
+    void Reset();
 
     using TVisitor = std::function<int(int Index, void* Item)>;
     void* ItemAt(int Index) const;
@@ -581,14 +583,14 @@ public:
     void Exchange(int Index1, int Index2);
     void Move(int CurIndex, int NewIndex);
     void Clear();
-    int ForEachItem(const TSparsePointerArray_::TVisitor& Visitor) const { return FItems->ForEachItem(Visitor); }
-    const TSparsePointerArray_& Items() const { return *FItems; }
+    int ForEachItem(const TSparsePointerArray_::TVisitor& Visitor) const { return FItems.ForEachItem(Visitor); }
+    const TSparsePointerArray_& Items() const { return FItems; }
 
 protected:
     [[noreturn]] virtual void Error() const;
 
 private:
-    std::unique_ptr<TSparsePointerArray_> FItems;
+    TSparsePointerArray_ FItems;
     int FCount = 0;
     TSparseBlockSize FBlockSize;
 };
@@ -613,7 +615,7 @@ public:
     void Delete(int Index) override;
     void Exchange(int Index1, int Index2) override;
     void Clear() override;
-    const TSparseList_& List() const { return *FList; }
+    const TSparseList_& List() const { return FList; }
 
     TNotifyEvent OnChange;
 
@@ -622,7 +624,7 @@ protected:
     [[noreturn]] virtual void ObjectError();
 
 private:
-    std::unique_ptr<TSparseList_> FList;
+    TSparseList_ FList;
 };
 
 // A view of one row (signed index Index + 1) or one column (-Index - 1) of

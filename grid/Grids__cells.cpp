@@ -19,9 +19,15 @@ TSparsePointerArray_::TSparsePointerArray_(TSparseBlockSize BlockSize)
       FSectionShift(BlockSize == sbLarge ? 8 : 4),
       FSectionSize(BlockSize == sbLarge ? 256 : 16) {}
 
-TSparsePointerArray_::~TSparsePointerArray_() {
+TSparsePointerArray_::~TSparsePointerArray_() { Reset(); }
+
+void TSparsePointerArray_::Reset() {
     for (void** Section : FDirectory)
         delete[] Section;
+    FDirectory.clear();
+    FHighIndex = -1;
+    FCachedIndex = -1;
+    FCachedItem = nullptr;
 }
 
 void* TSparsePointerArray_::ItemAt(int Index) const {
@@ -114,8 +120,7 @@ std::size_t TSparsePointerArray_::SectionCount() const {
 
 // ---- TSparseList_ ----
 
-TSparseList_::TSparseList_(TSparseBlockSize BlockSize)
-    : FItems(std::make_unique<TSparsePointerArray_>(BlockSize)), FBlockSize(BlockSize) {}
+TSparseList_::TSparseList_(TSparseBlockSize BlockSize) : FItems(BlockSize), FBlockSize(BlockSize) {}
 
 TSparseList_::~TSparseList_() = default;
 
@@ -124,22 +129,22 @@ void TSparseList_::Error() const { throw EListError("List index out of bounds (%
 void* TSparseList_::Get(int Index) const {
     if (Index < 0)
         Error();
-    return FItems->ItemAt(Index);
+    return FItems.ItemAt(Index);
 }
 
 void TSparseList_::Put(int Index, void* Item) {
     if (Index < 0)
         Error();
-    FItems->StoreAt(Index, Item);
-    FCount = FItems->HighIndex() + 1;
+    FItems.StoreAt(Index, Item);
+    FCount = FItems.HighIndex() + 1;
 }
 
 void TSparseList_::Insert(int Index, void* Item) {
     if (Index < 0)
         Error();
     for (int I = FCount; I > Index; --I)
-        FItems->StoreAt(I, FItems->ItemAt(I - 1));
-    FItems->StoreAt(Index, Item);
+        FItems.StoreAt(I, FItems.ItemAt(I - 1));
+    FItems.StoreAt(Index, Item);
     if (Index > FCount)
         FCount = Index;
     ++FCount;
@@ -149,8 +154,8 @@ void TSparseList_::Delete(int Index) {
     if (Index < 0 || Index >= FCount)
         return;
     for (int I = Index; I < FCount; ++I)
-        FItems->StoreAt(I, FItems->ItemAt(I + 1));
-    FItems->StoreAt(FCount, nullptr);
+        FItems.StoreAt(I, FItems.ItemAt(I + 1));
+    FItems.StoreAt(FCount, nullptr);
     --FCount;
 }
 
@@ -169,7 +174,7 @@ void TSparseList_::Move(int CurIndex, int NewIndex) {
 }
 
 void TSparseList_::Clear() {
-    FItems = std::make_unique<TSparsePointerArray_>(FBlockSize);
+    FItems.Reset();
     FCount = 0;
 }
 
@@ -181,35 +186,35 @@ TStrItem* ItemOf(const TSparseList_& List, int Index) { return static_cast<TStrI
 
 }  // namespace
 
-TStringSparseList::TStringSparseList(TSparseBlockSize BlockSize) : FList(std::make_unique<TSparseList_>(BlockSize)) {}
+TStringSparseList::TStringSparseList(TSparseBlockSize BlockSize) : FList(BlockSize) {}
 
 TStringSparseList::~TStringSparseList() {
     // Nobody is told of a list that goes away.
-    FList->ForEachItem([](int, void* Item) {
+    FList.ForEachItem([](int, void* Item) {
         FreeStrItem(static_cast<TStrItem*>(Item));
         return 0;
     });
 }
 
-int TStringSparseList::Count() const { return FList->Count(); }
+int TStringSparseList::Count() const { return FList.Count(); }
 
 std::string TStringSparseList::Get(int Index) const {
-    const TStrItem* Item = ItemOf(*FList, Index);
+    const TStrItem* Item = ItemOf(FList, Index);
     return Item ? Item->FString : std::string();
 }
 
 TObject* TStringSparseList::GetObject(int Index) const {
-    const TStrItem* Item = ItemOf(*FList, Index);
+    const TStrItem* Item = ItemOf(FList, Index);
     return Item ? Item->FObject : nullptr;
 }
 
 void TStringSparseList::Put(int Index, const std::string& S) {
-    TStrItem* Old = ItemOf(*FList, Index);
+    TStrItem* Old = ItemOf(FList, Index);
     if (S.empty()) {
-        FList->Put(Index, nullptr);
+        FList.Put(Index, nullptr);
     } else {
         std::unique_ptr<TStrItem> New(MakeStrItem(S, Old ? Old->FObject : nullptr));
-        FList->Put(Index, New.get());
+        FList.Put(Index, New.get());
         New.release();
     }
     FreeStrItem(Old);
@@ -217,7 +222,7 @@ void TStringSparseList::Put(int Index, const std::string& S) {
 }
 
 void TStringSparseList::PutObject(int Index, TObject* AObject) {
-    if (TStrItem* Item = ItemOf(*FList, Index))
+    if (TStrItem* Item = ItemOf(FList, Index))
         Item->FObject = AObject;
     else if (AObject)
         ObjectError();
@@ -226,26 +231,26 @@ void TStringSparseList::PutObject(int Index, TObject* AObject) {
 
 void TStringSparseList::Insert(int Index, const std::string& S) {
     std::unique_ptr<TStrItem> New(MakeStrItem(S, nullptr));
-    FList->Insert(Index, New.get());
+    FList.Insert(Index, New.get());
     New.release();
     DoChange();
 }
 
 void TStringSparseList::Delete(int Index) {
-    TStrItem* Item = ItemOf(*FList, Index);
-    FList->Delete(Index);
+    TStrItem* Item = ItemOf(FList, Index);
+    FList.Delete(Index);
     FreeStrItem(Item);
     DoChange();
 }
 
-void TStringSparseList::Exchange(int Index1, int Index2) { FList->Exchange(Index1, Index2); }
+void TStringSparseList::Exchange(int Index1, int Index2) { FList.Exchange(Index1, Index2); }
 
 void TStringSparseList::Clear() {
-    FList->ForEachItem([](int, void* Item) {
+    FList.ForEachItem([](int, void* Item) {
         FreeStrItem(static_cast<TStrItem*>(Item));
         return 0;
     });
-    FList->Clear();
+    FList.Clear();
     DoChange();
 }
 
