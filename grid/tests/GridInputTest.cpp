@@ -176,6 +176,45 @@ TEST_F(GridInput, AColumnDroppedOnItsOwnPlaceIsNotMoved) {
     EXPECT_EQ(Moves, (std::vector<std::pair<int, int>>{{2, 3}}));
 }
 
+TEST_F(GridInput, LeavingWithACellThatIsRefusedKeepsTheFocus) {
+    auto* Other = new TEdit(Form.Form.get());
+    Other->SetParent(Form.Form.get());
+    Other->SetBounds(0, 0, 50, 21);
+    int Exits = 0;
+    Grid->OnExit = [&](TObject*) { ++Exits; };
+    Grid->SetOptions(Grid->Options() + TGridOptions_{goEditing});
+    Grid->RefuseRow = true;
+    Other->SetFocus();
+    Pump();
+    EXPECT_TRUE(Grid->Focused());
+    EXPECT_EQ(Form.Form->ActiveControl(), Grid);
+    EXPECT_EQ(Exits, 0);
+    Grid->RefuseRow = false;
+    Other->SetFocus();
+    Pump();
+    EXPECT_TRUE(Other->Focused());
+    EXPECT_EQ(Exits, 1);
+}
+
+TEST_F(GridInput, APressWhileAnotherControlKeepsTheFocusDoesNothing) {
+    auto* Other = new TEdit(Form.Form.get());
+    Other->SetParent(Form.Form.get());
+    Other->SetBounds(0, 0, 50, 21);
+    Other->SetFocus();
+    Pump();
+    Other->OnExit = [&](TObject*) { Other->SetFocus(); };
+    int Presses = 0;
+    Grid->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++Presses; };
+    const TRect Cell = Grid->CellRect(3, 4);
+    MousePress(Grid, Cell.Left + 5, Cell.Top + 5);
+    MouseRelease(Grid, Cell.Left + 5, Cell.Top + 5);
+    Pump();
+    EXPECT_EQ(Current(), TGridCoord({1, 1}));
+    EXPECT_EQ(Presses, 0);
+    EXPECT_TRUE(Other->Focused());
+    Other->OnExit = nullptr;
+}
+
 TEST_F(GridInput, ScrollCommandsMoveTheFirstShownRow) {
     struct Case {
         const char* Name;

@@ -260,6 +260,33 @@ TEST_F(GridModel, MovingAColumnTakesItsWidthAndTheCurrentColumnAlong) {
     EXPECT_EQ(Grid->Col(), 3) << "the columns between shift by one";
 }
 
+TEST_F(GridModel, ALongTextOverflowsIntoTheRestOfItsRow) {
+    Grid->OverflowCol = 2;
+    Grid->SetCells(2, 1, "krátký");
+    Grid->SetCells(2, 2, "Příliš žluťoučký kůň úpěl ďábelské ódy");
+    struct Case {
+        const char* Name;
+        int OverflowCol;
+        int LeftCol;
+        TGridCoord Cell;
+        bool Band;  // else the cell's own rectangle
+    };
+    const Case Cases[] = {
+        {"a text that fits has no band", 2, 1, {2, 1}, false},
+        {"a long text runs to the last column", 2, 1, {3, 2}, true},
+        {"asked for the long cell itself", 2, 1, {2, 2}, true},
+        {"the overflow column scrolled off", 2, 3, {3, 2}, false},
+        {"no overflow column", 999, 1, {3, 2}, false},
+    };
+    for (const Case& C : Cases) {
+        Grid->OverflowCol = C.OverflowCol;
+        Grid->MoveTopLeft(C.LeftCol, 1);
+        const TRect Expected = C.Band ? Grid->GridRectToScreenRect(TGridRect{2, C.Cell.Y, 4, C.Cell.Y}, true)
+                                      : Grid->CellRect(C.Cell.X, C.Cell.Y);
+        EXPECT_EQ(Grid->OverflowCellRect(C.Cell.X, C.Cell.Y), Expected) << C.Name;
+    }
+}
+
 TEST_F(GridModel, ThePaintLockDoesNotNest) {
     Grid->SetPaintLock(true);
     Grid->SetPaintLock(true);

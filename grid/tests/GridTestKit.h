@@ -39,6 +39,7 @@ public:
     TColumnTraits Traits;
     int EditLimit = 0;
     int MovingRowSet = -1;  // a row the moving handler puts in place of the drop row
+    int OverflowCol = 999;  // the column whose text may run on to the right
 
     using TCustomGrid_::CalcDrawInfo;
     using TCustomGrid_::MoveCurrent;
@@ -58,6 +59,7 @@ protected:
     void DoAfterSelectCell(int OldCol, int OldRow) override;
     void SizeChanged(int OldColCount, int OldRowCount) override;
     void BeforePaste() override;
+    int GetOverflowCol() override { return OverflowCol; }
 
 public:
     bool FailSizeChange = false;
