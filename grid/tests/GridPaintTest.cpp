@@ -223,6 +223,21 @@ TEST_F(GridPaint, TextsKeepTwoPixelsFromTheLeftThreeFromTheRightAndTwoFromTheTop
     }
 }
 
+TEST_F(GridPaint, ALongTextRunsOnOverTheEmptyCellsToItsRight) {
+    Grid->OverflowCol = 1;
+    Grid->MoveCurrent(3, 3, true, true);
+    Grid->SetCells(1, 1, "Příliš žluťoučký kůň úpěl");
+    Grid->SetCells(3, 1, "x");
+    Grid->SetCells(1, 2, "Příliš žluťoučký kůň úpěl");
+    Grid->SetCells(2, 2, "y");
+    Shoot();
+    const TRect Col2 = Grid->CellRect(2, 1);
+    EXPECT_TRUE(InkIn(Image->Canvas(), OnImage(Col2)).Found()) << "the text goes on in the empty cell";
+    EXPECT_EQ(At(Col2.Left - 1, 19), White) << "over the line between them";
+    EXPECT_EQ(At(Col2.Right, 19), 0xC0C0C0) << "up to the next cell that holds a text";
+    EXPECT_EQ(At(Col2.Left - 1, 37), 0xC0C0C0) << "a neighbour with a text stops it";
+}
+
 TEST_F(GridPaint, ThePaintLockDrawsNothingUntilItIsCleared) {
     Shoot();
     const TColor Line = At(129, 25);
