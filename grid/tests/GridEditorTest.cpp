@@ -146,6 +146,38 @@ TEST_F(GridEditor, ATextTheColumnCannotTakeKeepsTheEditorOpen) {
     }
 }
 
+TEST_F(GridEditor, MovingOnKeepsTheTextAsTypedWhereTheEditorShowsAgain) {
+    Grid->HasColumns = true;
+    Grid->Traits.DataKind = dtInteger;
+    TInplaceEdit_* Editor = OpenEditor(3, 3, "12x");
+    ASSERT_NE(Editor, nullptr);
+    KeyClick(Qt::Key_Down);
+    Pump();
+    EXPECT_EQ(Grid->Row(), 4);
+    EXPECT_EQ(Grid->GetCells(3, 3), "12x");
+    EXPECT_TRUE(Editor->Visible()) << "open on the new cell";
+    EXPECT_TRUE(Bubbles.empty());
+}
+
+TEST_F(GridEditor, FocusFromElsewhereAsksForTheEditorLaterButNotFromTheEditor) {
+    auto* Other = new TEdit(Form.Form.get());
+    Other->SetParent(Form.Form.get());
+    Other->SetBounds(0, 260, 50, 21);
+    TInplaceEdit_* Editor = OpenEditor(1, 1, "abc");
+    ASSERT_NE(Editor, nullptr);
+    Grid->UpdateEditPosts = 0;
+    // The editor hides and gives the focus to the grid.
+    Grid->HideEditor();
+    Pump();
+    EXPECT_TRUE(Grid->Focused());
+    EXPECT_EQ(Grid->UpdateEditPosts, 0);
+    Other->SetFocus();
+    Pump();
+    Grid->SetFocus();
+    Pump();
+    EXPECT_EQ(Grid->UpdateEditPosts, 1);
+}
+
 TEST_F(GridEditor, WithoutModificationTheKeysThatChangeTextDoNothing) {
     Grid->EditLimit = -1;
     struct Case {

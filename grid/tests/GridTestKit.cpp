@@ -137,6 +137,12 @@ void TProbeGrid::SizeChanged(int OldColCount, int OldRowCount) {
 
 void TProbeGrid::BeforePaste() { Log.push_back("before paste"); }
 
+void TProbeGrid::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_GRIDUPDATEEDIT)
+        ++UpdateEditPosts;
+    TDrawGrid_::WndProc(Message);
+}
+
 void DrawStoredText(TProbeGrid* Grid, int ACol, int ARow, const TRect& Rect, const std::vector<int>& RightAligned) {
     bool Right = false;
     for (int C : RightAligned)

@@ -40,6 +40,8 @@ public:
     int EditLimit = 0;
     int MovingRowSet = -1;  // a row the moving handler puts in place of the drop row
     int OverflowCol = 999;  // the column whose text may run on to the right
+    int UpdateEditPosts = 0;  // WM_GRIDUPDATEEDIT messages that arrived
+    void WndProc(TMessage& Message) override;
 
     using TCustomGrid_::CalcDrawInfo;
     using TCustomGrid_::MoveCurrent;
