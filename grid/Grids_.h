@@ -401,6 +401,8 @@ protected:
 
     // Focus, size and paint.
     void CreateParams(TCreateParams& Params) override;
+    // A new window learns its size, and the scroll bars their ranges.
+    void CreateWnd() override;
     void DoExit() override;
     void FontChanged() override;
     void Resize() override;
@@ -493,8 +495,6 @@ private:
     bool FDragTimerOn = false;
     // The focus last left the editor for the grid.
     bool FFocusFromEditor = false;
-    int FBarMax[2] = {0, 0};
-    int FBarPos[2] = {0, 0};
 };
 
 // The draw grid: the base's hooks as events.

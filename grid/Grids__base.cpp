@@ -93,6 +93,11 @@ void TCustomGrid_::CreateParams(TCreateParams& Params) {
     }
 }
 
+void TCustomGrid_::CreateWnd() {
+    TCustomControl::CreateWnd();
+    UpdateScrollRange();
+}
+
 TRect TCustomGrid_::NonClientInsets() const {
     TRect Insets = TCustomControl::NonClientInsets();
     if (FBorderStyle == bsSingle) {
@@ -424,12 +429,6 @@ void TCustomGrid_::SetPaintLock(bool Value) {
         Invalidate();
         Update();
     }
-}
-
-void TCustomGrid_::InvalidateClientRect(const TRect& R) {
-    if (!HandleAllocated() || R.IsEmpty())
-        return;
-    Invalidate();
 }
 
 void TCustomGrid_::InvalidateGrid() {

@@ -4,6 +4,7 @@
 // paint lock.
 #include "GridTestKit.h"
 #include "KelLook.h"
+#include "WinWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -239,18 +240,30 @@ TEST_F(GridPaint, ALongTextRunsOnOverTheEmptyCellsToItsRight) {
 }
 
 TEST_F(GridPaint, ThePaintLockDrawsNothingUntilItIsCleared) {
+    int Drawn = 0;
+    Grid->OnDrawCell = [&](TObject*, int ACol, int ARow, TRect Rect, TGridDrawState_) {
+        ++Drawn;
+        DrawStoredText(Grid, ACol, ARow, Rect);
+    };
     Shoot();
-    const TColor Line = At(129, 25);
-    ASSERT_EQ(Line, 0xC0C0C0);
+    ASSERT_EQ(At(129, 25), 0xC0C0C0);
+    ASSERT_GT(Drawn, 0);
     Grid->SetPaintLock(true);
+    Grid->SetOptions(Grid->Options() - TGridOptions_{goVertLine});
+    Grid->SetCells(1, 1, "Ťuk");
+    Grid->InvalidateCell(1, 1);
+    Grid->InvalidateRow(2);
+    TRect Pending;
+    EXPECT_FALSE(GetUpdateRect(Grid->Handle(), &Pending, false)) << "no repaint is asked for";
+    // A paint that comes for another reason draws nothing.
+    Drawn = 0;
     Grid->Repaint();
-    Shoot();
-    EXPECT_NE(At(129, 25), Line);
-    EXPECT_NE(At(64, 8), clBlack);
+    EXPECT_EQ(Drawn, 0);
     Grid->SetPaintLock(false);
+    EXPECT_GT(Drawn, 0) << "clearing the lock repaints at once";
     Shoot();
-    EXPECT_EQ(At(129, 25), Line);
-    EXPECT_EQ(At(64, 8), clBlack);
+    EXPECT_EQ(At(129, 25), White) << "the picture is made whole";
+    EXPECT_TRUE(InkIn(Image->Canvas(), OnImage(Grid->CellRect(1, 1))).Found());
 }
 
 TEST_F(GridPaint, TheSizingLineShowsWhileAColumnIsSized) {
