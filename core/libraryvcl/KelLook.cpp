@@ -4,6 +4,7 @@
 #include "KelErrors.h"
 #include "Mask.h"
 #include "StdCtrls.h"
+#include "WinWindow.h"
 
 #include <algorithm>
 #include <climits>
@@ -147,8 +148,13 @@ void SetEditReadOnlyLook(TControl* Control, bool ReadOnly) {
 namespace {
 
 // The upper end of the window's vertical scroll range.
-int VerticalScrollMax(TWinControl*) { return 0; }
-int VerticalScrollBarWidth() { return 16; }
+int VerticalScrollMax(TWinControl* Control) {
+    int Min = 0, Max = 0;
+    GetScrollRange(Control->Handle(), SB_VERT, &Min, &Max);
+    return Max;
+}
+
+int VerticalScrollBarWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
 
 }  // namespace
 

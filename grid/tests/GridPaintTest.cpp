@@ -286,20 +286,25 @@ TEST_F(GridPaint, TheSizingLineShowsWhileAColumnIsSized) {
 }
 
 TEST_F(GridPaint, TheLastColumnFillsTheGrid) {
-    struct Case {
+    // Four columns of 64: the first three take 192, and 2 + 2 x 3 go for
+    // lines and edges; a vertical scroll range past 100 takes the bar's width.
+    const int Bar = GetSystemMetrics(SM_CXVSCROLL);
+    struct Shape {
         const char* Name;
         int Width;
+        int Rows;
         int Extra;
         int Last;
     };
-    // Four columns of 64: the first three take 192, and 2 + 2 x 3 go for lines and edges.
-    const Case Cases[] = {
-        {"wide grid", 300, 0, 300 - 192 - 8},
-        {"with more", 300, 10, 300 - 192 - 8 + 10},
-        {"too narrow", 150, 0, 1},
+    const Shape Cases[] = {
+        {"wide grid", 300, 3, 0, 300 - 192 - 8},
+        {"with more", 300, 3, 10, 300 - 192 - 8 + 10},
+        {"with a vertical scroll bar", 300, 50, 0, 300 - 192 - 8 - Bar},
+        {"too narrow", 150, 3, 0, 1},
     };
-    for (const Case& C : Cases) {
-        TProbeGrid* G = Form.AddGrid(4, 3, C.Width, 80);
+    for (const Shape& C : Cases) {
+        TProbeGrid* G = Form.AddGrid(4, C.Rows, C.Width, 80);
+        G->HandleNeeded();
         if (C.Extra)
             FitLastColumnPlus(G, C.Extra);
         else
