@@ -295,6 +295,11 @@ void TCustomGrid_::WndProc(TMessage& Message) {
         ModifyScrollBar(Message.Msg == WM_HSCROLL ? SB_HORZ : SB_VERT, static_cast<int>(Message.WParamLo()),
                         static_cast<int>(Message.WParamHi()));
         return;
+    case WM_ERASEBKGND:
+        // The erased background took the overflowing texts along.
+        TCustomControl::WndProc(Message);
+        InvalidateAllOverflow();
+        return;
     case CM_WANTSPECIALKEY:
         if (FOptions.Contains(goEditing) && Message.WParam == VK_RETURN) {
             Message.Result = 1;
