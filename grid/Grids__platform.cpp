@@ -4,6 +4,7 @@
 #include "Grids_p.h"
 
 #include "Controls.h"
+#include "KelInputKinds.h"
 #include "WinFocus.h"
 #include "WinWindow.h"
 
@@ -52,4 +53,4 @@ void SetFocusToWindow(HWND Wnd) { SetFocus(Wnd); }
 
 int GridDoubleClickTime() { return static_cast<int>(GetDoubleClickTime()); }
 
-bool GridTextAllowedForKind(const std::string&, Byte) { return true; }
+bool GridTextAllowedForKind(const std::string& Text, Byte CharClass) { return TextAllowedForKind(Text, CharClass); }

@@ -83,19 +83,25 @@ TEST_F(GridEditor, PastesAreCheckedAgainstTheColumn) {
     struct Case {
         const char* Name;
         TDataType Kind;
+        Byte CharClass;
         const char* Pasted;
         bool Taken;
     };
+    // Class 0 takes all but the apostrophe, ";" and "~"; class 16 digits only.
     const Case Cases[] = {
-        {"decimal into integer", dtInteger, "12,5", false},
-        {"decimal into number", dtFloat, "12,5", true},
-        {"decimal into text", dtString, "12,5", true},
-        {"decimal into date", dtDate, "12,5", false},
-        {"integer into integer", dtInteger, "125", true},
+        {"decimal into integer", dtInteger, 0, "12,5", false},
+        {"decimal into number", dtFloat, 0, "12,5", true},
+        {"decimal into text", dtString, 0, "12,5", true},
+        {"decimal into date", dtDate, 0, "12,5", false},
+        {"integer into integer", dtInteger, 0, "125", true},
+        {"decimal into a text of digits", dtString, 16, "12,5", false},
+        {"digits into a text of digits", dtString, 16, "125", true},
+        {"an apostrophe into text", dtString, 0, "O'Neil", false},
     };
     Grid->HasColumns = true;
     for (const Case& C : Cases) {
         Grid->Traits.DataKind = C.Kind;
+        Grid->Traits.CharClass = C.CharClass;
         TInplaceEdit_* Editor = OpenEditor(2, 2, "7");
         ASSERT_NE(Editor, nullptr);
         Editor->SelectAll();
