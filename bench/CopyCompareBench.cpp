@@ -1,15 +1,28 @@
 // KelTester's copy plus compare against cp plus cmp on the same folder.
 //
+// Both sides start each run alike: the copy does not exist yet (a fresh file
+// is written) and the test file is not in the system's cache. KelTester's
+// copy is on the medium before it is reported made, and its compare reads
+// both files from the medium; cp leaves its copy in the cache, where cmp
+// reads it.
+//
 //   KEL_BENCH_DIR   folder to test in (default: a fresh temporary folder)
-//   KEL_BENCH_MB    size of the test file in MB (default 256; 4 in a smoke run)
+//   KEL_BENCH_MB    sizes of the test file in MB, comma-separated
+//                   (default 256,1024; 4 in a smoke run)
+// The runs of both sides are interleaved at random unless the command line
+// turns it off.
 #include "ChildProcess.h"
+#include "DiskImage.h"
 #include "TempDir.h"
 #include "uTester.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -24,60 +37,101 @@ struct TBenchFolder {
             temp = std::make_unique<testkit::TempDir>();
             path = temp->Path();
         }
-        int mb = std::getenv("KEL_BENCH_SMOKE") ? 4 : 256;
-        if (const char* size = std::getenv("KEL_BENCH_MB"))
-            mb = std::atoi(size);
-        TTestFolder(path.string()).CreateTestFile(mb, {});
     }
     ~TBenchFolder() {
         std::error_code ignored;  // a folder of our own, gone or not
         if (!temp)
             fs::remove_all(path, ignored);
     }
+    // The folder of one size, with its test file made once.
+    fs::path Of(int mb) const {
+        const fs::path folder = path / (std::to_string(mb) + "MB");
+        if (!fs::exists(folder / TestFileName))
+            TTestFolder(folder.string()).CreateTestFile(mb, {});
+        return folder;
+    }
     std::unique_ptr<testkit::TempDir> temp;
     fs::path path;
 };
 
-TBenchFolder& Folder() {
+TBenchFolder& Bench() {
     static TBenchFolder folder;
     return folder;
 }
 
-void KelTesterCopyCompare(benchmark::State& state) {
-    TTestFolder folder(Folder().path.string());
+std::vector<int> Sizes() {
+    std::string list = std::getenv("KEL_BENCH_SMOKE") ? "4" : "256,1024";
+    if (const char* sizes = std::getenv("KEL_BENCH_MB"))
+        list = sizes;
+    std::vector<int> sizes;
+    std::stringstream items(list);
+    for (std::string item; std::getline(items, item, ',');)
+        if (int mb = std::atoi(item.c_str()); mb > 0)
+            sizes.push_back(mb);
+    return sizes;
+}
+
+// No copy yet, and the test file to be read from the medium.
+void ColdStart(benchmark::State& state, const fs::path& folder) {
+    state.PauseTiming();
+    fs::remove(folder / CopyFileName);
+    testkit::DropFromCache(folder / TestFileName);
+    state.ResumeTiming();
+}
+
+void KelTesterCopyCompare(benchmark::State& state, int mb) {
+    const fs::path path = Bench().Of(mb);
+    TTestFolder folder(path.string());
     for (auto _ : state) {
+        ColdStart(state, path);
         if (!folder.CopyTestFile().Copied)
             state.SkipWithError("copy failed");
         if (!folder.CompareTestFiles(1, {}).Passed)
             state.SkipWithError("compare failed");
     }
-    state.SetBytesProcessed(state.iterations() * folder.FileSizeOf(folder.PathOf(TestFileName)));
+    state.SetBytesProcessed(state.iterations() * std::int64_t{mb} * BytesPerMB);
 }
 
-void CpCmp(benchmark::State& state) {
-    const fs::path test = Folder().path / TestFileName;
-    const fs::path copy = Folder().path / CopyFileName;
+void CpCmp(benchmark::State& state, int mb) {
+    const fs::path path = Bench().Of(mb);
+    const fs::path test = path / TestFileName;
+    const fs::path copy = path / CopyFileName;
     testkit::ProgramOptions cp, cmp;
     cp.Arguments = {test.string(), copy.string()};
     cmp.Arguments = {test.string(), copy.string()};
     cp.TimeoutSeconds = cmp.TimeoutSeconds = 600;
     for (auto _ : state) {
+        ColdStart(state, path);
         if (testkit::RunProgram("/bin/cp", cp).ExitCode != 0)
             state.SkipWithError("cp failed");
         if (testkit::RunProgram("/usr/bin/cmp", cmp).ExitCode != 0)
             state.SkipWithError("cmp failed");
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(test)));
+    state.SetBytesProcessed(state.iterations() * std::int64_t{mb} * BytesPerMB);
 }
-
-BENCHMARK(KelTesterCopyCompare)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CpCmp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Folder();  // the test file is made before any timing
+    std::vector<char*> arguments(argv, argv + argc);
+    bool interleavingGiven = false;
+    for (char* argument : arguments)
+        interleavingGiven |= std::strstr(argument, "--benchmark_enable_random_interleaving") == argument;
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (!interleavingGiven)
+        arguments.push_back(interleave);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    for (int mb : Sizes()) {
+        Bench().Of(mb);  // the test files are made before any timing
+        const std::string size = "/" + std::to_string(mb) + "MB";
+        benchmark::RegisterBenchmark(("KelTesterCopyCompare" + size).c_str(), KelTesterCopyCompare, mb)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("CpCmp" + size).c_str(), CpCmp, mb)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -81,6 +81,7 @@ TfrmTester::TfrmTester(TComponent* AOwner) : TForm(AOwner) {
     SetClientSize(492, 373);
     OnCreate = Handler(this, &TfrmTester::FormCreate);
     OnDestroy = Handler(this, &TfrmTester::FormDestroy);
+    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
 
     pnlR = new TPanel(this);
     pnlR->SetName("pnlR");
@@ -188,15 +189,16 @@ TfrmTester::TfrmTester(TComponent* AOwner) : TForm(AOwner) {
     Shape->SetShape(stCircle);
 }
 
-std::string TfrmTester::DefaultFolder() {
+std::string TfrmTester::HomeFolder() {
     std::string home;
-    if (GetEnvironmentVariable("HOME", home) && !home.empty()) {
-        if (home.size() > 1 && home.back() == PathDelim)
-            home.pop_back();
-        return home + PathDelim + "KELTest";
-    }
-    return "KELTest";
+    if (!GetEnvironmentVariable("HOME", home) || home.empty())
+        GetCurrentDirectory(home);
+    while (home.size() > 1 && home.back() == PathDelim)
+        home.pop_back();
+    return home;
 }
+
+std::string TfrmTester::DefaultFolder() { return LocalFolderOf("KELTest", HomeFolder()).Path; }
 
 void TfrmTester::FormCreate(TObject* /*Sender*/) {
     Application->SetTitle("KelTester");
@@ -208,13 +210,25 @@ void TfrmTester::FormCreate(TObject* /*Sender*/) {
 
 void TfrmTester::FormDestroy(TObject* /*Sender*/) { FreeAndNil(FDiskInfo); }
 
-TTestFolder TfrmTester::Folder() const { return TTestFolder(edFName->Text()); }
+void TfrmTester::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
+    if (FBusy)
+        FClosing = true;
+}
+
+bool TfrmTester::Closing() const { return FClosing || Application->Terminated(); }
+
+TTestFolder TfrmTester::Folder() const {
+    const TFolderName name = LocalFolderOf(edFName->Text(), HomeFolder());
+    if (!name.Error.empty())
+        throw EInOutError(name.Error, static_cast<int>(ERROR_PATH_NOT_FOUND));
+    return TTestFolder(name.Path);
+}
 
 TTestEvents TfrmTester::Events() {
     TTestEvents events;
     events.Pump = [] { Application->ProcessMessages(); };
-    // Closing the program stops the work as STOP does.
-    events.Stopped = [this] { return FStop || Application->Terminated(); };
+    // Closing the window stops the work as STOP does.
+    events.Stopped = [this] { return FStop || Closing(); };
     events.SetProgressMax = [this](int max) {
         ProgressBar->SetMin(0);
         ProgressBar->SetMax(max);
@@ -223,7 +237,13 @@ TTestEvents TfrmTester::Events() {
     return events;
 }
 
-void TfrmTester::AddLine(const std::string& line) { Memo->Lines()->Add(line); }
+void TfrmTester::AddLine(const std::string& line) {
+    TStrings* lines = Memo->Lines();
+    lines->Add(line);
+    // The caret on the newest line brings it into view, as the system's
+    // memo shows an added line.
+    Memo->SetCaretPos(TPoint{0, lines->Count() - 1});
+}
 
 void TfrmTester::AddHeader(const std::string& title, bool withCount) {
     Memo->Lines()->Clear();
@@ -236,13 +256,20 @@ void TfrmTester::AddHeader(const std::string& title, bool withCount) {
 
 void TfrmTester::SetLamp(TColor color) { Shape->Brush()->SetColor(color); }
 
-void TfrmTester::Message(const std::string& text) { Application->MessageBox(text, Application->Title(), MB_OK); }
+void TfrmTester::Message(const std::string& text) {
+    if (!Closing())
+        Application->MessageBox(text, Application->Title(), MB_OK);
+}
 
 void TfrmTester::ErrorMessage(const std::string& text) {
-    Application->MessageBox(text, Application->Title(), MB_OK | MB_ICONERROR);
+    if (!Closing())
+        Application->MessageBox(text, Application->Title(), MB_OK | MB_ICONERROR);
 }
 
 void TfrmTester::SetBusy(bool busy) {
+    FBusy = busy;
+    if (!busy)
+        FClosing = false;
     if (btnStop->CanFocus())
         btnStop->SetFocus();
     for (TControl* control : std::initializer_list<TControl*>{btnCreate, btnCopy, btnComp, btnDavka, btnSmaz, edFName,
@@ -303,10 +330,9 @@ TTestResult TfrmTester::WriteTest() {
 
 void TfrmTester::RefreshFreeSpace() {
     try {
-        const std::string folder = edFName->Text();
-        if (folder.empty() || !FDiskInfo)
+        if (!FDiskInfo)
             throw EInOutError("Není zadána testovaná složka.", static_cast<int>(ERROR_PATH_NOT_FOUND));
-        FDiskInfo->SetFolder(folder);
+        FDiskInfo->SetFolder(Folder().Folder());
         const std::int64_t free = FDiskInfo->DiskFree();
         edDVel->SetText(free < 0 ? std::string("?") : FormatFloat("0.00", static_cast<double>(free) / 1048576.0));
     } catch (const std::exception&) {
@@ -314,12 +340,18 @@ void TfrmTester::RefreshFreeSpace() {
     }
 }
 
+// A log that cannot be written is reported on its own: the test's result
+// and its lamp stand as they are.
 void TfrmTester::SaveLog() {
     std::vector<std::string> lines;
     TStrings* memoLines = Memo->Lines();
     for (int i = 0; i < memoLines->Count(); ++i)
         lines.push_back(memoLines->Strings(i));
-    Folder().SaveLog(lines);
+    try {
+        Folder().SaveLog(lines);
+    } catch (const EInOutError& e) {
+        ErrorMessage(e.Message);
+    }
 }
 
 void TfrmTester::btnCreateClick(TObject* /*Sender*/) {
@@ -330,7 +362,7 @@ void TfrmTester::btnCreateClick(TObject* /*Sender*/) {
         edDoba->SetText(ElapsedTimeText(Now() - start));
         if (outcome == TCreateOutcome::Stopped) {
             SetLamp(clRed);
-            Message("Vytváření testovacího souboru bylo přerušeno.");
+            Message("Vytváření testovacího souboru bylo přerušeno, rozepsaný soubor byl smazán.");
         } else {
             Message("Soubor byl vytvořen.");
         }
@@ -381,7 +413,7 @@ void TfrmTester::btnDavkaClick(TObject* /*Sender*/) {
         const int MB = ReadCount(edVel->Text());
         if (!FileExists(folder.PathOf(TestFileName)) || !folder.TestFileHasRequestedSize(MB))
             CreateTestFile();
-        if (FStop) {
+        if (FStop || Closing()) {
             SetLamp(clRed);
             Message("Dávkový test byl ukončen.");
             return;
@@ -407,7 +439,7 @@ void TfrmTester::btnDavkaClick(TObject* /*Sender*/) {
             }
             done = stopped ? i - 1 : i;
             Application->ProcessMessages();
-            if (FStop || Application->Terminated())
+            if (FStop || Closing())
                 break;
         }
         ReportBatchEnd(errors, done, count);
@@ -422,7 +454,8 @@ void TfrmTester::ReportBatchEnd(int errors, int done, int count) {
     AddLine("");
     AddLine("Celkový počet chyb " + IntToStr(errors) + ".");
     if (done < count) {
-        AddLine("Test byl přerušen tlačítkem STOP po " + IntToStr(done) + " z " + IntToStr(count) + " testů.");
+        const std::string after = " po " + IntToStr(done) + " z " + IntToStr(count) + " testů.";
+        AddLine(Closing() ? "Test byl ukončen zavřením okna" + after : "Test byl přerušen tlačítkem STOP" + after);
         SetLamp(clRed);
     } else if (errors == 0) {
         SetLamp(clLime);
@@ -444,7 +477,7 @@ void TfrmTester::btnZapisClick(TObject* /*Sender*/) {
             CreateTestFile();
         lblStatus->SetCaption("Probíhá test zápisem...");
         Application->ProcessMessages();
-        if (FStop) {
+        if (FStop || Closing()) {
             SetLamp(clRed);
             Message("Test zápisem byl ukončen.");
             lblStatus->SetCaption("");
@@ -464,7 +497,7 @@ void TfrmTester::btnZapisClick(TObject* /*Sender*/) {
             done = i;
             ProgressBar->SetPosition(i);
             Application->ProcessMessages();
-            if (FStop || Application->Terminated())
+            if (FStop || Closing())
                 break;
         }
         ReportBatchEnd(errors, done, count);
@@ -502,6 +535,12 @@ void TfrmTester::btnSmazClick(TObject* /*Sender*/) {
 
 void TfrmTester::btnStopClick(TObject* /*Sender*/) { FStop = true; }
 
-void TfrmTester::edFNameExit(TObject* /*Sender*/) { RefreshFreeSpace(); }
+void TfrmTester::edFNameExit(TObject* /*Sender*/) {
+    // The folder is shown as the full path of this platform that is tested.
+    const TFolderName name = LocalFolderOf(edFName->Text(), HomeFolder());
+    if (name.Error.empty() && name.Path != edFName->Text())
+        edFName->SetText(name.Path);
+    RefreshFreeSpace();
+}
 
 void TfrmTester::edDVelClick(TObject* /*Sender*/) { RefreshFreeSpace(); }

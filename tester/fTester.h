@@ -52,6 +52,7 @@ public:
 
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
     void btnCreateClick(TObject* Sender);
     void btnCopyClick(TObject* Sender);
     void btnCompClick(TObject* Sender);
@@ -64,6 +65,8 @@ public:
 
     // The folder the window starts with: KELTest in the user's home folder.
     static std::string DefaultFolder();
+    // The user's home folder, where a relative folder lies.
+    static std::string HomeFolder();
 
 private:
     class TBusyScope;
@@ -83,6 +86,9 @@ private:
     TTestFolder Folder() const;
     TTestEvents Events();
     void AddLine(const std::string& line);
+    // The window is closing while an action runs: the action ends as STOP
+    // ends it, and no box waits for an answer.
+    bool Closing() const;
     void ReportBatchEnd(int errors, int done, int count);
     void AddHeader(const std::string& title, bool withCount);
     void SetLamp(TColor color);
@@ -90,6 +96,8 @@ private:
     void ErrorMessage(const std::string& text);
 
     bool FStop = false;
+    bool FBusy = false;
+    bool FClosing = false;
     int FTestNumber = 0;
     TDiskInfo* FDiskInfo = nullptr;
     TRandom FRandom;

@@ -4,14 +4,18 @@
 #include "FileFind.h"
 #include "FormatSettings.h"
 #include "SysExceptions.h"
+#include "SysStrings.h"
 #include "WinError.h"
 #include "WinFile.h"
 #include "WinShell.h"
+#include "WinVolume.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -21,6 +25,18 @@ constexpr int BlockSize = 1024;
 constexpr int ChunkBlocks = 1024;
 constexpr std::size_t ChunkSize = std::size_t{BlockSize} * ChunkBlocks;
 constexpr int PatternSize = 500;
+constexpr std::size_t Align = NoBufferingAlignment;
+
+// Buffers for reads and writes that pass the file cache.
+struct TAlignedDelete {
+    void operator()(unsigned char* bytes) const { ::operator delete[](bytes, std::align_val_t{Align}); }
+};
+using TAlignedBytes = std::unique_ptr<unsigned char[], TAlignedDelete>;
+TAlignedBytes AlignedBytes(std::size_t size) {
+    return TAlignedBytes(static_cast<unsigned char*>(::operator new[](size, std::align_val_t{Align})));
+}
+std::int64_t AlignDown(std::int64_t value) { return value - value % static_cast<std::int64_t>(Align); }
+std::int64_t AlignUp(std::int64_t value) { return AlignDown(value + static_cast<std::int64_t>(Align) - 1); }
 
 std::string Reason(DWORD error) { return SysErrorMessage(error); }
 
@@ -49,6 +65,26 @@ public:
 private:
     HANDLE file_;
 };
+
+// Removes a file that its writer did not finish, however the writer ends.
+class TUnfinishedFile {
+public:
+    explicit TUnfinishedFile(std::string path) : path_(std::move(path)) {}
+    ~TUnfinishedFile() {
+        if (!path_.empty())
+            ::DeleteFile(path_);
+    }
+    TUnfinishedFile(const TUnfinishedFile&) = delete;
+    TUnfinishedFile& operator=(const TUnfinishedFile&) = delete;
+    void Keep() { path_.clear(); }
+
+private:
+    std::string path_;
+};
+
+std::string MBText(std::uint64_t bytes) {
+    return FormatFloat("0.00", static_cast<double>(bytes) / static_cast<double>(BytesPerMB));
+}
 
 void Call(const std::function<void()>& f) {
     if (f)
@@ -134,17 +170,33 @@ TCreateOutcome TTestFolder::CreateTestFile(int MB, const TTestEvents& events) {
     if (!ForceFolder())
         RaiseIo("Složku " + folder_ + " se nepodařilo vytvořit", GetLastError());
     const std::string path = PathOf(TestFileName);
-    TFileGuard file(::CreateFile(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, CREATE_ALWAYS));
-    if (!file.Valid())
-        RaiseIo("Soubor " + path + " se nepodařilo vytvořit", GetLastError());
+    const std::int64_t blocks = std::max<std::int64_t>(MB, 0) * 1024;
+    // A file that cannot fit is refused before a byte is written; the old
+    // test file's room counts, as the new one replaces it.
+    std::uint64_t available = 0, total = 0, totalFree = 0;
+    if (GetDiskFreeSpaceEx(folder_, available, total, totalFree)) {
+        const std::int64_t old = std::max<std::int64_t>(FileSizeOf(path), 0);
+        const std::uint64_t room = available + static_cast<std::uint64_t>(old);
+        if (static_cast<std::uint64_t>(blocks * BlockSize) > room)
+            throw EInOutError("Soubor o velikosti " + IntToStr(MB) + " MB se do složky " + folder_ +
+                                  " nevejde: volné místo je jen " + MBText(room) + " MB" +
+                                  (old > 0 ? " (i s místem dosavadního testovacího souboru)." : "."),
+                              static_cast<int>(ERROR_DISK_FULL));
+    }
+    TUnfinishedFile unfinished(path);
+    TFileGuard file(::CreateFile(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, CREATE_ALWAYS,
+                                 FILE_FLAG_NO_BUFFERING));
+    if (!file.Valid()) {
+        const DWORD error = GetLastError();
+        unfinished.Keep();  // nothing was made, an old file is not ours to remove
+        RaiseIo("Soubor " + path + " se nepodařilo vytvořit", error);
+    }
     TRandom random;
     random.Randomize();
 
-    const std::int64_t blocks = std::max<std::int64_t>(MB, 0) * 1024;
     Call(events.SetProgress, 0);
     Call(events.SetProgressMax, RoundDiv(blocks, 1024));
-    std::unique_ptr<unsigned char[]> buffer(new unsigned char[ChunkSize]);
-    TCreateOutcome outcome = TCreateOutcome::Created;
+    const TAlignedBytes buffer = AlignedBytes(ChunkSize);
     for (std::int64_t k = 0; k < blocks;) {
         const std::int64_t count = std::min<std::int64_t>(ChunkBlocks, blocks - k);
         const std::size_t bytes = static_cast<std::size_t>(count) * BlockSize;
@@ -156,14 +208,16 @@ TCreateOutcome TTestFolder::CreateTestFile(int MB, const TTestEvents& events) {
         Call(events.SetProgress, RoundDiv(k - 1, 1024));
         Call(events.Pump);
         if (IsStopped(events) && k < blocks) {
-            outcome = TCreateOutcome::Stopped;
-            break;
+            Call(events.SetProgress, 0);
+            return TCreateOutcome::Stopped;  // the part written goes with the guard
         }
     }
-    if (!file.Close())
+    // Created means on the medium, not in the system's cache.
+    if (!::FlushFileBuffers(file.Get()) || !file.Close())
         RaiseIo("Do souboru " + path + " se nepodařilo zapsat", GetLastError());
+    unfinished.Keep();
     Call(events.SetProgress, 0);
-    return outcome;
+    return TCreateOutcome::Created;
 }
 
 std::string TCopyResult::Message() const { return Reason.empty() ? Text : Text + "\n\r" + Reason; }
@@ -208,10 +262,11 @@ TTestResult TTestFolder::CompareTestFiles(int testNumber, const TTestEvents& eve
         return result;
     }
 
-    TFileGuard test(::CreateFile(testPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
-                                 FILE_FLAG_SEQUENTIAL_SCAN));
-    TFileGuard copy(::CreateFile(copyPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
-                                 FILE_FLAG_SEQUENTIAL_SCAN));
+    // Both files are read from the medium: what the system still holds of
+    // them in its cache tells nothing of the disk.
+    const DWORD flags = FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_NO_BUFFERING;
+    TFileGuard test(::CreateFile(testPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, flags));
+    TFileGuard copy(::CreateFile(copyPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, flags));
     if (!test.Valid() || !copy.Valid()) {
         result.Error = "Soubor " + (test.Valid() ? copyPath : testPath) + " se nepodařilo otevřít: " +
                        Reason(GetLastError());
@@ -220,19 +275,23 @@ TTestResult TTestFolder::CompareTestFiles(int testNumber, const TTestEvents& eve
     }
     Call(events.SetProgress, 0);
     Call(events.SetProgressMax, RoundDiv(size, BytesPerMB));
-    std::unique_ptr<unsigned char[]> a(new unsigned char[ChunkSize]);
-    std::unique_ptr<unsigned char[]> b(new unsigned char[ChunkSize]);
+    const TAlignedBytes a = AlignedBytes(ChunkSize);
+    const TAlignedBytes b = AlignedBytes(ChunkSize);
     std::int64_t done = 0;
     while (done < size) {
         const DWORD want = static_cast<DWORD>(std::min<std::int64_t>(ChunkSize, size - done));
+        // The last read asks for whole sectors; the end of the file cuts it.
+        const DWORD ask = static_cast<DWORD>(AlignUp(want));
         DWORD gotA = 0, gotB = 0;
-        const bool readTest = ::ReadFile(test.Get(), a.get(), want, gotA);
-        if (!readTest || !::ReadFile(copy.Get(), b.get(), want, gotB)) {
+        const bool readTest = ::ReadFile(test.Get(), a.get(), ask, gotA);
+        if (!readTest || !::ReadFile(copy.Get(), b.get(), ask, gotB)) {
             result.Error = "Ze souboru " + (readTest ? copyPath : testPath) + " se nepodařilo číst: " +
                            Reason(GetLastError());
             break;
         }
         // A file that shrank meanwhile reads as zeros past its end.
+        gotA = std::min(gotA, want);
+        gotB = std::min(gotB, want);
         std::memset(a.get() + gotA, 0, want - gotA);
         std::memset(b.get() + gotB, 0, want - gotB);
         result.Differences += CountDifferences(a.get(), b.get(), want);
@@ -282,7 +341,8 @@ TTestResult TTestFolder::WriteTest(int testNumber, TRandom& random, const TTestE
                 !::WriteFile(file.Get(), pattern, PatternSize, written))
                 return fail("Do souboru " + path + " se nepodařilo zapsat");
         }
-        if (!file.Close())
+        // The patterns go to the medium, where the read back looks for them.
+        if (!::FlushFileBuffers(file.Get()) || !file.Close())
             return fail("Do souboru " + path + " se nepodařilo zapsat");
     }
     Call(events.Pump);
@@ -295,19 +355,25 @@ TTestResult TTestFolder::WriteTest(int testNumber, TRandom& random, const TTestE
             std::memcpy(expected.data() + step * i, pattern, PatternSize);
     }
     {
-        TFileGuard file(::CreateFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING));
+        TFileGuard file(::CreateFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                                     FILE_FLAG_NO_BUFFERING));
         if (!file.Valid())
             return fail("Soubor " + path + " se nepodařilo otevřít");
-        unsigned char read[PatternSize];
+        // Each place is read from the medium as the whole sectors around it.
+        constexpr std::size_t window = 2 * Align;
+        static_assert(PatternSize < Align, "a pattern spans at most two sectors");
+        const TAlignedBytes read = AlignedBytes(window);
         for (int i = 1; i < n; ++i) {
+            const std::int64_t place = step * i;
+            const std::int64_t start = AlignDown(place);
             // Bytes the read does not bring stay zero, which no pattern holds.
-            std::memset(read, 0, sizeof read);
+            std::memset(read.get(), 0, window);
             DWORD got = 0;
-            if (!::SetFilePointerEx(file.Get(), step * i, nullptr, FILE_BEGIN) ||
-                !::ReadFile(file.Get(), read, PatternSize, got))
+            if (!::SetFilePointerEx(file.Get(), start, nullptr, FILE_BEGIN) ||
+                !::ReadFile(file.Get(), read.get(), static_cast<DWORD>(AlignUp(place + PatternSize) - start), got))
                 return fail("Ze souboru " + path + " se nepodařilo číst");
-            const unsigned char* want = expected.empty() ? pattern : expected.data() + step * i;
-            result.Differences += CountDifferences(read, want, PatternSize);
+            const unsigned char* want = expected.empty() ? pattern : expected.data() + place;
+            result.Differences += CountDifferences(read.get() + (place - start), want, PatternSize);
         }
     }
     Finish(result, testNumber);
@@ -334,12 +400,56 @@ void TTestFolder::SaveLog(const std::vector<std::string>& lines) const {
     std::string text;
     for (const std::string& line : lines)
         text += line + "\r\n";
-    TFileGuard file(::CreateFile(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS));
-    if (!file.Valid())
-        RaiseIo("Soubor " + path + " se nepodařilo zapsat", GetLastError());
+    // The new log is written beside the old one and takes its place in one
+    // step, so a failed write leaves the old log whole.
+    const std::string fresh = PathOf(NewLogFileName);
+    TUnfinishedFile unfinished(fresh);
+    TFileGuard file(::CreateFile(fresh, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS));
+    if (!file.Valid()) {
+        const DWORD error = GetLastError();
+        unfinished.Keep();
+        RaiseIo("Soubor " + path + " se nepodařilo zapsat", error);
+    }
     DWORD written = 0;
-    if (!::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), written) || !file.Close())
+    if (!::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), written) ||
+        !::FlushFileBuffers(file.Get()) || !file.Close() ||
+        !::MoveFileEx(fresh, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         RaiseIo("Soubor " + path + " se nepodařilo zapsat", GetLastError());
+    unfinished.Keep();
+}
+
+TFolderName LocalFolderOf(const std::string& typed, const std::string& home) {
+    TFolderName name;
+    std::string path = Trim(typed);
+    if (path.empty()) {
+        name.Error = NoFolderText();
+        return name;
+    }
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+        if (path[0] != 'C' && path[0] != 'c') {
+            name.Error = "Jednotka " + path.substr(0, 2) + " tu není: disk C: je kořenový systém souborů \"/\".";
+            return name;
+        }
+        path = "/" + path.substr(2);  // "C:KELTest" also starts at the root
+    } else if (path.rfind("//", 0) == 0) {
+        name.Error = "Síťová cesta " + Trim(typed) +
+                     " se tu nezadává: zadejte složku, do které je síťová složka připojena.";
+        return name;
+    } else if (path == "~" || path.rfind("~/", 0) == 0) {
+        path = home + "/" + path.substr(1);
+    } else if (path[0] != '/') {
+        path = home + "/" + path;
+    }
+    // One "/" between names and none at the end, as a full path is shown.
+    std::string tidy;
+    for (char c : path)
+        if (c != '/' || tidy.empty() || tidy.back() != '/')
+            tidy += c;
+    if (tidy.size() > 1 && tidy.back() == '/')
+        tidy.pop_back();
+    name.Path = tidy;
+    return name;
 }
 
 int ReadCount(const std::string& text) { return StrToIntDef(text, 1); }

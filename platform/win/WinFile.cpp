@@ -2,6 +2,7 @@
 
 #include "WinError.h"
 #include "WinInternal.h"
+#include "UncachedIo.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -42,7 +43,8 @@ HANDLE CreateFile(const std::string& fileName, DWORD desiredAccess, DWORD shareM
         return INVALID_HANDLE_VALUE;
     }
     const std::string local = winimpl::ToLocalName(fileName);
-    int fd = ::open(local.c_str(), mode | O_CLOEXEC, 0666);
+    int fd = (flags & FILE_FLAG_NO_BUFFERING) ? winimpl::OpenUncached(local, mode | O_CLOEXEC, 0666)
+                                              : ::open(local.c_str(), mode | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int error = errno;
         if (error == EEXIST)
@@ -55,11 +57,12 @@ HANDLE CreateFile(const std::string& fileName, DWORD desiredAccess, DWORD shareM
     }
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        winimpl::ForgetUncached(fd);
         ::close(fd);
         SetLastError(ERROR_ACCESS_DENIED);  // a folder is no file
         return INVALID_HANDLE_VALUE;
     }
-    if (flags & FILE_FLAG_SEQUENTIAL_SCAN)
+    if ((flags & FILE_FLAG_SEQUENTIAL_SCAN) && !(flags & FILE_FLAG_NO_BUFFERING))
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     SetLastError(ERROR_SUCCESS);
     return fd;
@@ -70,7 +73,7 @@ bool ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD& read) {
     const int fd = Descriptor(file);
     auto* out = static_cast<char*>(buffer);
     while (read < toRead) {
-        const ssize_t got = ::read(fd, out + read, toRead - read);
+        const ssize_t got = winimpl::ReadAtPosition(fd, out + read, toRead - read);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -89,7 +92,7 @@ bool WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD& written) {
     const int fd = Descriptor(file);
     const auto* in = static_cast<const char*>(buffer);
     while (written < toWrite) {
-        const ssize_t put = ::write(fd, in + written, toWrite - written);
+        const ssize_t put = winimpl::WriteAtPosition(fd, in + written, toWrite - written);
         if (put < 0) {
             if (errno == EINTR)
                 continue;
@@ -130,13 +133,14 @@ bool GetFileSizeEx(HANDLE file, std::int64_t& size) {
 }
 
 bool FlushFileBuffers(HANDLE file) {
-    if (::fsync(Descriptor(file)) != 0)
+    if (!winimpl::Flush(Descriptor(file)))
         return Fail(errno);
     SetLastError(ERROR_SUCCESS);
     return true;
 }
 
 bool CloseHandle(HANDLE file) {
+    winimpl::ForgetUncached(Descriptor(file));
     // A failed close can be the first report of a failed delayed write.
     if (::close(Descriptor(file)) != 0 && errno != EINTR)
         return Fail(errno);
@@ -211,6 +215,41 @@ bool DeleteFile(const std::string& fileName) {
     }
     if (::unlink(local.c_str()) != 0)
         return Fail(errno);
+    SetLastError(ERROR_SUCCESS);
+    return true;
+}
+
+bool MoveFileEx(const std::string& existingFileName, const std::string& newFileName, DWORD flags) {
+    const std::string from = winimpl::ToLocalName(existingFileName);
+    const std::string to = winimpl::ToLocalName(newFileName);
+    struct stat st {};
+    if (!(flags & MOVEFILE_REPLACE_EXISTING) && ::lstat(to.c_str(), &st) == 0) {
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return false;
+    }
+    if (::lstat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        if (errno == ENOENT && ::lstat(from.c_str(), &st) == 0) {
+            SetLastError(ERROR_PATH_NOT_FOUND);  // the target's folder is missing
+            return false;
+        }
+        return Fail(errno);
+    }
+    if (flags & MOVEFILE_WRITE_THROUGH) {
+        // The rename is an entry of the target's folder.
+        const std::size_t slash = to.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : to.substr(0, slash);
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (!synced)
+            return Fail(error);
+    }
     SetLastError(ERROR_SUCCESS);
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "WinTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,15 @@ inline constexpr DWORD TRUNCATE_EXISTING = 5;
 
 // Tells the system that the file is read from start to end.
 inline constexpr DWORD FILE_FLAG_SEQUENTIAL_SCAN = 0x08000000u;
+// Reads and writes pass the system's file cache: a read brings the medium's
+// bytes, a write has reached the medium when it returns. Buffers, sizes and
+// positions that are multiples of NoBufferingAlignment transfer directly
+// where the file system allows it; any other request goes through the cache
+// with the file's cached pages written back and dropped around it, which
+// costs more but keeps the promise. FlushFileBuffers drops the file's pages.
+// The setting KEL_DIRECT_IO=0 turns direct transfers off.
+inline constexpr DWORD FILE_FLAG_NO_BUFFERING = 0x20000000u;
+inline constexpr std::size_t NoBufferingAlignment = 4096;
 
 inline constexpr DWORD FILE_BEGIN = 0;
 inline constexpr DWORD FILE_CURRENT = 1;
@@ -59,3 +69,9 @@ bool UnlockFileEx(HANDLE file);
 // One folder; its parent must exist. ERROR_ALREADY_EXISTS when it does.
 bool CreateDirectory(const std::string& pathName);
 bool DeleteFile(const std::string& fileName);
+
+inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+inline constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
+// Renames a file in one step: a replaced target is never seen half written.
+// MOVEFILE_WRITE_THROUGH returns once the rename is on the medium.
+bool MoveFileEx(const std::string& existingFileName, const std::string& newFileName, DWORD flags);

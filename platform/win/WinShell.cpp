@@ -2,6 +2,7 @@
 
 #include "WinError.h"
 #include "WinInternal.h"
+#include "UncachedIo.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr std::size_t kCopyBlock = 1 << 20;
+constexpr std::size_t kCopyBlock = 8 << 20;
 
 std::vector<std::string> Names(const std::string& list) {
     std::vector<std::string> names;
@@ -38,8 +39,10 @@ class TDescriptor {
 public:
     explicit TDescriptor(int fd) : fd_(fd) {}
     ~TDescriptor() {
-        if (fd_ >= 0)
+        if (fd_ >= 0) {
+            winimpl::ForgetUncached(fd_);
             ::close(fd_);
+        }
     }
     TDescriptor(const TDescriptor&) = delete;
     TDescriptor& operator=(const TDescriptor&) = delete;
@@ -48,6 +51,7 @@ public:
     bool Close() {
         const int fd = fd_;
         fd_ = -1;
+        winimpl::ForgetUncached(fd);
         return ::close(fd) == 0 || errno == EINTR;
     }
 
@@ -73,11 +77,12 @@ int CopyOne(const std::string& from, const std::string& to) {
         if (targetStat.st_ino == sourceStat.st_ino && targetStat.st_dev == sourceStat.st_dev)
             return Failed(DE_SAMEFILE);
     }
-    TDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    // Both sides pass the cache: the source is read from the medium, and the
+    // copy is on the medium when the call returns.
+    TDescriptor in(winimpl::OpenUncached(source, O_RDONLY | O_CLOEXEC, 0));
     if (in.Get() < 0)
         return FailedErrno(errno);
-    ::posix_fadvise(in.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    TDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, sourceStat.st_mode & 07777));
+    TDescriptor out(winimpl::OpenUncached(target, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, sourceStat.st_mode & 07777));
     if (out.Get() < 0)
         return errno == ENOENT ? Failed(ERROR_PATH_NOT_FOUND) : FailedErrno(errno);
 
@@ -89,9 +94,9 @@ int CopyOne(const std::string& from, const std::string& to) {
             ::unlink(target.c_str());
         return Failed(error);
     };
-    std::unique_ptr<char[]> buffer(new char[kCopyBlock]);
+    const winimpl::TAlignedBuffer buffer = winimpl::AllocateAligned(kCopyBlock);
     for (;;) {
-        ssize_t got = ::read(in.Get(), buffer.get(), kCopyBlock);
+        ssize_t got = winimpl::ReadAtPosition(in.Get(), buffer.get(), kCopyBlock);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -100,7 +105,7 @@ int CopyOne(const std::string& from, const std::string& to) {
         if (got == 0)
             break;
         for (ssize_t done = 0; done < got;) {
-            ssize_t put = ::write(out.Get(), buffer.get() + done, static_cast<std::size_t>(got - done));
+            ssize_t put = winimpl::WriteAtPosition(out.Get(), buffer.get() + done, static_cast<std::size_t>(got - done));
             if (put < 0 && errno == EINTR)
                 continue;
             if (put <= 0)
@@ -111,6 +116,8 @@ int CopyOne(const std::string& from, const std::string& to) {
     // The shell keeps the time of the last change.
     const timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
     ::futimens(out.Get(), times);
+    if (!winimpl::Flush(out.Get()))
+        return removeTarget(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
     if (!out.Close())
         return removeTarget(ERROR_WRITE_FAULT);
     return 0;

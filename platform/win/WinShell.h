@@ -4,8 +4,10 @@
 // pFrom and pTo hold one name or the shell's list form: names each ended by a
 // zero, the list by a second zero. Names are Windows-1250 files (no
 // wildcards). A copy reads and writes every byte itself, so that the data
-// really passes through the medium (no shared blocks, no copy on the server);
-// an existing target is replaced without asking, a target that is a folder
+// really passes through the medium (no shared blocks, no copy on the server),
+// past the system's file cache (the source's bytes come from the medium, and
+// the copy is flushed to the medium before the call returns, with no pages
+// of it left in the cache); an existing target is replaced without asking, a target that is a folder
 // receives the file under its own name, and a failed copy leaves no partial
 // target. This platform has no recycle bin: a delete asking for undo is
 // refused. There are no progress or error windows; the result tells.

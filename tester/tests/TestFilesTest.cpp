@@ -1,3 +1,4 @@
+#include "DiskImage.h"
 #include "FormatSettings.h"
 #include "SysExceptions.h"
 #include "TempDir.h"
@@ -73,7 +74,8 @@ TEST_F(TestFolderTest, SizeZeroOrNegativeGivesAnEmptyFile) {
 TEST_F(TestFolderTest, StopEndsTheCreationEarly) {
     stopAfterPumps = 1;
     EXPECT_EQ(Folder().CreateTestFile(4, Events()), TCreateOutcome::Stopped);
-    EXPECT_LT(fs::file_size(TestFile()), 4u * 1048576);
+    EXPECT_EQ(pumps, 1);
+    EXPECT_FALSE(fs::exists(TestFile())) << "a stopped creation removes the part it wrote";
     // STOP after the last block leaves a whole file.
     pumps = 0;
     EXPECT_EQ(Folder().CreateTestFile(1, Events()), TCreateOutcome::Created);
@@ -276,6 +278,59 @@ TEST_F(TestFolderTest, LogIsWindows1250WithCrLf) {
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.Message, "Soubor " + dir.File("missing").string() +
                                  "/Log.txt se nepodařilo zapsat: Systém nemůže nalézt uvedenou cestu.");
+    }
+}
+
+TEST_F(TestFolderTest, AFailedLogWriteKeepsTheOldLogWhole) {
+    Folder().SaveLog({"Jednoduchý test porovnáním", "T1\t\tOK."});
+    const std::string old = testkit::ReadFile(dir.File(LogFileName));
+    const std::vector<std::string> longer(20, "T1\t\tnalezeno rozdílů - 12345.");
+    try {
+        testkit::FileSizeLimit full(old.size() + 10);  // the disk fills up during the write
+        Folder().SaveLog(longer);
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message.rfind("Soubor " + dir.File(LogFileName).string() + " se nepodařilo zapsat: ", 0), 0u)
+            << e.Message;
+    }
+    EXPECT_EQ(testkit::ReadFile(dir.File(LogFileName)), old);
+    EXPECT_FALSE(fs::exists(dir.File(NewLogFileName))) << "the unfinished new log is removed";
+    Folder().SaveLog(longer);
+    EXPECT_EQ(fs::file_size(dir.File(LogFileName)), 20 * std::string("T1\t\tnalezeno rozdílů - 12345.\r\n").size());
+    EXPECT_FALSE(fs::exists(dir.File(NewLogFileName)));
+}
+
+TEST(TesterFolders, TypedFoldersMapToThisPlatform) {
+    const std::string home = "/home/tester";
+    const struct {
+        const char* Typed;
+        const char* Path;
+        const char* Error;
+    } cases[] = {
+        {"C:\\KELTest", "/KELTest", ""},
+        {"c:\\data\\KEL Test\\", "/data/KEL Test", ""},
+        {"C:\\", "/", ""},
+        {"C:", "/", ""},
+        {"C:KELTest", "/KELTest", ""},
+        {"C:/mnt//usb/", "/mnt/usb", ""},
+        {"KELTest", "/home/tester/KELTest", ""},
+        {"testy\\disk D", "/home/tester/testy/disk D", ""},
+        {"./KELTest", "/home/tester/./KELTest", ""},
+        {"~", "/home/tester", ""},
+        {"~/KELTest", "/home/tester/KELTest", ""},
+        {"/media/usb/KELTest", "/media/usb/KELTest", ""},
+        {"  /tmp/x  ", "/tmp/x", ""},
+        {"/", "/", ""},
+        {"D:\\KELTest", "", "Jednotka D: tu není: disk C: je kořenový systém souborů \"/\"."},
+        {"\\\\server\\share", "",
+         "Síťová cesta \\\\server\\share se tu nezadává: zadejte složku, do které je síťová složka připojena."},
+        {"", "", "Není zadána testovaná složka."},
+        {"   ", "", "Není zadána testovaná složka."},
+    };
+    for (const auto& c : cases) {
+        const TFolderName name = LocalFolderOf(c.Typed, home);
+        EXPECT_EQ(name.Path, c.Path) << '"' << c.Typed << '"';
+        EXPECT_EQ(name.Error, c.Error) << '"' << c.Typed << '"';
     }
 }
 

@@ -3,13 +3,18 @@
 #include "Conversions.h"
 #include "DateTime.h"
 #include "DialogRecorder.h"
+#include "DiskImage.h"
 #include "ExtCtrls.h"
+#include "ScopedEnv.h"
 #include "StdCtrls.h"
 #include "TempDir.h"
+#include "WinVolume.h"
 #include "cDiskInf.h"
 #include "fTester.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTest>
 #include <QTimer>
 
@@ -338,6 +343,155 @@ TEST_F(TesterWindow, FreeSpaceFollowsTheFolder) {
     form->edDVel->SetText("stale");
     Click(form->edDVel);
     EXPECT_NE(form->edDVel->Text(), "stale");
+}
+
+std::string Backslashed(const fs::path& path) {
+    std::string text = path.string();
+    std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
+}
+
+TEST_F(TesterWindow, FoldersTypedInWindowsFormOrRelativeAreShownAndUsedInFull) {
+    testkit::ScopedEnv home("HOME", dir.Path().string());
+    const struct {
+        const char* Name;
+        std::string Typed;
+        fs::path Place;
+    } cases[] = {
+        {"Windows form", "C:" + Backslashed(dir.File("win") / "KELTest"), dir.File("win") / "KELTest"},
+        {"relative", "rel\\KEL Test", dir.File("rel") / "KEL Test"},
+        {"home", "~/KELTest", dir.File("KELTest")},
+    };
+    for (const auto& c : cases) {
+        TypeInto(form->edFName, c.Typed);
+        EXPECT_EQ(form->edFName->Text(), c.Place.string()) << c.Name;
+        EXPECT_NE(form->edDVel->Text(), "?") << c.Name;
+        Click(form->btnCreate);
+        EXPECT_EQ(fs::file_size(c.Place / "Test.tsp"), 1048576u) << c.Name;
+    }
+    EXPECT_EQ(Messages(), Lines(3, "Soubor byl vytvořen."));
+    for (const fs::path& made : fs::directory_iterator(fs::current_path()))
+        EXPECT_EQ(made.filename().string().find("KEL"), std::string::npos) << "made in the working folder: " << made;
+}
+
+TEST_F(TesterWindow, AFolderOnAnotherDriveLetterIsAnError) {
+    TypeInto(form->edFName, "D:\\KELTest");
+    EXPECT_EQ(form->edFName->Text(), "D:\\KELTest") << "a folder that names no place here stays as typed";
+    EXPECT_EQ(form->edDVel->Text(), "?");
+    Click(form->btnCreate);
+    ASSERT_EQ(recorder.Boxes().size(), 1u);
+    EXPECT_EQ(recorder.Boxes()[0].Text, "Jednotka D: tu není: disk C: je kořenový systém souborů \"/\".");
+    EXPECT_EQ(recorder.Boxes()[0].Kind, TMsgDlgType::mtError);
+    EXPECT_EQ(Lamp(), clRed);
+    ExpectIdle();
+}
+
+TEST_F(TesterWindow, StopDuringCreationRemovesThePartWritten) {
+    TypeInto(form->edVel, "8");
+    QTimer::singleShot(0, [this] { Click(form->btnStop); });
+    Click(form->btnCreate);
+    EXPECT_EQ(Messages(), Lines{"Vytváření testovacího souboru bylo přerušeno, rozepsaný soubor byl smazán."});
+    EXPECT_FALSE(fs::exists(folder / "Test.tsp"));
+    EXPECT_EQ(Lamp(), clRed);
+    ExpectIdle();
+}
+
+TEST_F(TesterWindow, ASizeBeyondTheFreeSpaceIsRefusedAtOnce) {
+    fs::create_directories(folder);
+    std::uint64_t available = 0, total = 0, totalFree = 0;
+    ASSERT_TRUE(GetDiskFreeSpaceEx(folder.string(), available, total, totalFree));
+    if (available / 1048576 > 1000000)
+        GTEST_SKIP() << "more than a million MB free";
+    const std::string MB = std::to_string(available / 1048576 + 1024);
+    TypeInto(form->edVel, MB);
+    {
+        testkit::FileSizeLimit guard(1048576);  // should the refusal fail, the disk stays whole
+        Click(form->btnCreate);
+    }
+    ASSERT_EQ(recorder.Boxes().size(), 1u);
+    const std::string text = "Soubor o velikosti " + MB + " MB se do složky " + folder.string() +
+                             " nevejde: volné místo je jen ";
+    EXPECT_EQ(recorder.Boxes()[0].Text.substr(0, text.size()), text) << recorder.Boxes()[0].Text;
+    EXPECT_FALSE(fs::exists(folder / "Test.tsp"));
+    EXPECT_EQ(Lamp(), clRed);
+}
+
+TEST_F(TesterWindow, ALogThatCannotBeWrittenLeavesAPassedTestGreen) {
+    MakeTestFiles();
+    TTestFolder(folder.string()).SaveLog({"an older log"});
+    {
+        testkit::FileSizeLimit full(8);  // the disk is full when the log is written
+        Click(form->btnComp);
+    }
+    EXPECT_EQ(MemoLines().back(), "T1\t\tOK.");
+    EXPECT_EQ(Lamp(), clLime) << "the test passed; only its log failed";
+    ASSERT_EQ(recorder.Boxes().size(), 2u);
+    const std::string logError = "Soubor " + (folder / "Log.txt").string() + " se nepodařilo zapsat: ";
+    EXPECT_EQ(recorder.Boxes()[0].Text.substr(0, logError.size()), logError) << recorder.Boxes()[0].Text;
+    EXPECT_EQ(recorder.Boxes()[0].Kind, TMsgDlgType::mtError);
+    EXPECT_EQ(recorder.Boxes()[1].Text, "Porovnání bylo ukončeno.");
+    EXPECT_EQ(LogFile(), "an older log\r\n") << "the old log stays whole";
+    ExpectIdle();
+}
+
+// Whether the memo shows its last line whole, and whether it has lines
+// above its view (so that showing the last line took scrolling).
+struct MemoView {
+    bool LastLineShown = false;
+    bool Scrolled = false;
+};
+
+MemoView ViewOf(TMemo* memo) {
+    auto* edit = static_cast<QPlainTextEdit*>(memo->Widget());
+    const int newest = memo->Lines()->Count() - 1;
+    const QRect last = edit->cursorRect(QTextCursor(edit->document()->findBlockByNumber(newest)));
+    const QRect first = edit->cursorRect(QTextCursor(edit->document()->firstBlock()));
+    return {edit->viewport()->rect().contains(last), !edit->viewport()->rect().contains(first)};
+}
+
+TEST_F(TesterWindow, TheMemoKeepsItsNewestLineInViewDuringABatch) {
+    TypeInto(form->edVel, "0");
+    TypeInto(form->edPoc, "40");
+    std::vector<std::pair<int, MemoView>> samples;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { samples.push_back({form->Memo->Lines()->Count(), ViewOf(form->Memo)}); });
+    watch.start(0);
+    Click(form->btnDavka);
+    watch.stop();
+    ASSERT_EQ(MemoLines().size(), 4u + 40 + 2);
+    int scrolled = 0;
+    for (const auto& [lines, view] : samples) {
+        EXPECT_TRUE(view.LastLineShown) << "with " << lines << " lines";
+        scrolled += view.Scrolled;
+    }
+    EXPECT_GE(scrolled, 10) << "the memo overflows early in the batch";
+    EXPECT_TRUE(ViewOf(form->Memo).LastLineShown) << "the summary is in view at the end";
+    EXPECT_TRUE(ViewOf(form->Memo).Scrolled);
+}
+
+TEST_F(TesterWindow, ClosingTheWindowEndsTheBatchAndTheLogSaysSo) {
+    MakeTestFiles();
+    QTimer::singleShot(0, [this] { form->Close(); });
+    Click(form->btnDavka);
+    const Lines expected = {"Dávkový test ( kopírování a porovnání )",
+                            "Velikost souboru: 1 MB",
+                            "Počet testů: 5",
+                            "",
+                            "T1\t\tOK.",
+                            "",
+                            "Celkový počet chyb 0.",
+                            "Test byl ukončen zavřením okna po 1 z 5 testů."};
+    EXPECT_EQ(MemoLines(), expected);
+    EXPECT_EQ(LogFile(), LogOf(expected));
+    EXPECT_TRUE(recorder.Boxes().empty()) << "no box waits on a closed window";
+    EXPECT_FALSE(form->Visible());
+    ExpectIdle();
+
+    // Shown again, the window runs a whole batch as before.
+    form->Show();
+    Click(form->btnDavka);
+    EXPECT_EQ(MemoLines().back(), "Celkový počet chyb 0.");
+    EXPECT_EQ(Messages(), Lines{"Dávkový test byl ukončen."});
 }
 
 }  // namespace

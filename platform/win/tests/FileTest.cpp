@@ -1,10 +1,14 @@
 #include "Cp1250.h"
+#include "ScopedEnv.h"
 #include "TempDir.h"
 #include "WinError.h"
 #include "WinFile.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
+#include <new>
+#include <random>
 
 namespace {
 
@@ -160,6 +164,83 @@ TEST_F(FileTest, NamesAreWindows1250) {
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / text::Cp1250ToUtf8(name)));
     EXPECT_TRUE(DeleteFile(Name(name)));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / text::Cp1250ToUtf8(name)));
+}
+
+// A buffer that suits transfers past the cache.
+struct AlignedDelete {
+    void operator()(char* bytes) const { ::operator delete[](bytes, std::align_val_t{NoBufferingAlignment}); }
+};
+std::unique_ptr<char[], AlignedDelete> Aligned(std::size_t size) {
+    return std::unique_ptr<char[], AlignedDelete>(
+        static_cast<char*>(::operator new[](size, std::align_val_t{NoBufferingAlignment})));
+}
+
+// Requests that suit a direct transfer and requests that do not, mixed on
+// one handle, with direct transfers allowed and turned off.
+TEST_F(FileTest, UnbufferedHandlesTakeAnyRequest) {
+    std::mt19937 generator(7);
+    std::string data(3 * NoBufferingAlignment + 1000, '\0');
+    for (char& c : data)
+        c = static_cast<char>(generator());
+    for (const char* setting : {"1", "0"}) {
+        testkit::ScopedEnv directIo("KEL_DIRECT_IO", setting);
+        const std::string name = Name(std::string("unbuffered") + setting);
+        HANDLE file = CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_FLAG_NO_BUFFERING);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << setting;
+        auto buffer = Aligned(data.size() + NoBufferingAlignment);
+        std::copy(data.begin(), data.end(), buffer.get());
+        DWORD done = 0;
+        // Two whole sectors, then the rest from an odd place of the buffer.
+        ASSERT_TRUE(WriteFile(file, buffer.get(), 2 * NoBufferingAlignment, done)) << setting;
+        ASSERT_TRUE(WriteFile(file, buffer.get() + 2 * NoBufferingAlignment, data.size() - 2 * NoBufferingAlignment,
+                              done))
+            << setting;
+        ASSERT_TRUE(FlushFileBuffers(file)) << setting;
+        EXPECT_EQ(testkit::ReadFile(name), data) << setting;
+
+        const struct {
+            std::int64_t At;
+            DWORD Size;
+        } reads[] = {{0, NoBufferingAlignment}, {NoBufferingAlignment, 2 * NoBufferingAlignment},
+                     {5, 700}, {NoBufferingAlignment - 10, 20}, {2 * NoBufferingAlignment, 2 * NoBufferingAlignment}};
+        for (const auto& r : reads) {
+            std::fill(buffer.get(), buffer.get() + data.size(), '\0');
+            ASSERT_TRUE(SetFilePointerEx(file, r.At, nullptr, FILE_BEGIN));
+            ASSERT_TRUE(ReadFile(file, buffer.get(), r.Size, done)) << setting << " at " << r.At;
+            const std::size_t expected = std::min<std::size_t>(r.Size, data.size() - r.At);
+            EXPECT_EQ(done, expected) << setting << " at " << r.At;
+            EXPECT_EQ(std::string(buffer.get(), done), data.substr(r.At, expected)) << setting << " at " << r.At;
+        }
+        ASSERT_TRUE(CloseHandle(file));
+    }
+}
+
+TEST_F(FileTest, MoveReplacesInOneStep) {
+    testkit::WriteFile(dir.File("new.log"), "new");
+    testkit::WriteFile(dir.File("old.log"), "old");
+    EXPECT_FALSE(MoveFileEx(Name("new.log"), Name("old.log"), 0));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(testkit::ReadFile(dir.File("old.log")), "old");
+    EXPECT_TRUE(MoveFileEx(Name("new.log"), Name("old.log"), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    EXPECT_EQ(testkit::ReadFile(dir.File("old.log")), "new");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("new.log")));
+
+    std::filesystem::create_directory(dir.File("folder"));
+    testkit::WriteFile(dir.File("file"), "x");
+    const struct {
+        const char* From;
+        const char* To;
+        DWORD Error;
+    } refused[] = {
+        {"missing", "target", ERROR_FILE_NOT_FOUND},
+        {"file", "folder", ERROR_ACCESS_DENIED},
+        {"file", "no/such/target", ERROR_PATH_NOT_FOUND},
+    };
+    for (const auto& r : refused) {
+        EXPECT_FALSE(MoveFileEx(Name(r.From), Name(r.To), MOVEFILE_REPLACE_EXISTING)) << r.From << " " << r.To;
+        EXPECT_EQ(GetLastError(), r.Error) << r.From << " " << r.To;
+    }
+    EXPECT_EQ(testkit::ReadFile(dir.File("file")), "x");
 }
 
 }  // namespace

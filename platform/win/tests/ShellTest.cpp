@@ -43,7 +43,7 @@ std::string RandomBytes(std::size_t size) {
 
 TEST_F(ShellTest, CopiesEveryByteAndReplacesTheTarget) {
     // Larger than one copy block and not a multiple of it.
-    const std::string data = RandomBytes((3 << 20) + 123);
+    const std::string data = RandomBytes((17 << 20) + 123);
     testkit::WriteFile(dir.File("Test.tsp"), data);
     testkit::WriteFile(dir.File("Test_.tsp"), "an older and different copy");
     EXPECT_EQ(Run(FO_COPY, Name("Test.tsp"), Name("Test_.tsp"), FOF_NOCONFIRMATION | FOF_ALLOWUNDO), 0);
