@@ -27,6 +27,8 @@ struct MediumPath {
     std::optional<std::string> DirectIo;  // the KEL_DIRECT_IO setting
 };
 
+void PrintTo(const MediumPath& path, std::ostream* out) { *out << path.Name; }
+
 const MediumPath mediumPaths[] = {{"Direct", std::nullopt}, {"DropPages", "0"}};
 
 std::string PathName(const ::testing::TestParamInfo<MediumPath>& info) { return info.param.Name; }
