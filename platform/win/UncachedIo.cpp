@@ -49,6 +49,20 @@ ssize_t ThroughCache(int fd, F&& transfer) {
     return result;
 }
 
+// One read or write: directly where it may, else through the cache.
+template <class F>
+ssize_t Transfer(int fd, const void* buffer, std::size_t size, F&& transfer) {
+    if (!IsUncached(fd))
+        return transfer();
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_DIRECT) && Aligned(fd, buffer, size)) {
+        const ssize_t done = transfer();
+        if (done >= 0 || errno != EINVAL)
+            return done;
+    }
+    return ThroughCache(fd, transfer);
+}
+
 }  // namespace
 
 int OpenUncached(const std::string& localName, int flags, mode_t mode) {
@@ -80,27 +94,11 @@ void ForgetUncached(int fd) {
 }
 
 ssize_t ReadAtPosition(int fd, void* buffer, std::size_t size) {
-    if (!IsUncached(fd))
-        return ::read(fd, buffer, size);
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0 && (flags & O_DIRECT) && Aligned(fd, buffer, size)) {
-        const ssize_t got = ::read(fd, buffer, size);
-        if (got >= 0 || errno != EINVAL)
-            return got;
-    }
-    return ThroughCache(fd, [&] { return ::read(fd, buffer, size); });
+    return Transfer(fd, buffer, size, [&] { return ::read(fd, buffer, size); });
 }
 
 ssize_t WriteAtPosition(int fd, const void* buffer, std::size_t size) {
-    if (!IsUncached(fd))
-        return ::write(fd, buffer, size);
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0 && (flags & O_DIRECT) && Aligned(fd, buffer, size)) {
-        const ssize_t put = ::write(fd, buffer, size);
-        if (put >= 0 || errno != EINVAL)
-            return put;
-    }
-    return ThroughCache(fd, [&] { return ::write(fd, buffer, size); });
+    return Transfer(fd, buffer, size, [&] { return ::write(fd, buffer, size); });
 }
 
 bool Flush(int fd) {

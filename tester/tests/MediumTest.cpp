@@ -136,7 +136,8 @@ TEST(FullDiskTest, ASizeBeyondTheFreeSpaceIsRefusedBeforeWriting) {
 INSTANTIATE_TEST_SUITE_P(Tester, LoopMediumTest, ::testing::ValuesIn(mediumPaths), PathName);
 
 // On a plain folder of the machine's disk.
-class FolderMediumTest : public ::testing::TestWithParam<MediumPath> {
+template <class Base>
+class PlainFolder : public Base {
 protected:
     void SetUp() override {
         if (GetDriveType(dir.Path().string()) == DRIVE_RAMDISK)
@@ -146,8 +147,12 @@ protected:
     fs::path TestFile() const { return dir.File(TestFileName); }
     fs::path CopyFile() const { return dir.File(CopyFileName); }
 
-    testkit::ScopedEnv directIo{"KEL_DIRECT_IO", GetParam().DirectIo};
     testkit::TempDir dir;
+};
+
+class FolderMediumTest : public PlainFolder<::testing::TestWithParam<MediumPath>> {
+protected:
+    testkit::ScopedEnv directIo{"KEL_DIRECT_IO", GetParam().DirectIo};
 };
 
 TEST_P(FolderMediumTest, CreatedAndCopiedFilesLeaveNothingInTheCache) {
@@ -162,18 +167,9 @@ TEST_P(FolderMediumTest, CreatedAndCopiedFilesLeaveNothingInTheCache) {
 
 INSTANTIATE_TEST_SUITE_P(Tester, FolderMediumTest, ::testing::ValuesIn(mediumPaths), PathName);
 
-class DropPagesTest : public ::testing::Test {
+class DropPagesTest : public PlainFolder<::testing::Test> {
 protected:
-    void SetUp() override {
-        if (GetDriveType(dir.Path().string()) == DRIVE_RAMDISK)
-            GTEST_SKIP() << "the temporary folder is in memory, where the cache is the medium";
-    }
-    TTestFolder Folder() const { return TTestFolder(dir.Path().string()); }
-    fs::path TestFile() const { return dir.File(TestFileName); }
-    fs::path CopyFile() const { return dir.File(CopyFileName); }
-
     testkit::ScopedEnv directIo{"KEL_DIRECT_IO", "0"};
-    testkit::TempDir dir;
 };
 
 TEST_F(DropPagesTest, CompareReadsEachBlockAfterTheCacheLetItGo) {

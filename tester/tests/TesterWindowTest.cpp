@@ -78,6 +78,17 @@ protected:
                                                             form->btnStop})
             EXPECT_TRUE(c->Enabled()) << c->Name();
     }
+    // The memo of a batch of 5 at 1 MB that ended after its first test.
+    static Lines BatchEndedAfterTheFirstTest(const std::string& how) {
+        return {"Dávkový test ( kopírování a porovnání )",
+                "Velikost souboru: 1 MB",
+                "Počet testů: 5",
+                "",
+                "T1\t\tOK.",
+                "",
+                "Celkový počet chyb 0.",
+                how};
+    }
     // Test file and copy as the window makes them.
     void MakeTestFiles() {
         TTestFolder files(folder.string());
@@ -238,14 +249,7 @@ TEST_F(TesterWindow, StopEndsABatchAfterTheCurrentTest) {
     // STOP is clicked while the first test runs its compare.
     QTimer::singleShot(0, [this] { Click(form->btnStop); });
     Click(form->btnDavka);
-    const Lines expected = {"Dávkový test ( kopírování a porovnání )",
-                            "Velikost souboru: 1 MB",
-                            "Počet testů: 5",
-                            "",
-                            "T1\t\tOK.",
-                            "",
-                            "Celkový počet chyb 0.",
-                            "Test byl přerušen tlačítkem STOP po 1 z 5 testů."};
+    const Lines expected = BatchEndedAfterTheFirstTest("Test byl přerušen tlačítkem STOP po 1 z 5 testů.");
     EXPECT_EQ(MemoLines(), expected);
     EXPECT_EQ(LogFile(), LogOf(expected));
     EXPECT_EQ(Lamp(), clRed) << "a stopped batch did not pass";
@@ -473,14 +477,7 @@ TEST_F(TesterWindow, ClosingTheWindowEndsTheBatchAndTheLogSaysSo) {
     MakeTestFiles();
     QTimer::singleShot(0, [this] { form->Close(); });
     Click(form->btnDavka);
-    const Lines expected = {"Dávkový test ( kopírování a porovnání )",
-                            "Velikost souboru: 1 MB",
-                            "Počet testů: 5",
-                            "",
-                            "T1\t\tOK.",
-                            "",
-                            "Celkový počet chyb 0.",
-                            "Test byl ukončen zavřením okna po 1 z 5 testů."};
+    const Lines expected = BatchEndedAfterTheFirstTest("Test byl ukončen zavřením okna po 1 z 5 testů.");
     EXPECT_EQ(MemoLines(), expected);
     EXPECT_EQ(LogFile(), LogOf(expected));
     EXPECT_TRUE(recorder.Boxes().empty()) << "no box waits on a closed window";
