@@ -1,0 +1,405 @@
+// Selects: their tables, SELECT ... INTO, ROWID, the (+) outer joins, the
+// Czech order of ORDER BY and the select list as the caller sees it.
+
+#include "SbDialect_p.h"
+
+#include "SbText.h"
+
+#include <algorithm>
+#include <set>
+
+namespace sb::dialect {
+
+void Translator::SelectInto(std::size_t select) {
+    std::size_t into = FindKw(t_, select + 1, t_.size(), {"INTO", "FROM"});
+    if (!IsKw(t_, into, "INTO"))
+        return;
+    std::size_t from = FindKw(t_, into + 1, t_.size(), {"FROM"});
+    for (std::size_t i = into + 1; i < from; ++i) {
+        if (t_[i].kind == Tk::Bind)
+            r_.into.push_back(Upper(t_[i].text));
+        else if (!IsOp(t_, i, ","))
+            Fail("INTO expects bind variables", t_[i].src);
+    }
+    t_.erase(t_.begin() + static_cast<long>(into), t_.begin() + static_cast<long>(from));
+}
+
+std::size_t Translator::ClauseEnd(std::size_t from) const {
+    return FindKw(t_, from, t_.size(),
+                  {"WHERE", "GROUP", "HAVING", "ORDER", "UNION", "INTERSECT", "EXCEPT", "FOR", "LIMIT", "SET",
+                   "VALUES", "SELECT"});
+}
+
+void Translator::CollectTables(std::size_t from, std::size_t end) {
+    static const std::set<std::string> notAlias = {"ON", "LEFT", "RIGHT", "INNER", "OUTER", "JOIN", "CROSS",
+                                                   "NATURAL", "USING", "WHERE", "SET", "FULL"};
+    // The alias after a table or subquery ending at i; answers the last token used.
+    auto alias = [&](std::size_t i, std::string& out) {
+        std::size_t a = i + 1;
+        if (IsKw(t_, a, "AS"))
+            ++a;
+        if (a < end && t_[a].kind == Tk::Ident && !notAlias.count(t_[a].up)) {
+            out = t_[a].up;
+            return a;
+        }
+        return i;
+    };
+    bool expectName = true;
+    for (std::size_t i = from; i < end; ++i) {
+        if (IsOp(t_, i, "(")) {
+            std::size_t close = Close(t_, i);
+            if (close >= end)
+                return;
+            if (expectName) {
+                TableRef ref;
+                i = alias(close, ref.alias);
+                tables_.push_back(ref);
+                expectName = false;
+            } else {
+                i = close;
+            }
+            continue;
+        }
+        if (IsOp(t_, i, ",") || IsKw(t_, i, "JOIN")) {
+            expectName = true;
+            continue;
+        }
+        if (expectName && (t_[i].kind == Tk::Ident || t_[i].kind == Tk::QuotedIdent)) {
+            TableRef ref;
+            ref.name = t_[i].kind == Tk::Ident ? t_[i].up : Upper(t_[i].text);
+            i = alias(i, ref.alias);
+            tables_.push_back(ref);
+            r_.tables.push_back(ref.name);
+        }
+        expectName = false;
+    }
+}
+
+std::string Translator::TableOf(const std::string& qualifier) const {
+    for (const TableRef& ref : tables_)
+        if (ref.alias == qualifier || (ref.alias.empty() && ref.name == qualifier) || ref.name == qualifier)
+            return ref.name;
+    return qualifier;
+}
+
+std::string Translator::ColumnType(const Token* qualifier, const Token& column) {
+    if (column.kind != Tk::Ident && column.kind != Tk::QuotedIdent)
+        return "";
+    std::string name = column.kind == Tk::Ident ? column.up : Upper(column.text);
+    auto find = [&](const std::string& table) -> std::string {
+        for (const auto& [col, type] : schema_.TableColumns(table))
+            if (col == name)
+                return type.empty() ? std::string(" ") : type;
+        return "";
+    };
+    if (qualifier)
+        return find(TableOf(qualifier->up));
+    for (const TableRef& ref : tables_)
+        if (!ref.name.empty()) {
+            std::string type = find(ref.name);
+            if (!type.empty())
+                return type;
+        }
+    return "";
+}
+
+std::string Translator::RowHash(const std::string& qualifier, const std::string& table) {
+    std::string out = "kel_rowhash(";
+    bool first = true;
+    for (const auto& [col, type] : schema_.TableColumns(table)) {
+        (void)type;
+        if (!first)
+            out += ", ";
+        out += qualifier + "." + QuoteName(ToUtf8(col));
+        first = false;
+    }
+    if (first)
+        Fail("ROWID of an unknown table " + table, 0);
+    return out + ")";
+}
+
+void Translator::RowIdItems(std::size_t itemsFrom, std::size_t itemsEnd) {
+    auto items = SplitCommas(t_, itemsFrom, itemsEnd);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        auto [s, e] = *it;
+        std::size_t col = s;
+        std::string qualifier;
+        if (e - s >= 3 && t_[s].kind == Tk::Ident && IsOp(t_, s + 1, ".") && IsKw(t_, s + 2, "ROWID")) {
+            qualifier = t_[s].text;
+            col = s + 2;
+        } else if (!IsKw(t_, s, "ROWID")) {
+            continue;
+        }
+        bool alias = col + 1 < e;
+        std::string table;
+        if (qualifier.empty()) {
+            if (tables_.empty() || tables_.front().name.empty())
+                continue;
+            table = tables_.front().name;
+            qualifier = tables_.front().alias.empty() ? tables_.front().name : tables_.front().alias;
+        } else {
+            table = TableOf(Upper(qualifier));
+        }
+        std::string q = ToUtf8(qualifier);
+        std::string text = "kel_rowid(" + q + ".rowid, " + RowHash(q, table) + ")";
+        if (!alias)
+            text += " AS ROWID";
+        Token tok = Opaque(text, t_[s].src, t_[s].space);
+        t_.erase(t_.begin() + static_cast<long>(s), t_.begin() + static_cast<long>(col) + 1);
+        t_.insert(t_.begin() + static_cast<long>(s), tok);
+    }
+}
+
+void Translator::RowIdConditions(std::size_t from, std::size_t end, const std::string& qualifier) {
+    for (std::size_t i = from; i < end && i < t_.size(); ++i) {
+        std::size_t s = i, col = i;
+        std::string q = qualifier;
+        if (t_[i].kind == Tk::Ident && IsOp(t_, i + 1, ".") && IsKw(t_, i + 2, "ROWID")) {
+            q = t_[i].text;
+            col = i + 2;
+        } else if (!IsKw(t_, i, "ROWID") || (i > 0 && IsOp(t_, i - 1, "."))) {
+            continue;
+        }
+        std::size_t valueAt;
+        std::size_t e;
+        if (IsOp(t_, col + 1, "=") && col + 2 < t_.size()) {
+            valueAt = col + 2;
+            e = col + 3;
+        } else if (s >= 2 && IsOp(t_, s - 1, "=")) {
+            valueAt = s - 2;
+            e = col + 1;
+            s = s - 2;
+        } else {
+            continue;
+        }
+        const Token& value = t_[valueAt];
+        if (value.kind != Tk::String && value.kind != Tk::Opaque)
+            continue;
+        std::string table = TableOf(Upper(q));
+        std::string uq = ToUtf8(q);
+        std::string v = value.kind == Tk::String ? Emit(t_, valueAt, valueAt + 1, nullptr) : value.text;
+        std::string text = "(" + uq + ".rowid = kel_rowid_id(" + v + ") AND kel_rowcheck(" + RowHash(uq, table) +
+                           ", " + v + "))";
+        Token tok = Opaque(text, t_[s].src, t_[s].space);
+        t_.erase(t_.begin() + static_cast<long>(s), t_.begin() + static_cast<long>(e));
+        t_.insert(t_.begin() + static_cast<long>(s), tok);
+        end -= e - s - 1;
+        r_.rowidCondition = true;
+        i = s;
+    }
+}
+
+void Translator::OuterJoins(std::size_t from, std::size_t fromEnd, std::size_t where, std::size_t whereEnd) {
+    // Conjuncts of the WHERE clause.
+    std::vector<std::pair<std::size_t, std::size_t>> conjuncts;
+    int depth = 0;
+    bool between = false;
+    std::size_t start = where + 1;
+    bool any = false;
+    for (std::size_t i = where + 1; i < whereEnd; ++i) {
+        if (IsOp(t_, i, "(") && IsOp(t_, i + 1, "+") && IsOp(t_, i + 2, ")") && depth == 0)
+            any = true;
+        if (IsOp(t_, i, "("))
+            ++depth;
+        else if (IsOp(t_, i, ")"))
+            --depth;
+        else if (depth == 0 && IsKw(t_, i, "BETWEEN"))
+            between = true;
+        else if (depth == 0 && IsKw(t_, i, "AND")) {
+            if (between) {
+                between = false;
+                continue;
+            }
+            conjuncts.emplace_back(start, i);
+            start = i + 1;
+        } else if (depth == 0 && IsKw(t_, i, "OR")) {
+            if (any)
+                Fail("(+) inside OR", t_[i].src);
+            return;
+        }
+    }
+    if (!any)
+        return;
+    conjuncts.emplace_back(start, whereEnd);
+    // The FROM clause must be a plain list of tables.
+    auto items = SplitCommas(t_, from + 1, fromEnd);
+    struct Item {
+        std::pair<std::size_t, std::size_t> range;
+        std::string name, alias;
+        std::vector<std::pair<std::size_t, std::size_t>> on;
+    };
+    std::vector<Item> list;
+    for (auto [s, e] : items) {
+        if (e - s < 1 || e - s > 3 || t_[s].kind != Tk::Ident)
+            Fail("(+) needs a plain list of tables", t_[s].src);
+        Item item;
+        item.range = {s, e};
+        item.name = t_[s].up;
+        item.alias = e - s >= 2 ? t_[e - 1].up : "";
+        list.push_back(item);
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> keep;
+    for (auto [s, e] : conjuncts) {
+        std::size_t mark = e;
+        for (std::size_t i = s; i + 2 < e + 1 && i + 2 < t_.size(); ++i)
+            if (IsOp(t_, i, "(") && IsOp(t_, i + 1, "+") && IsOp(t_, i + 2, ")"))
+                mark = i;
+        if (mark == e) {
+            keep.emplace_back(s, e);
+            continue;
+        }
+        // The column before (+) names the optional table.
+        if (mark == s || (t_[mark - 1].kind != Tk::Ident && t_[mark - 1].kind != Tk::QuotedIdent))
+            Fail("(+) must follow a column", t_[mark].src);
+        std::string table;
+        if (mark >= s + 3 && IsOp(t_, mark - 2, ".")) {
+            table = TableOf(t_[mark - 3].up);
+        } else {
+            const Token& col = t_[mark - 1];
+            std::string name = col.kind == Tk::Ident ? col.up : Upper(col.text);
+            for (const Item& item : list)
+                for (const auto& [c, type] : schema_.TableColumns(item.name)) {
+                    (void)type;
+                    if (c == name && table.empty())
+                        table = item.name;
+                }
+        }
+        auto target = std::find_if(list.begin(), list.end(), [&](const Item& item) { return item.name == table; });
+        if (target == list.end())
+            Fail("(+) names no table of the FROM clause", t_[mark].src);
+        // The condition without its marker.
+        std::pair<std::size_t, std::size_t> cond{s, e};
+        target->on.push_back(cond);
+        t_[mark].kind = Tk::Opaque;
+        t_[mark].text.clear();
+        t_[mark + 1].kind = Tk::Opaque;
+        t_[mark + 1].text.clear();
+        t_[mark + 2].kind = Tk::Opaque;
+        t_[mark + 2].text.clear();
+    }
+    // New FROM and WHERE text.
+    std::string fromText = " FROM ";
+    bool first = true;
+    for (const Item& item : list)
+        if (item.on.empty()) {
+            fromText += (first ? "" : ", ") + Emit(t_, item.range.first, item.range.second, nullptr);
+            first = false;
+        }
+    if (first)
+        Fail("(+) on every table", t_[from].src);
+    for (const Item& item : list)
+        if (!item.on.empty()) {
+            fromText += " LEFT JOIN " + Emit(t_, item.range.first, item.range.second, nullptr) + " ON ";
+            for (std::size_t k = 0; k < item.on.size(); ++k)
+                fromText += (k ? " AND (" : "(") + Emit(t_, item.on[k].first, item.on[k].second, nullptr) + ")";
+        }
+    std::string whereText;
+    for (std::size_t k = 0; k < keep.size(); ++k)
+        whereText += (k ? " AND " : " WHERE ") + Emit(t_, keep[k].first, keep[k].second, nullptr);
+    int fromSrc = t_[from].src, whereSrc = t_[where].src;
+    Tokens replaced;
+    replaced.insert(replaced.end(), t_.begin(), t_.begin() + static_cast<long>(from));
+    replaced.push_back(Opaque(fromText, fromSrc, false));
+    if (!whereText.empty())
+        replaced.push_back(Opaque(whereText, whereSrc, false));
+    replaced.insert(replaced.end(), t_.begin() + static_cast<long>(whereEnd), t_.end());
+    t_ = std::move(replaced);
+}
+
+void Translator::OrderBy(std::size_t order) {
+    if (!IsKw(t_, order + 1, "BY"))
+        return;
+    std::size_t end = FindKw(t_, order + 2, t_.size(), {"LIMIT", "FOR", "OFFSET"});
+    auto items = SplitCommas(t_, order + 2, end);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        auto [s, e] = *it;
+        std::size_t at = e;
+        while (at > s && (IsKw(t_, at - 1, "ASC") || IsKw(t_, at - 1, "DESC") || IsKw(t_, at - 1, "FIRST") ||
+                          IsKw(t_, at - 1, "LAST") || IsKw(t_, at - 1, "NULLS")))
+            --at;
+        bool hasCollate = false;
+        for (std::size_t i = s; i < e; ++i)
+            hasCollate = hasCollate || IsKw(t_, i, "COLLATE");
+        if (at == s || hasCollate)
+            continue;
+        t_.insert(t_.begin() + static_cast<long>(at), Opaque("COLLATE KELCZ", t_[at - 1].src, true));
+    }
+}
+
+void Translator::Items(std::size_t select) {
+    std::size_t s = select + 1;
+    if (IsKw(t_, s, "DISTINCT") || IsKw(t_, s, "ALL"))
+        ++s;
+    std::size_t e = FindKw(t_, s, t_.size(), {"FROM"});
+    if (r_.hiddenRowid)
+        --e;  // the row number is no item of the caller's
+    for (auto [a, b] : SplitCommas(t_, s, e)) {
+        SelectItem item;
+        std::size_t exprEnd = b;
+        if (b - a >= 2 && IsKw(t_, b - 2, "AS")) {
+            item.name = t_[b - 1].kind == Tk::Ident ? t_[b - 1].up : t_[b - 1].text;
+            exprEnd = b - 2;
+        } else if (b - a >= 2 && (t_[b - 1].kind == Tk::Ident || t_[b - 1].kind == Tk::QuotedIdent) &&
+                   !IsKeyword(t_[b - 1]) && EndsOperand(t_[b - 2]) && !IsOp(t_, b - 2, ".")) {
+            item.name = t_[b - 1].kind == Tk::Ident ? t_[b - 1].up : t_[b - 1].text;
+            exprEnd = b - 1;
+        }
+        if (IsOp(t_, exprEnd - 1, "*")) {
+            item.star = exprEnd - a == 1 || (exprEnd - a == 3 && IsOp(t_, a + 1, "."));
+        }
+        if (item.name.empty() && !item.star) {
+            bool plain = exprEnd - a == 1 || (exprEnd - a == 3 && IsOp(t_, a + 1, "."));
+            if (!plain) {
+                int from = t_[a].src;
+                int to = exprEnd < t_.size() ? t_[exprEnd].src : static_cast<int>(sql_.size());
+                std::string text = sql_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+                while (!text.empty() && (text.back() == ' ' || text.back() == ','))
+                    text.pop_back();
+                item.name = Upper(text);
+            }
+        }
+        if (!item.star)
+            item.declType = InferType(a, exprEnd);
+        r_.items.push_back(item);
+    }
+}
+
+void Translator::Select(std::size_t select) {
+    std::size_t from = FindKw(t_, select + 1, t_.size(), {"FROM"});
+    if (from < t_.size()) {
+        std::size_t fromEnd = ClauseEnd(from + 1);
+        CollectTables(from + 1, fromEnd);
+    }
+    // FOR UPDATE [OF ...] locks rows on SQLBase; SQLite's writer lock covers it.
+    std::size_t forAt = FindKw(t_, select, t_.size(), {"FOR"});
+    if (forAt < t_.size() && IsKw(t_, forAt + 1, "UPDATE"))
+        t_.erase(t_.begin() + static_cast<long>(forAt), t_.end());
+    RowIdItems(select + 1, FindKw(t_, select + 1, t_.size(), {"FROM"}));
+    from = FindKw(t_, select + 1, t_.size(), {"FROM"});
+    if (from < t_.size()) {
+        std::size_t where = FindKw(t_, from + 1, t_.size(), {"WHERE"});
+        if (where < t_.size()) {
+            std::size_t whereEnd = FindKw(t_, where + 1, t_.size(), {"GROUP", "HAVING", "ORDER", "UNION",
+                                                                     "INTERSECT", "EXCEPT", "LIMIT"});
+            std::string q = tables_.empty() ? "" : (tables_.front().alias.empty() ? tables_.front().name : tables_.front().alias);
+            RowIdConditions(where + 1, whereEnd, q);
+            whereEnd = FindKw(t_, where + 1, t_.size(), {"GROUP", "HAVING", "ORDER", "UNION", "INTERSECT",
+                                                        "EXCEPT", "LIMIT"});
+            OuterJoins(from, where, where, whereEnd);
+        }
+    }
+    std::size_t order = FindKw(t_, select + 1, t_.size(), {"ORDER"});
+    if (order < t_.size())
+        OrderBy(order);
+    bool plain = tables_.size() == 1 && !tables_.front().name.empty() && !IsKw(t_, select + 1, "DISTINCT") &&
+                 FindKw(t_, select + 1, t_.size(), {"GROUP", "UNION", "INTERSECT", "EXCEPT"}) == t_.size();
+    from = FindKw(t_, select + 1, t_.size(), {"FROM"});
+    if (rowNumbers_ && plain && from < t_.size()) {
+        const TableRef& table = tables_.front();
+        std::string q = ToUtf8(table.alias.empty() ? table.name : table.alias);
+        t_.insert(t_.begin() + static_cast<long>(from), Opaque(", " + q + ".rowid", t_[from].src, false));
+        r_.hiddenRowid = true;
+    }
+}
+
+}  // namespace sb::dialect
