@@ -106,20 +106,26 @@ void Database::CheckSchema() {
     }
 }
 
-void Database::BeginWrite(Cursor* by) {
+bool Database::BeginWrite() {
     if (transaction_)
-        return;
+        return false;
     // Running selects keep the rows they had; the write lock then starts
     // from the newest state of the file.
     for (Cursor* c : cursors)
         c->Drain();
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        SbError e = MapSqliteError(db_, rc, StatementKind::Other);
-        (void)by;
-        throw e;
-    }
+    if (rc != SQLITE_OK)
+        throw MapSqliteError(db_, rc, StatementKind::Other);
     transaction_ = true;
+    return true;
+}
+
+void Database::AbandonTransaction() {
+    if (!transaction_)
+        return;
+    // A failing ROLLBACK leaves SQLite without a transaction as well.
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    transaction_ = !sqlite3_get_autocommit(db_);
 }
 
 void Database::EndTransaction(bool commit) {

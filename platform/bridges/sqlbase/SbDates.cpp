@@ -237,7 +237,10 @@ DateKind ParseAny(std::string_view text, DateParts& p) {
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
     if (ec != std::errc() || end != t.data() + t.size() || t.empty() || std::fabs(value) > 3e6)
         return DateKind::None;
-    p = FromDayNumber(value);
+    DateParts day = FromDayNumber(value);
+    if (!ValidDate(day.year, day.month, day.day))
+        return DateKind::None;
+    p = day;
     return value == std::trunc(value) ? DateKind::Date : DateKind::DateTime;
 }
 

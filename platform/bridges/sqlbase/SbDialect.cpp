@@ -99,8 +99,13 @@ Translation Translator::Run() {
     default:
         break;
     }
-    if (r_.command != Command::Create)
-        DateArithmetic();
+    if (r_.command != Command::Create) {
+        InnerTables();
+        Divisions();
+        Arithmetic();
+        DecimalAggregates();
+        StoreValues();
+    }
     if (r_.command == Command::Select && IsKw(t_, 0, "SELECT"))
         Items(0);
     r_.sql = Emit(t_, 0, t_.size(), &r_.positions);

@@ -4,12 +4,47 @@
 
 #include "SbText.h"
 
+#include <algorithm>
 #include <set>
 
 namespace sb::dialect {
+namespace {
+
+// The values a column of a type may hold, as SQLite checks them, so that a
+// row written by any statement (or by another program) keeps to its type.
+// Only built-in functions, so that SQLite's own tools write these tables too.
+std::string TypeCheck(const std::string& type, const std::string& c) {
+    ValueType v = ValueTypeOfDecl(type);
+    switch (v.date) {
+    case DateKind::Date:
+        return "CHECK(" + c + " IS NULL OR date(" + c + ", '+0 days') IS " + c + ")";
+    case DateKind::Time:
+        return "CHECK(" + c + " IS NULL OR time(" + c + ", '+0 days') IS " + c + " OR strftime('%H:%M:%f', " + c +
+               ", '+0 days') IS " + c + ")";
+    case DateKind::DateTime:
+        return "CHECK(" + c + " IS NULL OR datetime(" + c + ", '+0 days') IS " + c +
+               " OR strftime('%Y-%m-%d %H:%M:%f', " + c + ", '+0 days') IS " + c + ")";
+    case DateKind::None:
+        break;
+    }
+    switch (v.number) {
+    case ValueType::Integer:
+        if (v.precision == 0)
+            return "CHECK(typeof(" + c + ") IN ('integer', 'null'))";
+        [[fallthrough]];
+    case ValueType::Decimal:
+    case ValueType::Float:
+        return "CHECK(typeof(" + c + ") IN ('integer', 'real', 'null'))";
+    case ValueType::Unknown:
+        break;
+    }
+    return {};
+}
+
+}  // namespace
 
 void Translator::Create() {
-    bool table = IsKw(t_, 1, "TABLE");
+    bool table = IsKw(t_, 0, "CREATE") && IsKw(t_, 1, "TABLE");
     if (!table) {
         // Index options of SQLBase that SQLite has no use for.
         for (std::size_t i = 0; i < t_.size();) {
@@ -95,7 +130,16 @@ void Translator::Create() {
         if (text && IsOp(t_, type + 1, "(") && type + 3 < e && t_[type + 2].kind == Tk::Number && IsOp(t_, type + 3, ")")) {
             std::string check = "CHECK(length(" + QuoteName(ToUtf8(column)) + ") <= " + t_[type + 2].text + ")";
             t_.insert(t_.begin() + static_cast<long>(type) + 4, Opaque(check, t_[type + 3].src, true));
+            continue;
         }
+        std::size_t typeEnd = type + 1;
+        if (IsOp(t_, typeEnd, "("))
+            typeEnd = std::min(Close(t_, typeEnd) + 1, e);
+        else if (IsKw(t_, typeEnd, "PRECISION"))
+            ++typeEnd;
+        std::string check = TypeCheck(Emit(t_, type, typeEnd, nullptr), QuoteName(ToUtf8(column)));
+        if (!check.empty())
+            t_.insert(t_.begin() + static_cast<long>(typeEnd), Opaque(check, t_[typeEnd - 1].src, true));
     }
 }
 

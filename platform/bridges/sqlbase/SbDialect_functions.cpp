@@ -106,7 +106,13 @@ void Translator::Binds() {
         std::string name = Upper(tok.text);
         bool digits = std::all_of(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
         if (digits) {
-            ref.number = std::atoi(name.c_str());
+            // Variables are numbered from 1 within what a number holds.
+            long long number = 0;
+            for (char c : name)
+                number = number > 1000000000000LL ? number : number * 10 + (c - '0');
+            if (number < 1 || number > 2147483647)
+                Fail("proměnná :" + name, tok.src, kBryErrBind);
+            ref.number = static_cast<int>(number);
         } else {
             ref.byName = true;
             ref.name = name;

@@ -17,6 +17,19 @@ namespace sb::dialect {
 
 enum class Tk { Ident, QuotedIdent, String, Number, Literal, Bind, Op, Opaque };
 
+// What arithmetic knows of a value.
+struct ValueType {
+    DateKind date = DateKind::None;
+    enum Number { Unknown, Integer, Decimal, Float } number = Unknown;
+    int scale = 0;      // Decimal: digits after the point
+    int precision = 0;  // Decimal: all digits, 0 unknown
+
+    bool Exact() const { return number == Integer || number == Decimal; }
+};
+
+// The value type a declared SQL type holds.
+ValueType ValueTypeOfDecl(const std::string& declType);
+
 struct Token {
     Tk kind = Tk::Op;
     std::string text;  // Opaque: final UTF-8; others: Windows-1250 as read
@@ -24,6 +37,9 @@ struct Token {
     int src = 0;
     bool space = false;
     DateKind type = DateKind::None;
+    // A function the translation made: what its value is.
+    ValueType::Number number = ValueType::Unknown;
+    int scale = 0;
 };
 
 using Tokens = std::vector<Token>;
@@ -69,14 +85,6 @@ struct FunctionInfo {
 const std::map<std::string, FunctionInfo>& AtFunctions();
 const char* DateDeclType(DateKind kind);
 
-// What arithmetic knows of an operand's value.
-struct ValueType {
-    DateKind date = DateKind::None;
-    enum Number { Unknown, Integer, Decimal, Float } number = Unknown;
-    int scale = 0;      // Decimal: digits after the point
-    int precision = 0;  // Decimal: all digits, 0 unknown
-};
-
 class Translator {
 public:
     Translator(const std::string& sql, SchemaLookup& schema, bool rowNumbers)
@@ -92,6 +100,8 @@ private:
     void Functions();
     void NullComparisons();
     void CollectTables(std::size_t from, std::size_t end);
+    // The tables of every FROM inside the statement's subqueries.
+    void InnerTables();
     std::size_t ClauseEnd(std::size_t from) const;
     void Select(std::size_t select);
     void OuterJoins(std::size_t from, std::size_t fromEnd, std::size_t where, std::size_t whereEnd);
@@ -99,23 +109,38 @@ private:
     void RowIdItems(std::size_t itemsFrom, std::size_t itemsEnd);
     void RowIdConditions(std::size_t from, std::size_t end, const std::string& qualifier);
     void Create();
-    void DateArithmetic();
+    // Arithmetic as SQLBase computes it: division by zero is an error,
+    // dates count in days, decimal amounts are exact to their scale.
+    void Divisions();
+    void Arithmetic();
+    void DecimalAggregates();
+    // Values written into typed columns are converted or refused as the
+    // column's type demands.
+    void StoreValues();
+    void WrapStores(const std::string& table, const std::vector<std::string>& columns,
+                    const std::vector<Range>& values);
     void Items(std::size_t select);
     void LoadUnloadStatement(bool load);
 
     std::string RowHash(const std::string& qualifier, const std::string& table);
     std::string TableOf(const std::string& qualifier) const;
     std::string ColumnType(const Token* qualifier, const Token& column);
-    DateKind OperandType(std::size_t from, std::size_t end);
+    ValueType TypeOf(std::size_t from, std::size_t end);
+    ValueType TypeOfToken(const Token& tok, const Token* qualifier);
     std::string InferType(std::size_t from, std::size_t end);
     std::size_t OperandStart(std::size_t end) const;  // end: last token of the operand
     std::size_t OperandEnd(std::size_t start) const;  // answers one past the operand
+    std::size_t FactorEnd(std::size_t start) const;   // the same without * / % after it
+    // Wraps [from, end) into name( ... [, extra]).
+    void Wrap(std::size_t from, std::size_t end, const std::string& name, const std::string& extra = {});
+    bool IsBoolean(std::size_t from, std::size_t end) const;
 
     const std::string& sql_;
     SchemaLookup& schema_;
     Tokens t_;
     Translation r_;
     std::vector<TableRef> tables_;
+    std::vector<TableRef> innerTables_;  // of subqueries, for the types of their columns
     bool rowNumbers_;
 };
 

@@ -10,18 +10,34 @@
 
 namespace sb::dialect {
 
+// SQLBase takes the INTO list after the select list, after FROM or at the
+// end of the statement.
 void Translator::SelectInto(std::size_t select) {
-    std::size_t into = FindKw(t_, select + 1, t_.size(), {"INTO", "FROM"});
-    if (!IsKw(t_, into, "INTO"))
+    int depth = 0;
+    for (std::size_t into = select + 1; into < t_.size(); ++into) {
+        if (IsOp(t_, into, "("))
+            ++depth;
+        else if (IsOp(t_, into, ")"))
+            --depth;
+        if (depth != 0 || !IsKw(t_, into, "INTO"))
+            continue;
+        std::size_t end = into + 1;
+        while (end < t_.size() && t_[end].kind == Tk::Bind) {
+            r_.into.push_back(Upper(t_[end].text));
+            ++end;
+            if (!IsOp(t_, end, ",") || end + 1 >= t_.size() || t_[end + 1].kind != Tk::Bind)
+                break;
+            ++end;
+        }
+        if (end == into + 1)
+            Fail("INTO očekává proměnné", into + 1 < t_.size() ? t_[into + 1].src : t_[into].src);
+        if (end < t_.size() && end > 0 && IsOp(t_, end, ","))
+            Fail("INTO očekává proměnné", t_[end].src);
+        if (end < t_.size())
+            t_[end].space = t_[end].space || t_[into].space;
+        t_.erase(t_.begin() + static_cast<long>(into), t_.begin() + static_cast<long>(end));
         return;
-    std::size_t from = FindKw(t_, into + 1, t_.size(), {"FROM"});
-    for (std::size_t i = into + 1; i < from; ++i) {
-        if (t_[i].kind == Tk::Bind)
-            r_.into.push_back(Upper(t_[i].text));
-        else if (!IsOp(t_, i, ","))
-            Fail("INTO expects bind variables", t_[i].src);
     }
-    t_.erase(t_.begin() + static_cast<long>(into), t_.begin() + static_cast<long>(from));
 }
 
 std::size_t Translator::ClauseEnd(std::size_t from) const {
@@ -31,6 +47,7 @@ std::size_t Translator::ClauseEnd(std::size_t from) const {
 }
 
 void Translator::CollectTables(std::size_t from, std::size_t end) {
+    end = std::min(end, t_.size());
     static const std::set<std::string> notAlias = {"ON", "LEFT", "RIGHT", "INNER", "OUTER", "JOIN", "CROSS",
                                                    "NATURAL", "USING", "WHERE", "SET", "FULL"};
     // The alias after a table or subquery ending at i; answers the last token used.
@@ -75,10 +92,37 @@ void Translator::CollectTables(std::size_t from, std::size_t end) {
     }
 }
 
+void Translator::InnerTables() {
+    std::vector<TableRef> outer;
+    outer.swap(tables_);
+    std::vector<std::string> named = r_.tables;
+    int depth = 0;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+        if (IsOp(t_, i, "("))
+            ++depth;
+        else if (IsOp(t_, i, ")"))
+            --depth;
+        else if (depth > 0 && IsKw(t_, i, "FROM")) {
+            std::size_t close = i;
+            for (int inner = 0; close < t_.size(); ++close) {
+                if (IsOp(t_, close, "("))
+                    ++inner;
+                else if (IsOp(t_, close, ")") && inner-- == 0)
+                    break;
+            }
+            CollectTables(i + 1, std::min(ClauseEnd(i + 1), close));
+        }
+    }
+    innerTables_.swap(tables_);
+    tables_.swap(outer);
+    r_.tables = named;
+}
+
 std::string Translator::TableOf(const std::string& qualifier) const {
-    for (const TableRef& ref : tables_)
-        if (ref.alias == qualifier || (ref.alias.empty() && ref.name == qualifier) || ref.name == qualifier)
-            return ref.name;
+    for (const auto* list : {&tables_, &innerTables_})
+        for (const TableRef& ref : *list)
+            if (ref.alias == qualifier || (ref.alias.empty() && ref.name == qualifier) || ref.name == qualifier)
+                return ref.name;
     return qualifier;
 }
 
@@ -94,12 +138,13 @@ std::string Translator::ColumnType(const Token* qualifier, const Token& column) 
     };
     if (qualifier)
         return find(TableOf(qualifier->up));
-    for (const TableRef& ref : tables_)
-        if (!ref.name.empty()) {
-            std::string type = find(ref.name);
-            if (!type.empty())
-                return type;
-        }
+    for (const auto* list : {&tables_, &innerTables_})
+        for (const TableRef& ref : *list)
+            if (!ref.name.empty()) {
+                std::string type = find(ref.name);
+                if (!type.empty())
+                    return type;
+            }
     return "";
 }
 
@@ -333,7 +378,11 @@ void Translator::Items(std::size_t select) {
     std::size_t e = FindKw(t_, s, t_.size(), {"FROM"});
     if (r_.hiddenRowid)
         --e;  // the row number is no item of the caller's
-    for (auto [a, b] : SplitCommas(t_, s, e)) {
+    auto ranges = SplitCommas(t_, s, e);
+    std::vector<SelectItem> items;
+    // From the last, so that a wrapped item moves none still to come.
+    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
+        auto [a, b] = *it;
         SelectItem item;
         std::size_t exprEnd = b;
         if (b - a >= 2 && IsKw(t_, b - 2, "AS")) {
@@ -358,10 +407,16 @@ void Translator::Items(std::size_t select) {
                 item.name = Upper(text);
             }
         }
-        if (!item.star)
+        if (!item.star && exprEnd > a && IsBoolean(a, exprEnd)) {
+            // A condition as an item reads as yes or no, as Firebird's do.
+            Wrap(a, exprEnd, "kel_bool");
+            item.declType = "CHAR(1)";
+        } else if (!item.star) {
             item.declType = InferType(a, exprEnd);
-        r_.items.push_back(item);
+        }
+        items.push_back(item);
     }
+    r_.items.assign(items.rbegin(), items.rend());
 }
 
 void Translator::Select(std::size_t select) {

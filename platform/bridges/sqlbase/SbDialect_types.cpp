@@ -6,13 +6,25 @@
 #include "SbText.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace sb::dialect {
 
 std::size_t Translator::OperandStart(std::size_t end) const {
     std::size_t start = end;
     for (;;) {
-        if (IsOp(t_, start, ")")) {
+        if (IsKw(t_, start, "END")) {
+            // back to the CASE it closes
+            int depth = 0;
+            for (std::size_t i = start + 1; i-- > 0;) {
+                if (IsKw(t_, i, "END"))
+                    ++depth;
+                else if (IsKw(t_, i, "CASE") && --depth == 0) {
+                    start = i;
+                    break;
+                }
+            }
+        } else if (IsOp(t_, start, ")")) {
             std::size_t open = Open(t_, start);
             if (open >= t_.size())
                 return end;
@@ -65,21 +77,189 @@ std::size_t Translator::OperandEnd(std::size_t start) const {
     }
 }
 
-DateKind Translator::OperandType(std::size_t from, std::size_t end) {
-    if (end - from == 1) {
-        const Token& tok = t_[from];
-        if (tok.type != DateKind::None)
-            return tok.type;
-        return DateKindOfType(ColumnType(nullptr, tok));
+std::size_t Translator::FactorEnd(std::size_t start) const {
+    std::size_t i = start;
+    while (IsOp(t_, i, "-") || IsOp(t_, i, "+"))
+        ++i;
+    if (i >= t_.size())
+        return i;
+    if (IsOp(t_, i, "("))
+        return std::min(Close(t_, i) + 1, t_.size());
+    if (t_[i].kind == Tk::Ident && !IsKeyword(t_[i]) && IsOp(t_, i + 1, "("))
+        return std::min(Close(t_, i + 1) + 1, t_.size());
+    if (IsKw(t_, i, "CASE")) {
+        int depth = 0;
+        for (; i < t_.size(); ++i) {
+            if (IsKw(t_, i, "CASE"))
+                ++depth;
+            else if (IsKw(t_, i, "END") && --depth == 0)
+                break;
+        }
+        return std::min(i + 1, t_.size());
     }
-    if (end - from == 3 && IsOp(t_, from + 1, "."))
-        return DateKindOfType(ColumnType(&t_[from], t_[from + 2]));
-    if (t_[from].kind == Tk::Ident && IsOp(t_, from + 1, "(") && Close(t_, from + 1) + 1 == end)
-        return t_[from].type;
-    return DateKind::None;
+    ++i;
+    while (IsOp(t_, i, ".") && i + 1 < t_.size())
+        i += 2;
+    return i;
 }
 
-void Translator::DateArithmetic() {
+ValueType ValueTypeOfDecl(const std::string& declType) {
+    ValueType v;
+    v.date = DateKindOfType(declType);
+    if (v.date != DateKind::None)
+        return v;
+    std::string up = Upper(declType);
+    std::size_t open = up.find('(');
+    std::string base = up.substr(0, open);
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    while (!base.empty() && base.front() == ' ')
+        base.erase(0, 1);
+    if (base == "DECIMAL" || base == "NUMERIC" || base == "DEC") {
+        v.number = ValueType::Decimal;
+        v.precision = 5;
+        if (open != std::string::npos) {
+            int p = 0, sc = 0;
+            if (std::sscanf(up.c_str() + open + 1, "%d , %d", &p, &sc) >= 1) {
+                v.precision = p;
+                v.scale = sc;
+            }
+        }
+        if (v.scale == 0)
+            v.number = ValueType::Integer;
+    } else if (base.find("INT") != std::string::npos) {
+        v.number = ValueType::Integer;
+    } else if (base.find("DOUB") != std::string::npos || base.find("FLOA") != std::string::npos || base == "REAL" ||
+               base == "NUMBER") {
+        v.number = ValueType::Float;
+    }
+    return v;
+}
+
+ValueType Translator::TypeOfToken(const Token& tok, const Token* qualifier) {
+    ValueType v;
+    v.date = tok.type;
+    if (tok.number != ValueType::Unknown || v.date != DateKind::None) {
+        v.number = tok.number;
+        v.scale = tok.scale;
+        return v;
+    }
+    if (tok.kind == Tk::Number) {
+        std::size_t point = tok.text.find('.');
+        if (tok.text.find_first_of("eE") != std::string::npos) {
+            v.number = ValueType::Float;
+        } else if (point == std::string::npos) {
+            v.number = ValueType::Integer;
+        } else {
+            v.number = ValueType::Decimal;
+            v.scale = static_cast<int>(tok.text.size() - point - 1);
+        }
+        return v;
+    }
+    return ValueTypeOfDecl(ColumnType(qualifier, tok));
+}
+
+ValueType Translator::TypeOf(std::size_t from, std::size_t end) {
+    while (from < end && (IsOp(t_, from, "-") || IsOp(t_, from, "+")))
+        ++from;
+    if (from >= end)
+        return {};
+    if (end - from == 1)
+        return TypeOfToken(t_[from], nullptr);
+    if (end - from == 3 && IsOp(t_, from + 1, "."))
+        return TypeOfToken(t_[from + 2], &t_[from]);
+    if (IsOp(t_, from, "(") && Close(t_, from) + 1 == end) {
+        if (!IsKw(t_, from + 1, "SELECT"))
+            return TypeOf(from + 1, end - 1);
+        // A subquery has the type of its one select item.
+        std::size_t items = from + 2;
+        if (IsKw(t_, items, "DISTINCT") || IsKw(t_, items, "ALL"))
+            ++items;
+        auto list = SplitCommas(t_, items, FindKw(t_, items, end - 1, {"FROM"}));
+        return list.empty() ? ValueType{} : TypeOf(list[0].first, list[0].second);
+    }
+    if (IsKw(t_, from, "CASE") && FactorEnd(from) == end) {
+        // The first branch whose type is known.
+        int depth = 0;
+        for (std::size_t i = from; i < end; ++i) {
+            if (IsKw(t_, i, "CASE"))
+                ++depth;
+            else if (IsKw(t_, i, "END"))
+                --depth;
+            if (depth != 1 || !(IsKw(t_, i, "THEN") || IsKw(t_, i, "ELSE")))
+                continue;
+            std::size_t e = i + 1;
+            for (int inner = 0; e < end; ++e) {
+                if (IsKw(t_, e, "CASE") || IsOp(t_, e, "("))
+                    ++inner;
+                else if ((IsKw(t_, e, "END") || IsOp(t_, e, ")")) && inner-- == 0)
+                    break;
+                else if (inner == 0 && (IsKw(t_, e, "WHEN") || IsKw(t_, e, "ELSE")))
+                    break;
+            }
+            ValueType branch = TypeOf(i + 1, e);
+            if (branch.date != DateKind::None || branch.number != ValueType::Unknown)
+                return branch;
+        }
+        return {};
+    }
+    if (t_[from].kind == Tk::Ident && IsOp(t_, from + 1, "(") && Close(t_, from + 1) + 1 == end) {
+        const Token& fn = t_[from];
+        if (fn.type != DateKind::None || fn.number != ValueType::Unknown)
+            return TypeOfToken(fn, nullptr);
+        auto args = SplitCommas(t_, from + 2, end - 1);
+        const std::string& name = fn.up;
+        if (name == "COUNT") {
+            ValueType v;
+            v.number = ValueType::Integer;
+            return v;
+        }
+        if ((name == "MIN" || name == "MAX" || name == "SUM") && args.size() == 1)
+            return TypeOf(args[0].first, args[0].second);
+        std::size_t first = name == "KEL_IF" ? 1 : 0;
+        if (name == "KEL_IF" || name == "COALESCE" || name == "IFNULL" || name == "NULLIF")
+            for (std::size_t a = first; a < args.size(); ++a) {
+                ValueType v = TypeOf(args[a].first, args[a].second);
+                if (v.date != DateKind::None || v.number != ValueType::Unknown)
+                    return v;
+            }
+        for (const auto& [at, info] : AtFunctions())
+            if (Upper(info.sqlite) == name && *info.type)
+                return ValueTypeOfDecl(info.type);
+    }
+    return {};
+}
+
+void Translator::Wrap(std::size_t from, std::size_t end, const std::string& name, const std::string& extra) {
+    Token fn = Make(Tk::Ident, name, t_[from].src, t_[from].space);
+    Tokens group;
+    group.push_back(fn);
+    group.push_back(Make(Tk::Op, "(", t_[from].src));
+    group.insert(group.end(), t_.begin() + static_cast<long>(from), t_.begin() + static_cast<long>(end));
+    group[2].space = false;
+    if (!extra.empty())
+        group.push_back(Opaque(", " + extra, t_[end - 1].src, false));
+    group.push_back(Make(Tk::Op, ")", t_[end - 1].src));
+    t_.erase(t_.begin() + static_cast<long>(from), t_.begin() + static_cast<long>(end));
+    t_.insert(t_.begin() + static_cast<long>(from), group.begin(), group.end());
+}
+
+// SQLite answers NULL for a division by zero; SQLBase and Firebird refuse it.
+void Translator::Divisions() {
+    for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
+        if (!IsOp(t_, i, "/") || !EndsOperand(t_[i - 1]))
+            continue;
+        std::size_t ls = OperandStart(i - 1);
+        std::size_t re = FactorEnd(i + 1);
+        if (re <= i + 1)
+            continue;
+        t_[i] = Make(Tk::Op, ",", t_[i].src);
+        Wrap(ls, re, "kel_div");
+        i = ls;
+    }
+}
+
+void Translator::Arithmetic() {
     for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
         if (!(IsOp(t_, i, "+") || IsOp(t_, i, "-")) || !EndsOperand(t_[i - 1]))
             continue;
@@ -87,33 +267,80 @@ void Translator::DateArithmetic() {
         std::size_t re = OperandEnd(i + 1);
         if (re <= i + 1)
             continue;
-        DateKind left = OperandType(ls, i);
-        DateKind right = OperandType(i + 1, re);
-        if (left == DateKind::None && right == DateKind::None)
-            continue;
+        ValueType left = TypeOf(ls, i);
+        ValueType right = TypeOf(i + 1, re);
         bool add = IsOp(t_, i, "+");
-        DateKind result;
-        if (add)
-            result = left == DateKind::Date && right == DateKind::Time ? DateKind::DateTime
-                     : left != DateKind::None                          ? left
-                                                                       : right;
-        else
-            result = right == DateKind::None || right == DateKind::Time ? left : DateKind::None;
-        Token fn = Make(Tk::Ident, add ? "kel_dateadd" : "kel_datesub", t_[ls].src, t_[ls].space);
-        fn.type = result;
-        Tokens group;
-        group.push_back(fn);
-        group.push_back(Make(Tk::Op, "(", t_[ls].src));
-        group.insert(group.end(), t_.begin() + static_cast<long>(ls), t_.begin() + static_cast<long>(i));
-        group.front().space = t_[ls].space;
-        group[2].space = false;
-        group.push_back(Make(Tk::Op, ",", t_[i].src));
-        group.insert(group.end(), t_.begin() + static_cast<long>(i) + 1, t_.begin() + static_cast<long>(re));
-        group.push_back(Make(Tk::Op, ")", t_[re - 1].src));
-        t_.erase(t_.begin() + static_cast<long>(ls), t_.begin() + static_cast<long>(re));
-        t_.insert(t_.begin() + static_cast<long>(ls), group.begin(), group.end());
+        if (left.date != DateKind::None || right.date != DateKind::None) {
+            DateKind result;
+            if (add)
+                result = left.date == DateKind::Date && right.date == DateKind::Time ? DateKind::DateTime
+                         : left.date != DateKind::None                              ? left.date
+                                                                                    : right.date;
+            else
+                result = right.date == DateKind::None || right.date == DateKind::Time ? left.date : DateKind::None;
+            t_[i] = Make(Tk::Op, ",", t_[i].src);
+            Wrap(ls, re, add ? "kel_dateadd" : "kel_datesub");
+            t_[ls].type = result;
+            // Days between two dates are a whole number.
+            if (result == DateKind::None)
+                t_[ls].number = ValueType::Integer;
+        } else if (left.Exact() && right.Exact() &&
+                   (left.number == ValueType::Decimal || right.number == ValueType::Decimal)) {
+            int scale = std::max(left.number == ValueType::Decimal ? left.scale : 0,
+                                 right.number == ValueType::Decimal ? right.scale : 0);
+            t_[i] = Make(Tk::Op, ",", t_[i].src);
+            Wrap(ls, re, add ? "kel_decadd" : "kel_decsub", std::to_string(scale));
+            t_[ls].number = ValueType::Decimal;
+            t_[ls].scale = scale;
+        } else {
+            continue;
+        }
         i = ls;
     }
+}
+
+void Translator::DecimalAggregates() {
+    for (std::size_t i = 0; i + 1 < t_.size(); ++i) {
+        if (!(IsKw(t_, i, "SUM") || IsKw(t_, i, "AVG")) || !IsOp(t_, i + 1, "(") || IsKw(t_, i + 2, "DISTINCT"))
+            continue;
+        std::size_t close = Close(t_, i + 1);
+        if (close >= t_.size())
+            continue;
+        auto args = SplitCommas(t_, i + 2, close);
+        if (args.size() != 1)
+            continue;
+        ValueType v = TypeOf(args[0].first, args[0].second);
+        if (v.number != ValueType::Decimal)
+            continue;
+        bool sum = t_[i].up == "SUM";
+        t_[i] = Make(Tk::Ident, sum ? "kel_decsum" : "kel_decavg", t_[i].src, t_[i].space);
+        t_[i].number = ValueType::Decimal;
+        t_[i].scale = v.scale;
+        t_.insert(t_.begin() + static_cast<long>(close), Opaque(", " + std::to_string(v.scale), t_[close].src, false));
+    }
+}
+
+// A select item that is a condition: a comparison, or a keyword that makes
+// one, outside parentheses and CASE.
+bool Translator::IsBoolean(std::size_t from, std::size_t end) const {
+    static const char* const ops[] = {"=", "<>", "!=", "<", ">", "<=", ">=", "!<", "!>", "=="};
+    static const char* const words[] = {"LIKE", "IN", "BETWEEN", "IS", "EXISTS", "NOT", "AND", "OR"};
+    int depth = 0;
+    for (std::size_t i = from; i < end; ++i) {
+        if (IsOp(t_, i, "(") || IsKw(t_, i, "CASE"))
+            ++depth;
+        else if (IsOp(t_, i, ")") || IsKw(t_, i, "END"))
+            --depth;
+        else if (depth == 0) {
+            for (const char* op : ops)
+                if (IsOp(t_, i, op))
+                    return true;
+            for (const char* word : words)
+                if (IsKw(t_, i, word))
+                    return true;
+        }
+    }
+    return false;
 }
 
 std::string Translator::InferType(std::size_t from, std::size_t end) {
@@ -157,6 +384,12 @@ std::string Translator::InferType(std::size_t from, std::size_t end) {
         const Token& fn = t_[from];
         if (fn.type != DateKind::None)
             return DateDeclType(fn.type);
+        if (fn.number == ValueType::Decimal)
+            return "DECIMAL(18," + std::to_string(fn.scale) + ")";
+        if (fn.number == ValueType::Integer)
+            return "INTEGER";
+        if (fn.up == "KEL_BOOL")
+            return "CHAR(1)";
         auto args = SplitCommas(t_, from + 2, end - 1);
         std::string name = fn.up;
         if (name == "COUNT")

@@ -8,6 +8,7 @@
 
 #include "SbDialect.h"
 #include "SbErrors.h"
+#include "SbRowStore.h"
 
 #include <cstdint>
 #include <map>
@@ -40,7 +41,11 @@ public:
 
     // The write transaction that every cursor of the database shares.
     bool InTransaction() const { return transaction_; }
-    void BeginWrite(Cursor* by);
+    // Starts it when none is open; answers whether this call started it.
+    bool BeginWrite();
+    // Rolls back the transaction a failing call began, without ending the
+    // cursors' statements: for them no transaction took place.
+    void AbandonTransaction();
     void Commit();
     void Rollback();
     void SetTimeout(int seconds);
@@ -63,20 +68,15 @@ struct BoundValue {
     long long integer = 0;
     double real = 0;
     std::string bytes;  // Text: UTF-8; Blob: raw
+    // A value that does not read as its type: the error the statement
+    // that uses it answers, with the value.
+    int refused = 0;
+    std::string given;
 };
 
-// One cell of a cached row: a number, or text (Windows-1250) and blob bytes
-// in the cursor's arena.
-struct Cell {
-    std::uint32_t length = 0;
-    std::uint8_t type = 5;  // SQLite's fundamental type; 5 is NULL
-    union {
-        long long integer;
-        double real;
-        std::size_t offset;
-    };
-    Cell() : integer(0) {}
-};
+// A value the program bound, as SQLite takes it.
+BoundValue ConvertBound(const void* data, std::int32_t length, std::uint8_t type);
+int BindValueTo(sqlite3_stmt* stmt, int index, const BoundValue* v);
 
 struct FetchBuffer {
     bool bound = false;
@@ -141,6 +141,9 @@ public:
     // Copies the rows of this cursor's select into target's insert.
     void CopyTo(Cursor& target);
 
+    // Bytes the kept rows hold.
+    std::size_t CacheCapacity() const { return store_.Capacity(); }
+
     bool resultSetMode = false;
     bool preservation = false;
     bool fetchThrough = false;
@@ -155,16 +158,22 @@ private:
     // The row again from the database (fetch-through).
     int FetchThrough(long long row);
     void StartResult();
-    bool Step();                 // one more row of the running statement into the cache
-    void CacheLiveRow();
-    void CacheRowOf(sqlite3_stmt* stmt);
+    bool Step();                 // one more row of the running statement
+    long long CachedEnd() const { return cacheBase_ + store_.Rows(); }
+    // Keeps the rows of the running statement up to row; false when the
+    // result ends before it.
+    bool CacheUpTo(long long row);
     void Deliver(long long row);  // into the fetch buffers
     void DeliverLive();
+    void ForgetRows();
     void ExecuteLoad();
+    void RunScript(const std::string& script);
     void ExecuteUnload();
     void RunWrite(sqlite3_stmt* stmt);
     const BoundValue* ValueOf(const BindRef& ref) const;
     StatementKind Kind() const;
+    // The declared type of a result column (from 0), "" when unknown.
+    std::string DeclaredType(int column) const;
     [[noreturn]] void Fail(int code);
 
     std::uint16_t handle_;
@@ -187,8 +196,10 @@ private:
     long long next_ = 0;
     long long current_ = -1;
     long long cacheBase_ = 0;
-    std::vector<Cell> cells_;
-    std::vector<char> arena_;
+    RowStore store_;
+    mutable std::vector<StoredValue> values_;  // of the row being read
+    std::vector<bool> long_;  // per column: a long value
+    int maxNumber_ = 0;       // the highest bind variable number of the statement
     long long changes_ = 0;
 
     int longColumn_ = 0;

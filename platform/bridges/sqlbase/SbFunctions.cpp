@@ -2,6 +2,7 @@
 // order as SQLite functions and collation.
 
 #include "SbFunctions.h"
+#include "SbFunctions_p.h"
 
 #include "SbCollation.h"
 #include "SbDates.h"
@@ -18,7 +19,7 @@
 #include <string>
 
 namespace sb {
-namespace {
+namespace fn {
 
 // Text arguments in Windows-1250, results back in UTF-8.
 std::string Arg(sqlite3_value* v) {
@@ -89,91 +90,11 @@ DateKind DateOf(sqlite3_value* v, DateParts& parts) {
     return kind != DateKind::None ? kind : ParseLocal(s, parts);
 }
 
-void ResultDate(sqlite3_context* ctx, double value, DateKind kind) {
-    DateParts parts = FromDayNumber(value);
-    if (kind == DateKind::Time) {
-        parts.year = 1899, parts.month = 12, parts.day = 30;
-    }
-    ResultUtf8(ctx, FormatIso(parts, kind));
-}
+}  // namespace fn
 
-// Milliseconds of a duration: a time of day or a number of days.
-bool Days(sqlite3_value* v, double& days, bool& fraction) {
-    DateParts parts;
-    if (DateOf(v, parts) == DateKind::Time) {
-        days = ToDayNumber(parts, DateKind::Time);
-        fraction = true;
-        return true;
-    }
-    if (!Number(v, days))
-        return false;
-    fraction = !IsInteger(days);
-    return true;
-}
+namespace {
 
-void DateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1])) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    DateParts parts;
-    DateKind kind = DateOf(argv[0], parts);
-    sqlite3_value* other = argv[1];
-    if (kind == DateKind::None || kind == DateKind::Time) {
-        DateParts right;
-        DateKind rightKind = DateOf(argv[1], right);
-        if (rightKind == DateKind::Date || rightKind == DateKind::DateTime) {
-            kind = rightKind;
-            parts = right;
-            other = argv[0];
-        }
-    }
-    double days = 0;
-    bool fraction = false;
-    if (kind == DateKind::None || !Days(other, days, fraction)) {
-        double a = 0, b = 0;
-        if (Number(argv[0], a) && Number(argv[1], b))
-            ResultNumber(ctx, a + b);
-        else
-            sqlite3_result_null(ctx);
-        return;
-    }
-    if (kind == DateKind::Date && fraction)
-        kind = DateKind::DateTime;
-    double value = ToDayNumber(parts, kind) + days;
-    if (kind == DateKind::Time)
-        value -= std::floor(value);
-    ResultDate(ctx, value, kind);
-}
-
-void DateSub(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1])) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    DateParts a, b;
-    DateKind left = DateOf(argv[0], a);
-    DateKind right = DateOf(argv[1], b);
-    if (left != DateKind::None && right != DateKind::None && right != DateKind::Time) {
-        ResultNumber(ctx, ToDayNumber(a, left) - ToDayNumber(b, right));
-        return;
-    }
-    double days = 0;
-    bool fraction = false;
-    if (left != DateKind::None && Days(argv[1], days, fraction)) {
-        DateKind kind = left == DateKind::Date && fraction ? DateKind::DateTime : left;
-        double value = ToDayNumber(a, left) - days;
-        if (kind == DateKind::Time)
-            value -= std::floor(value);
-        ResultDate(ctx, value, kind);
-        return;
-    }
-    double x = 0, y = 0;
-    if (Number(argv[0], x) && Number(argv[1], y))
-        ResultNumber(ctx, x - y);
-    else
-        sqlite3_result_null(ctx);
-}
+using namespace fn;
 
 void SysDate(sqlite3_context* ctx, int, sqlite3_value**) {
     ResultUtf8(ctx, FormatIso(Now(), DateKind::Date));
@@ -632,6 +553,9 @@ int RegisterFunctions(sqlite3* db) {
         {"kel_substring", 2, Substring, true},
         {"kel_upper", 1, UpperFn, true},
         {"kel_lower", 1, LowerFn, true},
+        // The server's UPPER and LOWER know the Czech letters.
+        {"upper", 1, UpperFn, true},
+        {"lower", 1, LowerFn, true},
         {"kel_round", 2, Round, true},
         {"kel_round", 1, Round, true},
         {"kel_repeat", 2, Repeat, true},
@@ -659,8 +583,6 @@ int RegisterFunctions(sqlite3* db) {
         {"kel_sysdate", 0, SysDate, false},
         {"kel_sysdatetime", 0, SysDateTime, false},
         {"kel_systime", 0, SysTime, false},
-        {"kel_dateadd", 2, DateAdd, true},
-        {"kel_datesub", 2, DateSub, true},
         {"kel_rowhash", -1, RowHash, true},
         {"kel_rowid", 2, RowId, true},
         {"kel_rowid_id", 1, RowIdNumber, true},
@@ -675,6 +597,9 @@ int RegisterFunctions(sqlite3* db) {
         if (rc != SQLITE_OK)
             return rc;
     }
+    int rc = fn::RegisterValueFunctions(db);
+    if (rc != SQLITE_OK)
+        return rc;
     return sqlite3_create_collation_v2(db, "KELCZ", SQLITE_UTF8, nullptr, CzechCollation, nullptr);
 }
 

@@ -122,20 +122,14 @@ void Cursor::ExecuteUnload() {
             throw Error(kBryErrClientFile, lu.file);
         return;
     }
-    // The lines become the rows of the result.
+    // The lines become the rows of the result, each one long value.
     columns_ = 1;
     stride_ = 1;
     buffers_.assign(1, FetchBuffer{});
-    cells_.clear();
-    arena_.clear();
-    for (const std::string& line : lines) {
-        Cell cell;
-        cell.type = SQLITE_TEXT;
-        cell.offset = arena_.size();
-        cell.length = static_cast<std::uint32_t>(line.size());
-        arena_.insert(arena_.end(), line.begin(), line.end());
-        cells_.push_back(cell);
-    }
+    long_.assign(1, true);
+    store_.Clear();
+    for (const std::string& line : lines)
+        store_.AppendText(line.data(), line.size());
     active_ = true;
     live_ = false;
     next_ = 0;
@@ -158,7 +152,17 @@ void Cursor::ExecuteLoad() {
             throw Error(kBryErrClientFile, lu.file);
         script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    db_->BeginWrite(this);
+    bool started = db_->BeginWrite();
+    try {
+        RunScript(script);
+    } catch (...) {
+        if (started)
+            db_->AbandonTransaction();
+        throw;
+    }
+}
+
+void Cursor::RunScript(const std::string& script) {
     for (const std::string& statement : bry::LoadScriptStatements(script)) {
         // A load file adds rows; any other statement in it is refused.
         std::size_t first = statement.find_first_not_of(" \r\n\t");

@@ -152,6 +152,55 @@ std::vector<Row> BridgeTest::Select(TBryCursor cursor, const std::string& sql) {
     return rows;
 }
 
+std::int32_t BridgeTest::TryValue(TBryCursor cursor, const std::string& sql, std::optional<std::string>& value) {
+    value.reset();
+    std::int32_t err = TryPrepare(cursor, sql);
+    if (err != 0)
+        return err;
+    BindText(cursor);
+    Bry().gfSqlExecute(err, cursor);
+    if (err != 0)
+        return err;
+    Row row;
+    std::int32_t answer = Fetch(cursor, row);
+    if (answer == kBryFetchRow && !row.empty())
+        value = row[0];
+    return answer;
+}
+
+std::optional<std::string> BridgeTest::Value(TBryCursor cursor, const std::string& sql) {
+    std::optional<std::string> value;
+    std::int32_t answer = TryValue(cursor, sql, value);
+    EXPECT_EQ(answer, kBryFetchRow) << ErrorText(answer) << "\n" << text::Cp1250ToUtf8Lossy(sql);
+    return value;
+}
+
+std::int32_t BridgeTest::TryExecBound(TBryCursor cursor, const std::string& sql,
+                                      const std::vector<std::pair<std::string, std::uint8_t>>& values) {
+    std::int32_t err = TryPrepare(cursor, sql);
+    if (err != 0)
+        return err;
+    int number = 0;
+    for (const auto& [text, type] : values) {
+        boundValues_.push_back(text);
+        const std::string& kept = boundValues_.back();
+        Bry().gfBindDataByNummber(err, cursor, ++number, kept.data(), static_cast<std::int32_t>(kept.size()), type);
+        if (err != 0)
+            return err;
+    }
+    Bry().gfSqlExecute(err, cursor);
+    return err;
+}
+
+std::string BridgeTest::CursorErrorText(TBryCursor cursor) const {
+    char buffer[1024] = {};
+    std::uint16_t length = 0;
+    std::int32_t extended = 0;
+    if (Bry().gfsqltem(cursor, extended, 1, buffer, sizeof buffer, length) != 0)
+        return {};
+    return std::string(buffer, length);
+}
+
 void BridgeTest::BindNumber(TBryCursor cursor, int number, const std::string& value, std::uint8_t type) {
     boundValues_.push_back(value);
     const std::string& kept = boundValues_.back();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brytest {
@@ -72,6 +73,18 @@ protected:
     std::int32_t FetchBack(TBryCursor cursor, Row& row);
     // All rows of a select, every column as text.
     std::vector<Row> Select(TBryCursor cursor, const std::string& sql);
+    // The first column of the first row of a select; the answer is the error
+    // number of the prepare, execute or first fetch (0: a row, value set;
+    // kBryFetchEnd: no row).
+    std::int32_t TryValue(TBryCursor cursor, const std::string& sql, std::optional<std::string>& value);
+    // The same, failing the test on an error or without a row.
+    std::optional<std::string> Value(TBryCursor cursor, const std::string& sql);
+    // Prepares, binds the values by number (1, 2, ...) and executes; the
+    // answer is the first error number, 0 on success.
+    std::int32_t TryExecBound(TBryCursor cursor, const std::string& sql,
+                              const std::vector<std::pair<std::string, std::uint8_t>>& values);
+    // The text gfsqltem gives for the cursor's last error, empty without one.
+    std::string CursorErrorText(TBryCursor cursor) const;
     // Text of an error number.
     std::string ErrorText(std::int32_t code) const;
     // Binds a text by number or by name.

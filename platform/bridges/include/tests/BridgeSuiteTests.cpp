@@ -202,10 +202,11 @@ TEST_P(BridgeTest, ResultSetModeCountsPositionsAndFetchesBackward) {
     ASSERT_EQ(Fetch(cursor_, row), kBryFetchRow);
     EXPECT_EQ(row[0], "0");
     Bry().gfMovePrtResultSet(err, cursor_, 10);
-    EXPECT_EQ(err, 0) << "a row past the end is no error";
-    EXPECT_EQ(Fetch(cursor_, row), kBryFetchEnd);
+    EXPECT_EQ(err, kBryErrResultSet) << "a row past the end";
     Bry().gfMovePrtResultSet(err, cursor_, -1);
     EXPECT_EQ(err, kBryErrResultSet);
+    ASSERT_EQ(Fetch(cursor_, row), kBryFetchRow) << "a refused move leaves the position";
+    EXPECT_EQ(row[0], "1");
 
     Bry().gfStopResultSetAndRestriction(err, cursor_);
     EXPECT_EQ(err, 0) << ErrorText(err);
@@ -245,12 +246,16 @@ TEST_P(BridgeTest, BindsByNumberSparseAndOutOfOrder) {
               (std::vector<Row>{{"one", "three", "two"}, {"uno", "three", "two"}}));
 }
 
-TEST_P(BridgeTest, BindsByNameAndLeavesAnUnboundNameNull) {
+TEST_P(BridgeTest, BindsByNameAndRefusesAnUnboundName) {
     Exec(cursor_, "CREATE TABLE T (A VARCHAR(10), B VARCHAR(10), C INTEGER)");
     ASSERT_EQ(TryPrepare(cursor_, "INSERT INTO T (A, B, C) VALUES (:bA, :bB, :bC)"), 0);
     BindName(cursor_, "BA", "alfa");
     BindName(cursor_, "bc", "42", bbtInteger);
     std::int32_t err = -1;
+    Bry().gfSqlExecute(err, cursor_);
+    EXPECT_EQ(err, kBryErrBind) << "BB has no value";
+    // An empty value is NULL.
+    BindName(cursor_, "BB", "");
     Bry().gfSqlExecute(err, cursor_);
     ASSERT_EQ(err, 0) << ErrorText(err);
     EXPECT_EQ(Select(cursor_, "SELECT A, B, C FROM T"), (std::vector<Row>{{"alfa", std::nullopt, "42"}}));
@@ -632,8 +637,11 @@ TEST_P(BridgeTest, ClearBindVariablesForgetsTheValues) {
     Bry().gfClearBindVariables(err, cursor_);
     ASSERT_EQ(err, 0);
     Bry().gfSqlExecute(err, cursor_);
+    EXPECT_EQ(err, kBryErrBind) << "the value is forgotten";
+    BindName(cursor_, "BA", "second");
+    Bry().gfSqlExecute(err, cursor_);
     ASSERT_EQ(err, 0) << ErrorText(err);
-    EXPECT_EQ(Select(cursor_, "SELECT A FROM T ORDER BY A"), (std::vector<Row>{{std::nullopt}, {"first"}}));
+    EXPECT_EQ(Select(cursor_, "SELECT A FROM T ORDER BY A"), (std::vector<Row>{{"first"}, {"second"}}));
 }
 
 }  // namespace brytest
