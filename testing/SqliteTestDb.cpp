@@ -1,5 +1,7 @@
 #include "SqliteTestDb.h"
 
+#include "SqlBaseFiles.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +28,7 @@ std::filesystem::path SqliteTestDb::FileOf(const std::string& name) const {
 }
 
 void SqliteTestDb::AddDatabase(const std::string& name) const {
-    // An empty file is an empty SQLite database.
-    WriteFile(FileOf(name), "");
+    sqlbase::CreateDatabaseFile(FileOf(name).string());
 }
 
 std::string Sqlite3Cli(const std::filesystem::path& file, const std::string& scriptUtf8) {

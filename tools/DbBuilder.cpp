@@ -7,6 +7,7 @@
 #include "DbIsqlScript.h"
 #include "FileNames.h"
 #include "KelErrors.h"
+#include "SqlBaseFiles.h"
 #include "SqlLiterals.h"
 #include "WinLibrary.h"
 #include "uScrDf.h"
@@ -232,10 +233,11 @@ std::string CreateEmptyDatabase(const TBuildOptions& Options) {
         RemoveLocalFiles(file);
     }
     if (Options.Engine == TSqlEngine::SqlBase) {
-        // An empty file is an empty SQLite database.
-        std::ofstream out(file, std::ios::binary);
-        if (!out)
-            throw EKel(errBuildDatabaseFile, "cannot create " + file);
+        try {
+            sqlbase::CreateDatabaseFile(file);
+        } catch (const std::exception& e) {
+            throw EKel(errBuildDatabaseFile, e.what());
+        }
     } else {
         RunIsql(CreateDatabaseSql(FirebirdTarget(Options)), "create");
         SetForcedWrites(FirebirdTarget(Options), false);

@@ -4,6 +4,8 @@
 
 #include "BryUGFnc.h"
 
+#include "BryErrorTexts.h"
+
 #include "SbDates.h"
 #include "SbEngine.h"
 #include "SbErrors.h"
@@ -23,6 +25,15 @@ using sb::SbError;
 
 // Runs body under the engine's lock; failures become Err and are kept on the
 // cursor for gfsqltem and gfsqlepo.
+void Remember(TBryCursor cursor, const SbError& e) {
+    Engine& engine = Engine::Instance();
+    engine.numberTexts[e.number] = bry::ErrorMessage(e.number, e.detail);
+    if (sb::Cursor* c = cursor ? engine.Find(cursor) : nullptr)
+        c->error = e;
+    else
+        engine.lastError = e;
+}
+
 template <class Body>
 void Guard(std::int32_t& err, TBryCursor cursor, Body body) {
     std::lock_guard<std::recursive_mutex> guard(Engine::Instance().Lock());
@@ -31,14 +42,13 @@ void Guard(std::int32_t& err, TBryCursor cursor, Body body) {
         err = 0;
     } catch (const SbError& e) {
         err = e.number;
-        if (sb::Cursor* c = Engine::Instance().Find(cursor))
-            c->error = e;
+        Remember(cursor, e);
     } catch (const std::bad_alloc&) {
         err = kBryErrEngine;
+        Remember(cursor, SbError{kBryErrEngine, "nedostatek paměti", -1});
     } catch (const std::exception& e) {
         err = kBryErrEngine;
-        if (sb::Cursor* c = Engine::Instance().Find(cursor))
-            c->error = SbError{kBryErrEngine, e.what(), -1};
+        Remember(cursor, SbError{kBryErrEngine, e.what(), -1});
     }
 }
 
@@ -133,7 +143,7 @@ void gfGetColumnsCount(std::int32_t& Err, TBryCursor Cursor, std::uint8_t& Count
     Guard(Err, Cursor, [&] {
         int n = C(Cursor).ColumnCount();
         if (n > 255)
-            throw SbError{kBryErrOutOfRange, "more than 255 columns", -1};
+            throw SbError{kBryErrOutOfRange, "více než 255 sloupců", -1};
         Count = static_cast<std::uint8_t>(n);
     });
 }
@@ -146,7 +156,7 @@ void gfDescriptInto(std::int32_t& Err, TBryCursor Cursor, std::int32_t Index, st
     Guard(Err, Cursor, [&] {
         const auto& names = C(Cursor).IntoNames();
         if (Index < 1 || Index > static_cast<std::int32_t>(names.size()))
-            throw SbError{kBryErrBind, "INTO variable " + std::to_string(Index), -1};
+            throw SbError{kBryErrBind, "proměnná INTO " + std::to_string(Index), -1};
         Name = names[static_cast<std::size_t>(Index - 1)];
     });
 }
@@ -341,24 +351,24 @@ std::int32_t gfsqltem(TBryCursor Cursor, std::int32_t& Extended, std::uint16_t, 
     std::lock_guard<std::recursive_mutex> guard(Engine::Instance().Lock());
     Extended = 0;
     TextLength = 0;
-    sb::Cursor* c = Engine::Instance().Find(Cursor);
-    if (!c || c->error.number == 0)
+    // Cursor 0: the last call without a cursor, a connect.
+    sb::Cursor* c = Cursor ? Engine::Instance().Find(Cursor) : nullptr;
+    if (Cursor && !c)
         return 1;
-    std::string text = sb::ErrorText(c->error.number);
-    if (text.empty())
-        text = "SQL error " + std::to_string(c->error.number);
-    if (!c->error.detail.empty())
-        text += ": " + c->error.detail;
-    PutText(text, Buffer, BufferSize, TextLength);
+    const SbError& error = c ? c->error : Engine::Instance().lastError;
+    if (error.number == 0)
+        return 1;
+    Extended = error.number;
+    PutText(bry::ErrorMessage(error.number, error.detail), Buffer, BufferSize, TextLength);
     return 0;
 }
 
 std::int32_t gfsqletx(std::uint16_t ErrorNumber, std::uint16_t, char* Buffer, std::uint16_t BufferSize,
                       std::uint16_t& TextLength) {
-    std::string text = sb::ErrorText(ErrorNumber);
-    if (text.empty())
-        text = "SQL error " + std::to_string(ErrorNumber);
-    PutText(text, Buffer, BufferSize, TextLength);
+    std::lock_guard<std::recursive_mutex> guard(Engine::Instance().Lock());
+    const auto& texts = Engine::Instance().numberTexts;
+    auto found = texts.find(ErrorNumber);
+    PutText(found != texts.end() ? found->second : bry::ErrorText(ErrorNumber), Buffer, BufferSize, TextLength);
     return 0;
 }
 

@@ -12,7 +12,9 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace sb {
@@ -55,6 +57,57 @@ std::filesystem::path FindDatabaseFile(const std::filesystem::path& folder, cons
         if (entry.is_regular_file(ec) && Upper(entry.path().filename().string()) == wanted)
             return entry.path();
     return {};
+}
+
+// Whether a file is an SQLite database: a zero-length file or any other is
+// no database of ours, and is left as it is.
+void CheckDatabaseFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char header[16] = {};
+    if (!in)
+        throw Error(kBryErrIo, file.filename().string() + " nelze číst");
+    in.read(header, sizeof header);
+    if (in.gcount() == 0)
+        throw Error(kBryErrIo, file.filename().string() + " je prázdný soubor, ne databáze");
+    if (in.gcount() < static_cast<std::streamsize>(sizeof header) ||
+        std::memcmp(header, "SQLite format 3", sizeof header) != 0)
+        throw Error(kBryErrIo, file.filename().string() + " není databáze");
+}
+
+// The connection to a database file: for writing where this process may
+// write it, else only for reading.
+sqlite3* OpenDatabaseFile(const std::filesystem::path& file) {
+    CheckDatabaseFile(file);
+    // The engine's lock serialises every use; only a stop comes from another
+    // thread, and sqlite3_interrupt may.
+    auto open = [&](const std::string& name, int flags) {
+        sqlite3* handle = nullptr;
+        int rc = sqlite3_open_v2(name.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(handle, 1);
+            // The first read tells whether the file can be used at all.
+            rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        }
+        if (rc != SQLITE_OK) {
+            SbError e = MapSqliteError(handle, rc, StatementKind::Other);
+            sqlite3_close_v2(handle);
+            throw e;
+        }
+        return handle;
+    };
+    bool writable = access(file.c_str(), W_OK) == 0 && access(file.parent_path().c_str(), W_OK) == 0;
+    if (writable)
+        return open(file.string(), SQLITE_OPEN_READWRITE);
+    // Without the right to write the folder the journal's files cannot be
+    // made: the file is then read as it stands.
+    try {
+        return open(file.string(), SQLITE_OPEN_READONLY);
+    } catch (const SbError&) {
+        std::string uri = "file:";
+        for (char c : file.string())
+            uri += c == '%' ? "%25" : c == '?' ? "%3f" : c == '#' ? "%23" : std::string(1, c);
+        return open(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    }
 }
 
 }  // namespace
@@ -167,10 +220,10 @@ std::uint16_t Engine::Connect(const std::string& name) {
     for (char c : name)
         valid = valid && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#');
     if (!valid)
-        throw Error(kBryErrLogin, "Database " + name);
+        throw Error(kBryErrLogin, "databáze " + name);
     std::filesystem::path file = FindDatabaseFile(DatabaseFolder(), name);
     if (file.empty())
-        throw Error(kBryErrLogin, "Database " + name + " not found");
+        throw Error(kBryErrLogin, "databáze " + name + " nenalezena");
     std::error_code ec;
     std::string key = std::filesystem::canonical(file, ec).string();
     if (ec)
@@ -180,19 +233,12 @@ std::uint16_t Engine::Connect(const std::string& name) {
     if (found != databases_.end()) {
         db = found->second.get();
     } else {
-        sqlite3* handle = nullptr;
-        // The engine's lock serialises every use; only a stop comes from
-        // another thread, and sqlite3_interrupt may.
-        int rc = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc != SQLITE_OK) {
-            SbError e = MapSqliteError(handle, rc, StatementKind::Other);
-            sqlite3_close_v2(handle);
-            throw e;
-        }
-        auto owned = std::make_unique<Database>(key, handle);
-        sqlite3_extended_result_codes(handle, 1);
+        auto owned = std::make_unique<Database>(key, OpenDatabaseFile(file));
+        sqlite3* handle = owned->Handle();
         owned->SetTimeout(10);
-        Exec(handle, "PRAGMA journal_mode=WAL");
+        // A database only this process may not write is read as it is.
+        if (!sqlite3_db_readonly(handle, "main"))
+            Exec(handle, "PRAGMA journal_mode=WAL");
         Exec(handle, "PRAGMA foreign_keys=ON");
         if (RegisterFunctions(handle) != SQLITE_OK)
             throw MapSqliteError(handle, SQLITE_ERROR, StatementKind::Other);
@@ -211,7 +257,7 @@ std::uint16_t Engine::Connect(const std::string& name) {
         }
     }
     if (handle == 0)
-        throw Error(kBryErrInvalidCursor, "no cursor left");
+        throw Error(kBryErrInvalidCursor, "žádný volný kurzor");
     auto cursor = std::make_unique<Cursor>(handle, db);
     db->cursors.insert(cursor.get());
     cursors_.emplace(handle, std::move(cursor));
@@ -238,7 +284,7 @@ void Engine::Disconnect(std::uint16_t handle) {
 Cursor& Engine::Get(std::uint16_t handle) {
     Cursor* cursor = Find(handle);
     if (!cursor)
-        throw Error(kBryErrInvalidCursor, "cursor " + std::to_string(handle));
+        throw Error(kBryErrInvalidCursor, "kurzor " + std::to_string(handle));
     return *cursor;
 }
 

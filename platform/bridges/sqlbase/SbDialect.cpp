@@ -21,7 +21,7 @@ void Translator::StripQualifiers() {
 
 Translation Translator::Run() {
     if (t_.empty())
-        Fail("empty statement", 0);
+        Fail("prázdný příkaz", 0);
     StripQualifiers();
     const std::string& first = t_[0].up;
     static const std::map<std::string, Command> commands = {
@@ -87,7 +87,7 @@ Translation Translator::Run() {
         std::size_t adjusting = FindKw(t_, 1, t_.size(), {"ADJUSTING"});
         if (adjusting < t_.size()) {
             if (adjusting + 1 >= t_.size() || t_[adjusting + 1].kind != Tk::Ident)
-                Fail("ADJUSTING expects a cursor name", t_[adjusting].src);
+                Fail("ADJUSTING očekává název kurzoru", t_[adjusting].src);
             r_.adjustingCursor = t_[adjusting + 1].up;
             t_.erase(t_.begin() + static_cast<long>(adjusting), t_.end());
         }

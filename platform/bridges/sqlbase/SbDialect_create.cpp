@@ -66,7 +66,7 @@ void Translator::Create() {
         return;
     std::size_t close = Close(t_, open);
     if (close >= t_.size())
-        Fail("unbalanced parentheses", t_[open].src);
+        Fail("nepárové závorky", t_[open].src);
     // PCTFREE after the column list.
     for (std::size_t i = close + 1; i + 1 < t_.size();)
         if (IsKw(t_, i, "PCTFREE") && t_[i + 1].kind == Tk::Number)
@@ -148,7 +148,7 @@ void Translator::LoadUnloadStatement(bool load) {
     if (IsKw(t_, i, "DATA") || IsKw(t_, i, "SQL") || IsKw(t_, i, "ASCII"))
         ++i;
     if (i >= t_.size() || t_[i].kind != Tk::String)
-        Fail(std::string(load ? "LOAD" : "UNLOAD") + " expects a file name in apostrophes", i < t_.size() ? t_[i].src : 0);
+        Fail(std::string(load ? "LOAD" : "UNLOAD") + " očekává název souboru v apostrofech", i < t_.size() ? t_[i].src : 0);
     r_.loadUnload.file = t_[i].text;
     ++i;
     if (IsKw(t_, i, "ON") && (IsKw(t_, i + 1, "CLIENT") || IsKw(t_, i + 1, "SERVER"))) {
@@ -167,11 +167,11 @@ void Translator::LoadUnloadStatement(bool load) {
         if (IsOp(t_, i, ","))
             continue;
         if (t_[i].kind != Tk::Ident)
-            Fail("table name expected", t_[i].src);
+            Fail("očekáván název tabulky", t_[i].src);
         r_.loadUnload.tables.push_back(t_[i].up);
     }
     if (!load && r_.loadUnload.tables.empty())
-        Fail("UNLOAD names no table", 0);
+        Fail("UNLOAD neuvádí tabulku", 0);
 }
 
 }  // namespace sb::dialect

@@ -159,7 +159,7 @@ std::string Translator::RowHash(const std::string& qualifier, const std::string&
         first = false;
     }
     if (first)
-        Fail("ROWID of an unknown table " + table, 0);
+        Fail("ROWID neznámé tabulky " + table, 0);
     return out + ")";
 }
 
@@ -259,7 +259,7 @@ void Translator::OuterJoins(std::size_t from, std::size_t fromEnd, std::size_t w
             start = i + 1;
         } else if (depth == 0 && IsKw(t_, i, "OR")) {
             if (any)
-                Fail("(+) inside OR", t_[i].src);
+                Fail("(+) uvnitř OR", t_[i].src);
             return;
         }
     }
@@ -276,7 +276,7 @@ void Translator::OuterJoins(std::size_t from, std::size_t fromEnd, std::size_t w
     std::vector<Item> list;
     for (auto [s, e] : items) {
         if (e - s < 1 || e - s > 3 || t_[s].kind != Tk::Ident)
-            Fail("(+) needs a plain list of tables", t_[s].src);
+            Fail("(+) vyžaduje prostý seznam tabulek", t_[s].src);
         Item item;
         item.range = {s, e};
         item.name = t_[s].up;
@@ -295,7 +295,7 @@ void Translator::OuterJoins(std::size_t from, std::size_t fromEnd, std::size_t w
         }
         // The column before (+) names the optional table.
         if (mark == s || (t_[mark - 1].kind != Tk::Ident && t_[mark - 1].kind != Tk::QuotedIdent))
-            Fail("(+) must follow a column", t_[mark].src);
+            Fail("(+) musí následovat sloupec", t_[mark].src);
         std::string table;
         if (mark >= s + 3 && IsOp(t_, mark - 2, ".")) {
             table = TableOf(t_[mark - 3].up);
@@ -311,7 +311,7 @@ void Translator::OuterJoins(std::size_t from, std::size_t fromEnd, std::size_t w
         }
         auto target = std::find_if(list.begin(), list.end(), [&](const Item& item) { return item.name == table; });
         if (target == list.end())
-            Fail("(+) names no table of the FROM clause", t_[mark].src);
+            Fail("(+) neoznačuje žádnou tabulku klauzule FROM", t_[mark].src);
         // The condition without its marker.
         std::pair<std::size_t, std::size_t> cond{s, e};
         target->on.push_back(cond);
@@ -331,7 +331,7 @@ void Translator::OuterJoins(std::size_t from, std::size_t fromEnd, std::size_t w
             first = false;
         }
     if (first)
-        Fail("(+) on every table", t_[from].src);
+        Fail("(+) u všech tabulek", t_[from].src);
     for (const Item& item : list)
         if (!item.on.empty()) {
             fromText += " LEFT JOIN " + Emit(t_, item.range.first, item.range.second, nullptr) + " ON ";

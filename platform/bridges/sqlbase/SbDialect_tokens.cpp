@@ -122,7 +122,7 @@ Tokens Tokenize(const std::string& s) {
         if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
             std::size_t end = s.find("*/", i + 2);
             if (end == std::string::npos)
-                Fail("unterminated comment", src);
+                Fail("neukončený komentář", src);
             i = end + 2;
             space = true;
             continue;
@@ -132,7 +132,7 @@ Tokens Tokenize(const std::string& s) {
             std::size_t p = i + 1;
             for (;;) {
                 if (p >= s.size())
-                    Fail(c == '\'' ? "unterminated string" : "unterminated quoted name", src);
+                    Fail(c == '\'' ? "neukončený řetězec" : "neukončený název v uvozovkách", src);
                 if (s[p] == static_cast<char>(c)) {
                     if (p + 1 < s.size() && s[p + 1] == static_cast<char>(c)) {
                         value += static_cast<char>(c);
@@ -163,7 +163,7 @@ Tokens Tokenize(const std::string& s) {
                     p = q + t;
                 }
                 if (ParseLocal(text, parts) != kind)
-                    Fail("invalid date " + text, src);
+                    Fail("neplatné datum " + text, src);
                 Token tok = Make(Tk::Literal, FormatIso(parts, kind), src, space);
                 tok.type = kind;
                 out.push_back(tok);
@@ -171,7 +171,7 @@ Tokens Tokenize(const std::string& s) {
             } else if ((n = afterName ? 0 : TimeAt(s, i)) != 0) {
                 DateParts parts;
                 if (ParseLocal(s.substr(i, n), parts) != DateKind::Time)
-                    Fail("invalid time " + s.substr(i, n), src);
+                    Fail("neplatný čas " + s.substr(i, n), src);
                 Token tok = Make(Tk::Literal, FormatIso(parts, DateKind::Time), src, space);
                 tok.type = DateKind::Time;
                 out.push_back(tok);

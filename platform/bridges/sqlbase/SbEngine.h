@@ -222,6 +222,10 @@ public:
     void Interrupt(std::uint16_t cursor);
 
     std::string lastSql;
+    // The last failure of a call without a cursor (a connect), and the last
+    // text of each number with what failed, for the error texts.
+    SbError lastError;
+    std::map<int, std::string> numberTexts;
 
 private:
     std::recursive_mutex lock_;

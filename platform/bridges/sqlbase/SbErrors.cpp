@@ -1,5 +1,6 @@
 #include "SbErrors.h"
 
+#include "BryErrorTexts.h"
 #include "BryUGFncTypes.h"
 #include "SbText.h"
 
@@ -7,46 +8,51 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <map>
 
 namespace sb {
 
 std::string ErrorText(int number) {
-    static const std::map<int, std::string> texts = {
-        {kBryErrDbNameTooLong, "Database name is longer than 8 characters"},
-        {kBryErrNotCompiled, "Command is not compiled"},
-        {kBryErrOutOfRange, "Value is out of range or too long for its column"},
-        {kBryErrNotNull, "Column defined NOT NULL has no value"},
-        {kBryErrNoParent, "Foreign key value has no matching primary key in the parent table"},
-        {kBryErrRowInUse, "Row is referenced by rows of a dependent table"},
-        {kBryErrLogin, "Database does not exist or the login was refused"},
-        {kBryErrNoTable, "Table or view not found"},
-        {kBryErrNoColumn, "Column not found"},
-        {kBryErrDuplicateKey, "Duplicate value in a unique index"},
-        {kBryErrRowChanged, "Row has been changed or deleted since it was read (ROWID mismatch)"},
-        {kBryErrSyntax, "SQL syntax error"},
-        {kBryErrBind, "Bind variable error"},
-        {kBryErrInvalidCursor, "Invalid cursor"},
-        {kBryErrNoStatement, "No command compiled or no result set"},
-        {kBryErrResultSet, "Cursor is not in result set mode or the row is out of range"},
-        {kBryErrLongValue, "Long value error"},
-        {kBryErrClientFile, "Load or unload file cannot be read or written"},
-        {kBryErrLocked, "Timeout: the database is locked by another user"},
-        {kBryErrIo, "Database file cannot be read or written"},
-        {kBryErrPicture, "Value does not match its picture"},
-        {kBryErrEngine, "Database engine error"},
-    };
-    auto found = texts.find(number);
-    return found == texts.end() ? std::string() : found->second;
+    return bry::ErrorText(number);
 }
+
+namespace {
+
+// What an engine message names: the table, column or constraint after its
+// colon, the quoted name of a check, the word a syntax error is near.
+std::string NamedInMessage(const std::string& m) {
+    std::size_t near = m.find("near \"");
+    if (near != std::string::npos) {
+        std::size_t end = m.find('"', near + 6);
+        return end == std::string::npos ? std::string() : m.substr(near + 6, end - near - 6);
+    }
+    std::size_t colon = m.find(": ");
+    if (colon == std::string::npos)
+        return {};
+    std::string named = m.substr(colon + 2);
+    if (named.rfind("main.", 0) == 0)
+        named.erase(0, 5);
+    if (m.rfind("CHECK constraint failed", 0) == 0) {
+        std::size_t open = named.find('"');
+        std::size_t close = open == std::string::npos ? open : named.find('"', open + 1);
+        if (close != std::string::npos)
+            return named.substr(open + 1, close - open - 1);
+    }
+    return named;
+}
+
+}  // namespace
 
 SbError MapSqliteError(sqlite3* db, int code, StatementKind kind) {
     SbError e;
     const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    e.detail = ToCp1250(message ? message : "");
+    std::string m = message ? message : "";
+    // The engine's words where they name nothing; else what they name.
+    std::string named = NamedInMessage(m);
+    e.detail = ToCp1250(named.empty() ? m : named);
     int extended = db ? sqlite3_extended_errcode(db) : code;
     switch (extended & 0xFF) {
     case SQLITE_CONSTRAINT:
+        e.detail = ToCp1250(named);  // the English words add nothing to the number
         switch (extended) {
         case SQLITE_CONSTRAINT_PRIMARYKEY:
         case SQLITE_CONSTRAINT_UNIQUE:
@@ -69,11 +75,17 @@ SbError MapSqliteError(sqlite3* db, int code, StatementKind kind) {
     case SQLITE_LOCKED:
         e.number = kBryErrLocked;
         break;
+    case SQLITE_READONLY:
+        e.number = kBryErrIo;
+        e.detail = "databáze je jen pro čtení";
+        break;
+    case SQLITE_NOTADB:
+        e.number = kBryErrIo;
+        e.detail = "soubor není databáze";
+        break;
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
-    case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_READONLY:
     case SQLITE_FULL:
     case SQLITE_PERM:
         e.number = kBryErrIo;
@@ -84,7 +96,6 @@ SbError MapSqliteError(sqlite3* db, int code, StatementKind kind) {
         e.number = kBryErrOutOfRange;
         break;
     case SQLITE_ERROR: {
-        std::string m = message ? message : "";
         // The bridge's own functions report "#number text".
         if (m.size() > 1 && m[0] == '#') {
             e.number = std::atoi(m.c_str() + 1);

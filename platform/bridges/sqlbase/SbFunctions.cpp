@@ -468,7 +468,7 @@ void RowCheck(sqlite3_context* ctx, int, sqlite3_value** argv) {
     unsigned long long hash = 0;
     if (!SplitRowId(argv[1], id, hash) ||
         hash != static_cast<unsigned long long>(sqlite3_value_int64(argv[0]))) {
-        sqlite3_result_error(ctx, "#806 the row has been changed since its ROWID was read", -1);
+        sqlite3_result_error(ctx, "#806", -1);
         return;
     }
     sqlite3_result_int(ctx, 1);

@@ -81,7 +81,7 @@ void Cursor::ExecuteUnload() {
     if (!lu.select.empty()) {
         Translation select = TranslateSql(lu.select, *db_);
         if (select.command != Command::Select || select.tables.empty())
-            throw Error(kBryErrSyntax, "UNLOAD needs a select of one table");
+            throw Error(kBryErrSyntax, "UNLOAD potřebuje SELECT jedné tabulky");
         queries.emplace_back(select.tables.front(), select.sql);
     } else {
         for (const std::string& table : lu.tables) {
@@ -143,7 +143,7 @@ void Cursor::ExecuteLoad() {
     if (lu.client) {
         auto found = byNumber_.find(1);
         if (found == byNumber_.end())
-            throw Error(kBryErrBind, "LOAD expects the file's content as bind variable 1");
+            throw Error(kBryErrBind, "LOAD očekává obsah souboru jako proměnnou 1");
         const BoundValue& v = found->second;
         script = v.kind == BoundValue::Text ? ToCp1250(v.bytes) : v.bytes;
     } else {
@@ -170,7 +170,7 @@ void Cursor::RunScript(const std::string& script) {
         for (char& c : word)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (word != "INSERT")
-            throw Error(kBryErrSyntax, "a load file holds INSERT statements only");
+            throw Error(kBryErrSyntax, "soubor pro LOAD smí obsahovat jen příkazy INSERT");
         std::string utf8 = ToUtf8(statement);
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(db_->Handle(), utf8.c_str(), -1, &stmt, nullptr);
