@@ -534,16 +534,16 @@ TEST_F(TalkWindow, CommitAndRollbackTypedOrClickedEndTheTransaction) {
 TEST_F(TalkWindow, FailingStatementPrintsTheErrorAndTheConsoleGoesOn) {
     ConnectToDemo();
     const Lines out = Run("select NOSUCH from KT");
-    ASSERT_GE(out.size(), 2u);
+    ASSERT_GE(out.size(), 1u);
     std::string all;
     for (const std::string& line : out)
         all += line + "|";
     if (kFirebird) {
-        // Firebird's own text tells the place.
+        // The number's text names the column and the place.
         EXPECT_EQ(out.front().rfind("Chyba 602(", 0), 0u) << all;
-        EXPECT_NE(all.find("SQL error code = -206"), std::string::npos) << all;
-        EXPECT_NE(all.find("Column unknown -NOSUCH -At line 1, column 8"), std::string::npos) << all;
+        EXPECT_NE(all.find("(NOSUCH, řádek 1, sloupec 8)"), std::string::npos) << all;
     } else {
+        ASSERT_GE(out.size(), 4u);
         EXPECT_EQ(out.front(), "Chyba 602(SQL ERROR");
         const Lines tail(out.end() - 4, out.end());
         EXPECT_EQ(tail, (Lines{"**  **", "Sql position = 7", "Sql = 'select <error>NOSUCH from KT'", ")"})) << all;

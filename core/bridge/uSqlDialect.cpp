@@ -142,13 +142,21 @@ void TranslateSqlDialect(std::string& Sql, TDbKind Kind) {
         return;
     bool firebird = Kind == dbkFirebird;
     if (firebird) {
-        // Line ends outside literals; a line end inside one is data.
+        // Each line end outside literals becomes one blank, whether CR LF,
+        // LF CR or a lone LF or CR (text pasted from elsewhere); a line end
+        // inside a literal is data.
         std::vector<bool> quoted = QuotedBytes(Sql);
         std::string joined;
         for (std::size_t i = 0; i < Sql.size(); ++i) {
-            if (!quoted[i] && Sql[i] == '\n')
+            char c = Sql[i];
+            if (quoted[i] || (c != '\n' && c != '\r')) {
+                joined += c;
                 continue;
-            joined += !quoted[i] && Sql[i] == '\r' ? ' ' : Sql[i];
+            }
+            joined += ' ';
+            char pair = c == '\n' ? '\r' : '\n';
+            if (i + 1 < Sql.size() && !quoted[i + 1] && Sql[i + 1] == pair)
+                ++i;
         }
         Sql = std::move(joined);
         InsertIfComparisons(Sql);

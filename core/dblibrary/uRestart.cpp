@@ -43,6 +43,11 @@ void RestartOnDatabase(const std::string& DatabaseName) {
         TqrWrk work;
         name = work.Database->GetSqlDatabase();
     }
+    // The successor starts first: when it cannot, this run goes on with every
+    // query usable. It connects only after its own start-up, by which time
+    // this run has closed its cursors (the embedded engine lets the file go
+    // with the last one).
+    StartProgramWithDatabase(name);
     for (TSqlCursor cursor = 1; cursor <= kLastCursor; ++cursor) {
         try {
             gfSqlDisConnect(cursor);
@@ -51,8 +56,6 @@ void RestartOnDatabase(const std::string& DatabaseName) {
                 throw EKel(21317, e);
         }
     }
-    // Only a running successor lets this run end.
-    StartProgramWithDatabase(name);
     SetSqlErrorsSuppressed(true);
     Application->Terminate();
 }

@@ -15,12 +15,12 @@ inline constexpr int RestartApplmtValue = 1879;
 // not be started.
 void StartProgramWithDatabase(const std::string& DatabaseName);
 
-// Closes every bridge cursor (1 to 255) of this process, starts the program
-// on DatabaseName (empty: the shared connection's database) and asks the
-// application to end, with database errors no longer raised for its
-// shut-down. EKel 21317 (chained) when a cursor fails to close; EKel 21318
-// when the new process does not start: this run then goes on, its database
-// errors raised as before.
+// Starts the program on DatabaseName (empty: the shared connection's
+// database), closes every bridge cursor (1 to 255) of this process and asks
+// the application to end, with database errors no longer raised for its
+// shut-down. EKel 21318 when the new process does not start: this run then
+// goes on untouched, its queries usable and its database errors raised as
+// before. EKel 21317 (chained) when a cursor fails to close.
 void RestartOnDatabase(const std::string& DatabaseName);
 // The restart on the current database.
 void RestartProgram();

@@ -69,7 +69,8 @@ public:
             }
             FData = FHeap.data();
         }
-        std::memcpy(FData, text, len);
+        if (len > 0)  // an empty text may come as a null pointer
+            std::memcpy(FData, text, len);
         FData[len] = '\0';
     }
     TWorkCopy(const TWorkCopy&) = delete;

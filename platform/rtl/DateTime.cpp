@@ -41,6 +41,10 @@ struct TTimeStamp {
 };
 
 TTimeStamp ToTimeStamp(TDateTime value) {
+    // A value no date can have (not a number, or past any year) is day 0,
+    // which decodes as no date.
+    if (!std::isfinite(value) || std::fabs(value) > 1e8)
+        return {0, 0};
     const double whole = std::trunc(value);
     std::int64_t date = static_cast<std::int64_t>(whole) + DateDelta;
     auto time = static_cast<std::int64_t>(std::llround(std::fabs(value - whole) * MSecsPerDay));

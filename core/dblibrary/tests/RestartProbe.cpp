@@ -3,12 +3,13 @@
 // Started by the restart (with -applmt): writes its arguments, one a line
 // between "<" and ">", then its current directory, into the file named by
 // KEL_RESTART_REPORT, and ends.
-// Otherwise: connects to the database KEL_RESTART_DB, opens a query and
-// restarts: KEL_RESTART_MODE "current" on its database, "named" on the
-// database KEL_RESTART_TO, "unstartable" after taking the execute
-// permission off its own file. Then prints what the restart left:
-// "code=<EKel number or 0> terminated=<0|1> suppressed=<0|1> query=<the
-// bridge's answer when the query's cursor is closed again>".
+// Otherwise: connects to the database KEL_RESTART_DB (in the folder
+// KEL_RESTART_DBDIR on Firebird), opens a query and restarts:
+// KEL_RESTART_MODE "current" on its database, "named" on the database
+// KEL_RESTART_TO, "unstartable" after taking the execute permission off its
+// own file. Then prints what the restart left: "code=<EKel number or 0>
+// terminated=<0|1> suppressed=<0|1> query=<the first fetch status of the
+// query run again, or the number of the error that refuses it>".
 
 #include "Forms.h"
 #include "KelErrors.h"
@@ -19,6 +20,7 @@
 #include "cQueryG.h"
 #include "uBridge.h"
 #include "uCmdLine.h"
+#include "uDbKind.h"
 #include "uRestart.h"
 
 #include <cstdio>
@@ -54,12 +56,14 @@ int main() {
         return Report();
     const std::string mode = Env("KEL_RESTART_MODE");
     GetSharedDatabase().SetSqlDatabase(Env("KEL_RESTART_DB"));
+    if (!Env("KEL_RESTART_DBDIR").empty())
+        GetSharedDatabase().SetDbDir(Env("KEL_RESTART_DBDIR"));
     TKelDatabase db(nullptr);
     TGuptaQuery query(nullptr);
     query.SetDatabase(&db);
-    query.SetSQL("SELECT 1 FROM SYSADM.SYSTABLES");
+    query.SetSQL(GetDbKind() == dbkFirebird ? "SELECT COUNT(*) FROM RDB$DATABASE"
+                                            : "SELECT COUNT(*) FROM SYSADM.SYSTABLES");
     query.Execute();
-    const TSqlCursor cursor = query.GetCursor();
     if (mode == "unstartable") {
         std::filesystem::permissions(std::filesystem::path(GetModuleFileName(nullptr)),
                                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -75,11 +79,12 @@ int main() {
     }
     const bool terminated = Application->Terminated();
     const bool suppressed = SqlErrorsSuppressed();
-    // Closing the query's cursor once more tells whether it is still open.
+    // The query run again tells whether its cursor is still open.
     int answer = 0;
     SetSqlErrorsSuppressed(false);
     try {
-        gfSqlDisConnect(cursor);
+        query.SetOpen(false);
+        answer = query.Execute();
     } catch (const ESqlError& e) {
         answer = e.Code;
     }

@@ -1,35 +1,11 @@
 #include "FbApi.h"
 
+#include "FbLockFolder.h"
+
 #include <iberror.h>
 #include <ibase.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-
 namespace fbbridge {
-
-namespace {
-
-// The embedded engine keeps its lock files in /tmp/firebird unless
-// FIREBIRD_LOCK names another folder. That folder belongs to the firebird
-// group where the server package is installed; a user outside it gets a
-// folder of his own, so that the embedded engine works for him too.
-void ChooseLockFolder() {
-    if (std::getenv("FIREBIRD_LOCK"))
-        return;
-    const char* standard = "/tmp/firebird";
-    struct stat info {};
-    if (stat(standard, &info) != 0 || access(standard, R_OK | W_OK | X_OK) == 0)
-        return;
-    std::string own = std::string(standard) + "-" + std::to_string(getuid());
-    mkdir(own.c_str(), 0700);
-    if (access(own.c_str(), R_OK | W_OK | X_OK) == 0)
-        setenv("FIREBIRD_LOCK", own.c_str(), 0);
-}
-
-}  // namespace
 
 Firebird::IMaster* Master() {
     static Firebird::IMaster* master = [] {
@@ -63,13 +39,19 @@ FbFailure FailureOf(const Firebird::FbException& error) {
         intptr_t kind = item[0];
         if (kind == isc_arg_gds) {
             failure.Codes.push_back(static_cast<long>(item[1]));
-            if (item[1] == isc_dsql_line_col_error && item[2] == isc_arg_number && item[4] == isc_arg_number) {
+            // Where the text was rejected: after these codes, its line and column.
+            bool placed = item[1] == isc_dsql_line_col_error || item[1] == isc_dsql_token_unk_err;
+            if (placed && failure.Line == 0 && item[2] == isc_arg_number && item[4] == isc_arg_number) {
                 failure.Line = static_cast<int>(item[3]);
                 failure.Column = static_cast<int>(item[5]);
             }
             item += 2;
         } else if (kind == isc_arg_cstring) {
+            failure.Strings.emplace_back(reinterpret_cast<const char*>(item[2]), static_cast<std::size_t>(item[1]));
             item += 3;
+        } else if (kind == isc_arg_string) {
+            failure.Strings.emplace_back(reinterpret_cast<const char*>(item[1]));
+            item += 2;
         } else {
             item += 2;
         }

@@ -32,6 +32,7 @@ private:
 // What a failed Firebird call said.
 struct FbFailure {
     std::vector<long> Codes;  // the isc_arg_gds codes, outermost first
+    std::vector<std::string> Strings;  // the texts the codes name (tables, columns, constraints)
     int SqlCode = 0;
     std::string Text;         // the formatted message, lines joined by blanks
     int Line = 0;             // where a statement's text was rejected, 0 when unknown

@@ -54,6 +54,11 @@ struct ColumnInfo {
 
 class FbCursor {
 public:
+    struct BindValue {
+        std::string Data;
+        int Type = 0;
+    };
+
     explicit FbCursor(FbDatabase* database);
     ~FbCursor();
     FbCursor(const FbCursor&) = delete;
@@ -141,10 +146,6 @@ private:
         int HashField = -1;    // ROWID: output field of the row hash, -1 without one
         ColumnInfo Info;
         Binding Bind;
-    };
-    struct BindValue {
-        std::string Data;
-        int Type = 0;
     };
 
     void FreeStatement();

@@ -2,7 +2,10 @@
 
 #include "FbCursor.h"
 #include "FbErrors.h"
+#include "FbLockFolder.h"
 #include "FbSettings.h"
+
+#include "BryErrorTexts.h"
 
 #include <ibase.h>
 
@@ -122,8 +125,10 @@ void FbDatabase::Attach(const ConnectTarget& target, const std::string& password
         // The embedded engine trusts any login, so the bridge checks the
         // one its settings name.
         const Settings& settings = CurrentSettings();
+        if (!LockFolderProblem().empty())
+            throw BridgeError(kBryErrIo, bry::ErrorMessage(kBryErrIo, LockFolderProblem()));
         if (Upper(user_) != Upper(settings.User) || password != settings.Password)
-            throw BridgeError(kBryErrLogin, SqlBaseText(kBryErrLogin));
+            throw BridgeError(kBryErrLogin, bry::ErrorMessage(kBryErrLogin, name_));
         if (target.Path.size() > 1 && target.Path[1] == ':')
             throw BridgeError(kBryErrLogin,
                               SqlBaseText(kBryErrLogin) + " (" + target.Path +
@@ -142,7 +147,7 @@ void FbDatabase::Attach(const ConnectTarget& target, const std::string& password
         // A database that cannot be opened is no database to log in to.
         BridgeError bridgeError = ToBridgeError(FailureOf(error));
         if (bridgeError.Code == kBryErrLogin || bridgeError.Code == kBryErrIo)
-            throw BridgeError(kBryErrLogin, bridgeError.what());
+            throw BridgeError(kBryErrLogin, bry::ErrorMessage(kBryErrLogin, name_));
         throw bridgeError;
     }
 }

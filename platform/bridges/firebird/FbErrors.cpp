@@ -2,6 +2,8 @@
 
 #include "FbApi.h"
 
+#include "BryErrorTexts.h"
+
 #include <iberror.h>
 
 #include <map>
@@ -46,9 +48,18 @@ const CodeMap kCodes[] = {
     {isc_network_error, kBryErrLogin},
 };
 
+// A missing table decides wherever it stands: a DROP of one reports it
+// under the failed metadata update.
+const long kMissingTable[] = {isc_dsql_relation_err, isc_dyn_table_not_found, isc_dsql_table_not_found,
+                              isc_dyn_view_not_found};
+
 }  // namespace
 
 int SqlBaseNumberOf(const FbFailure& failure, bool deleting) {
+    for (long code : failure.Codes)
+        for (long missing : kMissingTable)
+            if (code == missing)
+                return kBryErrNoTable;
     for (long code : failure.Codes) {
         for (const CodeMap& entry : kCodes) {
             if (entry.FirebirdCode == code)
@@ -61,33 +72,40 @@ int SqlBaseNumberOf(const FbFailure& failure, bool deleting) {
 }
 
 std::string SqlBaseText(int code) {
-    static const std::map<int, std::string> kTexts = {
-        {kBryErrDbNameTooLong, "Název databáze je příliš dlouhý"},
-        {kBryErrNotCompiled, "Příkaz není přeložen"},
-        {kBryErrOutOfRange, "Hodnota je příliš dlouhá nebo mimo rozsah"},
-        {kBryErrNotNull, "Sloupec musí mít hodnotu"},
-        {kBryErrNoParent, "Nadřízený řádek neexistuje"},
-        {kBryErrRowInUse, "Na řádek odkazují jiné řádky"},
-        {kBryErrLogin, "Databáze neexistuje nebo bylo odmítnuto přihlášení"},
-        {kBryErrNoTable, "Tabulka nebo pohled neexistuje"},
-        {kBryErrNoColumn, "Sloupec neexistuje"},
-        {kBryErrDuplicateKey, "Duplicitní hodnota jedinečného klíče"},
-        {kBryErrRowChanged, "Řádek byl od načtení změněn nebo smazán"},
-        {kBryErrSyntax, "Chyba syntaxe příkazu SQL"},
-        {kBryErrBind, "Proměnná bez hodnoty nebo s nevhodným typem"},
-        {kBryErrInvalidCursor, "Neplatný kurzor"},
-        {kBryErrNoStatement, "Kurzor nemá příkaz ani výsledek"},
-        {kBryErrResultSet, "Kurzor není v režimu výsledkové sady nebo řádek neexistuje"},
-        {kBryErrLongValue, "Chyba při čtení dlouhé hodnoty"},
-        {kBryErrClientFile, "Chyba souboru příkazu LOAD/UNLOAD"},
-        {kBryErrLocked, "Data drží jiný proces"},
-        {kBryErrIo, "Soubor databáze nelze číst nebo zapisovat"},
-        {kBryErrPicture, "Hodnota neodpovídá masce"},
-        {kBryErrEngine, "Chyba databázového stroje"},
-    };
-    auto found = kTexts.find(code);
-    return found == kTexts.end() ? "Chyba č. " + std::to_string(code) : found->second;
+    return bry::ErrorText(code);
 }
+
+namespace {
+
+// What a failure names, for its number: the table or column, the value that
+// did not convert, the token of a syntax error; else Firebird's own words.
+std::string NamedIn(const FbFailure& failure, int code) {
+    const std::vector<std::string>& names = failure.Strings;
+    switch (code) {
+    case kBryErrNoTable:
+    case kBryErrNoColumn:
+    case kBryErrSyntax:
+        if (!names.empty())
+            return names.back();
+        break;
+    case kBryErrDuplicateKey:
+    case kBryErrNoParent:
+    case kBryErrRowInUse:
+        if (names.size() >= 2)
+            return names[1];
+        break;
+    case kBryErrNotNull:
+    case kBryErrOutOfRange:
+        if (!names.empty())
+            return names.front();
+        break;
+    default:
+        break;
+    }
+    return failure.Text;
+}
+
+}  // namespace
 
 BridgeError ToBridgeError(const FbFailure& failure, const std::string& statement, bool deleting) {
     int code = SqlBaseNumberOf(failure, deleting);
@@ -104,7 +122,13 @@ BridgeError ToBridgeError(const FbFailure& failure, const std::string& statement
         if (position > static_cast<int>(statement.size()))
             position = static_cast<int>(statement.size());
     }
-    return BridgeError(code, SqlBaseText(code) + " (" + failure.Text + ")", position);
+    // The system shows only the number's text on Firebird: where the
+    // statement failed goes into it.
+    std::string detail = NamedIn(failure, code);
+    if (failure.Line > 0 && failure.Column > 0)
+        detail += (detail.empty() ? "" : ", ") + std::string("řádek ") + std::to_string(failure.Line) + ", sloupec " +
+                  std::to_string(failure.Column);
+    return BridgeError(code, bry::ErrorMessage(code, detail), position);
 }
 
 }  // namespace fbbridge

@@ -10,11 +10,18 @@
 #include "FbPicture.h"
 #include "FbSettings.h"
 
+#include "BryDates.h"
+#include "BryErrorTexts.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <vector>
 
 using namespace fbbridge;
 
@@ -86,7 +93,7 @@ TBryCursor NewHandle() {
 CursorState& StateOf(TBryCursor cursor) {
     auto found = Cursors().find(cursor);
     if (cursor == 0 || found == Cursors().end())
-        throw BridgeError(kBryErrInvalidCursor, SqlBaseText(kBryErrInvalidCursor) + " " + std::to_string(cursor));
+        throw BridgeError(kBryErrInvalidCursor, SqlBaseText(kBryErrInvalidCursor) + " (" + std::to_string(cursor) + ")");
     return found->second;
 }
 
@@ -94,10 +101,20 @@ FbCursor& CursorOf(TBryCursor cursor) {
     return *StateOf(cursor).Cursor;
 }
 
+// The last failure of a call without a cursor (a connect).
+CursorState& Uncursored() {
+    static CursorState state;
+    return state;
+}
+
 void Remember(TBryCursor cursor, int code, const std::string& text, int position) {
     NumberTexts()[code] = text;
-    auto found = Cursors().find(cursor);
-    if (found != Cursors().end()) {
+    auto found = cursor ? Cursors().find(cursor) : Cursors().end();
+    if (found == Cursors().end()) {
+        Uncursored().LastCode = code;
+        Uncursored().LastText = text;
+        Uncursored().LastPosition = -1;
+    } else {
         found->second.LastCode = code;
         found->second.LastText = text;
         found->second.LastPosition = position;
@@ -135,22 +152,23 @@ void CopyOut(const std::string& text, char* buffer, std::uint16_t size, std::uin
     length = static_cast<std::uint16_t>(n);
 }
 
-// The internal date-time value of a fetched raw value: the internal value
-// itself, or a date or time text as the bridge writes them.
+// The internal date-time value of a fetched raw value: a date or time text
+// as the bridge writes them, or the internal value itself. The text comes
+// first: "10:20:30" has the internal value's size.
 double InternalValue(const void* value, std::int32_t length) {
+    const char* bytes = static_cast<const char*>(value);
+    std::size_t size = length < 0 ? std::strlen(bytes) : static_cast<std::size_t>(length);
+    std::string text(bytes, size);
+    text.resize(std::min(text.size(), text.find('\0')));
     double result = 0;
+    if (ParseValueText(text, result))
+        return result;
     if (length == kBryInternalDateSize) {
         std::memcpy(&result, value, sizeof(result));
-        return result;
+        if (std::isfinite(result) && std::fabs(result) < 3e6)
+            return result;
     }
-    std::string text(static_cast<const char*>(value),
-                     length < 0 ? std::strlen(static_cast<const char*>(value)) : static_cast<std::size_t>(length));
-    std::size_t zero = text.find('\0');
-    if (zero != std::string::npos)
-        text.resize(zero);
-    if (!ParseValueText(text, result))
-        throw BridgeError(kBryErrPicture, SqlBaseText(kBryErrPicture) + " (" + text + ")");
-    return result;
+    throw BridgeError(kBryErrPicture, bry::ErrorMessage(kBryErrPicture, text));
 }
 
 }  // namespace
@@ -366,7 +384,7 @@ void gfBindDataByNummber(std::int32_t& Err, TBryCursor Cursor, std::int32_t Numb
                          std::int32_t Length, std::uint8_t Type) {
     Guarded(Err, Cursor, [&] {
         if (Number < 1)
-            throw BridgeError(kBryErrBind, SqlBaseText(kBryErrBind) + " " + std::to_string(Number));
+            throw BridgeError(kBryErrBind, SqlBaseText(kBryErrBind) + " (" + std::to_string(Number) + ")");
         CursorOf(Cursor).BindByNumber(Number, static_cast<const char*>(Data), Length, Type);
     });
 }
@@ -403,8 +421,11 @@ void gfDateTimeToServerPicture(std::string& Result, std::int32_t& Err, const cha
         std::string text = Value ? Value : "";
         if (text.empty())
             return;
-        double value = InternalValue(text.c_str(), static_cast<std::int32_t>(text.size()));
-        Result = FormatByPicture(value, Picture ? Picture : "");
+        // A text, never the internal value: "10:20:30" has that value's size.
+        bry::DateParts parts;
+        if (bry::ParseAny(text, parts) == bry::DateKind::None)
+            throw BridgeError(kBryErrPicture, bry::ErrorMessage(kBryErrPicture, text));
+        Result = bry::FormatPicture(parts, Picture ? Picture : "");
     });
 }
 
@@ -438,19 +459,31 @@ void gfCopyTable(std::int32_t& Err, TBryCursor FromCursor, TBryCursor ToCursor, 
             throw BridgeError(kBryErrNoStatement, SqlBaseText(kBryErrNoStatement));
         to.Prepare(InsertSql ? InsertSql : "");
         from.Execute();
+        // The source is read whole before the first row goes in: a copy into
+        // its own table would otherwise read the rows it inserts.
         int columns = from.ColumnCount();
+        std::vector<std::optional<std::string>> values;
         std::string value;
         while (from.Fetch() == kBryFetchRow) {
-            to.ClearBinds();
             for (int i = 1; i <= columns; ++i) {
                 if (from.ValueText(i, value))
-                    to.BindByNumber(i, value.data(), static_cast<int>(value.size()), bbtString);
+                    values.emplace_back(value);
+                else
+                    values.emplace_back(std::nullopt);
+            }
+        }
+        from.CloseResult();
+        for (std::size_t row = 0; columns > 0 && row < values.size(); row += static_cast<std::size_t>(columns)) {
+            to.ClearBinds();
+            for (int i = 1; i <= columns; ++i) {
+                const std::optional<std::string>& v = values[row + static_cast<std::size_t>(i - 1)];
+                if (v)
+                    to.BindByNumber(i, v->data(), static_cast<int>(v->size()), bbtString);
                 else
                     to.BindByNumber(i, nullptr, 0, bbtString);
             }
             to.Execute();
         }
-        from.CloseResult();
     });
 }
 
@@ -518,11 +551,15 @@ std::int32_t gfsqltem(TBryCursor Cursor, std::int32_t& Extended, std::uint16_t /
     std::lock_guard<std::recursive_mutex> guard(Lock());
     Extended = 0;
     TextLength = 0;
+    // Cursor 0: the last call without a cursor, a connect.
     auto found = Cursors().find(Cursor);
-    if (found == Cursors().end() || found->second.LastCode == 0)
+    if (Cursor != 0 && found == Cursors().end())
         return kBryErrInvalidCursor;
-    Extended = found->second.LastCode;
-    CopyOut(found->second.LastText, Buffer, BufferSize, TextLength);
+    const CursorState& state = Cursor == 0 ? Uncursored() : found->second;
+    if (state.LastCode == 0)
+        return kBryErrInvalidCursor;
+    Extended = state.LastCode;
+    CopyOut(state.LastText, Buffer, BufferSize, TextLength);
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "FbErrors.h"
 
+#include "BryErrorTexts.h"
+
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -12,7 +14,7 @@ namespace fbbridge {
 namespace {
 
 struct Token {
-    enum Kind { Space, Comment, Word, QuotedIdent, String, Number, Bind, Question, Punct };
+    enum Kind { Space, Comment, Word, QuotedIdent, String, Number, Time, Bind, Question, Punct };
     Kind kind;
     std::size_t begin;
     std::size_t end;
@@ -20,6 +22,39 @@ struct Token {
 
 bool IsWordChar(unsigned char c) {
     return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
+}
+
+std::size_t DigitsAt(const std::string& s, std::size_t i) {
+    std::size_t n = 0;
+    while (i + n < s.size() && std::isdigit(static_cast<unsigned char>(s[i + n])))
+        ++n;
+    return n;
+}
+
+// A time the SQLBase way, without quotes: h:m[:s[.f]] (the system writes a
+// time value so); 0 when none starts at i.
+std::size_t TimeLength(const std::string& s, std::size_t i) {
+    if (i > 0 && (IsWordChar(static_cast<unsigned char>(s[i - 1])) || s[i - 1] == '.' || s[i - 1] == ':'))
+        return 0;
+    std::size_t p = i, n = DigitsAt(s, p);
+    if (n < 1 || n > 2 || p + n >= s.size() || s[p + n] != ':')
+        return 0;
+    p += n + 1;
+    n = DigitsAt(s, p);
+    if (n < 1 || n > 2)
+        return 0;
+    p += n;
+    if (p < s.size() && s[p] == ':') {
+        n = DigitsAt(s, p + 1);
+        if (n < 1 || n > 2)
+            return 0;
+        p += 1 + n;
+        if (p < s.size() && s[p] == '.' && DigitsAt(s, p + 1) > 0)
+            p += 1 + DigitsAt(s, p + 1);
+    }
+    if (p < s.size() && (IsWordChar(static_cast<unsigned char>(s[p])) || s[p] == '.' || s[p] == ':'))
+        return 0;
+    return p - i;
 }
 
 std::vector<Token> Tokenize(const std::string& s) {
@@ -64,6 +99,9 @@ std::vector<Token> Tokenize(const std::string& s) {
         } else if (c == '?') {
             ++i;
             kind = Token::Question;
+        } else if (std::size_t time = std::isdigit(c) ? TimeLength(s, start) : 0; time > 0) {
+            i += time;
+            kind = Token::Time;
         } else if (std::isdigit(c)) {
             while (i < n && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.'))
                 ++i;
@@ -503,6 +541,11 @@ private:
                 t = replacement->second.first;
                 continue;
             }
+            if (tokens_[t].kind == Token::Time) {
+                // Firebird takes a time as a quoted text.
+                out += "'" + Text(t) + "'";
+                continue;
+            }
             if (tokens_[t].kind == Token::Bind || tokens_[t].kind == Token::Question) {
                 result.Params.push_back(MakeRef(t, questions));
                 out += castParams_ ? "CAST(? AS VARCHAR(8191))" : "?";
@@ -524,7 +567,14 @@ private:
         for (char c : name)
             digits = digits && std::isdigit(static_cast<unsigned char>(c));
         if (digits) {
-            ref.Number = std::stoi(name);
+            // Variables are numbered from 1 within what a number holds.
+            long long number = 0;
+            for (char c : name)
+                number = number > 1000000000000LL ? number : number * 10 + (c - '0');
+            if (number < 1 || number > 2147483647)
+                throw BridgeError(kBryErrBind, bry::ErrorMessage(kBryErrBind, ":" + name),
+                                  static_cast<int>(tokens_[t].begin));
+            ref.Number = static_cast<int>(number);
         } else {
             ref.ByName = true;
             ref.Name = Upper(name);

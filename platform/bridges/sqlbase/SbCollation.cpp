@@ -97,7 +97,8 @@ public:
             big_.resize(length + 1);
             data_ = big_.data();
         }
-        std::memcpy(data_, text, length);
+        if (length > 0)  // an empty text may come as a null pointer
+            std::memcpy(data_, text, length);
         data_[length] = '\0';
         if (upper)
             for (std::size_t i = 0; i < length; ++i)

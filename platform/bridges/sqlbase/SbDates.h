@@ -1,45 +1,23 @@
 #pragma once
-// Dates and times of the SQLite bridge. SQLite holds them as ISO texts
-// (YYYY-MM-DD, YYYY-MM-DD HH:MM:SS[.fff], HH:MM:SS[.fff]); the bridge's
-// internal value is a day number since 30 December 1899 with the time of day
-// as the fraction.
+// The bridges' dates and times, as the SQLite bridge names them.
 
-#include <string>
-#include <string_view>
+#include "BryDates.h"
 
 namespace sb {
 
-enum class DateKind { None, Date, Time, DateTime };
-
-struct DateParts {
-    int year = 1899, month = 12, day = 30;
-    int hour = 0, minute = 0, second = 0, millisecond = 0;
-};
-
-bool ValidDate(int year, int month, int day);
-long DaysFromCivil(int year, int month, int day);  // from 30 December 1899
-void CivilFromDays(long days, int& year, int& month, int& day);
-
-double ToDayNumber(const DateParts& parts, DateKind kind);
-DateParts FromDayNumber(double value);
-
-// ISO forms as SQLite keeps them.
-DateKind ParseIso(std::string_view text, DateParts& parts);
-std::string FormatIso(const DateParts& parts, DateKind kind);
-
-// The system's own forms: d.m.y with an optional time after a blank or "-",
-// or a time h:m[:s[.fff]]. Two-digit years: below 50 add 2000, below 100 add 1900.
-DateKind ParseLocal(std::string_view text, DateParts& parts);
-
-// Any of the forms above, or a day number.
-DateKind ParseAny(std::string_view text, DateParts& parts);
-
-// Pictures: yyyy yy mm dd hh mi ss and 999 (milliseconds, as many digits as
-// nines); other characters stand for themselves.
-std::string FormatPicture(const DateParts& parts, std::string_view picture);
-bool ParsePicture(std::string_view text, std::string_view picture, DateParts& parts);
-
-// The current local date and time.
-DateParts Now();
+using bry::CivilFromDays;
+using bry::DateKind;
+using bry::DateParts;
+using bry::DaysFromCivil;
+using bry::FormatIso;
+using bry::FormatPicture;
+using bry::FromDayNumber;
+using bry::Now;
+using bry::ParseAny;
+using bry::ParseIso;
+using bry::ParseLocal;
+using bry::ParsePicture;
+using bry::ToDayNumber;
+using bry::ValidDate;
 
 }  // namespace sb

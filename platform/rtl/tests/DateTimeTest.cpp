@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // Pins the clock for the life of the object.
@@ -88,6 +91,18 @@ TEST(DateTime, TimeOfDayDecodesToTheMillisecond) {
     EXPECT_EQ(h, 0);
     DecodeDate(almost, y, m, d);
     EXPECT_EQ(EncodeDate(y, m, d), 101.0);
+}
+
+// Values no date can have decode as no date and no time, whatever they are.
+TEST(DateTime, ValuesPastEveryDateDecodeAsNone) {
+    const TDateTime values[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(), 1e300, -1e19, 4e18};
+    for (TDateTime value : values) {
+        int y = -1, m = -1, d = -1, h = -1, n = -1, s = -1, ms = -1;
+        DecodeDate(value, y, m, d);
+        DecodeTime(value, h, n, s, ms);
+        EXPECT_EQ((std::tuple{y, m, d, h, n, s, ms}), (std::tuple{0, 0, 0, 0, 0, 0, 0})) << value;
+    }
 }
 
 TEST(DateTime, DayOfWeekCountsFromSunday) {

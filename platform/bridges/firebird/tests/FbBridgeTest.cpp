@@ -247,8 +247,9 @@ TEST_F(FbBridge, ResultSetModeScrollsAndCounts) {
     c->MoveTo(0);
     EXPECT_EQ(Text((*c->Next())[0]), "0");
     EXPECT_FALSE(c->Back());  // the start
-    c->MoveTo(37);
-    EXPECT_FALSE(c->Next());
+    int past = 0;
+    FailureText(kBryErrResultSet, [&] { c->MoveTo(37); }, &past);
+    EXPECT_EQ(past, kBryErrResultSet) << "a row past the end";
 
     c->Run("SELECT A FROM T WHERE A < 0");
     EXPECT_EQ(c->RowCount(), 0);

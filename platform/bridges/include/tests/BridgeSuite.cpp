@@ -36,11 +36,20 @@ void BridgeTest::TearDown() {
     db_.reset();
 }
 
+std::string BridgeTest::User() const {
+    auto login = Database().Login();
+    return login ? login->first : Engine().User;
+}
+
+std::string BridgeTest::Password() const {
+    auto login = Database().Login();
+    return login ? login->second : Engine().Password;
+}
+
 TBryCursor BridgeTest::Connect() {
     std::int32_t err = -1;
     TBryCursor cursor = 0;
-    Bry().gfSqlConnect(err, cursor, Database().ConnectName().c_str(), Engine().User.c_str(),
-                       Engine().Password.c_str());
+    Bry().gfSqlConnect(err, cursor, Database().ConnectName().c_str(), User().c_str(), Password().c_str());
     EXPECT_EQ(err, 0) << ErrorText(err);
     EXPECT_NE(cursor, 0);
     if (err == 0)

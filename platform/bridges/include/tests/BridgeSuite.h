@@ -32,6 +32,9 @@ public:
     virtual std::string ConnectName() const = 0;
     // A connect name in the same place that names no database.
     virtual std::string MissingConnectName() const = 0;
+    // The login of the database (user, password) where the engine's is
+    // known only once the database is (a server's).
+    virtual std::optional<std::pair<std::string, std::string>> Login() const { return std::nullopt; }
 };
 
 struct BridgeEngine {
@@ -56,6 +59,8 @@ protected:
     const BridgeLibrary& Bry() const { return *bry_; }
     const BridgeEngine& Engine() const { return GetParam(); }
     const BridgeTestDatabase& Database() const { return *db_; }
+    std::string User() const;
+    std::string Password() const;
 
     // A further cursor on the test database; closed at the end of the test.
     TBryCursor Connect();

@@ -2,6 +2,9 @@
 
 #include "BridgeSuite.h"
 
+#include "BryErrorTexts.h"
+#include "Cp1250.h"
+
 #include <cstdlib>
 #include <functional>
 
@@ -420,6 +423,54 @@ TEST_P(BridgeTest, EveryCutStatementPreparesOrAnswersANumberedError) {
             std::int32_t err = TryPrepare(cursor_, part);
             EXPECT_TRUE(err == 0 || (err >= 100 && err < 10000)) << err << " for " << part;
         }
+    }
+}
+
+// One number, one text on every bridge, naming what failed where the engine
+// names it; a syntax error tells where it stands.
+TEST_P(BridgeTest, ErrorsNameWhatFailedInOneText) {
+    Exec(cursor_, "CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY, N VARCHAR(5))");
+    Exec(cursor_, "INSERT INTO P VALUES (1, 'a')");
+    Commit(cursor_);
+    struct Case {
+        const char* sql;
+        std::int32_t number;
+        const char* named;  // nullptr: nothing checked of the detail
+        int position;       // -1: not checked
+    } const cases[] = {
+        {"SELECT * FROM NOSUCH", kBryErrNoTable, "NOSUCH", 14},
+        {"SELECT NOSUCH FROM P", kBryErrNoColumn, "NOSUCH", -1},
+        {"SELECT ID FROM P WHERE ID = = 1", kBryErrSyntax, nullptr, 28},
+        {"SELEC ID FROM P", kBryErrSyntax, "SELEC", 0},
+        {"INSERT INTO P VALUES (1, 'b')", kBryErrDuplicateKey, nullptr, -1},
+        {"INSERT INTO P (N) VALUES ('c')", kBryErrNotNull, nullptr, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_EQ(TryExec(cursor_, c.sql), c.number);
+        // The message text: the cursor's, or (on Firebird) the number's.
+        std::string text = CursorErrorText(cursor_);
+        if ((Bry().GetUPDATE_STATISTICS_ERR_MSG() & 0xFF) == 0) {
+            char buffer[1025] = {};
+            std::uint16_t length = 0;
+            Bry().gfsqletx(static_cast<std::uint16_t>(c.number), 1, buffer, sizeof buffer, length);
+            EXPECT_EQ(std::string(buffer, length), text) << "the cursor's text is the number's";
+        }
+        std::string base = text::Cp1250ToUtf8Lossy(bry::ErrorText(c.number));
+        std::string shown = text::Cp1250ToUtf8Lossy(text);
+        EXPECT_EQ(shown.rfind(base, 0), 0u) << shown;
+        // What failed, and on Firebird where: "(NOSUCH, řádek 1, sloupec 15)".
+        if (c.named) {
+            const std::string named = base + " (" + c.named;
+            EXPECT_TRUE(shown == named + ")" || shown.rfind(named + ", ", 0) == 0) << shown;
+        }
+        std::uint16_t position = 0;
+        if (c.position >= 0) {
+            ASSERT_EQ(Bry().gfsqlepo(cursor_, position), 0);
+            EXPECT_EQ(position, c.position);
+        }
+        std::int32_t err = -1;
+        Bry().gfRollBack(err, cursor_);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "BridgeSuite.h"
 
+#include "BryErrorTexts.h"
+#include "Cp1250.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -40,9 +43,14 @@ public:
 TEST_P(BridgeTest, MissingDatabaseIsRefusedWithTheLoginError) {
     std::int32_t err = 0;
     TBryCursor cursor = 0;
-    Bry().gfSqlConnect(err, cursor, Database().MissingConnectName().c_str(), Engine().User.c_str(),
-                       Engine().Password.c_str());
+    Bry().gfSqlConnect(err, cursor, Database().MissingConnectName().c_str(), User().c_str(), Password().c_str());
     EXPECT_EQ(err, kBryErrLogin);
+    // The login's text, never an input or output error's, in the number's
+    // text and in the text of the failure without a cursor.
+    const std::string login = bry::ErrorText(kBryErrLogin);
+    EXPECT_EQ(ErrorText(kBryErrLogin).rfind("error 401: " + text::Cp1250ToUtf8Lossy(login), 0), 0u)
+        << ErrorText(kBryErrLogin);
+    EXPECT_EQ(CursorErrorText(0).rfind(login, 0), 0u) << text::Cp1250ToUtf8Lossy(CursorErrorText(0));
 }
 
 TEST_P(BridgeTest, ClosedCursorIsRefused) {

@@ -1,4 +1,4 @@
-#include "SbDates.h"
+#include "BryDates.h"
 
 #include <cctype>
 #include <chrono>
@@ -7,7 +7,7 @@
 #include <ctime>
 #include <charconv>
 
-namespace sb {
+namespace bry {
 namespace {
 
 // Days from 0000-03-01 (proleptic Gregorian) to 30 December 1899.
@@ -369,4 +369,4 @@ DateParts Now() {
     return p;
 }
 
-}  // namespace sb
+}  // namespace bry

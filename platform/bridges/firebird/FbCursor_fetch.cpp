@@ -1,0 +1,548 @@
+// Results: rows read forward, or by position through the engine's
+// scrollable cursor or the rows kept here, read again (fetch-through), and
+// the current row's values and long values.
+
+#include "FbCursor.h"
+
+#include "FbDatabase.h"
+#include "FbErrors.h"
+#include "FbValues.h"
+
+#include <ibase.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace fbbridge {
+
+namespace {
+
+constexpr unsigned kCharsetOctets = 1;
+
+}  // namespace
+
+void FbCursor::CloseResult() {
+    CloseLong();
+    if (result_) {
+        try {
+            Status status;
+            result_->close(&status);
+            result_ = nullptr;
+        } catch (const Firebird::FbException&) {
+            ReleaseQuietly(result_);  // a cursor the transaction's end closed already
+        }
+    }
+    onRow_ = false;
+    atEnd_ = false;
+    cache_.clear();
+    cached_ = false;
+    readUpTo_ = 0;
+    readAgain_.clear();
+    linesResult_ = false;
+    lines_.clear();
+    lineIndex_ = -1;
+}
+
+bool FbCursor::CacheUpTo(int32_t index) {
+    Status status;
+    while (static_cast<int32_t>(cache_.size()) <= index && !exhausted_) {
+        std::vector<unsigned char> row(row_.size());
+        if (result_->fetchNext(&status, row.data()) != Firebird::IStatus::RESULT_OK) {
+            exhausted_ = true;
+            break;
+        }
+        cache_.push_back(std::move(row));
+    }
+    return index >= 0 && index < static_cast<int32_t>(cache_.size());
+}
+
+int FbCursor::FetchStep(int direction) {
+    Status status;
+    int answer = Firebird::IStatus::RESULT_NO_DATA;
+    try {
+        if (cached_) {
+            int32_t index = direction > 0 ? nextRow_ : position_ - 2;
+            if (!CacheUpTo(index))
+                return Firebird::IStatus::RESULT_NO_DATA;
+            row_ = cache_[static_cast<std::size_t>(index)];
+            position_ = index + 1;
+            return Firebird::IStatus::RESULT_OK;
+        }
+        if (!scrollable_) {
+            answer = result_->fetchNext(&status, row_.data());
+        } else if (direction > 0) {
+            int32_t target = nextRow_ + 1;
+            answer = position_ > 0 && position_ + 1 == target ? result_->fetchNext(&status, row_.data())
+                                                              : result_->fetchAbsolute(&status, target, row_.data());
+            if (answer == Firebird::IStatus::RESULT_OK)
+                position_ = target;
+        } else {
+            int32_t target = position_ - 1;
+            if (target < 1)
+                return Firebird::IStatus::RESULT_NO_DATA;
+            answer = result_->fetchAbsolute(&status, target, row_.data());
+            if (answer == Firebird::IStatus::RESULT_OK)
+                position_ = target;
+        }
+    } catch (const Firebird::FbException& error) {
+        onRow_ = false;
+        Raise(error);
+    }
+    return answer;
+}
+
+int FbCursor::Fetch() {
+    if (linesResult_) {
+        lineRead_ = 0;
+        if (lineIndex_ + 1 >= static_cast<int32_t>(lines_.size())) {
+            lineIndex_ = static_cast<int32_t>(lines_.size());
+            return 1;
+        }
+        ++lineIndex_;
+        nextRow_ = lineIndex_ + 1;
+        return 0;
+    }
+    if (!result_)
+        throw BridgeError(kBryErrNoStatement, SqlBaseText(kBryErrNoStatement));
+    CloseLong();
+    if (!scrollable_ && atEnd_)
+        return 1;
+    if (FetchStep(1) != Firebird::IStatus::RESULT_OK) {
+        onRow_ = false;
+        atEnd_ = true;
+        if (scrollable_)
+            position_ = -1;  // after the end; the next fetch positions again
+        return 1;
+    }
+    if (!scrollable_)
+        ++position_;
+    nextRow_ = position_;
+    onRow_ = true;
+    if (fetchThrough_ && scrollable_ && position_ <= readUpTo_)
+        return ReadThrough();
+    readUpTo_ = std::max(readUpTo_, position_);
+    FillBuffers();
+    return 0;
+}
+
+bool FbCursor::SameRow(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) const {
+    for (const Field& field : fields_) {
+        int16_t nullA = 0, nullB = 0;
+        std::memcpy(&nullA, a.data() + field.NullOffset, sizeof nullA);
+        std::memcpy(&nullB, b.data() + field.NullOffset, sizeof nullB);
+        if ((nullA != 0) != (nullB != 0))
+            return false;
+        if (nullA != 0)
+            continue;
+        std::size_t length = field.Length;
+        if (field.Type == SQL_VARYING) {
+            uint16_t varying = 0;
+            std::memcpy(&varying, a.data() + field.Offset, sizeof varying);
+            length = sizeof varying + varying;
+        }
+        if (std::memcmp(a.data() + field.Offset, b.data() + field.Offset, length) != 0)
+            return false;
+    }
+    return true;
+}
+
+int FbCursor::ReadThrough() {
+    // The statement runs again on a statement of its own, in the shared
+    // transaction, and the row at the same position is taken.
+    Firebird::IStatement* again = nullptr;
+    Firebird::IResultSet* rows = nullptr;
+    Firebird::IMessageMetadata* input = nullptr;
+    std::vector<unsigned char> inputBuffer;
+    std::vector<unsigned char> fresh(row_.size());
+    bool found = false;
+    try {
+        Status status;
+        again = database_->Attachment()->prepare(&status, database_->Transaction(), 0, translated_.Sql.c_str(), 3,
+                                                 0);
+        BuildInput(input, inputBuffer);
+        rows = again->openCursor(&status, database_->Transaction(), input, input ? inputBuffer.data() : nullptr,
+                                 output_, 0);
+        int32_t place = 0;
+        while (place < position_ && rows->fetchNext(&status, fresh.data()) == Firebird::IStatus::RESULT_OK)
+            ++place;
+        found = place == position_;
+        rows->close(&status);
+        rows = nullptr;
+        again->free(&status);
+        again = nullptr;
+    } catch (const Firebird::FbException& error) {
+        ReleaseQuietly(input);
+        ReleaseQuietly(rows);
+        ReleaseQuietly(again);
+        onRow_ = false;
+        Raise(error);
+    }
+    ReleaseQuietly(input);
+    if (!found) {
+        onRow_ = false;
+        return kBryFetchRowDeleted;
+    }
+    const std::vector<unsigned char>* before = &row_;
+    if (auto known = readAgain_.find(position_); known != readAgain_.end())
+        before = &known->second;
+    const bool changed = !SameRow(*before, fresh);
+    row_ = fresh;
+    if (cached_)
+        cache_[static_cast<std::size_t>(position_ - 1)] = fresh;
+    else
+        readAgain_[position_] = std::move(fresh);
+    FillBuffers();
+    return changed ? kBryFetchRowUpdated : kBryFetchRow;
+}
+
+int FbCursor::FetchBack() {
+    if (!result_)
+        throw BridgeError(kBryErrNoStatement, SqlBaseText(kBryErrNoStatement));
+    if (!scrollable_ || !resultSetMode_)
+        throw BridgeError(kBryErrResultSet, SqlBaseText(kBryErrResultSet));
+    CloseLong();
+    if (position_ < 0) {
+        // After the end the row before is the last one.
+        position_ = ResultSetRowCount() + 1;
+    }
+    if (FetchStep(-1) != Firebird::IStatus::RESULT_OK)
+        return 1;
+    nextRow_ = position_;
+    onRow_ = true;
+    if (fetchThrough_)
+        return ReadThrough();
+    FillBuffers();
+    return 0;
+}
+
+void FbCursor::MoveTo(int32_t row) {
+    if (!resultSetMode_ || (result_ && !scrollable_))
+        throw BridgeError(kBryErrResultSet, SqlBaseText(kBryErrResultSet));
+    if (!result_)
+        throw BridgeError(kBryErrNoStatement, SqlBaseText(kBryErrNoStatement));
+    // A row past the last is refused: with rows kept here as far as it, on
+    // the engine's cursor by the count.
+    bool exists = false;
+    try {
+        exists = row >= 0 && (cached_ ? CacheUpTo(row) : row < ResultSetRowCount());
+    } catch (const Firebird::FbException& error) {
+        Raise(error);
+    }
+    if (!exists)
+        throw BridgeError(kBryErrResultSet, SqlBaseText(kBryErrResultSet) + " (" + std::to_string(row) + ")");
+    nextRow_ = row;
+}
+
+int32_t FbCursor::ResultSetRowCount() {
+    if (!result_ || !scrollable_ || !resultSetMode_)
+        throw BridgeError(kBryErrResultSet, SqlBaseText(kBryErrResultSet));
+    if (rowCount_ >= 0)
+        return rowCount_;
+    CloseLong();
+    if (cached_) {
+        try {
+            CacheUpTo(INT32_MAX - 1);
+        } catch (const Firebird::FbException& error) {
+            Raise(error);
+        }
+        rowCount_ = static_cast<int32_t>(cache_.size());
+        return rowCount_;
+    }
+    // A scrollable cursor tells no count: the last existing position is
+    // found by doubling and halving.
+    std::vector<unsigned char> scratch(row_.size());
+    Status status;
+    auto exists = [&](int32_t position) {
+        return result_->fetchAbsolute(&status, position, scratch.data()) == Firebird::IStatus::RESULT_OK;
+    };
+    try {
+        int32_t low = 0;  // known to exist (0: nothing known)
+        int32_t high = 1;
+        while (exists(high)) {
+            low = high;
+            if (high > (1 << 29))
+                break;
+            high *= 2;
+        }
+        while (high - low > 1) {
+            int32_t middle = low + (high - low) / 2;
+            if (exists(middle))
+                low = middle;
+            else
+                high = middle;
+        }
+        rowCount_ = low;
+        // The server's cursor moved; the next fetch positions it again.
+        if (onRow_ && position_ > 0) {
+            if (result_->fetchAbsolute(&status, position_, row_.data()) != Firebird::IStatus::RESULT_OK)
+                onRow_ = false;
+        } else {
+            position_ = -1;
+        }
+    } catch (const Firebird::FbException& error) {
+        Raise(error);
+    }
+    return rowCount_;
+}
+
+// Writes the current row's text into one column's form; the result is the
+// length, -1 for NULL. Long values are read into longText.
+int FbCursor::TextOf(const Reported& column, char* out, std::string& longText, const char** direct) const {
+    const Field& field = fields_[static_cast<std::size_t>(column.Field)];
+    const unsigned char* row = row_.data();
+    if (*reinterpret_cast<const int16_t*>(row + field.NullOffset) != 0)
+        return -1;
+    const unsigned char* data = row + field.Offset;
+    if (column.VersionField >= 0) {
+        auto number = [&](int index) {
+            const Field& f = fields_[static_cast<std::size_t>(index)];
+            long long value = 0;
+            if (f.Type == SQL_INT64) {
+                int64_t stored = 0;
+                std::memcpy(&stored, row + f.Offset, sizeof(stored));
+                value = stored;
+            }
+            return value;
+        };
+        long long version = number(column.VersionField);
+        long long hash = column.HashField >= 0 ? number(column.HashField) : 0;
+        std::string id = FormatRowId(data, version, column.HashField >= 0 ? &hash : nullptr);
+        std::memcpy(out, id.data(), id.size());
+        return static_cast<int>(id.size());
+    }
+    switch (field.Type) {
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        const unsigned char* text = data;
+        unsigned length = field.Length;
+        if (field.Type == SQL_VARYING) {
+            uint16_t varying = 0;
+            std::memcpy(&varying, data, sizeof(varying));
+            length = varying;
+            text = data + sizeof(varying);
+        }
+        if (field.Charset == kCharsetOctets) {
+            longText = HexOf(text, length);
+            return -2;
+        }
+        if (field.Type == SQL_TEXT) {
+            // SQLBase keeps no padding.
+            while (length > 0 && text[length - 1] == ' ')
+                --length;
+        }
+        *direct = reinterpret_cast<const char*>(text);
+        return static_cast<int>(length);
+    }
+    case SQL_SHORT: {
+        int16_t value;
+        std::memcpy(&value, data, sizeof(value));
+        return FormatScaled(value, field.Scale, out);
+    }
+    case SQL_LONG: {
+        int32_t value;
+        std::memcpy(&value, data, sizeof(value));
+        return FormatScaled(value, field.Scale, out);
+    }
+    case SQL_INT64: {
+        int64_t value;
+        std::memcpy(&value, data, sizeof(value));
+        return FormatScaled(value, field.Scale, out);
+    }
+    case SQL_FLOAT: {
+        float value;
+        std::memcpy(&value, data, sizeof(value));
+        return FormatDouble(value, out);
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double value;
+        std::memcpy(&value, data, sizeof(value));
+        return FormatDouble(value, out);
+    }
+    case SQL_TYPE_DATE: {
+        int32_t value;
+        std::memcpy(&value, data, sizeof(value));
+        return FormatDate(value, out);
+    }
+    case SQL_TYPE_TIME: {
+        uint32_t value;
+        std::memcpy(&value, data, sizeof(value));
+        return FormatTime(value, out);
+    }
+    case SQL_TIMESTAMP: {
+        int32_t date;
+        uint32_t time;
+        std::memcpy(&date, data, sizeof(date));
+        std::memcpy(&time, data + sizeof(date), sizeof(time));
+        return FormatTimestamp(date, time, out);
+    }
+    case SQL_BOOLEAN:
+        out[0] = *data ? 'A' : 'N';
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+void FbCursor::FillBuffers() {
+    char text[64];
+    std::string longText;
+    for (Reported& column : columns_) {
+        Binding& bind = column.Bind;
+        if (!bind.Buffer)
+            continue;
+        const char* source = text;
+        int length = TextOf(column, text, longText, &source);
+        if (length == -2) {
+            source = longText.data();
+            length = static_cast<int>(longText.size());
+        }
+        if (length < 0)
+            length = 0;
+        if (length > bind.Capacity)
+            length = bind.Capacity;
+        std::memcpy(bind.Buffer, source, static_cast<std::size_t>(length));
+        bind.Buffer[length] = 0;
+        if (bind.Length)
+            *bind.Length = length;
+        if (bind.Status)
+            *bind.Status = 0;
+    }
+}
+
+bool FbCursor::ValueText(int number, std::string& text) {
+    Column(number);
+    const Reported& column = columns_[static_cast<std::size_t>(number - 1)];
+    if (!onRow_)
+        return false;
+    if (column.Info.Type == coltype::kLong) {
+        int32_t size = LongSize(number);
+        text.assign(static_cast<std::size_t>(size), 0);
+        int32_t done = 0;
+        while (done < size) {
+            int32_t got = ReadLong(number, text.data() + done, size - done);
+            if (got == 0)
+                break;
+            done += got;
+        }
+        text.resize(static_cast<std::size_t>(done));
+        EndLong();
+        return size > 0 || !*reinterpret_cast<const int16_t*>(row_.data() + fields_[static_cast<std::size_t>(column.Field)].NullOffset);
+    }
+    char buffer[64];
+    std::string longText;
+    const char* source = buffer;
+    int length = TextOf(column, buffer, longText, &source);
+    if (length == -1)
+        return false;
+    if (length == -2)
+        text = longText;
+    else
+        text.assign(source, static_cast<std::size_t>(length));
+    return true;
+}
+
+void FbCursor::OpenLong(int number) {
+    Column(number);
+    const Reported& column = columns_[static_cast<std::size_t>(number - 1)];
+    if (column.Info.Type != coltype::kLong)
+        throw BridgeError(kBryErrLongValue, SqlBaseText(kBryErrLongValue) + " (sloupec " + std::to_string(number) +
+                                                " nemá dlouhou hodnotu)");
+    CloseLong();
+    blobColumn_ = number;
+    blobRead_ = 0;
+    if (!onRow_)
+        return;
+    const Field& field = fields_[static_cast<std::size_t>(column.Field)];
+    if (*reinterpret_cast<const int16_t*>(row_.data() + field.NullOffset) != 0)
+        return;
+    ISC_QUAD id;
+    std::memcpy(&id, row_.data() + field.Offset, sizeof(id));
+    try {
+        Status status;
+        blob_ = database_->Attachment()->openBlob(&status, database_->Transaction(), &id, 0, nullptr);
+    } catch (const Firebird::FbException& error) {
+        ReleaseQuietly(blob_);
+        Raise(error);
+    }
+}
+
+void FbCursor::CloseLong() {
+    if (blob_) {
+        try {
+            Status status;
+            blob_->close(&status);
+            blob_ = nullptr;
+        } catch (const Firebird::FbException&) {
+            ReleaseQuietly(blob_);  // reading is over either way
+        }
+    }
+    blobColumn_ = 0;
+    blobRead_ = 0;
+}
+
+int32_t FbCursor::LongSize(int number) {
+    if (linesResult_) {
+        Column(number);
+        lineRead_ = 0;
+        bool on = lineIndex_ >= 0 && lineIndex_ < static_cast<int32_t>(lines_.size());
+        return on ? static_cast<int32_t>(lines_[static_cast<std::size_t>(lineIndex_)].size()) : 0;
+    }
+    OpenLong(number);
+    if (!blob_)
+        return 0;
+    const unsigned char items[] = {isc_info_blob_total_length};
+    unsigned char buffer[32] = {};
+    try {
+        Status status;
+        blob_->getInfo(&status, sizeof(items), items, sizeof(buffer), buffer);
+    } catch (const Firebird::FbException& error) {
+        Raise(error);
+    }
+    if (buffer[0] != isc_info_blob_total_length)
+        return 0;
+    int length = isc_vax_integer(reinterpret_cast<const ISC_SCHAR*>(buffer + 1), 2);
+    return isc_vax_integer(reinterpret_cast<const ISC_SCHAR*>(buffer + 3), static_cast<short>(length));
+}
+
+int32_t FbCursor::ReadLong(int number, char* buffer, int32_t length) {
+    if (!buffer && length > 0)
+        throw BridgeError(kBryErrLongValue, SqlBaseText(kBryErrLongValue));
+    if (linesResult_) {
+        Column(number);
+        if (lineIndex_ < 0 || lineIndex_ >= static_cast<int32_t>(lines_.size()) || length <= 0)
+            return 0;
+        const std::string& line = lines_[static_cast<std::size_t>(lineIndex_)];
+        std::size_t piece = std::min<std::size_t>(static_cast<std::size_t>(length), line.size() - lineRead_);
+        std::memcpy(buffer, line.data() + lineRead_, piece);
+        lineRead_ += piece;
+        return static_cast<int32_t>(piece);
+    }
+    if (blobColumn_ != number)
+        OpenLong(number);
+    if (!blob_ || length <= 0)
+        return 0;
+    int32_t done = 0;
+    try {
+        Status status;
+        while (done < length) {
+            unsigned got = 0;
+            unsigned piece = static_cast<unsigned>(std::min<int32_t>(length - done, 65535));
+            int answer = blob_->getSegment(&status, piece, buffer + done, &got);
+            if (answer == Firebird::IStatus::RESULT_NO_DATA)
+                break;
+            done += static_cast<int32_t>(got);
+        }
+    } catch (const Firebird::FbException& error) {
+        Raise(error);
+    }
+    blobRead_ += done;
+    return done;
+}
+
+void FbCursor::EndLong() {
+    lineRead_ = 0;
+    CloseLong();
+}
+
+}  // namespace fbbridge

@@ -1,0 +1,48 @@
+// The bridge suite of every bridge library against a Firebird server that
+// the test starts on loopback, the database named as the system names it:
+// address, ":", folder, "\", name.
+
+#include "BridgeSuite.h"
+#include "FirebirdServer.h"
+
+#include <cstdio>
+
+namespace {
+
+class ServerDatabase : public brytest::BridgeTestDatabase {
+public:
+    ServerDatabase() : file_(Server().CreateDatabase("SUITE" + std::to_string(++counter_))) {}
+    std::string ConnectName() const override { return NameOf(file_); }
+    std::string MissingConnectName() const override { return NameOf(file_.parent_path() / "MISSING.FDB"); }
+    std::optional<std::pair<std::string, std::string>> Login() const override {
+        return std::make_pair(Server().Login().User, Server().Login().Password);
+    }
+    static testkit::FirebirdServer& Server() { return testkit::FirebirdServer::Shared(); }
+
+private:
+    static std::string NameOf(const std::filesystem::path& file) {
+        return Server().Address() + ":" + file.parent_path().string() + "\\" + file.filename().string();
+    }
+    static inline int counter_ = 0;
+    std::filesystem::path file_;
+};
+
+brytest::BridgeEngine FirebirdServer() {
+    brytest::BridgeEngine engine;
+    engine.Name = "FirebirdServer";
+    engine.Library = "BryUGFncBRD.dll";
+    // The server's login is known once it runs (Login of the database).
+    engine.CreateDatabase = [] { return std::make_unique<ServerDatabase>(); };
+    engine.LongTextType = "BLOB SUB_TYPE TEXT";
+    engine.LongColumnType = bctLong;
+    engine.DateText = [](int year, int month, int day) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d.%02d.%04d", day, month, year);
+        return std::string(text);
+    };
+    return engine;
+}
+
+}  // namespace
+
+BRY_INSTANTIATE_BRIDGE_SUITE(Server, FirebirdServer());
