@@ -539,9 +539,15 @@ TEST_F(TalkWindow, FailingStatementPrintsTheErrorAndTheConsoleGoesOn) {
     for (const std::string& line : out)
         all += line + "|";
     if (kFirebird) {
-        // The number's text names the column and the place.
+        // The number's text names the column and the place (the pane
+        // breaks the long line).
         EXPECT_EQ(out.front().rfind("Chyba 602(", 0), 0u) << all;
-        EXPECT_NE(all.find("(NOSUCH, řádek 1, sloupec 8)"), std::string::npos) << all;
+        std::string flat;
+        for (const std::string& line : out)
+            for (char c : line)
+                if (c != ' ')
+                    flat += c;
+        EXPECT_NE(flat.find("(NOSUCH,řádek1,sloupec8)"), std::string::npos) << all;
     } else {
         ASSERT_GE(out.size(), 4u);
         EXPECT_EQ(out.front(), "Chyba 602(SQL ERROR");

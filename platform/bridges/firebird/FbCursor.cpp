@@ -581,7 +581,12 @@ void FbCursor::Execute() {
         if (commandType_ == cmdtype::kSelect) {
             scrollable_ = resultSetMode_;
             cached_ = scrollable_ && !database_->CanScroll();
-            cache_.clear();
+            if (cached_) {
+                std::vector<FbRowStore::Field> layout;
+                for (const Field& field : fields_)
+                    layout.push_back({field.Type, field.Length, field.Offset, field.NullOffset});
+                store_.SetLayout(std::move(layout));
+            }
             exhausted_ = false;
             if (!cursorName_.empty())
                 statement_->setCursorName(&status, cursorName_.c_str());

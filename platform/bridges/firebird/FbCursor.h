@@ -4,6 +4,7 @@
 // forward or, in result-set mode, through a scrollable cursor.
 
 #include "FbApi.h"
+#include "FbRowStore.h"
 #include "FbSqlTranslate.h"
 
 #include <cstdint>
@@ -193,7 +194,8 @@ private:
     // scroll no remote cursor): read forward as far as a fetch needs.
     bool cached_ = false;
     bool exhausted_ = false;
-    std::vector<std::vector<unsigned char>> cache_;
+    FbRowStore store_;
+    std::vector<unsigned char> incoming_;  // a row on its way into the store
     // LOAD and UNLOAD run by the bridge itself; the lines an UNLOAD to the
     // client hands out.
     bool special_ = false;

@@ -34,7 +34,7 @@ void FbCursor::CloseResult() {
     }
     onRow_ = false;
     atEnd_ = false;
-    cache_.clear();
+    store_.Clear();
     cached_ = false;
     readUpTo_ = 0;
     readAgain_.clear();
@@ -45,15 +45,16 @@ void FbCursor::CloseResult() {
 
 bool FbCursor::CacheUpTo(int32_t index) {
     Status status;
-    while (static_cast<int32_t>(cache_.size()) <= index && !exhausted_) {
-        std::vector<unsigned char> row(row_.size());
-        if (result_->fetchNext(&status, row.data()) != Firebird::IStatus::RESULT_OK) {
+    if (incoming_.size() != row_.size())
+        incoming_.resize(row_.size());
+    while (store_.Rows() <= index && !exhausted_) {
+        if (result_->fetchNext(&status, incoming_.data()) != Firebird::IStatus::RESULT_OK) {
             exhausted_ = true;
             break;
         }
-        cache_.push_back(std::move(row));
+        store_.Append(incoming_.data());
     }
-    return index >= 0 && index < static_cast<int32_t>(cache_.size());
+    return index >= 0 && index < store_.Rows();
 }
 
 int FbCursor::FetchStep(int direction) {
@@ -64,7 +65,7 @@ int FbCursor::FetchStep(int direction) {
             int32_t index = direction > 0 ? nextRow_ : position_ - 2;
             if (!CacheUpTo(index))
                 return Firebird::IStatus::RESULT_NO_DATA;
-            row_ = cache_[static_cast<std::size_t>(index)];
+            store_.Read(index, row_.data());
             position_ = index + 1;
             return Firebird::IStatus::RESULT_OK;
         }
@@ -188,7 +189,7 @@ int FbCursor::ReadThrough() {
     const bool changed = !SameRow(*before, fresh);
     row_ = fresh;
     if (cached_)
-        cache_[static_cast<std::size_t>(position_ - 1)] = fresh;
+        store_.Replace(position_ - 1, fresh.data());
     else
         readAgain_[position_] = std::move(fresh);
     FillBuffers();
@@ -245,7 +246,7 @@ int32_t FbCursor::ResultSetRowCount() {
         } catch (const Firebird::FbException& error) {
             Raise(error);
         }
-        rowCount_ = static_cast<int32_t>(cache_.size());
+        rowCount_ = store_.Rows();
         return rowCount_;
     }
     // A scrollable cursor tells no count: the last existing position is

@@ -2,10 +2,17 @@
 // texts of fetched values.
 
 #include "FbConnectName.h"
+#include "FbLockFolder.h"
 #include "FbSqlTranslate.h"
 #include "FbValues.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -27,6 +34,10 @@ TEST(FbTranslate, BindVariablesBecomePositional) {
         {"SELECT 'it''s :1' FROM T WHERE A=:x", "SELECT 'it''s :1' FROM T WHERE A=?", ":X"},
         {"SELECT CAST('10:20:30' AS TIME) FROM RDB$DATABASE", "SELECT CAST('10:20:30' AS TIME) FROM RDB$DATABASE", ""},
         {"SELECT A FROM T WHERE A = ? OR B = ?", "SELECT A FROM T WHERE A = ? OR B = ?", "N1 N2"},
+        // a time written the SQLBase way, without quotes, is a time
+        {"UPDATE T SET TM=10:20:30 WHERE A=:1", "UPDATE T SET TM='10:20:30' WHERE A=?", "N1"},
+        {"SELECT A FROM T WHERE TM < 7:05", "SELECT A FROM T WHERE TM < '7:05'", ""},
+        {"SELECT A FROM T WHERE A IN (1,:2)", "SELECT A FROM T WHERE A IN (1,?)", "N2"},
     };
     for (const Case& c : cases) {
         fbbridge::TranslatedSql t = TranslateSql(c.sql);
@@ -193,6 +204,61 @@ TEST(FbValues, TextsOfStoredValues) {
                   {1e20, "1E+20"}, {0, "0"}};
     for (const Float& f : floats)
         EXPECT_EQ(std::string(out, fbbridge::FormatDouble(f.value, out)), f.text);
+}
+
+// The embedded engine's lock folder is one only this user owns and enters.
+TEST(FbLockFolder, OnlyAFolderOfTheUsersOwnIsTaken) {
+    namespace fs = std::filesystem;
+    testkit::TempDir dir;
+    const std::string fresh = dir.File("fresh").string();
+    const std::string mine = dir.File("mine").string();
+    const std::string open = dir.File("open").string();
+    const std::string link = dir.File("link").string();
+    const std::string file = dir.File("file").string();
+    const std::string victim = dir.File("victim").string();
+    ASSERT_EQ(mkdir(mine.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    ASSERT_EQ(mkdir(victim.c_str(), 0700), 0);
+    fs::create_directory_symlink(victim, link);
+    testkit::WriteFile(file, "x");
+    struct Case {
+        std::string folder;
+        bool taken;
+        const char* said;  // why it is not
+    } const cases[] = {
+        {fresh, true, ""},
+        {mine, true, ""},
+        {open, false, "přístupná i jiným"},
+        {link, false, "není složka"},
+        {file, false, "není složka"},
+        {dir.File("missing/below").string(), false, "No such file"},
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        std::string chosen = fbbridge::OwnLockFolder({c.folder}, reason);
+        EXPECT_EQ(chosen, c.taken ? c.folder : std::string()) << c.folder;
+        EXPECT_NE(reason.find(c.said), std::string::npos) << c.folder << ": " << reason;
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(fresh.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << "made for the user alone";
+    ASSERT_EQ(stat(victim.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << "the folder a link names is left alone";
+    // The first usable of several is taken; when none is, every reason is told.
+    std::string reason;
+    EXPECT_EQ(fbbridge::OwnLockFolder({open, mine}, reason), mine);
+    EXPECT_EQ(fbbridge::OwnLockFolder({open, link}, reason), "");
+    EXPECT_NE(reason.find(open), std::string::npos);
+    EXPECT_NE(reason.find(link), std::string::npos);
+    if (geteuid() == 0) {
+        // A folder another user owns, as root makes it.
+        const std::string theirs = dir.File("theirs").string();
+        ASSERT_EQ(mkdir(theirs.c_str(), 0700), 0);
+        ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(fbbridge::OwnLockFolder({theirs}, reason), "");
+        EXPECT_NE(reason.find("patří jinému"), std::string::npos) << reason;
+    }
 }
 
 }  // namespace
