@@ -25,7 +25,7 @@ TInplaceEdit_::TInplaceEdit_(TComponent* AOwner) : TMaskEdit(AOwner) {
 TInplaceEdit_::~TInplaceEdit_() = default;
 
 void TInplaceEdit_::UpdateContents() {
-    TGridFlagScope Updating(FUpdatingContents);
+    TFlagScope Updating(FUpdatingContents);
     SetText("");
     SetEditMask(FGrid->GetEditMask(FGrid->Col(), FGrid->Row()));
     // The whole text arrives; the limit applies to what is typed next.

@@ -41,34 +41,33 @@ void TCustomGrid_::UpdateScrollRange() {
                 Updated = true;
             }
         };
-        auto Horizontal = [&] {
-            if (!HasHorz(OldScrollBars))
-                return;
-            if (FColCount > 1) {
-                TGridDrawInfo DrawInfo;
-                CalcDrawInfoXY(DrawInfo, Width, Height);
-                const TGridCoord MaxTopLeft = CalcMaxTopLeft(DrawInfo);
-                SetScrollBarRange(SB_HORZ, 0, MaxTopLeft.X > FFixedCols ? 127 : 0);
-                if (FTopLeft.X > MaxTopLeft.X) {
-                    UpdateOnce();
-                    FTopLeft.X = MaxTopLeft.X;
-                }
-            } else {
-                SetScrollBarRange(SB_HORZ, 0, std::max(0, GetColWidths(0) - ClientWidth()));
-            }
-        };
-        Horizontal();
-        Height = ClientHeight();
-        if (HasVert(OldScrollBars)) {
+        // The range of one bar: 0..127 while the view can scroll that way; a
+        // first shown cell past the largest one comes back to it.
+        auto CellRange = [&](int Bar) {
             TGridDrawInfo DrawInfo;
             CalcDrawInfoXY(DrawInfo, Width, Height);
             const TGridCoord MaxTopLeft = CalcMaxTopLeft(DrawInfo);
-            SetScrollBarRange(SB_VERT, 0, MaxTopLeft.Y > FFixedRows ? 127 : 0);
-            if (FTopLeft.Y > MaxTopLeft.Y) {
+            const bool Horz = Bar == SB_HORZ;
+            const int Max = Horz ? MaxTopLeft.X : MaxTopLeft.Y;
+            int& First = Horz ? FTopLeft.X : FTopLeft.Y;
+            SetScrollBarRange(Bar, 0, Max > (Horz ? FFixedCols : FFixedRows) ? 127 : 0);
+            if (First > Max) {
                 UpdateOnce();
-                FTopLeft.Y = MaxTopLeft.Y;
+                First = Max;
             }
-        }
+        };
+        auto Horizontal = [&] {
+            if (!HasHorz(OldScrollBars))
+                return;
+            if (FColCount > 1)
+                CellRange(SB_HORZ);
+            else
+                SetScrollBarRange(SB_HORZ, 0, std::max(0, GetColWidths(0) - ClientWidth()));
+        };
+        Horizontal();
+        Height = ClientHeight();
+        if (HasVert(OldScrollBars))
+            CellRange(SB_VERT);
         if (ClientWidth() != Width) {
             Width = ClientWidth();
             Horizontal();

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the sources of the grid unit.
 
+#include "FlagScope.h"
 #include "Grids_.h"
 
 // The first cell shown when Last is to be the last fully visible one; Last
@@ -33,16 +34,3 @@ void SetFocusToWindow(HWND Wnd);
 inline bool CheckedDataKind(TDataType Kind) { return Kind <= dtTime || Kind == dtDateTime; }
 // Every character of the text allowed for the input character class.
 bool GridTextAllowedForKind(const std::string& Text, Byte CharClass);
-
-// A flag set for the scope's life.
-class TGridFlagScope {
-public:
-    explicit TGridFlagScope(bool& Flag) : FFlag(Flag), FOld(Flag) { FFlag = true; }
-    ~TGridFlagScope() { FFlag = FOld; }
-    TGridFlagScope(const TGridFlagScope&) = delete;
-    TGridFlagScope& operator=(const TGridFlagScope&) = delete;
-
-private:
-    bool& FFlag;
-    bool FOld;
-};

@@ -1,6 +1,7 @@
 #include "GridTestKit.h"
 
 #include "Cp1250.h"
+#include "FlagScope.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -114,11 +115,9 @@ int TProbeGrid::GetEditLimit() { return EditLimit; }
 std::string TProbeGrid::GetEditText(int ACol, int ARow) { return GetCells(ACol, ARow); }
 
 void TProbeGrid::SetEditText(int ACol, int ARow, const std::string& Value) {
-    const bool Old = FEditorWriting;
-    FEditorWriting = true;
+    TFlagScope Writing(FEditorWriting);
     if (Value != GetCells(ACol, ARow))
         SetCells(ACol, ARow, Value);
-    FEditorWriting = Old;
 }
 
 void TProbeGrid::DoBeforeSelectCell(int ACol, int ARow) {
