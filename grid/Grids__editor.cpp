@@ -6,6 +6,9 @@
 #include "Clipbrd.h"
 #include "Forms.h"
 #include "KelErrors.h"
+#include "KelInputKinds.h"
+#include "WinFocus.h"
+#include "WinWindow.h"
 #include "uTypeCheck.h"
 
 #include <chrono>
@@ -66,7 +69,7 @@ void TInplaceEdit_::UpdateLoc(const TRect& Loc, bool Redraw) {
     if (Redraw)
         InvalidateEdit();
     if (FGrid->Focused())
-        SetFocusToWindow(Handle());
+        ::SetFocus(Handle());
 }
 
 void TInplaceEdit_::Hide() {
@@ -77,7 +80,7 @@ void TInplaceEdit_::Hide() {
     SetBounds(0, 0, 0, 0);
     SetVisible(false);
     if (HadFocus)
-        SetFocusToWindow(FGrid->Handle());
+        ::SetFocus(FGrid->Handle());
 }
 
 void TInplaceEdit_::InvalidateEdit() {
@@ -227,7 +230,7 @@ void TInplaceEdit_::Paste(TMessage& Message) {
     const std::string Pasted = Clipboard()->AsText();
     TCustomGrid_::TColumnTraits Traits;
     if (!Pasted.empty() && FGrid->GetColumnTraits(FGrid->Col(), Traits)) {
-        if (!GridTextAllowedForKind(Pasted, Traits.CharClass) ||
+        if (!TextAllowedForKind(Pasted, Traits.CharClass) ||
             (CheckedDataKind(Traits.DataKind) && !CheckValueByType(Pasted, Traits.DataKind, false))) {
             MessageBeep();
             return;
@@ -249,7 +252,7 @@ void TInplaceEdit_::WndProc(TMessage& Message) {
             FGrid->FFocusFromEditor = true;
         break;
     case WM_LBUTTONDOWN:
-        if (GridMessageTime() - FClickTime < GridDoubleClickTime())
+        if (GridMessageTime() - FClickTime < static_cast<std::int64_t>(GetDoubleClickTime()))
             Message.Msg = WM_LBUTTONDBLCLK;
         FClickTime = 0;
         break;

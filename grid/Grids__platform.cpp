@@ -1,11 +1,8 @@
 // What the grid needs of the class library's windows: scroll bars, window
-// scrolling, the update region, the focus, the double-click time and the
-// input filters.
+// scrolling and the update region.
 #include "Grids_p.h"
 
 #include "Controls.h"
-#include "KelInputKinds.h"
-#include "WinFocus.h"
 #include "WinWindow.h"
 
 bool TCustomGrid_::ScrollBarShown(int Bar) const {
@@ -49,8 +46,3 @@ void TCustomGrid_::InvalidateClientRect(const TRect& R) {
     ::InvalidateRect(Handle(), &R, false);
 }
 
-void SetFocusToWindow(HWND Wnd) { SetFocus(Wnd); }
-
-int GridDoubleClickTime() { return static_cast<int>(GetDoubleClickTime()); }
-
-bool GridTextAllowedForKind(const std::string& Text, Byte CharClass) { return TextAllowedForKind(Text, CharClass); }

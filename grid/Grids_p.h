@@ -26,11 +26,6 @@ inline constexpr const char* SGridTooLarge = "Grid too large for operation";
 
 // Milliseconds of a steady clock, for the editor's double-click test.
 std::int64_t GridMessageTime();
-int GridDoubleClickTime();
-// The focus to a window without making it its form's active control.
-void SetFocusToWindow(HWND Wnd);
 // The kinds whose texts convert (CheckValueByType knows them); texts of the
 // other kinds are taken as typed.
 inline bool CheckedDataKind(TDataType Kind) { return Kind <= dtTime || Kind == dtDateTime; }
-// Every character of the text allowed for the input character class.
-bool GridTextAllowedForKind(const std::string& Text, Byte CharClass);

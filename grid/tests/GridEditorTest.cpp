@@ -3,7 +3,7 @@
 // cannot take keeping the editor open, and the grid's double click.
 #include "Clipbrd.h"
 #include "GridTestKit.h"
-#include "Grids_p.h"
+#include "WinWindow.h"
 
 #include <QApplication>
 #include <QWheelEvent>
@@ -276,7 +276,7 @@ TEST_F(GridEditor, APressOnTheEditorSoonAfterTheGridsPressIsADoubleClick) {
     // Later the same press is a press.
     MousePress(Grid, Cell.Left + 5, Cell.Top + 5);
     MouseRelease(Grid, Cell.Left + 5, Cell.Top + 5);
-    Pump(GridDoubleClickTime() + 50);
+    Pump(static_cast<int>(GetDoubleClickTime()) + 50);
     MousePress(Editor, 5, 5);
     MouseRelease(Editor, 5, 5);
     EXPECT_EQ(DoubleClicks, 1);
