@@ -109,6 +109,7 @@ void BM_PageDown(benchmark::State& state) {
     Grid->Update();
     DrawnCells = 0;
     long Pages = 0;
+    double PaintMs = 0;
     for (auto _ : state) {
         if (Grid->Row() == Grid->RowCount() - 1) {
             state.PauseTiming();
@@ -118,7 +119,9 @@ void BM_PageDown(benchmark::State& state) {
         }
         const int Before = Grid->TopRow();
         gridkit::KeyClick(Qt::Key_PageDown);
+        const auto Painting = std::chrono::steady_clock::now();
         Grid->Update();
+        PaintMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Painting).count();
         if (Grid->TopRow() == Before && Grid->Row() != Grid->RowCount() - 1)
             throw std::runtime_error("Page Down did not page");
         ++Pages;
@@ -127,6 +130,8 @@ void BM_PageDown(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(Pages) * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["cells_per_page"] = static_cast<double>(DrawnCells) / static_cast<double>(Pages);
     state.counters["top_row"] = Grid->TopRow();
+    // Of a page, the part the paint of the new page takes.
+    state.counters["paint_ms"] = PaintMs / static_cast<double>(Pages);
 }
 BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond)->Iterations(Pages())->UseRealTime();
 
