@@ -227,7 +227,9 @@ LRESULT TInplaceEdit_::DialogCode() const {
 void TInplaceEdit_::Paste(TMessage& Message) {
     if (!EditCanModify())
         return;
-    const std::string Pasted = Clipboard()->AsText();
+    // The middle button pastes the text selected elsewhere, checked alike.
+    const std::string Pasted =
+        Message.WParam == PASTE_SELECTION ? Clipboard()->SelectionText() : Clipboard()->AsText();
     TCustomGrid_::TColumnTraits Traits;
     if (!Pasted.empty() && FGrid->GetColumnTraits(FGrid->Col(), Traits)) {
         if (!TextAllowedForKind(Pasted, Traits.CharClass) ||

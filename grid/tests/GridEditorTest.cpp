@@ -5,7 +5,15 @@
 #include "GridTestKit.h"
 #include "WinWindow.h"
 
+#include "WinSound.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -28,8 +36,28 @@ protected:
         Pump();
         SetGridHintBubbleHooks({[this](TWinControl*, int Kind) { Bubbles.push_back(Kind); },
                                 [this] { ++BubblesClosed; }});
+        SetMessageBeepListener([this](UINT) { ++Beeps; });
     }
-    ~GridEditor() override { SetGridHintBubbleHooks({}); }
+    ~GridEditor() override {
+        SetGridHintBubbleHooks({});
+        SetMessageBeepListener(nullptr);
+    }
+    // The edit's own context menu, the entry that shows Ctrl+V chosen.
+    static void PasteFromContextMenu(TControl* Edit) {
+        QWidget* W = Edit->Widget();
+        QTimer::singleShot(0, [] {
+            auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!Menu)
+                return;
+            const QString Paste = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+            for (QAction* Action : Menu->actions())
+                if (Action->text().endsWith(Paste) && Action->isEnabled())
+                    Action->trigger();
+            Menu->close();
+        });
+        QContextMenuEvent Event(QContextMenuEvent::Mouse, QPoint(5, 5), W->mapToGlobal(QPoint(5, 5)));
+        QApplication::instance()->notify(W, &Event);
+    }
     TInplaceEdit_* OpenEditor(int ACol, int ARow, const std::string& Text) {
         Grid->SetCells(ACol, ARow, Text);
         Grid->MoveCurrent(ACol, ARow, true, true);
@@ -41,6 +69,7 @@ protected:
     TProbeGrid* Grid;
     std::vector<int> Bubbles;
     int BubblesClosed = 0;
+    int Beeps = 0;
 };
 
 TEST_F(GridEditor, TypingPastTheCellWidensTheEditorToAColumnBorder) {
@@ -107,12 +136,76 @@ TEST_F(GridEditor, PastesAreCheckedAgainstTheColumn) {
         Editor->SelectAll();
         Clipboard()->SetAsText(C.Pasted);
         Grid->Log.clear();
+        Beeps = 0;
         KeyClick(Qt::Key_V, ModCtrl);
         Pump();
+        EXPECT_EQ(Beeps, C.Taken ? 0 : 1) << C.Name << ": a refused paste beeps";
         EXPECT_EQ(Editor->Text(), C.Taken ? C.Pasted : "7") << C.Name;
         EXPECT_EQ(Grid->GetCells(2, 2), C.Taken ? C.Pasted : "7") << C.Name;
         EXPECT_EQ(Grid->Log.size(), C.Taken ? 1u : 0u) << C.Name << ": the grid hears of a paste it takes";
         Grid->SetCells(2, 2, "0");
+        Grid->SetEditorMode(false);
+    }
+}
+
+TEST_F(GridEditor, TheContextMenusPasteIsCheckedAsCtrlVIs) {
+    struct Case {
+        const char* Name;
+        const char* Pasted;
+        bool Taken;
+    };
+    const Case Cases[] = {{"a decimal into an integer", "12,5", false}, {"an integer", "77", true}};
+    Grid->HasColumns = true;
+    Grid->Traits.DataKind = dtInteger;
+    for (const Case& C : Cases) {
+        TInplaceEdit_* Editor = OpenEditor(2, 2, "7");
+        ASSERT_NE(Editor, nullptr);
+        Editor->SelectAll();
+        Clipboard()->SetAsText(C.Pasted);
+        Beeps = 0;
+        PasteFromContextMenu(Editor);
+        Pump();
+        EXPECT_EQ(Editor->Text(), C.Taken ? C.Pasted : "7") << C.Name;
+        EXPECT_EQ(Beeps, C.Taken ? 0 : 1) << C.Name;
+        Grid->SetEditorMode(false);
+    }
+    // Any other edit pastes from its menu as before.
+    auto* Other = new TEdit(Form.Form.get());
+    Other->SetParent(Form.Form.get());
+    Other->SetBounds(0, 260, 100, 21);
+    Clipboard()->SetAsText("12,5");
+    PasteFromContextMenu(Other);
+    Pump();
+    EXPECT_EQ(Other->Text(), "12,5");
+}
+
+TEST_F(GridEditor, TheMiddleButtonsPasteIsCheckedAsCtrlVIs) {
+    QClipboard* System = QGuiApplication::clipboard();
+    if (!System->supportsSelection())
+        GTEST_SKIP() << "no selection of X11 on this platform";
+    Grid->HasColumns = true;
+    Grid->Traits.DataKind = dtInteger;
+    struct Case {
+        const char* Name;
+        const char* Selected;
+        const char* After;
+    };
+    const Case Cases[] = {{"a decimal into an integer", "12,5", "7"}, {"an integer", "77", "777"}};
+    for (const Case& C : Cases) {
+        TInplaceEdit_* Editor = OpenEditor(2, 2, "7");
+        ASSERT_NE(Editor, nullptr);
+        Editor->Deselect();
+        System->setText(QString::fromUtf8(C.Selected), QClipboard::Selection);
+        Pump(50);
+        QWidget* W = Editor->Widget();
+        QMouseEvent Press(QEvent::MouseButtonPress, QPointF(30, 5), W->mapToGlobal(QPointF(30, 5)), Qt::MiddleButton,
+                          Qt::MiddleButton, Qt::NoModifier);
+        QApplication::instance()->notify(W, &Press);
+        QMouseEvent Release(QEvent::MouseButtonRelease, QPointF(30, 5), W->mapToGlobal(QPointF(30, 5)),
+                            Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::instance()->notify(W, &Release);
+        Pump();
+        EXPECT_EQ(Editor->Text(), C.After) << C.Name;
         Grid->SetEditorMode(false);
     }
 }

@@ -10,6 +10,11 @@ std::string TClipboard::AsText() const {
     return c ? FromQ(c->text()) : std::string();
 }
 
+std::string TClipboard::SelectionText() const {
+    QClipboard* c = QGuiApplication::clipboard();
+    return c && c->supportsSelection() ? FromQ(c->text(QClipboard::Selection)) : std::string();
+}
+
 void TClipboard::SetAsText(const std::string& text) {
     if (QClipboard* c = QGuiApplication::clipboard())
         c->setText(ToQ(text));

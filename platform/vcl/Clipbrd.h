@@ -8,6 +8,9 @@ inline constexpr unsigned CF_TEXT = 1;
 class TClipboard {
 public:
     std::string AsText() const;
+    // The text selected elsewhere (the X11 primary selection); empty where
+    // the system keeps no such selection.
+    std::string SelectionText() const;
     void SetAsText(const std::string& text);
     bool HasFormat(unsigned format) const;
     void Clear();

@@ -5,6 +5,7 @@
 #include "VclInternal.h"
 #include "VclQt.h"
 #include "VclWidgets.h"
+#include "WinSound.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -883,4 +884,7 @@ void TApplication::Notification(TComponent* component, TOperation operation) {
         FMainForm = nullptr;
 }
 
-void MessageBeep(UINT) { QApplication::beep(); }
+void MessageBeep(UINT type) {
+    if (!HearMessageBeep(type))
+        QApplication::beep();
+}

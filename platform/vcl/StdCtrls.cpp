@@ -1,6 +1,7 @@
 #include "StdCtrls.h"
 
 #include "Buttons.h"
+#include "EditPaste.h"
 #include "Forms.h"
 #include "SysStrings.h"
 #include "VclInternal.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -199,6 +201,7 @@ TCustomEdit::~TCustomEdit() = default;
 
 QWidget* TCustomEdit::CreateWidget() {
     auto* w = new EditWidget(this);
+    RouteEditPastes(w, this);
     QObject::connect(w, &QLineEdit::textChanged, [this](const QString& t) {
         if (!FSettingText)
             VclGuarded([&] { WidgetTextChanged(FromQ(t)); });
@@ -391,6 +394,14 @@ void TCustomEdit::DefaultHandler(TMessage& m) {
         break;
     }
     case WM_PASTE:
+        if (m.WParam == PASTE_SELECTION) {
+            const QString selected = QGuiApplication::clipboard()->text(QClipboard::Selection);
+            if (line && !FReadOnly)
+                line->insert(selected);
+            if (text && !FReadOnly)
+                text->insertPlainText(selected);
+            return;
+        }
         if (line && !FReadOnly)
             line->paste();
         if (text && !FReadOnly)
@@ -515,6 +526,7 @@ void TCustomMemo::SetLines(const TStrings* lines) { FLines->Assign(lines); }
 
 QWidget* TCustomMemo::CreateWidget() {
     auto* w = new MemoWidget(this);
+    RouteEditPastes(w, this);
     QObject::connect(w, &QPlainTextEdit::textChanged, [this] {
         if (!FSettingText)
             VclGuarded([&] {

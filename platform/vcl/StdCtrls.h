@@ -52,6 +52,10 @@ public:
     using TCustomLabel::TCustomLabel;
 };
 
+// WParam of WM_PASTE for a paste of the text selected elsewhere (the
+// middle button on X11), not of the clipboard.
+inline constexpr WPARAM PASTE_SELECTION = 1;
+
 class TCustomEdit : public TWinControl {
 public:
     explicit TCustomEdit(TComponent* AOwner);
