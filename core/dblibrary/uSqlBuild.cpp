@@ -7,6 +7,7 @@
 #include "uCfgDef_params.h"
 #include "uCfgHooks.h"
 #include "uDbKind.h"
+#include "uRequiredHook.h"
 #include "uScrDf.h"
 #include "uSqlClause.h"
 
@@ -19,13 +20,6 @@ std::string PhysicalName(const std::string& table, int year) {
     return result;
 }
 
-template <class F>
-F Required(F hook, const char* name) {
-    if (!hook)
-        throw EKel(20745, name);
-    return hook;
-}
-
 bool AnyEmpty(const std::vector<std::string>& items) {
     for (const std::string& s : items)
         if (s.empty())
@@ -33,9 +27,10 @@ bool AnyEmpty(const std::vector<std::string>& items) {
     return false;
 }
 
-// A SELECT on a scratch query: it gave a row.
+// A SELECT on a scratch query without result-set mode: it gave a row.
 bool GivesRow(const std::string& sql, bool cursorPreservation) {
     TqrWrk work;
+    work.Query->SetResultSetMode(false);
     work.Query->CursorPreservation = cursorPreservation;
     work.Query->SetSQL(sql);
     return work.Query->Execute() == fsRow;
@@ -63,16 +58,52 @@ bool RequireTableNameHook() {
     return true;
 }
 
+std::string ColumnLengthSql(const std::string& PhysicalName, const std::string& ColumnName, bool Firebird) {
+    if (Firebird)
+        return "SELECT F.RDB$FIELD_LENGTH  FROM RDB$RELATION_FIELDS R LEFT JOIN RDB$FIELDS F  ON R.RDB$FIELD_SOURCE = "
+               "F.RDB$FIELD_NAME  WHERE R.RDB$RELATION_NAME = " +
+               SqlStringLiteral(PhysicalName) + " AND " + " R.RDB$FIELD_NAME = " + SqlStringLiteral(ColumnName);
+    return "SELECT LENGTH FROM SYSCOLUMNS WHERE TBCREATOR='SYSADM' AND TBNAME=" + SqlStringLiteral(PhysicalName) +
+           " AND NAME = " + SqlStringLiteral(ColumnName);
+}
+
+std::string InsertValuesSql(const std::string& PhysicalName, const std::vector<std::string>& Columns,
+                            const std::vector<std::string>& Values) {
+    std::string names, literals;
+    for (std::size_t i = 0; i < Columns.size() && i < Values.size(); ++i) {
+        if (i > 0) {
+            names += ", ";
+            literals += ", ";
+        }
+        names += Columns[i];
+        literals += SqlStringLiteral(Values[i]);
+    }
+    return "INSERT INTO " + PhysicalName + " (" + names + ") VALUES (" + literals + ")";
+}
+
+std::string KeyValuesSql(const std::string& PhysicalName, const std::vector<std::string>& KeyColumns,
+                         const std::vector<std::string>& KeyValues) {
+    std::string sql = "SELECT " + (KeyColumns.empty() ? std::string() : KeyColumns[0]) + " FROM " + PhysicalName +
+                      " WHERE ";
+    for (std::size_t i = 0; i < KeyColumns.size() && i < KeyValues.size(); ++i) {
+        if (i > 0)
+            sql += " AND ";
+        sql += KeyColumns[i] + " = " + SqlStringLiteral(KeyValues[i]);
+    }
+    return sql;
+}
+
+std::string AccountSql(const std::string& PhysicalName, const std::string& Account) {
+    return "SELECT UC FROM " + PhysicalName + " WHERE UC = " + SqlStringLiteral(Account) + " ORDER BY UC";
+}
+
+std::string PriceListStampSql(const std::string& PhysicalName, const std::string& Series, int PriceListId) {
+    return "UPDATE " + PhysicalName + " SET DMAKCN = :1 WHERE RS = " + SqlStringLiteral(Series) +
+           " AND IDCN = " + IntToStr(PriceListId);
+}
+
 int GetColumnLength(const std::string& TableName, int Year, const std::string& ColumnName) {
-    const std::string phys = PhysicalName(TableName, Year);
-    std::string sql;
-    if (GetDbKind() == dbkFirebird)
-        sql = "SELECT F.RDB$FIELD_LENGTH  FROM RDB$RELATION_FIELDS R LEFT JOIN RDB$FIELDS F  ON R.RDB$FIELD_SOURCE = "
-              "F.RDB$FIELD_NAME  WHERE R.RDB$RELATION_NAME = " +
-              SqlStringLiteral(phys) + " AND " + " R.RDB$FIELD_NAME = " + SqlStringLiteral(ColumnName);
-    else
-        sql = "SELECT LENGTH FROM SYSCOLUMNS WHERE TBCREATOR='SYSADM' AND TBNAME=" + SqlStringLiteral(phys) +
-              " AND NAME = " + SqlStringLiteral(ColumnName);
+    const std::string sql = ColumnLengthSql(PhysicalName(TableName, Year), ColumnName, GetDbKind() == dbkFirebird);
     TqrWrk work;
     work.Query->SetSQL(sql);
     if (work.Query->Execute() != fsRow)
@@ -83,20 +114,15 @@ int GetColumnLength(const std::string& TableName, int Year, const std::string& C
 void BuildInsertSql(const std::string& TableName, int Year, const std::vector<std::string>& Columns,
                     const std::vector<std::string>& Values, bool Commit) {
     RequireTableNameHook();
-    if (Columns.empty() || Columns.size() != Values.size() || AnyEmpty(Columns) || AnyEmpty(Values))
-        return;
-    std::string names, literals;
-    for (std::size_t i = 0; i < Columns.size(); ++i) {
-        if (i > 0) {
-            names += ", ";
-            literals += ", ";
-        }
-        names += Columns[i];
-        literals += SqlStringLiteral(Values[i]);
-    }
-    const std::string sql = "INSERT INTO " + PhysicalName(TableName, Year) + " (" + names + ") VALUES (" + literals + ")";
+    // An insert that left out what it was given would report success for a
+    // row it never wrote.
+    if (Columns.empty() || Columns.size() != Values.size())
+        throw EKel(errInsertIncomplete, TableName);
+    for (std::size_t i = 0; i < Columns.size(); ++i)
+        if (Columns[i].empty() || Values[i].empty())
+            throw EKel(errInsertIncomplete, TableName + "." + Columns[i]);
     TqrWrk work;
-    work.Query->SetSQL(sql);
+    work.Query->SetSQL(InsertValuesSql(PhysicalName(TableName, Year), Columns, Values));
     work.Query->Execute();
     if (Commit)
         work.Query->Commit();
@@ -105,34 +131,27 @@ void BuildInsertSql(const std::string& TableName, int Year, const std::vector<st
 bool SelectRowByKeyValues(const std::string& TableName, int Year, const std::vector<std::string>& KeyColumns,
                           const std::vector<std::string>& KeyValues) {
     RequireTableNameHook();
+    // No row has an empty key: asking would find none.
     if (KeyColumns.empty() || KeyColumns.size() != KeyValues.size() || AnyEmpty(KeyColumns) ||
         AnyEmpty(KeyValues))
-        return true;
-    std::string sql = "SELECT " + KeyColumns[0] + " FROM " + PhysicalName(TableName, Year) + " WHERE ";
-    for (std::size_t i = 0; i < KeyColumns.size(); ++i) {
-        if (i > 0)
-            sql += " AND ";
-        sql += KeyColumns[i] + " = " + SqlStringLiteral(KeyValues[i]);
-    }
-    return GivesRow(sql, false);
+        return false;
+    return GivesRow(KeyValuesSql(PhysicalName(TableName, Year), KeyColumns, KeyValues), false);
 }
 
 bool AccountExists(int Year, const std::string& Account) {
     if (Account.empty())
         return false;
-    const std::string sql =
-        "SELECT UC FROM " + PhysicalName("UR", Year) + " WHERE UC = " + SqlStringLiteral(Account) + " ORDER BY UC";
-    return GivesRow(sql, true);
+    return GivesRow(AccountSql(PhysicalName("UR", Year), Account), true);
 }
 
 void StampPriceListChange(const std::string& Series, int PriceListId, bool Commit) {
-    const TDateTime now = Now();
-    const std::string sql = "UPDATE " + PhysicalName("SKLCN", -1) + " SET DMAKCN = :1 WHERE RS = " +
-                            SqlStringLiteral(Series) + " AND IDCN = " + IntToStr(PriceListId);
+    // DMAKCN holds a date: a time with it is dropped by SQLBase and refused
+    // by Firebird.
+    const TDateTime today = Date();
     TqrWrk work;
-    work.Query->SetSQL(sql);
+    work.Query->SetSQL(PriceListStampSql(PhysicalName("SKLCN", -1), Series, PriceListId));
     work.Query->Prepare();
-    work.Query->ParamByNumber(1).SetAsDateTime(now);
+    work.Query->ParamByNumber(1).SetAsDate(today);
     work.Query->Execute();
     if (Commit)
         work.Query->Commit();
@@ -230,12 +249,12 @@ bool SplitPhysicalTableName(int Version, std::string& Name, int& Company, int& K
 }
 
 int ChartOfAccountsType() {
-    return Required(CfgGetIntegerHook, "CfgGetIntegerHook")(&IDG31, 107, "", -1, "", "");
+    return RequiredHook(CfgGetIntegerHook, "CfgGetIntegerHook")(&IDG31, 107, "", -1, "", "");
 }
 
 bool OpenOrdersFromDate(TDateTime& Value) {
     try {
-        Value = Required(CfgGetDateHook, "CfgGetDateHook")(&IDG866, 0, "", -1, "", "");
+        Value = RequiredHook(CfgGetDateHook, "CfgGetDateHook")(&IDG866, 0, "", -1, "", "");
     } catch (...) {
         // Any failure reads as no date.
         Value = 0;
@@ -244,11 +263,12 @@ bool OpenOrdersFromDate(TDateTime& Value) {
     return Value != 0;
 }
 
-bool UseDemands() { return Required(CfgGetBooleanHook, "CfgGetBooleanHook")(&IDG861, 0, "", -1, "", ""); }
+bool UseDemands() { return RequiredHook(CfgGetBooleanHook, "CfgGetBooleanHook")(&IDG861, 0, "", -1, "", ""); }
 
-void GetInstallationCode(std::string& Code) { Required(InstallationCodeHook, "InstallationCodeHook")(Code); }
+void GetInstallationCode(std::string& Code) { RequiredHook(InstallationCodeHook, "InstallationCodeHook")(Code); }
 
 bool IsEditAllowed(const std::string&, const std::string&, int) {
-    Required(CompanyIdHook, "CompanyIdHook")();
+    // The company is asked for its failure alone.
+    RequiredHook(CompanyIdHook, "CompanyIdHook")();
     return true;
 }

@@ -13,21 +13,27 @@
 #include <string>
 #include <vector>
 
+// Error of BuildInsertSql: an empty column name or value, or lists of two
+// lengths (the text names the table and the column).
+inline constexpr int errInsertIncomplete = 20746;
+
 // True; EKel 20745 when PhysicalTableNameHook is empty.
 bool RequireTableNameHook();
 // Declared length of the column in the catalogue, 0 when not found.
 int GetColumnLength(const std::string& TableName, int Year, const std::string& ColumnName);
-// One INSERT of the values as string literals; nothing at all when a name or
-// a value is empty or the two lists differ in length.
+// One INSERT of the values as string literals, committed when asked.
+// EKel errInsertIncomplete, before anything runs, for an empty column name
+// or value, no column, or lists of two lengths.
 void BuildInsertSql(const std::string& TableName, int Year, const std::vector<std::string>& Columns,
                     const std::vector<std::string>& Values, bool Commit);
-// A row with these key values exists; true without asking when a key column
-// or value is empty.
+// A row with these key values exists; false without asking for an empty key
+// column or value, no key, or lists of two lengths.
 bool SelectRowByKeyValues(const std::string& TableName, int Year, const std::vector<std::string>& KeyColumns,
                           const std::vector<std::string>& KeyValues);
-// Account in the chart of accounts (UR) of the year; false for an empty one.
+// Account in the chart of accounts (UR) of the two-digit year; false for an
+// empty one.
 bool AccountExists(int Year, const std::string& Account);
-// Stamps the price list's change time (SKLCN.DMAKCN) with now.
+// Stamps the price list's change date (SKLCN.DMAKCN) with today.
 void StampPriceListChange(const std::string& Series, int PriceListId, bool Commit);
 
 // Conditions for documents of a kind, also rows without a kind whose
@@ -53,6 +59,16 @@ int ChartOfAccountsType();
 bool OpenOrdersFromDate(TDateTime& Value);
 bool UseDemands();
 void GetInstallationCode(std::string& Code);
-// Always true once a company is chosen (the company is asked and its answer
-// ignored).
+// Grants every edit for now: it asks the company (and so fails as that does
+// while none is chosen) and checks no right. The rights check of the module
+// windows is to decide here once it exists.
 bool IsEditAllowed(const std::string& TableName, const std::string& Key, int Number);
+
+// The statements the functions above run, on a physical table name.
+std::string ColumnLengthSql(const std::string& PhysicalName, const std::string& ColumnName, bool Firebird);
+std::string InsertValuesSql(const std::string& PhysicalName, const std::vector<std::string>& Columns,
+                            const std::vector<std::string>& Values);
+std::string KeyValuesSql(const std::string& PhysicalName, const std::vector<std::string>& KeyColumns,
+                         const std::vector<std::string>& KeyValues);
+std::string AccountSql(const std::string& PhysicalName, const std::string& Account);
+std::string PriceListStampSql(const std::string& PhysicalName, const std::string& Series, int PriceListId);

@@ -2,6 +2,8 @@
 
 #include "EngineDb.h"
 
+#include "KelErrorCode.h"
+
 #include "DateTime.h"
 #include "uCfgHooks.h"
 #include "uSqlBuild.h"
@@ -37,7 +39,9 @@ TEST(SqlBuildDb, InsertAndFindRowsByKeyValues) {
     const std::string table = TableNames::prefix + "AD";
     dbtest::Exec("CREATE TABLE " + table + " (RS VARCHAR(5), KOD VARCHAR(20))");
     BuildInsertSql("AD", -1, {"RS", "KOD"}, {"A1", "O'Hara"}, true);
-    BuildInsertSql("AD", -1, {"RS", "KOD"}, {"A1", ""}, true);  // runs nothing
+    // An empty value is refused before anything runs.
+    EXPECT_EQ(testkit::ErrorCode([] { BuildInsertSql("AD", -1, {"RS", "KOD"}, {"A2", ""}, true); }),
+              errInsertIncomplete);
     EXPECT_EQ(dbtest::Column0("SELECT KOD FROM " + table), "O'Hara");
     EXPECT_TRUE(SelectRowByKeyValues("AD", -1, {"RS", "KOD"}, {"A1", "O'Hara"}));
     EXPECT_FALSE(SelectRowByKeyValues("AD", -1, {"RS", "KOD"}, {"A1", "Hara"}));

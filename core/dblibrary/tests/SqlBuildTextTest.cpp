@@ -39,6 +39,23 @@ TEST(SqlBuild, SearchExpressionsEndWithTheFloorColumn) {
     EXPECT_NE(GetCardSearchExpr().find("AS SKLCOMPRESS, IDKA, KZMJ, FLOR"), std::string::npos);
 }
 
+// The statements as the functions run them, on both engines' forms.
+TEST(SqlBuild, StatementTexts) {
+    EXPECT_EQ(ColumnLengthSql("UR00124", "UC", true),
+              "SELECT F.RDB$FIELD_LENGTH  FROM RDB$RELATION_FIELDS R LEFT JOIN RDB$FIELDS F  ON R.RDB$FIELD_SOURCE = "
+              "F.RDB$FIELD_NAME  WHERE R.RDB$RELATION_NAME = 'UR00124' AND  R.RDB$FIELD_NAME = 'UC'");
+    EXPECT_EQ(ColumnLengthSql("UR00124", "UC", false),
+              "SELECT LENGTH FROM SYSCOLUMNS WHERE TBCREATOR='SYSADM' AND TBNAME='UR00124' AND NAME = 'UC'");
+    EXPECT_EQ(ColumnLengthSql("UR", "U'C", false),
+              "SELECT LENGTH FROM SYSCOLUMNS WHERE TBCREATOR='SYSADM' AND TBNAME='UR' AND NAME = 'U''C'");
+    EXPECT_EQ(InsertValuesSql("AD002", {"RA", "AD", "INSTITUCE"}, {"01", "9", "O'Neill"}),
+              "INSERT INTO AD002 (RA, AD, INSTITUCE) VALUES ('01', '9', 'O''Neill')");
+    EXPECT_EQ(KeyValuesSql("AD002", {"RA", "AD"}, {"01", "x'y"}),
+              "SELECT RA FROM AD002 WHERE RA = '01' AND AD = 'x''y'");
+    EXPECT_EQ(AccountSql("UR00124", "311'00"), "SELECT UC FROM UR00124 WHERE UC = '311''00' ORDER BY UC");
+    EXPECT_EQ(PriceListStampSql("SKLCN001", "01", 12), "UPDATE SKLCN001 SET DMAKCN = :1 WHERE RS = '01' AND IDCN = 12");
+}
+
 TEST(SqlBuild, SplitsPhysicalTableNames) {
     struct Case {
         const char* physical;
@@ -135,9 +152,17 @@ TEST(SqlBuild, TableNameVariableIsRequired) {
     EXPECT_EQ(ErrorCode([] { SelectRowByKeyValues("UR", 3, {"UC"}, {"1"}); }), 20745);
     PhysicalTableNameHook = [](const std::string& t, int, std::string& r) { r = t; };
     EXPECT_TRUE(RequireTableNameHook());
-    // Empty keys answer without asking the database.
-    EXPECT_TRUE(SelectRowByKeyValues("UR", 3, {"UC", "RS"}, {"1", ""}));
-    BuildInsertSql("UR", 3, {"UC"}, {""}, false);  // nothing runs, nothing raised
+    // Empty keys and values answer without asking the database: no table
+    // of these names exists, and nothing is connected.
+    EXPECT_FALSE(SelectRowByKeyValues("UR", 3, {"UC", "RS"}, {"1", ""}));
+    EXPECT_FALSE(SelectRowByKeyValues("UR", 3, {"", "RS"}, {"1", "2"}));
+    EXPECT_FALSE(SelectRowByKeyValues("UR", 3, {"UC"}, {"1", "2"}));
+    EXPECT_FALSE(SelectRowByKeyValues("UR", 3, {}, {}));
+    struct Incomplete {
+        std::vector<std::string> Columns, Values;
+    } const incomplete[] = {{{"UC"}, {""}}, {{""}, {"1"}}, {{"UC", "NZ"}, {"1"}}, {{}, {}}};
+    for (const Incomplete& c : incomplete)
+        EXPECT_EQ(ErrorCode([&] { BuildInsertSql("UR", 3, c.Columns, c.Values, false); }), errInsertIncomplete);
     EXPECT_FALSE(AccountExists(3, ""));
     PhysicalTableNameHook = nullptr;
 }
