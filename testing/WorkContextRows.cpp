@@ -81,6 +81,31 @@ TRows CompanyRows(int company) {
              "Účetní období " + Year(fullYear)});
     }
     Add(rows, "RA", {"RA", "II", "NZRA"}, {"02", "001", "Mzdový adresář"});
+    for (const auto& [code, name] : {std::pair{"CZ", "Česká republika"}, {"SK", "Slovensko"}, {"DE", "Německo"}})
+        Add(rows, "KDZE", {"KDZE", "NZKDZE"}, {code, name});
+    // Card groups and price groups of series 01, recycling fees by validity.
+    const std::pair<const char*, const char*> groups[2][2] = {{{"NAR", "Nářadí"}, {"SPO", "Spojovací materiál"}},
+                                                              {{"NAB", "Nábytek"}, {"DOP", "Doplňky"}}};
+    for (const auto& [code, name] : groups[company == 1 ? 0 : 1])
+        Add(rows, "KDSK", {"RS", "KDSK", "NZKDSK"}, {"01", code, name});
+    Add(rows, "CNSK", {"RS", "CNSK", "NZCNSK"}, {"01", "MO", "Maloobchod"});
+    Add(rows, "CNSK", {"RS", "CNSK", "NZCNSK"}, {"01", "VO", "Velkoobchod"});
+    struct TFee {
+        const char* Group;
+        const char* PerUnit;
+        const char* Name;
+        const char* ValidFrom;
+    };
+    const TFee fees[2][3] = {
+        {{"E1", "10", "Recyklační poplatek elektro", "01.01.2023"},
+         {"E1", "12", "Recyklační poplatek elektro", "01.07.2024"},
+         {"P1", "2,5", "Recyklační poplatek obaly", "01.01.2023"}},
+        {{"E1", "15", "Recyklační poplatek elektro", "01.01.2024"},
+         {"P1", "3", "Recyklační poplatek obaly", "01.01.2023"},
+         {"P1", "3,5", "Recyklační poplatek obaly", "01.04.2024"}},
+    };
+    for (const TFee& fee : fees[company == 1 ? 0 : 1])
+        Add(rows, "SKREPO", {"SKREPO", "REPOMJ", "NZREPO", "DMOD"}, {fee.Group, fee.PerUnit, fee.Name, fee.ValidFrom});
     Add(rows, "SKLCN", {"RS", "IDCN", "NZCN", "FLAKCN"}, {"01", "1", "Základní ceník", "A"});
     Add(rows, "SKLCN", {"RS", "IDCN", "NZCN", "FLAKCN"}, {"01", "2", "Velkoobchodní ceník", "A"});
     if (company == 1)
@@ -141,6 +166,13 @@ TRows YearRows(int company) {
     };
     for (const TOperation& o : operations)
         Add(rows, "OP", {"OP", "NZOP", "DE", "ATMD"}, {o.Code, o.Name, o.Kind, o.Direction});
+    // Cost centres, jobs and actions.
+    for (const auto& [code, name] : {std::pair{"100", "Správa"}, {"200", "Výroba"}, {"300", "Obchod"}})
+        Add(rows, "ST", {"ST", "NZST"}, {code, name});
+    for (const auto& [code, name] : {std::pair{"Z001", "Zakázka Brno"}, {"Z002", "Zakázka Plzeň"}})
+        Add(rows, "ZA", {"ZA", "NZZA"}, {code, name});
+    for (const auto& [code, name] : {std::pair{"A01", "Veletrh"}, {"A02", "Školení"}})
+        Add(rows, "AK", {"AK", "NZAK"}, {code, name});
     if (company == 1)
         return rows;
     const std::tuple<const char*, const char*, const char*> series[] = {

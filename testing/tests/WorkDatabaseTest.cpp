@@ -110,6 +110,23 @@ TEST(WorkDatabase, EveryFieldHasOneTypeInEveryTable) {
     EXPECT_NE(typeOf.at("DMAK").first, typeOf.at("DMOD").first);
 }
 
+// SQLite would take a text into a number column; Firebird would not.
+TEST(WorkDatabase, EveryRowOfTheContextFitsItsColumn) {
+    for (const TRowsOf& placed : WorkContextRows())
+        for (const TSeedRow& row : placed.Rows) {
+            const TTableSpec* table = Model().FindTable(row.Table);
+            ASSERT_NE(table, nullptr) << row.Table;
+            for (std::size_t i = 0; i < row.Columns.size(); ++i) {
+                const TColumnSpec* column = table->FindColumn(row.Columns[i]);
+                ASSERT_NE(column, nullptr) << row.Table << "." << row.Columns[i];
+                EXPECT_TRUE(ValueFitsType(row.Values[i], column->Type)) << row.Table << "." << column->Name;
+                if (column->Type == TSqlType::Text) {
+                    EXPECT_LE(static_cast<int>(row.Values[i].size()), column->Width) << row.Table << "." << column->Name;
+                }
+            }
+        }
+}
+
 TEST(WorkDatabase, UsersGroupsAndGrants) {
     EXPECT_EQ(WorkRows("SELECT IDUZ, JMUZ FROM SEUZ ORDER BY IDUZ"), "1,Správce;7,Novák;8,Host");
     // The base condition of the rights check: a grant to the user or to a
@@ -129,7 +146,7 @@ TEST(WorkDatabase, UsersGroupsAndGrants) {
 
 TEST(WorkDatabase, CodeListsOfBothCompanies) {
     const char* tables[] = {"AD", "SKLKARS", "RA", "RS", "RD", "DRDK", "OP", "UR", "RR", "SKLCN", "KDMJ", "KDME", "SB",
-                            "SEUZ", "PRAVO", "LUMOXSYS"};
+                            "SEUZ", "PRAVO", "LUMOXSYS", "KDZE", "KDSK", "CNSK", "SKREPO", "ST", "ZA", "AK"};
     for (const char* table : tables)
         for (int company : kWorkCompanies)
             for (int year : kWorkYears) {

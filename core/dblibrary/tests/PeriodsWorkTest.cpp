@@ -141,7 +141,7 @@ TEST_F(Periods, DocumentKeysShownAndReadBack) {
     EXPECT_EQ(ErrorCode([] { DocDisplayToKey("VFA ZZAB/1"); }), errUnknownPeriod);
 }
 
-// The Part's example: 2004 with the period name 04.
+// An invoice of 2004, a year whose period is named 04.
 TEST_F(Periods, TheKeyOfAnInvoiceOf2004) {
     AddPeriod(2004, "04");
     EXPECT_EQ(DocKeyToDisplay("VFA04AB000123"), "VFA 04AB/123");
