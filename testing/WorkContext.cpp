@@ -45,6 +45,9 @@ struct TState {
     // theirs: the bridge then opens the database once instead of for each
     // scratch query.
     std::unique_ptr<TqrWrk> Keeper;
+    std::filesystem::path Template;
+    std::string Name = "KELWORK";  // of the copy in use
+    int Copies = 1;
 };
 
 TState& State() {
@@ -58,6 +61,21 @@ TState& State() {
 }
 
 TSqlEngine Engine() { return WorkOnFirebird() ? TSqlEngine::Firebird : TSqlEngine::SqlBase; }
+
+const char* Extension() { return WorkOnFirebird() ? ".FDB" : ".db"; }
+
+// A copy of the template under the name becomes the shared connection's
+// database, with the cursor that keeps it open.
+void UseCopy(const std::string& name) {
+    TState& s = State();
+    fs::copy_file(s.Template, s.Folder->File(name + Extension()));
+    GetSharedDatabase().SetSqlDatabase(name);
+    s.Name = name;
+    s.Keeper = std::make_unique<TqrWrk>();
+    s.Keeper->Query->SetSQL("SELECT CSKPDB FROM LUMOXSYS");
+    s.Keeper->Query->Execute();
+    s.Keeper->Query->SetOpen(false);
+}
 
 class WorkEnvironment : public ::testing::Environment {
 public:
@@ -73,9 +91,8 @@ public:
         if ((GetDbKind() == dbkFirebird) != firebird)
             Fail("wrong database kind");
         try {
-            const fs::path made = WorkDatabaseTemplate(Engine());
+            s.Template = WorkDatabaseTemplate(Engine());
             s.Folder = std::make_unique<TempDir>();
-            fs::copy_file(made, s.Folder->File(std::string(kDatabaseName) + (firebird ? ".FDB" : ".db")));
         } catch (const std::exception& e) {
             Fail(std::string("no work database: ") + e.what());
         }
@@ -85,16 +102,11 @@ public:
                 s.PreviousDbDir = previous;
             setenv(kSqlBaseDbDirVariable, s.Folder->Path().c_str(), 1);
         }
-        TGuptaDatabase& shared = GetSharedDatabase();
         if (firebird)
-            shared.SetDbDir(s.Folder->Path().string());
-        shared.SetSqlDatabase(kDatabaseName);
+            GetSharedDatabase().SetDbDir(s.Folder->Path().string());
         InitConfigHooks();
         ChangeNoticeWatch = &CaptureNotice;
-        s.Keeper = std::make_unique<TqrWrk>();
-        s.Keeper->Query->SetSQL("SELECT CSKPDB FROM LUMOXSYS");
-        s.Keeper->Query->Execute();
-        s.Keeper->Query->SetOpen(false);
+        UseCopy(kDatabaseName);
     }
 
     void TearDown() override {
@@ -154,7 +166,22 @@ WorkEngine WorkContextEngine() { return State().Engine; }
 
 bool WorkOnFirebird() { return State().Engine == WorkEngine::FirebirdEmbedded; }
 
-std::string WorkDatabaseName() { return kDatabaseName; }
+std::string WorkDatabaseName() { return State().Name; }
+
+void RenewWorkDatabase() {
+    TState& s = State();
+    if (!s.Folder)
+        throw std::logic_error("the work database is made when the tests start");
+    FinalizeConfig();
+    ForgetConfigCreation();
+    s.Keeper.reset();
+    if (GetSharedDatabase().QueryCount() != 0)
+        throw std::logic_error("a query is still open on the work database");
+    // Database names of the SQLBase kind have at most eight characters.
+    UseCopy("KELW" + std::to_string(++s.Copies));
+    if (s.InForce)
+        Apply(s.Current);
+}
 
 fs::path WorkDatabaseFolder() {
     if (!State().Folder)

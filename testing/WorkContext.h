@@ -42,6 +42,10 @@ inline constexpr int kUserGroup = 50;  // "Účetní", Novák's group
 // The database's name on the shared connection and the folder of its file.
 std::string WorkDatabaseName();
 std::filesystem::path WorkDatabaseFolder();
+// A fresh copy of the template (under a new name) becomes the shared
+// connection's database, so that what earlier tests wrote is gone; the
+// context in force is set again on it. No query of the test may be open.
+void RenewWorkDatabase();
 // The physical name of a logical table for a company and full year (the
 // year is ignored for tables without one).
 std::string WorkTable(const std::string& Table, int Company = 1, int FullYear = 2024);

@@ -79,6 +79,17 @@ TEST_F(WorkContextOfATest, AScopeSetsAnotherContextAndPutsTheFirstBack) {
     EXPECT_EQ(CurrentWorkContext().Company, 1);
 }
 
+TEST_F(WorkContextOfATest, ARenewedDatabaseForgetsWhatATestWrote) {
+    WorkExec("DELETE FROM RA002 WHERE RA = '02'");
+    ScopedWorkContext second({.Company = 2, .Year = 2023});
+    const std::string before = WorkDatabaseName();
+    RenewWorkDatabase();
+    EXPECT_NE(WorkDatabaseName(), before);
+    EXPECT_EQ(WorkRows("SELECT NZRA FROM RA002 WHERE RA = '02'"), "Mzdový adresář");
+    EXPECT_EQ(Config()->GetCompanyId(), 2);
+    EXPECT_EQ(Config()->GetAccountingYear(), 2023);
+}
+
 TEST(WorkContextScope, WithoutAnotherContextLeavesNoneBehind) {
     {
         ScopedWorkContext context({.Company = 2, .Year = 2024, .WorkDate = EncodeDate(2024, 12, 31), .User = 0});
