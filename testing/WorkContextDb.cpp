@@ -110,7 +110,8 @@ std::string TemplateDigest(TSqlEngine engine, const std::vector<TRowsOf>& workRo
 fs::path CacheFolder() {
     if (const char* folder = std::getenv("KEL_WORKCTX_CACHE"); folder && *folder)
         return folder;
-    return BinDir().parent_path() / "testing" / "workctx";
+    // In the build tree, wherever the test program itself lies.
+    return KEL_WORKCTX_CACHE_DIR;
 }
 
 // An exclusive lock on a file for the scope: one test program at a time
