@@ -417,11 +417,21 @@ void TControl::ApplyPalette() {
     QPalette pal = FWidget->palette();
     QColor back = ToQColor(FColor);
     QColor text = ToQColor(FFont->Color());
-    pal.setColor(QPalette::Window, back);
-    pal.setColor(QPalette::Base, back);
-    pal.setColor(QPalette::WindowText, text);
-    pal.setColor(QPalette::Text, text);
-    pal.setColor(QPalette::ButtonText, text);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Window, back);
+        pal.setColor(group, QPalette::Base, back);
+        pal.setColor(group, QPalette::WindowText, text);
+        pal.setColor(group, QPalette::Text, text);
+        pal.setColor(group, QPalette::ButtonText, text);
+    }
+    // Disabled, the control's own colours give way: its text greys and an
+    // edit's face turns to the button face, as on the desktop.
+    const QColor grey = ToQColor(clGrayText);
+    pal.setColor(QPalette::Disabled, QPalette::Window, back);
+    pal.setColor(QPalette::Disabled, QPalette::Base, ToQColor(clBtnFace));
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, grey);
+    pal.setColor(QPalette::Disabled, QPalette::Text, grey);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, grey);
     FWidget->setPalette(pal);
 }
 

@@ -491,4 +491,56 @@ TEST_F(TesterWindow, ClosingTheWindowEndsTheBatchAndTheLogSaysSo) {
     EXPECT_EQ(Messages(), Lines{"Dávkový test byl ukončen."});
 }
 
+// The darkest grey of the control's face in a picture of the form, its
+// border left out: a text drawn enabled is black there, a greyed one is not.
+int DarkestInside(TfrmTester& form, TControl* control, TBitmap& picture) {
+    const TPoint client = form.ClientToScreen({0, 0});
+    const TPoint at = control->ClientToScreen({0, 0});
+    int darkest = 255;
+    for (int y = 3; y < control->Height() - 3; ++y)
+        for (int x = 3; x < control->Width() - 3; ++x) {
+            const TColor color = picture.Canvas()->Pixel(at.X - client.X + x, at.Y - client.Y + y);
+            const int grey = (GetRValue(color) + GetGValue(color) + GetBValue(color)) / 3;
+            darkest = std::min(darkest, grey);
+        }
+    return darkest;
+}
+
+bool SameInside(TfrmTester& form, TControl* control, TBitmap& one, TBitmap& other) {
+    const TPoint client = form.ClientToScreen({0, 0});
+    const TPoint at = control->ClientToScreen({0, 0});
+    for (int y = 0; y < control->Height(); ++y)
+        for (int x = 0; x < control->Width(); ++x) {
+            const int px = at.X - client.X + x, py = at.Y - client.Y + y;
+            if (one.Canvas()->Pixel(px, py) != other.Canvas()->Pixel(px, py))
+                return false;
+        }
+    return true;
+}
+
+TEST_F(TesterWindow, ScreenshotShowsTheActionControlsGreyedWhileBusy) {
+    MakeTestFiles();
+    Click(form->btnComp);  // idle after an action: the focus is on STOP, as while busy
+    TUniquePtr<TBitmap> idle = form->GetFormImage();
+    TUniquePtr<TBitmap> busy;
+    QTimer::singleShot(0, [&] {
+        busy = form->GetFormImage();
+        Click(form->btnStop);
+    });
+    Click(form->btnDavka);
+    ASSERT_TRUE(busy);
+    if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR")) {
+        idle->SaveToFile(std::string(dir) + "/keltester-idle.png");
+        busy->SaveToFile(std::string(dir) + "/keltester-busy.png");
+    }
+    for (TControl* control : std::initializer_list<TControl*>{form->btnCreate, form->btnCopy, form->btnComp,
+                                                              form->btnDavka, form->btnZapis, form->btnSmaz,
+                                                              form->edFName, form->edVel, form->edPoc}) {
+        EXPECT_LT(DarkestInside(*form, control, *idle), 64) << control->Name() << ": black text when idle";
+        EXPECT_GE(DarkestInside(*form, control, *busy), 96) << control->Name() << ": greyed text while busy";
+    }
+    // STOP stays usable and looks as it did.
+    EXPECT_TRUE(SameInside(*form, form->btnStop, *idle, *busy));
+}
+
 }  // namespace
