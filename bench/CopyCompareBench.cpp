@@ -9,6 +9,8 @@
 //   KEL_BENCH_DIR   folder to test in (default: a fresh temporary folder)
 //   KEL_BENCH_MB    sizes of the test file in MB, comma-separated
 //                   (default 256,1024; 4 in a smoke run)
+// Each side reports the milliseconds of its copy (copy_ms) and of its
+// compare (compare_ms) beside the whole run.
 // The runs of both sides are interleaved at random unless the command line
 // turns it off.
 #include "ChildProcess.h"
@@ -17,6 +19,8 @@
 #include "uTester.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -71,6 +75,30 @@ std::vector<int> Sizes() {
     return sizes;
 }
 
+// Seconds of the two halves of a run, reported beside the whole.
+class THalves {
+public:
+    void Start() { start_ = Clock::now(); }
+    void FirstDone() { first_ += Seconds(); }
+    void SecondDone() { second_ += Seconds(); }
+    void Report(benchmark::State& state, const char* first, const char* second) const {
+        const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters[first] = benchmark::Counter(first_ * 1000 / runs);
+        state.counters[second] = benchmark::Counter(second_ * 1000 / runs);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    double Seconds() {
+        const Clock::time_point now = Clock::now();
+        const double seconds = std::chrono::duration<double>(now - start_).count();
+        start_ = now;
+        return seconds;
+    }
+    Clock::time_point start_;
+    double first_ = 0, second_ = 0;
+};
+
 // No copy yet, and the test file to be read from the medium.
 void ColdStart(benchmark::State& state, const fs::path& folder) {
     state.PauseTiming();
@@ -82,13 +110,18 @@ void ColdStart(benchmark::State& state, const fs::path& folder) {
 void KelTesterCopyCompare(benchmark::State& state, int mb) {
     const fs::path path = Bench().Of(mb);
     TTestFolder folder(path.string());
+    THalves halves;
     for (auto _ : state) {
         ColdStart(state, path);
+        halves.Start();
         if (!folder.CopyTestFile().Copied)
             state.SkipWithError("copy failed");
+        halves.FirstDone();
         if (!folder.CompareTestFiles(1, {}).Passed)
             state.SkipWithError("compare failed");
+        halves.SecondDone();
     }
+    halves.Report(state, "copy_ms", "compare_ms");
     state.SetBytesProcessed(state.iterations() * std::int64_t{mb} * BytesPerMB);
 }
 
@@ -100,13 +133,18 @@ void CpCmp(benchmark::State& state, int mb) {
     cp.Arguments = {test.string(), copy.string()};
     cmp.Arguments = {test.string(), copy.string()};
     cp.TimeoutSeconds = cmp.TimeoutSeconds = 600;
+    THalves halves;
     for (auto _ : state) {
         ColdStart(state, path);
+        halves.Start();
         if (testkit::RunProgram("/bin/cp", cp).ExitCode != 0)
             state.SkipWithError("cp failed");
+        halves.FirstDone();
         if (testkit::RunProgram("/usr/bin/cmp", cmp).ExitCode != 0)
             state.SkipWithError("cmp failed");
+        halves.SecondDone();
     }
+    halves.Report(state, "copy_ms", "compare_ms");
     state.SetBytesProcessed(state.iterations() * std::int64_t{mb} * BytesPerMB);
 }
 

@@ -3,7 +3,9 @@
 #include "ChildProcess.h"
 #include "TempDir.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -164,7 +166,9 @@ std::string LoopImage::ReadFromMedium(const fs::path& file, std::uint64_t offset
     return bytes;
 }
 
-std::uint64_t CachedBytes(const fs::path& file) {
+std::uint64_t CachedBytes(const fs::path& file) { return CachedBytes(file, 0, UINT64_MAX); }
+
+std::uint64_t CachedBytes(const fs::path& file, std::uint64_t offset, std::uint64_t length) {
     Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.Get() < 0)
         Fail("cannot open " + file.string());
@@ -185,12 +189,30 @@ std::uint64_t CachedBytes(const fs::path& file) {
     errno = error;
     if (result != 0)
         Fail("no page list of " + file.string());
+    // The bytes of each cached page that lie in the range.
+    const std::uint64_t end = offset + std::min<std::uint64_t>(length, size > offset ? size - offset : 0);
     std::uint64_t bytes = 0;
-    for (std::size_t i = 0; i < resident.size(); ++i)
-        if (resident[i] & 1)
-            bytes += std::min(page, size - i * page);
+    for (std::size_t i = 0; i < resident.size(); ++i) {
+        const std::uint64_t from = std::max<std::uint64_t>(i * page, offset);
+        const std::uint64_t to = std::min<std::uint64_t>((i + 1) * page, end);
+        if ((resident[i] & 1) && from < to)
+            bytes += to - from;
+    }
     return bytes;
 }
+
+CachePin::CachePin(const fs::path& file) {
+    Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (in.Get() < 0 || ::fstat(in.Get(), &st) != 0 || st.st_size == 0)
+        Fail("cannot pin " + file.string());
+    size_ = static_cast<std::size_t>(st.st_size);
+    mapped_ = ::mmap(nullptr, size_, PROT_READ, MAP_SHARED | MAP_POPULATE, in.Get(), 0);
+    if (mapped_ == MAP_FAILED)
+        Fail("cannot map " + file.string());
+}
+
+CachePin::~CachePin() { ::munmap(mapped_, size_); }
 
 void DropFromCache(const fs::path& file) {
     Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));

@@ -56,8 +56,24 @@ private:
     std::string reason_;
 };
 
-// Bytes of the file that the system's page cache holds now.
+// Bytes of the file that the system's page cache holds now, of the whole
+// file or of a range of it.
 std::uint64_t CachedBytes(const std::filesystem::path& file);
+std::uint64_t CachedBytes(const std::filesystem::path& file, std::uint64_t offset, std::uint64_t length);
+
+// Keeps every page of the file in the cache while the object lives, as a
+// program that has the file mapped does: the cache cannot let them go.
+class CachePin {
+public:
+    explicit CachePin(const std::filesystem::path& file);
+    ~CachePin();
+    CachePin(const CachePin&) = delete;
+    CachePin& operator=(const CachePin&) = delete;
+
+private:
+    void* mapped_ = nullptr;
+    std::size_t size_ = 0;
+};
 // Writes the file out and drops its pages from the cache: the next read
 // comes from the medium, as after a restart.
 void DropFromCache(const std::filesystem::path& file);

@@ -4,19 +4,72 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <algorithm>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 
 namespace winimpl {
 
 namespace {
 
+enum class TWay { Direct, Streaming };
+
 std::mutex uncachedMutex;
-std::unordered_set<int>& UncachedSet() {
-    static std::unordered_set<int> fds;
+std::unordered_map<int, TWay>& Uncached() {
+    static std::unordered_map<int, TWay> fds;
     return fds;
+}
+
+std::optional<TWay> WayOf(int fd) {
+    std::lock_guard<std::mutex> lock(uncachedMutex);
+    const auto found = Uncached().find(fd);
+    return found == Uncached().end() ? std::nullopt : std::optional<TWay>(found->second);
+}
+
+void Remember(int fd, TWay way) {
+    std::lock_guard<std::mutex> lock(uncachedMutex);
+    Uncached()[fd] = way;
+}
+
+// Whether the cache holds no page of the file.
+bool NothingCached(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (st.st_size == 0)
+        return true;
+    const auto size = static_cast<std::size_t>(st.st_size);
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    if (mapped == MAP_FAILED)
+        return false;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((size + page - 1) / page);
+    const bool listed = ::mincore(mapped, size, resident.data()) == 0;
+    ::munmap(mapped, size);
+    return listed && std::none_of(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; });
+}
+
+// A streamed read: the pages read ahead came from the medium during this
+// read; the ones behind the position are let go.
+// A large cached page reaches at most this far back over the last read.
+constexpr off_t kLargestPage = 2 << 20;
+
+ssize_t Streamed(int fd, void* buffer, std::size_t size) {
+    const ssize_t got = ::read(fd, buffer, size);
+    const int error = errno;
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (got > 0 && at > 0) {
+        const off_t from = std::max<off_t>(0, at - got - kLargestPage);
+        ::posix_fadvise(fd, from, at - from, POSIX_FADV_DONTNEED);
+    }
+    errno = error;
+    return got;
 }
 
 bool DirectAllowed() {
@@ -52,7 +105,7 @@ ssize_t ThroughCache(int fd, F&& transfer) {
 // One read or write: directly where it may, else through the cache.
 template <class F>
 ssize_t Transfer(int fd, const void* buffer, std::size_t size, F&& transfer) {
-    if (!IsUncached(fd))
+    if (!WayOf(fd))
         return transfer();
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0 && (flags & O_DIRECT) && Aligned(fd, buffer, size)) {
@@ -65,10 +118,21 @@ ssize_t Transfer(int fd, const void* buffer, std::size_t size, F&& transfer) {
 
 }  // namespace
 
-int OpenUncached(const std::string& localName, int flags, mode_t mode) {
+int OpenUncached(const std::string& localName, int flags, mode_t mode, bool sequential) {
     const int fd = ::open(localName.c_str(), flags & ~O_DIRECT, mode);
     if (fd < 0)
         return -1;
+    // Read from start to end, a file of which the cache holds nothing is read
+    // with the system's read-ahead, much faster than one direct request after
+    // the other, and still from the medium.
+    if (sequential && (flags & O_ACCMODE) == O_RDONLY) {
+        DropCachedPages(fd, 0, 0);
+        if (NothingCached(fd)) {
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+            Remember(fd, TWay::Streaming);
+            return fd;
+        }
+    }
     // No read-ahead: pages read ahead are still on their way when the range
     // is dropped and would stay in the cache.
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
@@ -78,22 +142,23 @@ int OpenUncached(const std::string& localName, int flags, mode_t mode) {
         if (current >= 0)
             ::fcntl(fd, F_SETFL, current | O_DIRECT);
     }
-    std::lock_guard<std::mutex> lock(uncachedMutex);
-    UncachedSet().insert(fd);
+    Remember(fd, TWay::Direct);
     return fd;
 }
 
-bool IsUncached(int fd) {
-    std::lock_guard<std::mutex> lock(uncachedMutex);
-    return UncachedSet().count(fd) != 0;
-}
+bool IsUncached(int fd) { return WayOf(fd).has_value(); }
 
 void ForgetUncached(int fd) {
+    // What a streamed read left ahead of its position goes too.
+    if (WayOf(fd) == TWay::Streaming)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     std::lock_guard<std::mutex> lock(uncachedMutex);
-    UncachedSet().erase(fd);
+    Uncached().erase(fd);
 }
 
 ssize_t ReadAtPosition(int fd, void* buffer, std::size_t size) {
+    if (WayOf(fd) == TWay::Streaming)
+        return Streamed(fd, buffer, size);
     return Transfer(fd, buffer, size, [&] { return ::read(fd, buffer, size); });
 }
 

@@ -11,6 +11,12 @@
 //
 // The setting KEL_DIRECT_IO=0 turns direct transfers off, for file systems
 // that take them badly; every request then goes the second way.
+//
+// A file opened for reading from start to end (sequential) is streamed
+// instead where the cache can be made to let go of all its pages at the open:
+// plain reads with the system's read-ahead, which fetch from the medium since
+// nothing was cached, each dropping the pages behind it; what was read ahead
+// goes when the descriptor is forgotten.
 
 #include <cstddef>
 #include <memory>
@@ -22,7 +28,7 @@ namespace winimpl {
 inline constexpr std::size_t kDirectAlign = 4096;
 
 // open() with the file uncached; -1 with errno as open() sets it.
-int OpenUncached(const std::string& localName, int flags, mode_t mode);
+int OpenUncached(const std::string& localName, int flags, mode_t mode, bool sequential = false);
 bool IsUncached(int fd);
 // Forgets the descriptor before it is closed.
 void ForgetUncached(int fd);

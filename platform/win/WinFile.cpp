@@ -43,7 +43,8 @@ HANDLE CreateFile(const std::string& fileName, DWORD desiredAccess, DWORD shareM
         return INVALID_HANDLE_VALUE;
     }
     const std::string local = winimpl::ToLocalName(fileName);
-    int fd = (flags & FILE_FLAG_NO_BUFFERING) ? winimpl::OpenUncached(local, mode | O_CLOEXEC, 0666)
+    int fd = (flags & FILE_FLAG_NO_BUFFERING) ? winimpl::OpenUncached(local, mode | O_CLOEXEC, 0666,
+                                                                    flags & FILE_FLAG_SEQUENTIAL_SCAN)
                                               : ::open(local.c_str(), mode | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int error = errno;

@@ -35,7 +35,10 @@ inline constexpr DWORD FILE_FLAG_SEQUENTIAL_SCAN = 0x08000000u;
 // where the file system allows it; any other request goes through the cache
 // with the file's cached pages written back and dropped around it, which
 // costs more but keeps the promise. FlushFileBuffers drops the file's pages.
-// The setting KEL_DIRECT_IO=0 turns direct transfers off.
+// The setting KEL_DIRECT_IO=0 turns direct transfers off. With
+// FILE_FLAG_SEQUENTIAL_SCAN, a file opened for reading only is streamed
+// instead where its cached pages can all be let go at the open: read ahead
+// from the medium, the pages behind each read dropped.
 inline constexpr DWORD FILE_FLAG_NO_BUFFERING = 0x20000000u;
 inline constexpr std::size_t NoBufferingAlignment = 4096;
 

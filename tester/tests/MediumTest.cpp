@@ -38,7 +38,8 @@ TTestEvents Quiet() { return {}; }
 std::string Zeros(std::size_t size) { return std::string(size, '\0'); }
 
 // On a file system of its own, whose bytes the test changes behind the cache.
-class LoopMediumTest : public ::testing::TestWithParam<MediumPath> {
+template <class Base>
+class OnLoopImage : public Base {
 protected:
     void SetUp() override {
         if (!image.Available())
@@ -50,19 +51,27 @@ protected:
     fs::path TestFile() const { return folder / TestFileName; }
     fs::path CopyFile() const { return folder / CopyFileName; }
 
-    testkit::ScopedEnv directIo{"KEL_DIRECT_IO", GetParam().DirectIo};
+    // 1 KiB of the copy across a page boundary zeroed, as a failing sector
+    // would lose it, while the cache still holds the copy whole.
+    void DamageTheCopyBehindTheCache() {
+        const std::string copy = testkit::ReadFile(CopyFile());
+        image.OverwriteOnMedium(CopyFile(), 1048576 + 4096 - 512, Zeros(1024));
+        ASSERT_EQ(testkit::ReadFile(CopyFile()), copy) << "the damage must lie behind the cache";
+    }
+
     testkit::LoopImage image{64};
     fs::path folder;
+};
+
+class LoopMediumTest : public OnLoopImage<::testing::TestWithParam<MediumPath>> {
+protected:
+    testkit::ScopedEnv directIo{"KEL_DIRECT_IO", GetParam().DirectIo};
 };
 
 TEST_P(LoopMediumTest, CompareFindsBytesDamagedBehindTheCache) {
     ASSERT_EQ(Folder().CreateTestFile(4, Quiet()), TCreateOutcome::Created);
     ASSERT_TRUE(Folder().CopyTestFile().Copied);
-    const std::string copy = testkit::ReadFile(CopyFile());  // now the cache holds the copy whole
-    // 1 KiB across a page boundary, as a failing sector would lose it.
-    const std::uint64_t at = 1048576 + 4096 - 512;
-    image.OverwriteOnMedium(CopyFile(), at, Zeros(1024));
-    ASSERT_EQ(testkit::ReadFile(CopyFile()), copy) << "the damage must lie behind the cache";
+    DamageTheCopyBehindTheCache();
 
     const TTestResult result = Folder().CompareTestFiles(1, Quiet());
     EXPECT_EQ(result.Line, "T1\t\tnalezeno rozdílů - 1024.");
@@ -99,6 +108,21 @@ TEST_P(LoopMediumTest, CreatedAndCopiedBytesAreOnTheMediumWhenReported) {
     EXPECT_TRUE(image.ReadFromMedium(TestFile(), 0, test.size()) == test) << "the test file is still in the cache";
     ASSERT_TRUE(Folder().CopyTestFile().Copied);
     EXPECT_TRUE(image.ReadFromMedium(CopyFile(), 0, test.size()) == test) << "the copy is still in the cache";
+}
+
+// Pages that another program has mapped stay in the cache whatever the
+// tester asks: the compare then reads past them directly.
+using PinnedPagesTest = OnLoopImage<::testing::Test>;
+
+TEST_F(PinnedPagesTest, CompareReadsPastPagesTheCacheCannotLetGo) {
+    ASSERT_EQ(Folder().CreateTestFile(4, Quiet()), TCreateOutcome::Created);
+    ASSERT_TRUE(Folder().CopyTestFile().Copied);
+    DamageTheCopyBehindTheCache();
+    const testkit::CachePin pin(CopyFile());
+    testkit::DropFromCache(CopyFile());
+    ASSERT_EQ(testkit::CachedBytes(CopyFile()), 4 * BytesPerMB) << "the pin must hold the pages";
+
+    EXPECT_EQ(Folder().CompareTestFiles(1, Quiet()).Line, "T1\t\tnalezeno rozdílů - 1024.");
 }
 
 TEST(FullDiskTest, ASizeBeyondTheFreeSpaceIsRefusedBeforeWriting) {
@@ -165,29 +189,41 @@ TEST_P(FolderMediumTest, CreatedAndCopiedFilesLeaveNothingInTheCache) {
     EXPECT_EQ(testkit::ReadFile(CopyFile()), testkit::ReadFile(TestFile()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tester, FolderMediumTest, ::testing::ValuesIn(mediumPaths), PathName);
-
-class DropPagesTest : public PlainFolder<::testing::Test> {
-protected:
-    testkit::ScopedEnv directIo{"KEL_DIRECT_IO", "0"};
-};
-
-TEST_F(DropPagesTest, CompareReadsEachBlockAfterTheCacheLetItGo) {
+// The compare streams both files: the cache lets go of all it held of them
+// first, so what the read-ahead brings comes from the medium, and the pages
+// behind the compare go as it moves on.
+TEST_P(FolderMediumTest, CompareLetsGoOfThePagesBehindIt) {
     ASSERT_EQ(Folder().CreateTestFile(6, Quiet()), TCreateOutcome::Created);
     ASSERT_TRUE(Folder().CopyTestFile().Copied);
     testkit::ReadFile(TestFile());
     testkit::ReadFile(CopyFile());
     ASSERT_GT(testkit::CachedBytes(CopyFile()), 0u);
     TTestEvents events;
-    int pumps = 0;
+    std::uint64_t done = 0;
+    std::uint64_t cachedAtStart = 0;
     events.Pump = [&] {
-        ++pumps;
-        EXPECT_EQ(testkit::CachedBytes(TestFile()), 0u) << "at block " << pumps;
-        EXPECT_EQ(testkit::CachedBytes(CopyFile()), 0u) << "at block " << pumps;
+        done += BytesPerMB;
+        if (done == BytesPerMB)
+            cachedAtStart = testkit::CachedBytes(TestFile(), 4 * BytesPerMB, 2 * BytesPerMB) +
+                            testkit::CachedBytes(CopyFile(), 4 * BytesPerMB, 2 * BytesPerMB);
+        // A large page reaches up to 2 MB back over the last read.
+        const std::uint64_t behind = done - std::min<std::uint64_t>(done, 2 * BytesPerMB);
+        EXPECT_EQ(testkit::CachedBytes(TestFile(), 0, behind), 0u) << "after " << done;
+        EXPECT_EQ(testkit::CachedBytes(CopyFile(), 0, behind), 0u) << "after " << done;
     };
     EXPECT_EQ(Folder().CompareTestFiles(1, events).Line, "T1\t\tOK.");
-    EXPECT_EQ(pumps, 6);
+    EXPECT_EQ(done, 6 * BytesPerMB);
+    EXPECT_EQ(cachedAtStart, 0u) << "the end of the files, far ahead of the read, was let go at the start";
+    EXPECT_EQ(testkit::CachedBytes(TestFile()), 0u);
+    EXPECT_EQ(testkit::CachedBytes(CopyFile()), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tester, FolderMediumTest, ::testing::ValuesIn(mediumPaths), PathName);
+
+class DropPagesTest : public PlainFolder<::testing::Test> {
+protected:
+    testkit::ScopedEnv directIo{"KEL_DIRECT_IO", "0"};
+};
 
 TEST_F(DropPagesTest, WriteTestReadsThePatternsBackPastTheCache) {
     ASSERT_EQ(Folder().CreateTestFile(2, Quiet()), TCreateOutcome::Created);
