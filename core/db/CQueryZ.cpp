@@ -379,6 +379,7 @@ void TGuptaQueryZakl::Prepare() {
     if (Active)
         SetOpen(false);
     RowCountCache = -1;
+    RowsCountedAhead = 0;
 
     const TQueryCursor cursor = GetCursor();
     bridge::gfSetCursorPreservationMode(cursor, CursorPreservation);
@@ -440,6 +441,7 @@ std::uint8_t TGuptaQueryZakl::Execute() {
 std::uint8_t TGuptaQueryZakl::OpenResult() {
     Active = true;
     RowCountCache = -1;
+    RowsCountedAhead = 0;
     RowNo = 0;
     if (FetchThrough && ResultSetInForce)
         SetRowPosition(0);
@@ -543,6 +545,32 @@ int TGuptaQueryZakl::RowCount() {
     if (RowCountCache < 0)
         RowCountCache = bridge::gfGetResultSetRowCount(GetCursor());
     return RowCountCache;
+}
+
+bool TGuptaQueryZakl::CountRowsAhead(int Rows) {
+    if (!ResultSetInForce)
+        throw EQueryError(20096);
+    if (RowCountCache >= 0)
+        return true;
+    const TQueryCursor cursor = GetCursor();
+    const std::int32_t target = std::max(RowsCountedAhead, RowNo) + std::max(Rows, 1);
+    bool pastTheEnd = false;
+    try {
+        // The bridge reads the rows up to the one it is moved to.
+        bridge::gfMovePrtResultSet(cursor, target);
+        RowsCountedAhead = target;
+    } catch (const ESqlError&) {
+        // No row there: fewer than a step are left, and the count reads
+        // them (or raises what really failed).
+        pastTheEnd = true;
+    }
+    if (pastTheEnd) {
+        RowCountCache = bridge::gfGetResultSetRowCount(cursor);
+        return true;
+    }
+    // The next fetch gives the row it would have given.
+    bridge::gfMovePrtResultSet(cursor, RowNo);
+    return false;
 }
 
 int TGuptaQueryZakl::NumberOfRow() { return bridge::gfNumberOfRow(GetCursor()); }

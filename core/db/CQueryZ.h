@@ -220,6 +220,11 @@ public:
     virtual std::uint8_t First();
     // Asked once per result; EQueryError 20096 without result-set mode.
     virtual int RowCount();
+    // Reads at most Rows rows more of the result towards its count, so that
+    // a caller can let messages through between the steps; true once
+    // RowCount answers without reading. The next fetch is not moved.
+    // EQueryError 20096 without result-set mode.
+    bool CountRowsAhead(int Rows);
     virtual void GetSql(std::string& Text);
     // Runs a statement on the database object's cursor; EQueryError 20022
     // when it cannot be connected. The query's own result stays.
@@ -328,6 +333,8 @@ public:
     bool FetchThrough = false;
     TWorkStatus WorkStatus = wsClose;
     std::int32_t RowCountCache = -1;
+    // Rows known to exist while the count is taken in steps.
+    std::int32_t RowsCountedAhead = 0;
     std::uint8_t CommandType = 0;
     std::string StatementText;
     std::string ValuesText;

@@ -89,6 +89,48 @@ TEST(Query, PositionsInResultSetMode) {
     EXPECT_EQ(ErrorCode([&] { q->FetchPrior(); }), 20095);
 }
 
+// The count taken in steps, from wherever the fetches stand: the steps end
+// with the count, and the next fetch still gives the row it would have.
+TEST(Query, CountInStepsLeavesTheNextFetchWhereItWas) {
+    const std::string t = TenRows();
+    struct Case {
+        const char* name;
+        int fetched;  // rows fetched before the count
+        int step;
+        int steps;    // steps until the count is known
+    } const cases[] = {
+        {"from the first row, one row a step", 1, 1, 9},
+        {"from the first row, three rows a step", 1, 3, 3},
+        {"from the middle", 6, 2, 2},
+        {"a step past the end", 4, 100, 1},
+        {"after the last row", 10, 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QueryOnDb q;
+        q->SetSQL("SELECT N FROM " + t + " ORDER BY N");
+        ASSERT_EQ(q->Execute(), fsRow);
+        for (int i = 1; i < c.fetched; ++i)
+            ASSERT_EQ(q->FetchNext(), fsRow);
+        int steps = 1;
+        while (!q->CountRowsAhead(c.step) && steps <= 20)
+            ++steps;
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(q->RowCount(), 10);
+        if (c.fetched < 10) {
+            ASSERT_EQ(q->FetchNext(), fsRow);
+            EXPECT_EQ(q->FieldByName("N").AsInteger(), c.fetched);
+        } else {
+            EXPECT_EQ(q->FetchNext(), fsEndOfData);
+        }
+    }
+    QueryOnDb forward;
+    forward->SetResultSetMode(false);
+    forward->SetSQL("SELECT N FROM " + t);
+    ASSERT_EQ(forward->Execute(), fsRow);
+    EXPECT_EQ(ErrorCode([&] { forward->CountRowsAhead(5); }), 20096);
+}
+
 TEST(Query, WithoutResultSetModeOnlyForward) {
     const std::string t = TenRows();
     QueryOnDb q;

@@ -168,6 +168,11 @@ private:
     void OpenLong(int number);
     void CloseLong();
     [[noreturn]] void Raise(const Firebird::FbException& error) const;
+    // Whether the engine's scrollable cursor has a row at a 1-based
+    // position, and its last position; both leave it on the current row.
+    bool PositionExists(int32_t position);
+    int32_t LastPosition();
+    void ReturnToCurrentRow();
 
     FbDatabase* database_;
     Firebird::IStatement* statement_ = nullptr;

@@ -222,10 +222,20 @@ void FbCursor::MoveTo(int32_t row) {
     if (!result_)
         throw BridgeError(kBryErrNoStatement, SqlBaseText(kBryErrNoStatement));
     // A row past the last is refused: with rows kept here as far as it, on
-    // the engine's cursor by the count.
+    // the engine's cursor by reading that row (not the whole count, so that
+    // a count taken in steps stays a step).
     bool exists = false;
     try {
-        exists = row >= 0 && (cached_ ? CacheUpTo(row) : row < ResultSetRowCount());
+        if (row < 0)
+            exists = false;
+        else if (cached_)
+            exists = CacheUpTo(row);
+        else if (rowCount_ >= 0)
+            exists = row < rowCount_;
+        else {
+            CloseLong();
+            exists = PositionExists(row + 1);
+        }
     } catch (const Firebird::FbException& error) {
         Raise(error);
     }
@@ -251,13 +261,31 @@ int32_t FbCursor::ResultSetRowCount() {
     }
     // A scrollable cursor tells no count: the last existing position is
     // found by doubling and halving.
+    rowCount_ = LastPosition();
+    return rowCount_;
+}
+
+bool FbCursor::PositionExists(int32_t position) {
+    std::vector<unsigned char> scratch(row_.size());
+    Status status;
+    bool exists = false;
+    try {
+        exists = result_->fetchAbsolute(&status, position, scratch.data()) == Firebird::IStatus::RESULT_OK;
+    } catch (const Firebird::FbException& error) {
+        Raise(error);
+    }
+    ReturnToCurrentRow();
+    return exists;
+}
+
+int32_t FbCursor::LastPosition() {
     std::vector<unsigned char> scratch(row_.size());
     Status status;
     auto exists = [&](int32_t position) {
         return result_->fetchAbsolute(&status, position, scratch.data()) == Firebird::IStatus::RESULT_OK;
     };
+    int32_t low = 0;  // known to exist (0: nothing known)
     try {
-        int32_t low = 0;  // known to exist (0: nothing known)
         int32_t high = 1;
         while (exists(high)) {
             low = high;
@@ -272,8 +300,18 @@ int32_t FbCursor::ResultSetRowCount() {
             else
                 high = middle;
         }
-        rowCount_ = low;
-        // The server's cursor moved; the next fetch positions it again.
+    } catch (const Firebird::FbException& error) {
+        Raise(error);
+    }
+    ReturnToCurrentRow();
+    return low;
+}
+
+void FbCursor::ReturnToCurrentRow() {
+    // The server's cursor moved; the current row is read again, or the next
+    // fetch positions it.
+    Status status;
+    try {
         if (onRow_ && position_ > 0) {
             if (result_->fetchAbsolute(&status, position_, row_.data()) != Firebird::IStatus::RESULT_OK)
                 onRow_ = false;
@@ -283,7 +321,6 @@ int32_t FbCursor::ResultSetRowCount() {
     } catch (const Firebird::FbException& error) {
         Raise(error);
     }
-    return rowCount_;
 }
 
 // Writes the current row's text into one column's form; the result is the
