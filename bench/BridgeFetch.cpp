@@ -2,6 +2,8 @@
 
 #include "BryUGFnc.h"
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -22,10 +24,7 @@ struct Column {
     std::uint8_t status = 0;
 };
 
-}  // namespace
-
-void FetchThroughBridge(benchmark::State& state, const char* database, const char* user, const char* password,
-                        const char* select, bool resultSetMode) {
+TBryCursor Connect(const char* database, const char* user, const char* password, bool resultSetMode) {
     std::int32_t err = 0;
     TBryCursor cursor = 0;
     gfSqlConnect(err, cursor, database, user, password);
@@ -34,7 +33,13 @@ void FetchThroughBridge(benchmark::State& state, const char* database, const cha
         gfStartResultSetAndRestriction(err, cursor);
         Check(err, "result-set mode");
     }
-    gfSqlPrepare(err, cursor, select);
+    return cursor;
+}
+
+// Prepares select and lays out its column buffers as the query does.
+std::vector<Column> Prepare(TBryCursor cursor, const std::string& select) {
+    std::int32_t err = 0;
+    gfSqlPrepare(err, cursor, select.c_str());
     Check(err, "prepare");
     std::uint8_t count = 0;
     gfGetColumnsCount(err, cursor, count);
@@ -56,21 +61,70 @@ void FetchThroughBridge(benchmark::State& state, const char* database, const cha
                          &columns[i].length, &columns[i].status);
         Check(err, "fetch buffer");
     }
+    return columns;
+}
+
+// Executes and fetches every row; answers the rows and adds the bytes.
+std::int64_t FetchAll(TBryCursor cursor, const std::vector<Column>& columns, std::int64_t& bytes) {
+    std::int32_t err = 0;
+    gfSqlExecute(err, cursor);
+    Check(err, "execute");
+    std::int64_t rows = 0;
+    while (gfSqlFetch(err, cursor) == kBryFetchRow) {
+        for (const Column& c : columns)
+            bytes += c.length;
+        ++rows;
+    }
+    Check(err, "fetch");
+    return rows;
+}
+
+double HeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+}  // namespace
+
+std::string FetchSelect(long rows) {
+    return "SELECT ID, NAME, AMOUNT, D, F FROM T WHERE ID < " + std::to_string(rows);
+}
+
+void FetchThroughBridge(benchmark::State& state, const char* database, const char* user, const char* password,
+                        const std::string& select, bool resultSetMode) {
+    TBryCursor cursor = Connect(database, user, password, resultSetMode);
+    const std::vector<Column> columns = Prepare(cursor, select);
     std::int64_t rows = 0;
     for (auto _ : state) {
-        gfSqlExecute(err, cursor);
-        Check(err, "execute");
         std::int64_t bytes = 0;
-        while (gfSqlFetch(err, cursor) == kBryFetchRow) {
-            for (const Column& c : columns)
-                bytes += c.length;
-            ++rows;
-        }
-        Check(err, "fetch");
+        rows += FetchAll(cursor, columns, bytes);
         benchmark::DoNotOptimize(bytes);
     }
     state.SetItemsProcessed(rows);
+    std::int32_t err = 0;
     gfSqlDisConnect(err, cursor);
+}
+
+void FetchOnNewCursors(benchmark::State& state, const char* database, const char* user, const char* password,
+                       const std::string& select, bool resultSetMode) {
+    std::int64_t rows = 0;
+    double data = 0, heap = 0;
+    for (auto _ : state) {
+        const double before = HeapBytes();
+        TBryCursor cursor = Connect(database, user, password, resultSetMode);
+        const std::vector<Column> columns = Prepare(cursor, select);
+        std::int64_t bytes = 0;
+        rows += FetchAll(cursor, columns, bytes);
+        heap += HeapBytes() - before;
+        data += static_cast<double>(bytes);
+        std::int32_t err = 0;
+        gfSqlDisConnect(err, cursor);
+        Check(err, "disconnect");
+    }
+    state.SetItemsProcessed(rows);
+    const double n = static_cast<double>(state.iterations()) * 1e6;
+    state.counters["data_MB"] = data / n;
+    state.counters["heap_MB"] = heap / n;
 }
 
 }  // namespace bench

@@ -4,15 +4,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace bench {
 
-// The statement both fetch programs measure, on the table T they make.
-inline constexpr const char* kFetchSelect = "SELECT ID, NAME, AMOUNT, D, F FROM T";
+// The statement both fetch programs measure: the first rows of the table T
+// they make (ID counts from 0).
+std::string FetchSelect(long rows);
 
 // Connects, lays out the column buffers by the described types and fetches
-// every row of select once per iteration; resultSetMode first starts the
-// bridge's result-set mode. Throws std::runtime_error on a bridge error.
+// every row of select once per iteration on the same prepared statement;
+// resultSetMode first starts the bridge's result-set mode. Throws
+// std::runtime_error on a bridge error.
 void FetchThroughBridge(benchmark::State& state, const char* database, const char* user, const char* password,
-                        const char* select, bool resultSetMode);
+                        const std::string& select, bool resultSetMode);
+
+// As a user meets it: each iteration a new cursor connects, prepares,
+// executes and fetches every row of select, then disconnects. Counters:
+// data_MB, the bytes of the values fetched, and heap_MB, what the process
+// holds more once the last row is fetched (the result-set cache).
+void FetchOnNewCursors(benchmark::State& state, const char* database, const char* user, const char* password,
+                       const std::string& select, bool resultSetMode);
 
 }  // namespace bench

@@ -1,7 +1,10 @@
 // Fetch of a table through the Firebird bridge beside the same fetch through
 // Firebird's object API, on a database of the embedded engine.
 //
-//   ./bin/kel_firebird_fetch_bench
+//   ./bin/kel_firebird_fetch_bench --benchmark_enable_random_interleaving=true
+//
+// Besides, 100,000 or 1,000,000 rows on a new cursor each time, in forward
+// and in result-set mode, with the heap the process holds more at the end.
 //
 // The bridge's rows arrive as texts in the column buffers the query laid
 // out; the direct fetch leaves them in Firebird's message buffer.
@@ -13,6 +16,7 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -20,9 +24,11 @@
 
 namespace {
 
-int RowCount() {
-    return std::getenv("KEL_BENCH_SMOKE") ? 2000 : 50000;
-}
+bool Smoke() { return std::getenv("KEL_BENCH_SMOKE") != nullptr; }
+
+// Rows of the table, and of the fetches on one statement.
+long TableRows() { return Smoke() ? 2000 : 1000000; }
+long WarmRows() { return Smoke() ? 2000 : 50000; }
 
 // One database with the table, made once per run.
 const testkit::FirebirdTestDb& Database() {
@@ -33,7 +39,7 @@ const testkit::FirebirdTestDb& Database() {
             "F DOUBLE PRECISION); COMMIT;"
             "SET TERM ^ ;"
             "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < " +
-            std::to_string(RowCount()) +
+            std::to_string(TableRows()) +
             ") DO BEGIN INSERT INTO T VALUES (:I, 'Příliš žluťoučký kůň ' || :I, :I * 1.25, "
             "DATEADD(MOD(:I, 3000) DAY TO DATE '2000-01-01'), :I / 7.0); I = I + 1; END END^"
             "SET TERM ; ^ COMMIT;");
@@ -43,7 +49,7 @@ const testkit::FirebirdTestDb& Database() {
 }
 
 void FetchThroughBridge(benchmark::State& state, bool resultSetMode) {
-    bench::FetchThroughBridge(state, Database().File().c_str(), "SYSDBA", "vorpaldun", bench::kFetchSelect,
+    bench::FetchThroughBridge(state, Database().File().c_str(), "SYSDBA", "vorpaldun", bench::FetchSelect(WarmRows()),
                               resultSetMode);
 }
 
@@ -59,7 +65,7 @@ void FetchDirect(benchmark::State& state, bool scrollable) {
         &status, Database().File().c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
     dpb->dispose();
     ITransaction* transaction = attachment->startTransaction(&status, 0, nullptr);
-    IStatement* statement = attachment->prepare(&status, transaction, 0, bench::kFetchSelect, 3, 0);
+    IStatement* statement = attachment->prepare(&status, transaction, 0, bench::FetchSelect(WarmRows()).c_str(), 3, 0);
     IMessageMetadata* output = statement->getOutputMetadata(&status);
     std::vector<unsigned char> row(output->getMessageLength(&status));
     unsigned fields = output->getCount(&status);
@@ -99,10 +105,25 @@ void BM_FirebirdDirectFetchScrollable(benchmark::State& state) {
     FetchDirect(state, true);
 }
 
+// A new cursor for state.range(0) rows (the smoke run's table has fewer).
+void FetchOnNewCursors(benchmark::State& state, bool resultSetMode) {
+    const long rows = std::min<long>(state.range(0), TableRows());
+    bench::FetchOnNewCursors(state, Database().File().c_str(), "SYSDBA", "vorpaldun", bench::FetchSelect(rows),
+                             resultSetMode);
+}
+void BM_FirebirdNewCursorFetch(benchmark::State& state) {
+    FetchOnNewCursors(state, false);
+}
+void BM_FirebirdNewCursorFetchResultSet(benchmark::State& state) {
+    FetchOnNewCursors(state, true);
+}
+
 BENCHMARK(BM_FirebirdBridgeFetch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirebirdDirectFetch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirebirdBridgeFetchResultSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirebirdDirectFetchScrollable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirebirdNewCursorFetch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirebirdNewCursorFetchResultSet)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

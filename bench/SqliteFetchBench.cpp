@@ -1,7 +1,9 @@
 // Fetch of 100,000 rows of five columns through the SQLBase-kind bridge's
-// exports beside the same rows through the SQLite C API.
+// exports beside the same rows through the SQLite C API, on one prepared
+// statement; and 100,000 or 1,000,000 rows on a new cursor each time, in
+// forward and in result-set mode, with the heap the result-set cache takes.
 //
-//   ./bin/kel_sqlite_fetch_bench
+//   ./bin/kel_sqlite_fetch_bench --benchmark_enable_random_interleaving=true
 //
 // The bridge hands every value to column buffers as Windows-1250 text, as
 // the query lays them out; the direct fetch reads SQLite's UTF-8 texts.
@@ -13,15 +15,18 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 namespace {
 
-int RowCount() {
-    return std::getenv("KEL_BENCH_SMOKE") ? 2000 : 100000;
-}
+bool Smoke() { return std::getenv("KEL_BENCH_SMOKE") != nullptr; }
+
+// Rows of the table, and of the fetches on one statement.
+long TableRows() { return Smoke() ? 2000 : 1000000; }
+long WarmRows() { return Smoke() ? 2000 : 100000; }
 
 const testkit::SqliteTestDb& Database() {
     static std::unique_ptr<testkit::SqliteTestDb> db = [] {
@@ -33,7 +38,7 @@ const testkit::SqliteTestDb& Database() {
                      "CREATE TABLE T (ID INTEGER NOT NULL, NAME VARCHAR(40), AMOUNT DECIMAL(15,2), D DATE, "
                      "F DOUBLE PRECISION);"
                      "WITH RECURSIVE N(I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I + 1 < " +
-                         std::to_string(RowCount()) +
+                         std::to_string(TableRows()) +
                          ") INSERT INTO T SELECT I, 'Příliš žluťoučký kůň ' || I, I * 1.25, "
                          "date('2000-01-01', '+' || (I % 3000) || ' days'), I / 7.0 FROM N;");
         sqlite3_exec(handle, script.c_str(), nullptr, nullptr, nullptr);
@@ -44,14 +49,15 @@ const testkit::SqliteTestDb& Database() {
 }
 
 void FetchThroughBridge(benchmark::State& state, bool resultSetMode) {
-    bench::FetchThroughBridge(state, Database().Name().c_str(), "SYSADM", "QUELTR", bench::kFetchSelect, resultSetMode);
+    bench::FetchThroughBridge(state, Database().Name().c_str(), "SYSADM", "QUELTR", bench::FetchSelect(WarmRows()),
+                              resultSetMode);
 }
 
 void FetchDirect(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(Database().File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, bench::kFetchSelect, -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db, bench::FetchSelect(WarmRows()).c_str(), -1, &stmt, nullptr);
     std::int64_t rows = 0;
     for (auto _ : state) {
         std::int64_t bytes = 0;
@@ -80,9 +86,25 @@ void BM_DirectFetch(benchmark::State& state) {
     FetchDirect(state);
 }
 
+
+// A new cursor for state.range(0) rows (the smoke run's table has fewer).
+void FetchOnNewCursors(benchmark::State& state, bool resultSetMode) {
+    const long rows = std::min<long>(state.range(0), TableRows());
+    bench::FetchOnNewCursors(state, Database().Name().c_str(), "SYSADM", "QUELTR", bench::FetchSelect(rows),
+                             resultSetMode);
+}
+void BM_NewCursorFetch(benchmark::State& state) {
+    FetchOnNewCursors(state, false);
+}
+void BM_NewCursorFetchResultSet(benchmark::State& state) {
+    FetchOnNewCursors(state, true);
+}
+
 BENCHMARK(BM_DirectFetch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BridgeFetch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BridgeFetchResultSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewCursorFetch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NewCursorFetchResultSet)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

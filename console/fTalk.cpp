@@ -363,7 +363,7 @@ void TfrmTalk::RunStatement(const std::string& Text) {
         }
         PrintHeader();
         PrintRows();
-        if (!*alive)
+        if (!*alive || !CountRowsLettingMessagesThrough())
             return;
         AddOutput("Rows fetched " + IntToStr(Query->RowCount()));
     } catch (const ESqlError& e) {
@@ -404,6 +404,7 @@ void TfrmTalk::PrintHeader() {
 void TfrmTalk::PrintRows() {
     const std::shared_ptr<bool> alive = FAlive;
     std::string line;
+    auto messagesDue = std::chrono::steady_clock::now();
     for (;;) {
         line.clear();
         // A statement run meanwhile may have left fewer columns.
@@ -417,9 +418,12 @@ void TfrmTalk::PrintRows() {
         }
         QueueRow(line);
         // Lets the stop button be pressed while the rows print.
-        Application->ProcessMessages();
-        if (!*alive)
-            return;
+        if (const auto now = std::chrono::steady_clock::now(); now >= messagesDue) {
+            Application->ProcessMessages();
+            if (!*alive)
+                return;
+            messagesDue = now + kMessagesInterval;
+        }
         // A program that is ending prints no further rows.
         if (StopRequested || Application->Terminated())
             break;
@@ -428,6 +432,26 @@ void TfrmTalk::PrintRows() {
             break;
     }
     FlushRows();
+}
+
+bool TfrmTalk::CountRowsLettingMessagesThrough() {
+    const std::shared_ptr<bool> alive = FAlive;
+    // After Stop the rest of the result is still to be counted: a million
+    // rows take seconds, in steps of about kMessagesInterval each.
+    int step = 1000;
+    for (;;) {
+        const auto started = std::chrono::steady_clock::now();
+        if (Query->CountRowsAhead(step))
+            return true;
+        const auto took = std::chrono::steady_clock::now() - started;
+        if (took < kMessagesInterval / 2 && step < (1 << 22))
+            step *= 2;
+        else if (took > kMessagesInterval * 2 && step > 1000)
+            step /= 2;
+        Application->ProcessMessages();
+        if (!*alive)
+            return false;
+    }
 }
 
 void TfrmTalk::QueueRow(const std::string& Line) {

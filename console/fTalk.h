@@ -90,9 +90,15 @@ private:
     void QueueRow(const std::string& Line);
     void FlushRows();
     void ShowOutputEnd();
+    // The query's row count, read in steps with messages let through
+    // between them; false when the window was closed meanwhile.
+    bool CountRowsLettingMessagesThrough();
 
     static constexpr int kMaxPendingRows = 5000;
     static constexpr std::chrono::milliseconds kRowsInterval{100};
+    // Messages are let through this often while rows print or are counted,
+    // not after every row: Stop and repaint still answer at once.
+    static constexpr std::chrono::milliseconds kMessagesInterval{10};
     std::string FPendingRows;
     int FPendingCount = 0;
     std::chrono::steady_clock::time_point FPendingSince;

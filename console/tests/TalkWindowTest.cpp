@@ -134,17 +134,20 @@ public:
     }
 };
 
-// BIG: 100,000 rows of five columns, made when a test first needs it.
-void MakeBigTable() {
+// A table of five columns and 100,000 rows (a million with a million), made
+// when a test first needs it.
+void MakeBigTable(const std::string& name = "BIG", bool million = false) {
     std::vector<std::string> statements = {"CREATE TABLE D (N INTEGER)"};
     for (int n = 0; n < 10; ++n)
         statements.push_back("INSERT INTO D (N) VALUES (" + std::to_string(n) + ")");
-    statements.push_back(
-        "CREATE TABLE BIG (ID INTEGER, KOD VARCHAR(10), NAZEV VARCHAR(30), CENA INTEGER, POZN VARCHAR(20))");
+    statements.push_back("CREATE TABLE " + name +
+                         " (ID INTEGER, KOD VARCHAR(10), NAZEV VARCHAR(30), CENA INTEGER, POZN VARCHAR(20))");
     OnDemo(statements);
-    OnDemo({"INSERT INTO BIG (ID, KOD, NAZEV, CENA, POZN) "
-            "SELECT A.N + 10 * B.N + 100 * C.N + 1000 * E.N + 10000 * F.N, 'K' || A.N || B.N, "
-            "'Položka ' || C.N, 7 * E.N, 'řádek' FROM D A, D B, D C, D E, D F"});
+    OnDemo({"INSERT INTO " + name + " (ID, KOD, NAZEV, CENA, POZN) "
+            "SELECT A.N + 10 * B.N + 100 * C.N + 1000 * E.N + 10000 * F.N" +
+            std::string(million ? " + 100000 * G.N" : "") +
+            ", 'K' || A.N || B.N, 'Položka ' || C.N, 7 * E.N, 'řádek' FROM D A, D B, D C, D E, D F" +
+            (million ? ", D G" : "")});
 }
 
 // DEMO as the database builder makes it for the run command, in a folder of
@@ -673,6 +676,40 @@ TEST_F(TalkWindow, StopEndsALongFetchAfterTheCurrentRow) {
     // The next statement shows the button again.
     Run("select DRDK from KT where DRDK = 'FV'");
     EXPECT_TRUE(form->btnStop->Visible());
+}
+
+// Stop early in a million rows: the output ends at once and the window
+// answers (a timer fires) while the rest is counted; a second Stop then
+// changes nothing, and the count is the query's.
+TEST_F(TalkWindow, StopInAMillionRowsAnswersAtOnceAndCountsThemAll) {
+    MakeBigTable("MILLION", true);
+    ConnectToDemo();
+    TypeLines({"select ID, KOD, NAZEV, CENA, POZN from MILLION"});
+    Clock::time_point stopped, answered;
+    int linesAtStop = -1;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (answered != Clock::time_point())
+            return;
+        answered = Clock::now();
+        form->btnStopClick(form->btnStop);
+    });
+    QTimer::singleShot(300, [&] {
+        Click(form->btnStop);
+        linesAtStop = form->meOut->Lines()->Count();
+        stopped = Clock::now();
+        ticker.start();
+    });
+    const int before = form->meOut->Lines()->Count();
+    Click(form->btnExec);
+    ASSERT_GT(linesAtStop, before + 2) << "no row was printed before the stop";
+    ASSERT_LT(linesAtStop - before - 2, 500000) << "Stop came late";
+    EXPECT_EQ(form->meOut->Lines()->Count(), linesAtStop + 1);
+    EXPECT_EQ(LastOut(), "Rows fetched 1000000");
+    ASSERT_NE(answered, Clock::time_point()) << "no timer fired while the rows were counted";
+    // Within 100 ms on an idle machine; a loaded one gets more.
+    EXPECT_LT(answered - stopped, std::chrono::seconds(2));
 }
 
 TEST_F(TalkWindow, OpensTheDemoOfTheRunCommandAndListsItsDocumentKinds) {
