@@ -10,6 +10,7 @@
 #include "cQueryG.h"
 #include "uAppStart.h"
 #include "uDbKind.h"
+#include "uPeriods.h"
 #include "uScrDf.h"
 
 #include <cstdio>
@@ -175,6 +176,7 @@ void RenewWorkDatabase() {
     FinalizeConfig();
     ForgetConfigCreation();
     s.Keeper.reset();
+    FreePeriodList();
     if (GetSharedDatabase().QueryCount() != 0)
         throw std::logic_error("a query is still open on the work database");
     // Database names of the SQLBase kind have at most eight characters.
@@ -260,6 +262,8 @@ void ClearCapturedNotices() { State().Notices.clear(); }
 void CaptureNotice(TParamChanged Kind, const std::string& Payload) { State().Notices.push_back({Kind, Payload}); }
 
 void WorkContextTest::SetUp() {
+    // The periods a test before read are not this test's, even in its company.
+    FreePeriodList();
     FContext = std::make_unique<ScopedWorkContext>(TestContext());
     // What setting the context announced is not the test's.
     ClearCapturedNotices();

@@ -44,7 +44,8 @@ std::string WorkDatabaseName();
 std::filesystem::path WorkDatabaseFolder();
 // A fresh copy of the template (under a new name) becomes the shared
 // connection's database, so that what earlier tests wrote is gone; the
-// context in force is set again on it. No query of the test may be open.
+// periods read before are forgotten and the context in force is set again
+// on it. No query of the test may be open.
 void RenewWorkDatabase();
 // The physical name of a logical table for a company and full year (the
 // year is ignored for tables without one).
@@ -114,8 +115,9 @@ void ClearCapturedNotices();
 // calls while the work database is the program's.
 void CaptureNotice(TParamChanged Kind, const std::string& Payload);
 
-// A test in the default context on the work database: its SetUp sets the
-// context and empties the capture, its TearDown puts the context back.
+// A test in the default context on the work database: its SetUp forgets the
+// periods read before, sets the context and empties the capture, its
+// TearDown puts the context back.
 class WorkContextTest : public ::testing::Test {
 protected:
     void SetUp() override;

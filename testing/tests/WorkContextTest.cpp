@@ -7,6 +7,7 @@
 #include "cConfig.h"
 #include "uAppStart.h"
 #include "uCfgHooks.h"
+#include "uPeriods.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,14 @@ TEST_F(WorkContextOfATest, ARenewedDatabaseForgetsWhatATestWrote) {
     EXPECT_EQ(WorkRows("SELECT NZRA FROM RA002 WHERE RA = '02'"), "Mzdový adresář");
     EXPECT_EQ(Config()->GetCompanyId(), 2);
     EXPECT_EQ(Config()->GetAccountingYear(), 2023);
+}
+
+// The periods read from the changed database are not those of the fresh one.
+TEST_F(WorkContextOfATest, ARenewedDatabaseIsReadAfresh) {
+    WorkExec("UPDATE RR001 SET OZUCOB = 'X4' WHERE RRRR = 2024");
+    EXPECT_EQ(YearToPeriodName(2024), "X4");
+    RenewWorkDatabase();
+    EXPECT_EQ(YearToPeriodName(2024), "24");
 }
 
 TEST(WorkContextScope, WithoutAnotherContextLeavesNoneBehind) {
