@@ -654,3 +654,7 @@ private:
     TCustomGrid_* FGrid;
     int FSignedIndex;
 };
+
+// The columns grid and its column objects.
+#include "Grids__columnsgrid.h"
+#include "Grids__gcolumn.h"

@@ -131,6 +131,8 @@ protected:
     virtual void Notification(TComponent* component, TOperation operation);
     // Runs once after the owner's creation has set every designed property.
     virtual void Loaded();
+    // Stores the name as given, without the checks of SetName.
+    void ChangeName(const std::string& name) { FName = name; }
     // Marks this and its owned components as being destroyed.
     void Destroying();
     void SetComponentStateItem(TComponentStateItem item, bool on);

@@ -1,0 +1,316 @@
+#pragma once
+// The columns grid: a draw grid whose data columns are column objects
+// listed by field name in ListColumn, with a sparse cell store of its own,
+// validation by its columns, record events and row marks.
+//
+// Grid column 0 is the indicator column when FixedCols > 0, row 0 the
+// title row when FixedRows > 0; data column i is grid column FixedCols + i,
+// ListColumn[i] its field name and the i-th column object its column.
+
+#include "Grids_.h"
+#include "ImgList.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TGridGColumn;
+
+// Window messages the grid answers for its current column, and the one it
+// asks its form (the data-entry protocol's numbers).
+inline constexpr UINT WM_CODELISTOPEN = 1155;
+inline constexpr UINT WM_CODELISTFLAGON = 1159;
+inline constexpr UINT WM_CODELISTRESET = 1178;
+inline constexpr UINT WM_VALIDATEVALUE = 1179;
+inline constexpr UINT WM_KEEPKEY = 1194;
+inline constexpr UINT WM_CODELISTFLAGOFF = 1195;
+inline constexpr UINT WM_ISCODELISTACTIVE = 1196;
+inline constexpr UINT WM_RELEASEREADONLY = 1219;
+inline constexpr UINT WM_GETWHEELLINES = 1224;
+
+using TNewRecord = std::function<void(TObject* Sender, int NewRow)>;
+using TDelRecord = std::function<void(TObject* Sender, int DelRow)>;
+using TAfterDelRecord = std::function<void(TObject* Sender, int DelRow)>;
+using TGetMark = std::function<void(TObject* Sender, int DrawRow, bool& Oznacit, int& ImageIndex)>;
+using TSetMark = std::function<void(TObject* Sender, int RowBegin, int RowEnd)>;
+using TBeforeWriteText = std::function<void(TObject* Sender, std::string& DrawText, const TRect& Rect, int ACol,
+                                            int ARow, TCanvas* Canvas, TAlignment& Alignment)>;
+using TIfShowEditorEvent = std::function<void(int ACol, int ARow, bool& Show)>;
+using TCellValidateEvent =
+    std::function<void(int ACol, int ARow, std::string CellText, std::string FieldName, bool& Res)>;
+using TRowValidateEvent =
+    std::function<void(int ACol, int ARow, std::string CellText, std::string FieldName, bool& Res)>;
+using TQuitGrid = std::function<void(TObject* Sender, bool GoForward_)>;
+using TAfterSelectCell = std::function<void(TObject* Sender, int OldCol, int OldRow)>;
+using TBeforeSelectCell = std::function<void(TObject* Sender, int ACol, int ARow)>;
+using TRowMoving = std::function<void(TObject* Sender, int& ARow, TRowMovingState RowMovingState, bool Top)>;
+using TColWidthsChange = std::function<void(TObject* Senger)>;
+using TColMouseResize = std::function<void(TObject* Sender, int ACol)>;
+using TMoveAtFirstCell = std::function<void(TObject* Sender, int ACol, int ARow, bool& Res)>;
+using TDblClickCell = std::function<void(TObject* Sender, int ACol, int ARow)>;
+using TTestFieldCanEdit = std::function<void(TObject* Sender, TGridGColumn* GCol, int ARow, bool& Res)>;
+using TAppendRow = std::function<void(TObject* Sender, bool& bAllow)>;
+using TEventColumn = std::function<void(TObject* Sender, TGridGColumn* Column)>;
+using TChangeColumnTitle = std::function<void(int ACol, std::string TitleCol)>;
+using TGridKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift, bool IsKeyPress)>;
+using TCellHoverEvent =
+    std::function<void(TObject* Sender, TGridGColumn* Column, int ACol, int ARow, bool& Highlight)>;
+
+class TColumnsGrid : public TDrawGrid_ {
+public:
+    explicit TColumnsGrid(TComponent* AOwner);
+    ~TColumnsGrid() override;
+
+    // ---- the cell store ----
+    std::string GetCells(int ACol, int ARow) const override;
+    void SetCells(int ACol, int ARow, const std::string& Value) override;
+    TObject* GetObjects(int ACol, int ARow) const override;
+    void SetObjects(int ACol, int ARow, TObject* Value) override;
+    TStringSparseList* CellRowStore(int ARow) const override;
+    void SetUpdateState(bool Updating) override;
+    // The row's view, through which whole rows are read, cleared and assigned.
+    TStringGrid_Strings* GetRowStrings(int Index);
+    TStringGrid_Strings* EnsureView(int Index, bool IsCol);
+    TStringSparseList* EnsureCellRow(int ARow);
+    void UpdateCell(int ACol, int ARow);
+    void DisableEditUpdate() { ++FEditUpdateDepth; }
+    void EnableEditUpdate() { --FEditUpdateDepth; }
+    bool BulkFill() const { return FBulkFill; }
+    void SetBulkFill(bool Value) { FBulkFill = Value; }
+    // The number of row views made so far.
+    int StoredRowCount() const;
+
+    // ---- columns ----
+    TStrings* ListColumn() const { return FListColumn.get(); }
+    void SetListColumn(const TStrings* Value);
+    TGridGColumn* GetColumn(int Index) const;
+    int ColumnCount() const { return static_cast<int>(FColumns.size()); }
+    TGridGColumn* FindColumn(const std::string& FieldName) const;
+    // EKel 24010 when no column has that field.
+    TGridGColumn* ColumnByName(const std::string& FieldName) const;
+    TGridGColumn* ColumnAt(int ACol) const;
+    TGridGColumn* ColumnAfter(int Index) const;
+    std::string ColumnComponentName(const std::string& FieldName) const { return Name() + FieldName; }
+    TComponent* FindFormComponent(const std::string& AName) const;
+    TGridGColumn* LastCreatedColumn() const { return FLastCreatedColumn; }
+    TGridGColumn* LongColumn() const { return FLongColumn; }
+    TGridGColumn* SelectedColumn() const { return ColumnAt(Col()); }
+    const std::vector<TGridGColumn*>& ColumnOrder() const { return FColumnOrder; }
+    void CreateColumns();
+    void FreeDroppedColumns();
+    void FreeColumns();
+    void RebuildColumnList();
+    void ClearTitles();
+    void ClearRows();
+    void ClearRowsBeyondCount();
+    void NormalizeListColumn();
+    void ShowColumn(TGridGColumn* Column, bool Show);
+    int VisibleColumnCount() const;
+    void FindLongColumn();
+    void SnapshotColumnOrder();
+    void RenumberColumns();
+    void RenameColumns();
+    void ShowAllColumns();
+    void ApplyColumnWidths();
+    void ApplyFixColWidth();
+    void WriteTitles();
+    void SetColumnTitle(int ACol, const std::string& Title);
+    void ReformatCurrentCell() override;
+    void SetName(const std::string& NewName) override;
+
+    // ---- looks ----
+    Word FixColWidth() const { return FFixColWidth; }
+    void SetFixColWidth(Word Value);
+    bool HideFocusRect() const { return FHideFocusRect; }
+    void SetHideFocusRect(bool Value);
+    TCustomImageList* MarkImages() const { return FMarkImages; }
+    void SetMarkImages(TCustomImageList* Value) { FMarkImages = Value; }
+    const TCustomImageList* DefaultMarkImages() const { return FDefaultMarkImages.get(); }
+    bool Empty() const { return FEmpty; }
+
+    // ---- editing, validation and records ----
+    bool CanEditColumnAt(int ACol);
+    bool CanEditCell(TGridGColumn* Column, int ARow);
+    bool DoAppendRow();
+    bool ColumnAcceptsKey(char& Key);
+    void EditCell(int ACol, int ARow);
+    void MoveToNextCell() { GoToNextCell(false); }
+
+    // ---- navigation and marks ----
+    bool FindNextEditableCell(int& ACol, int ARow);
+    bool IsOnFirstRow() const { return Row() == FixedRows(); }
+    bool IsOnLastRow() const { return Row() == RowCount() - 1; }
+    bool IsSingleRecordCurrent() const;
+    int GetWheelLines();
+    void RotateRows(bool Up);
+    void RotateRowsBy(int Count, bool Up);
+    void RepaintDataRows();
+    void ScrollToLastColumn();
+    bool Marking() const { return FMarking; }
+
+    void WndProc(TMessage& Message) override;
+
+    TNewRecord OnNewRecord;
+    TNewRecord OnAfterNewRecord;
+    TDelRecord OnDelRecord;
+    TAfterDelRecord OnAfterDelRecord;
+    TBeforeWriteText OnBeforeWriteText;
+    TIfShowEditorEvent OnIfShowEditor;
+    TCellValidateEvent OnCellValidate;
+    TRowValidateEvent OnRowValidate;
+    TQuitGrid QuitGrid;
+    TAfterSelectCell OnAfterSelectCell;
+    TRowMoving OnRowMoving;
+    TColWidthsChange OnColWidthsChange;
+    TColMouseResize OnColMouseResize;
+    TMoveAtFirstCell OnMoveAtFirstCell;
+    TDblClickCell OnDblClickCell;
+    TTestFieldCanEdit OnTestFieldCanEdit;
+    TAppendRow OnAppendRow;
+    TGridKeyEvent OnGridKey;
+    TCellHoverEvent OnCellHover;
+    TGetMark OnGetMark;
+    TSetMark OnSetMark;
+    TBeforeSelectCell OnBeforeSelectCell;
+    TEventColumn OnChangeColumnDisplayFormat;
+    TEventColumn OnChangeColumnDisplayWidth;
+    TEventColumn OnChangeColumnIndex;
+    TEventColumn OnChangeColumnReadOnly;
+    TChangeColumnTitle OnChangeColumnTitle;
+    TEventColumn OnChangeColumnVisible;
+
+    // ---- the block of virtual operations new in the columns grid ----
+    virtual bool GoToNextCell(bool NoWrap);
+    virtual void GoToPrevCell();
+    virtual void DoBeforeWriteText(std::string& DrawText, const TRect& Rect, int ACol, int ARow, TCanvas* Canvas,
+                                   TAlignment& Alignment);
+    void DoBeforeFillRect(int ACol, int ARow, TRect Rect, TCanvas* Canvas) override;
+    virtual void DoChangeColumnVisible(TGridGColumn* Column);
+    virtual void DoQuitGrid(bool GoForward_);
+    virtual void BeforeCreateColumns();
+    void DoAfterSelectCell(int OldCol, int OldRow) override;
+    void DoBeforeSelectCell(int ACol, int ARow) override;
+    virtual bool ColumnCanEdit(TGridGColumn* Column);
+    virtual bool CanMarkRow(int ARow);
+    bool EditTextChanged(int ACol, int ARow, const std::string& Text) override;
+    virtual void DoDelRecord(int DelRow);
+    virtual void DoAfterDelRecord(int DelRow);
+    virtual void DoGetMark(int DrawRow, bool& Oznacit, int& ImageIndex);
+    virtual void DoNewRecord(int NewRow);
+    virtual void DoAfterNewRecord(int NewRow);
+    virtual void DoSetMark(int RowBegin, int RowEnd);
+    virtual void GoToLastRow();
+    virtual void UpAtFirstRow();
+    virtual TObject* SourceField(const std::string& FieldName);
+    virtual void GoToFirstRow();
+    virtual void DownAtLastRow();
+    virtual void NextRow();
+    virtual void PageDownAtLastRow();
+    virtual void PageUpAtFirstRow();
+    virtual void BeforeRowSearch(int ARow);
+    virtual void ReservedHook1();
+    virtual bool AppendRecord(int ACol, bool Focus);
+    virtual void CellTextChanged(int ARow, bool Changed);
+    virtual void DeleteRecord(int ARow, bool Focus);
+    virtual bool InsertRecord(int ACol, int ARow, bool Focus);
+    virtual bool IsRowSelect();
+    virtual bool IsEditing();
+    virtual void ReservedHook2();
+
+protected:
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    // Overrides of the grid base.
+    int GetOverflowCol() override;
+    void RowChanged(int OldRow, int NewRow) override;
+    void ColChanged(int OldCol, int NewCol) override;
+    bool ColumnResized(Word ACol, Word NewWidth) override;
+    void ValidateCell(int ACol, int ARow, bool& CanLeave) override;
+    void DoRowMoving(int& ARow, TRowMovingState State, bool Top) override;
+    void ValidateRow(int ACol, int ARow, bool& CanLeave) override;
+    void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState_ AState) override;
+    bool CanShowEditor(int ACol, int ARow) override;
+    void RowMoved(int FromIndex, int ToIndex, bool ByUser) override;
+    std::string GetEditText(int ACol, int ARow) override;
+    void SetEditText(int ACol, int ARow, const std::string& Value) override;
+    void ColumnMoved(int FromIndex, int ToIndex, bool ByUser) override;
+    void ColWidthsChanged() override;
+    bool CanEditAcceptKey(char Key) override;
+    bool CanEditModify() override;
+    int GetEditLimit() override;
+    bool CanGridAcceptKey(Word Key, TShiftState Shift) override;
+    bool GetColumnTraits(int ACol, TColumnTraits& Traits) override;
+    bool RowChanging() override { return FRowChanging; }
+    void DoColMouseResize(int ACol) override;
+    void InsertFixedCols(int OldValue, int NewValue) override;
+    void FixedColsChanged(int OldValue, int NewValue) override;
+    void InsertFixedRows(int OldValue, int NewValue) override;
+    void FixedRowsChanged(int OldValue, int NewValue) override;
+    std::string GetNeighbourCellText(int ACol, int ARow) override;
+    bool FocusRectHidden() const override { return FHideFocusRect; }
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyPress(char& Key) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void DblClick() override;
+    void DoEnter() override;
+
+private:
+    // Drawing.
+    void DrawCellContent(int ACol, int ARow, const TRect& Rect, bool& Ellipsis);
+    bool DrawRowMark(int ARow, const TRect& Rect);
+    std::string GetDisplayText(int ACol, int ARow, const TRect& Rect, TAlignment& Alignment, bool& Ellipsis);
+    void EraseLeftGridLine(const TRect& Rect);
+    // Keys.
+    void PageKey(Word Key, const TGridDrawInfo& DrawInfo);
+    // Mouse.
+    void CopyCellToClipboard(int ACol, int ARow, TGridGColumn* Column);
+    void TrackHotCell();
+    void MouseWheelMessage(TMessage& Message);
+    void MouseLeaveMessage();
+    void RepaintCellNow(int ACol, int ARow);
+    // Structure.
+    int ShowPosition(TGridGColumn* Column) const;
+    void ClearRowCells(int ARow);
+    void FreeCellStore();
+    void TieColumn(TGridGColumn* Column);
+
+    std::unique_ptr<TSparseList_> FCellRows;
+    std::unique_ptr<TSparseList_> FRowViews;
+    std::unique_ptr<TSparseList_> FColViews;
+    bool FBatchUpdating = false;
+    bool FRepaintPending = false;
+    int FEditUpdateDepth = 0;
+    TGridGColumn* FLastCreatedColumn = nullptr;
+    std::unique_ptr<TStringList> FOldListColumn;
+    TUniquePtr<TImageList> FDefaultMarkImages;
+    TCustomImageList* FMarkImages = nullptr;
+    Word FFixColWidth = 0;
+    bool FHideFocusRect = false;
+    bool FMarking = false;
+    int FMarkRowBegin = 0;
+    int FMarkRowEnd = 0;
+    bool FHotCellOn = false;
+    bool FHotCellShown = false;
+    int FHotCol = -1;
+    int FHotRow = -1;
+    std::unique_ptr<TStringList> FListColumn;
+    bool FEmpty = true;
+    bool FBulkFill = false;
+    TGridGColumn* FLongColumn = nullptr;
+    int FWheelLines = 0;
+    bool FRowChanging = false;
+    std::vector<TGridGColumn*> FColumns;
+    std::vector<TGridGColumn*> FColumnOrder;
+    bool FEnterHandled = false;
+    bool FGridAcceptsKey = true;
+    // Where the last press and the pointer were, for the double click and the hover.
+    TPoint FLastPress;
+    TPoint FLastPointer;
+    // The cell that flashes with what a Shift-click copied.
+    bool FFlashOn = false;
+    TGridCoord FFlashCell;
+    std::string FFlashText;
+};

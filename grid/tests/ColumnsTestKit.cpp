@@ -1,0 +1,35 @@
+#include "ColumnsTestKit.h"
+
+namespace gridkit {
+
+ColumnsForm::ColumnsForm(int Width, int Height) : Host(Width, Height) {
+    Host.Form->SetName("frm");
+    Grid = new TColumnsGrid(Host.Form.get());
+    Grid->SetName("gr");
+    Grid->SetParent(Host.Form.get());
+    Grid->SetBounds(0, 0, Width, Height);
+}
+
+void ColumnsForm::Lay(std::initializer_list<const char*> Names) {
+    TStringList List;
+    for (const char* Name : Names)
+        List.Add(Name);
+    Grid->SetListColumn(&List);
+}
+
+std::vector<std::string> ColumnsForm::Names() const {
+    std::vector<std::string> Result;
+    for (int I = 0; I < Grid->ListColumn()->Count(); ++I)
+        Result.push_back(Grid->ListColumn()->Get(I));
+    return Result;
+}
+
+void ColumnsForm::Fill(int Count) {
+    for (int R = 1; R <= Count; ++R)
+        Grid->AppendRecord(-1, false);
+    for (int R = 1; R <= Count; ++R)
+        for (int I = 0; I < Grid->ColumnCount(); ++I)
+            Grid->SetCells(Grid->FixedCols() + I, R, Grid->GetColumn(I)->FieldName + std::to_string(R));
+}
+
+}  // namespace gridkit

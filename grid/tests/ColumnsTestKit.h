@@ -1,0 +1,25 @@
+#pragma once
+// A columns grid on a shown form, for the columns grid's tests: the grid is
+// named "gr", its columns are laid out from a list of field names.
+
+#include "GridTestKit.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace gridkit {
+
+struct ColumnsForm {
+    explicit ColumnsForm(int Width = 400, int Height = 200);
+    // ListColumn assigned from the names.
+    void Lay(std::initializer_list<const char*> Names);
+    // The names of ListColumn, in order.
+    std::vector<std::string> Names() const;
+    // Data rows 1 .. Count, each cell "<field><row>", the grid no longer empty.
+    void Fill(int Count);
+    GridForm Host;
+    TColumnsGrid* Grid;
+};
+
+}  // namespace gridkit
