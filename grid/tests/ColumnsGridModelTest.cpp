@@ -166,6 +166,15 @@ TEST_F(ColumnsModel, AComponentOfAnotherKindUnderAColumnsNameIsRefused) {
     EXPECT_EQ(testkit::ErrorCode([&] { Grid->SetListColumn(&List); }), 24011);
 }
 
+TEST_F(ColumnsModel, ARenamedGridRenamesItsColumns) {
+    F.Lay({"HDN", "COUNT(*)"});
+    TGridGColumn* Hdn = Grid->GetColumn(0);
+    Grid->SetName("grHld");
+    EXPECT_EQ(Hdn->Name(), "grHldHDN");
+    EXPECT_EQ(Grid->GetColumn(1)->Name(), "grHldCOUNT(*)");
+    EXPECT_EQ(Grid->FindColumn("hdn"), Hdn);
+}
+
 TEST_F(ColumnsModel, TheGridFreesTheColumnsTheFormOwns) {
     F.Lay({"A", "B"});
     ASSERT_NE(F.Host.Form->FindComponent("grA"), nullptr);

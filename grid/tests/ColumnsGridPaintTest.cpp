@@ -24,9 +24,9 @@ protected:
         Other->SetParent(F.Host.Form.get());
         Other->SetBounds(0, 180, 100, 20);
         Grid->SetHeight(170);
-        Grid->OnBeforeWriteText = [this](TObject*, std::string& Text, const TRect&, int ACol, int ARow, TCanvas*,
+        Grid->OnBeforeWriteText = [this](TObject*, std::string& Text, const TRect& Rect, int ACol, int ARow, TCanvas*,
                                          TAlignment& Alignment) {
-            Drawn[std::make_pair(ACol, ARow)] = {Text, Alignment};
+            Drawn[std::make_pair(ACol, ARow)] = {Text, Alignment, Rect};
         };
         F.Host.Activate();
         Grid->SetFocus();
@@ -44,10 +44,11 @@ protected:
     struct Shown {
         std::string Text;
         TAlignment Alignment = taLeftJustify;
+        TRect Rect;
     };
     Shown Of(int ACol, int ARow) const {
         auto It = Drawn.find({ACol, ARow});
-        return It == Drawn.end() ? Shown{"(not drawn)"} : It->second;
+        return It == Drawn.end() ? Shown{"(not drawn)", taLeftJustify, TRect{}} : It->second;
     }
     ColumnsForm F{400, 200};
     TColumnsGrid* Grid = F.Grid;
@@ -142,6 +143,39 @@ TEST_F(ColumnsPaint, ASelectedRowIsHighlightedOnlyWithTheFocusOrWhenAlwaysShown)
         Shoot();
         EXPECT_EQ(At(Cell.Right - 3, Cell.Top + 3), C.Expected) << C.Name;
     }
+}
+
+TEST_F(ColumnsPaint, DataLinesFollowTheBackground) {
+    F.Fill(2);
+    struct Case {
+        const char* Name;
+        TColor Back;
+        TColor Line;
+    };
+    const Case Cases[] = {{"white", clWhite, 0xC0C0C0}, {"silver", 0xC0C0C0, 0x808080}};
+    const TRect Cell = Grid->CellRect(2, 1);
+    for (const Case& C : Cases) {
+        Grid->SetColor(C.Back);
+        Shoot();
+        EXPECT_EQ(At(Cell.Right, Cell.Top + 5), C.Line) << C.Name << ": vertical";
+        EXPECT_EQ(At(Cell.Left + 5, Cell.Bottom), C.Line) << C.Name << ": horizontal";
+    }
+}
+
+TEST_F(ColumnsPaint, TheLongColumnsTextRunsOnOverEmptyNeighbours) {
+    F.Fill(2);
+    TGridGColumn* Kod = Grid->FindColumn("KOD");
+    EXPECT_EQ(Grid->LongColumn(), nullptr);
+    Kod->SetLong(true);
+    ASSERT_EQ(Grid->LongColumn(), Kod);
+    Grid->SetCells(1, 1, "Příliš žluťoučký kůň úpěl ďábelské ódy");
+    Grid->SetCells(2, 1, "");
+    Grid->SetCells(3, 1, "");
+    Grid->SetCells(1, 2, "Příliš žluťoučký kůň úpěl ďábelské ódy");
+    Shoot();
+    EXPECT_EQ(Of(1, 1).Rect.Right, Grid->CellRect(3, 1).Right) << "over both empty neighbours";
+    EXPECT_EQ(Of(1, 2).Rect.Right, Grid->CellRect(1, 2).Right) << "a filled neighbour stops it";
+    EXPECT_EQ(Of(2, 1).Rect.Right - Of(2, 1).Rect.Left, 0) << "a covered cell draws into nothing";
 }
 
 TEST(ColumnsScreenshot, TitlesIndicatorMarksAndASelectedRow) {
