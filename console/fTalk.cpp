@@ -6,70 +6,23 @@
 #include "KelErrors.h"
 #include "KeyState.h"
 #include "Menus.h"
-#include "SqlScan.h"
+#include "Dialogs.h"
 #include "StdCtrls.h"
 #include "SysStrings.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
 #include "fJmDb.h"
+#include "uBridge.h"
 #include "uGuptaDb.h"
 #include "uMemResult.h"
 
 #include <algorithm>
 #include <chrono>
-#include <string_view>
+#include <cstdio>
 
 TfrmTalk* frmTalk = nullptr;
 
 namespace {
-
-// A ";" past the caret's line or a line without one: the statement runs to
-// the end of that line.
-constexpr int kWholeLine = -1;
-
-struct TTextPlace {
-    int Line;
-    int Pos;  // from 1; 0 counts as 1
-};
-
-// Position (from 1) of the first ";" of each line that stands in code, not
-// in a string literal, a quoted name or a comment; 0 for none. Literals and
-// comments may run over several lines.
-std::vector<int> FirstSemicolons(const std::vector<std::string>& Lines) {
-    std::string text;
-    std::vector<std::size_t> lineStarts;
-    lineStarts.reserve(Lines.size());
-    for (const std::string& line : Lines) {
-        lineStarts.push_back(text.size());
-        text += line;
-        text += '\n';
-    }
-    std::vector<int> result(Lines.size(), 0);
-    std::size_t l = 0;
-    for (const TSqlPiece& piece : ScanSql(text)) {
-        if (piece.Kind != TSqlPieceKind::Code)
-            continue;
-        const std::string_view code = std::string_view(text).substr(0, piece.End);
-        for (std::size_t at = code.find(';', piece.Begin); at != code.npos; at = code.find(';', at + 1)) {
-            while (l + 1 < lineStarts.size() && lineStarts[l + 1] <= at)
-                ++l;
-            if (result[l] == 0)
-                result[l] = static_cast<int>(at - lineStarts[l]) + 1;
-        }
-    }
-    return result;
-}
-
-std::string LineFrom(const std::string& line, int pos) {
-    const std::size_t from = static_cast<std::size_t>(std::max(pos, 1) - 1);
-    return from < line.size() ? line.substr(from) : std::string();
-}
-
-std::string LineTo(const std::string& line, int pos) {
-    if (pos == kWholeLine)
-        return line;
-    return line.substr(0, std::min(line.size(), static_cast<std::size_t>(std::max(pos, 0))));
-}
 
 // Line breaks of a message (LF CR, CR LF, LF or CR) end output lines.
 std::vector<std::string> MessageLines(const std::string& text) {
@@ -125,44 +78,13 @@ void FixedsysFont(TControl* control) {
 
 }  // namespace
 
-std::string StatementAtCaret(const std::vector<std::string>& Lines, int CaretLine, int CaretColumn) {
-    if (Lines.empty())
-        return {};
-    const std::vector<int> semicolons = FirstSemicolons(Lines);
-    const int count = static_cast<int>(Lines.size());
-    TTextPlace start{0, 0};
-    TTextPlace end{count - 1, kWholeLine};
-    for (int l = 0; l < count; ++l) {
-        const int p = semicolons[static_cast<std::size_t>(l)];
-        if (p == 0)
-            continue;
-        if (l < CaretLine) {
-            start = {l, p + 1};
-        } else if (l > CaretLine || CaretColumn <= p) {
-            end = {l, p - 1};
-            break;
-        } else {
-            start = {l, p + 1};
-        }
-    }
-    const auto& line = [&](int l) -> const std::string& { return Lines[static_cast<std::size_t>(l)]; };
-    if (start.Line == end.Line) {
-        const std::string rest = LineFrom(line(start.Line), start.Pos);
-        return end.Pos == kWholeLine ? rest : LineTo(rest, end.Pos - std::max(start.Pos, 1) + 1);
-    }
-    std::string text = LineFrom(line(start.Line), start.Pos);
-    for (int l = start.Line + 1; l < end.Line; ++l)
-        text += "\r\n" + line(l);
-    text += "\r\n" + LineTo(line(end.Line), end.Pos);
-    return text;
-}
-
 TfrmTalk::TfrmTalk(TComponent* AOwner) : TForm(AOwner) {
     SetName("frmTalk");
     SetCaption("KelTalk");
     Font()->SetName("MS Sans Serif");
     Font()->SetHeight(-11);
     OnShow = Handler(this, &TfrmTalk::FormShow);
+    OnCloseQuery = Handler(this, &TfrmTalk::FormCloseQuery);
 
     MainMenu1 = new TMainMenu(this);
     MainMenu1->SetName("MainMenu1");
@@ -275,13 +197,16 @@ void TfrmTalk::Memo1KeyPress(TObject* /*Sender*/, char& Key) {
 void TfrmTalk::Connect1Click(TObject* /*Sender*/) { Connect(); }
 
 void TfrmTalk::Connect() {
-    if (!Database)
+    if (!Database || FRunning)
         return;
     std::string name = Database->GetSqlDatabase();
     std::string dir = Database->GetDbDir();
     std::string ip = Database->GetIP();
     HideGrid();
     if (!ShowConnectDialog(name, dir, ip))
+        return;
+    // Connecting anew ends the transaction: what it holds is settled first.
+    if (!SettleUncommittedWork())
         return;
     Query->SetActive(false);
     Database->SetSqlDatabase("");
@@ -292,33 +217,82 @@ void TfrmTalk::Connect() {
         Query->SetActive(true);
         SetCaption("KelTalk connected " + name);
         AddOutput(" Connected " + dir + "\\" + name);
-    } catch (...) {
-        // The output line is the whole report; the console stays usable.
+    } catch (const EKel& e) {
+        // The console stays usable; the reason follows the failure's line.
         AddOutput(" Error: No connected to " + name);
+        AddOutput(e.Message);
+    } catch (const std::exception& e) {
+        AddOutput(" Error: No connected to " + name);
+        AddOutput(e.what());
     }
 }
 
 void TfrmTalk::btnCommitClick(TObject* /*Sender*/) {
+    if (!FRunning)
+        CommitWork();
+}
+
+void TfrmTalk::btnRollBackClick(TObject* /*Sender*/) {
+    if (!FRunning)
+        RollBackWork();
+}
+
+bool TfrmTalk::CommitWork() {
     HideGrid();
     try {
         Query->Commit();
         AddOutput("Transaction commited");
+        return true;
     } catch (...) {
         // The output line is the whole report.
         AddOutput("ERROR: Transaction not commited");
+        return false;
     }
 }
 
-void TfrmTalk::btnRollBackClick(TObject* /*Sender*/) {
+bool TfrmTalk::RollBackWork() {
     try {
         Query->Rollback();
         HideGrid();
         AddOutput("Transaction rolled back");
+        return true;
     } catch (...) {
         // The output line is the whole report.
         AddOutput("ERROR: Transaction not rolled back");
+        return false;
     }
 }
+
+bool TfrmTalk::HasUncommittedWork() {
+    if (!Query || !Query->Connected)
+        return false;
+    try {
+        return GetACTIVE_TRANSACTION();
+    } catch (const EKel&) {
+        // A bridge that cannot tell: the connection ends as it always did.
+        return false;
+    }
+}
+
+bool TfrmTalk::SettleUncommittedWork() {
+    if (!HasUncommittedWork())
+        return true;
+    TMessageBoxRequest box;
+    box.Caption = "KelTalk";
+    // The buttons are named as the box shows them.
+    box.Text = "The transaction holds uncommitted work.\n\r"
+               "Ano: commit, Ne: rollback, Storno: keep it and go back.";
+    box.Kind = TMsgDlgType::mtConfirmation;
+    box.Buttons = {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel};
+    box.DefaultButton = TMsgDlgBtn::mbCancel;
+    switch (DialogService().ShowMessageBox(box)) {
+    case mrYes: return CommitWork();
+    case mrNo: return RollBackWork();
+    default: return false;
+    }
+}
+
+void TfrmTalk::FormCloseQuery(TObject* /*Sender*/, bool& CanClose) { CanClose = SettleUncommittedWork(); }
 
 void TfrmTalk::Clearoutput1Click(TObject* /*Sender*/) {
     HideGrid();
@@ -333,21 +307,80 @@ void TfrmTalk::btnStopClick(TObject* /*Sender*/) {
     btnStop->Hide();
 }
 
+// While a statement runs or prints its rows no other starts, nor a commit,
+// a rollback or a connect: their buttons and the menu item are disabled.
+class TfrmTalk::TRunGuard {
+public:
+    explicit TRunGuard(TfrmTalk& Form) : FForm(Form), FAlive(Form.FAlive) { FForm.SetRunning(true); }
+    ~TRunGuard() {
+        if (*FAlive)
+            FForm.SetRunning(false);
+    }
+    TRunGuard(const TRunGuard&) = delete;
+    TRunGuard& operator=(const TRunGuard&) = delete;
+
+private:
+    TfrmTalk& FForm;
+    std::shared_ptr<bool> FAlive;
+};
+
+void TfrmTalk::SetRunning(bool Running) {
+    FRunning = Running;
+    for (TButton* button : {btnExec, btnCommit, btnRollBack})
+        button->SetEnabled(!Running);
+    Connect1->SetEnabled(!Running);
+}
+
 void TfrmTalk::ExecuteStatementAtCaret(TMemo* Editor) {
+    if (FRunning)
+        return;  // one statement at a time: the key is ignored
+    const TRunGuard running(*this);
     const TPoint caret = Editor->CaretPos();
     TStrings* lines = Editor->Lines();
     std::vector<std::string> texts;
     texts.reserve(static_cast<std::size_t>(lines->Count()));
     for (int i = 0; i < lines->Count(); ++i)
         texts.push_back(lines->Strings(i));
-    const std::string text = StatementAtCaret(texts, caret.Y, caret.X);
+    const TStatementPlace place = StatementPlaceAtCaret(texts, caret.Y, caret.X);
+    if (RefuseForeignChars(Editor->ForeignChars(), place))
+        return;
+    const std::string text = StatementText(texts, place);
     const std::string word = UpperCase(Trim(text));
     if (word == "COMMIT")
-        btnCommitClick(btnCommit);
+        CommitWork();
     else if (word == "ROLLBACK")
-        btnRollBackClick(btnRollBack);
+        RollBackWork();
     else
         RunStatement(text);
+}
+
+bool TfrmTalk::RefuseForeignChars(const std::vector<TMemo::TForeignChar>& Chars, const TStatementPlace& Place) {
+    const auto inside = [&](const TMemo::TForeignChar& c) {
+        const bool afterStart = c.Line > Place.StartLine || (c.Line == Place.StartLine && c.Column >= Place.StartColumn);
+        const bool beforeEnd = c.Line < Place.EndLine || (c.Line == Place.EndLine && c.Column < Place.EndColumn);
+        return afterStart && beforeEnd;
+    };
+    // Each character once, where it first stands.
+    std::vector<TMemo::TForeignChar> named;
+    for (const TMemo::TForeignChar& c : Chars) {
+        const auto same = [&](const TMemo::TForeignChar& n) { return n.CodePoint == c.CodePoint; };
+        if (inside(c) && std::none_of(named.begin(), named.end(), same))
+            named.push_back(c);
+    }
+    if (named.empty())
+        return false;
+    constexpr std::size_t kNamedAtMost = 10;
+    std::string text = " Error: Windows-1250 cannot store ";
+    for (std::size_t i = 0; i < named.size() && i < kNamedAtMost; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(named[i].CodePoint));
+        text += (i > 0 ? ", " : "") + std::string(code) + " (line " + IntToStr(named[i].Line + 1) + ", column " +
+                IntToStr(named[i].Column + 1) + ")";
+    }
+    if (named.size() > kNamedAtMost)
+        text += " and " + IntToStr(static_cast<int>(named.size() - kNamedAtMost)) + " more";
+    AddOutput(text + "; the statement was not run");
+    return true;
 }
 
 void TfrmTalk::RunStatement(const std::string& Text) {

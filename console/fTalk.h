@@ -3,6 +3,7 @@
 // the window's query; a select prints its rows as padded text in meOut.
 
 #include "Forms.h"
+#include "StdCtrls.h"
 
 #include <array>
 #include <chrono>
@@ -18,17 +19,29 @@ class TGuptaQuery;
 class TKelDatabase;
 class TLabel;
 class TMainMenu;
-class TMemo;
 class TMenuItem;
 class TPanel;
 class TSetMemResult;
 class TSplitter;
 
+// Where the statement around the caret lies in the editor's lines: from the
+// first character (StartLine, StartColumn) to before (EndLine, EndColumn),
+// lines and columns from 0.
+struct TStatementPlace {
+    int StartLine;
+    int StartColumn;
+    int EndLine;
+    int EndColumn;
+};
+
 // The statement around the caret (line and characters before the caret,
 // both from 0): from after the last ";" before the caret to before the first
 // ";" after it, or the editor's start and end. Only the first ";" of a line
 // that stands outside string literals, quoted names and comments counts
-// (SqlScan.h); the lines are joined by line breaks.
+// (SqlScan.h).
+TStatementPlace StatementPlaceAtCaret(const std::vector<std::string>& Lines, int CaretLine, int CaretColumn);
+// The text of that place, its lines joined by line breaks.
+std::string StatementText(const std::vector<std::string>& Lines, const TStatementPlace& Place);
 std::string StatementAtCaret(const std::vector<std::string>& Lines, int CaretLine, int CaretColumn);
 
 class TfrmTalk : public TForm {
@@ -62,6 +75,7 @@ public:
     void btnRollBackClick(TObject* Sender);
     void Clearoutput1Click(TObject* Sender);
     void btnStopClick(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
     void ExecuteStatementAtCaret(TMemo* Editor);
     void RunStatement(const std::string& Text);
 
@@ -77,6 +91,18 @@ public:
     std::array<int, 256> ColumnWidths{};
 
 private:
+    class TRunGuard;
+    void SetRunning(bool Running);
+    // Commit and rollback with their output lines; false when they failed.
+    bool CommitWork();
+    bool RollBackWork();
+    bool HasUncommittedWork();
+    // Asks whether uncommitted work is committed or rolled back before the
+    // connection ends; false when it is kept (or its commit failed).
+    bool SettleUncommittedWork();
+    // Says which characters of the statement Windows-1250 cannot store;
+    // true when there are any, and then the statement does not run.
+    bool RefuseForeignChars(const std::vector<TMemo::TForeignChar>& Chars, const TStatementPlace& Place);
     // Adds a text to meOut, one line per line break of the text.
     void AddOutput(const std::string& Text);
     void HideGrid();
@@ -103,6 +129,8 @@ private:
     int FPendingCount = 0;
     std::chrono::steady_clock::time_point FPendingSince;
 
+    // Set while a statement runs or prints its rows.
+    bool FRunning = false;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 

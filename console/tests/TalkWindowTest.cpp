@@ -1,154 +1,37 @@
 // The console window driven by keys and clicks against a real database:
-// SQLite through the SQLBase bridge, or Firebird (embedded, and one test on
-// a server of the test's own); the engine is chosen when the program is built.
+// its controls, the connect dialog, the output of selects and of other
+// statements, the statement around the caret, commit, rollback and Stop.
+#include "TalkWindowFixture.h"
+
 #include "Buttons.h"
 #include "DbBuilder.h"
-#include "Cp1250.h"
-#include "DialogRecorder.h"
 #include "ExtCtrls.h"
 #include "FirebirdServer.h"
-#include "FirebirdTestDb.h"
 #include "Menus.h"
 #include "ScopedEnv.h"
 #include "SqliteTestDb.h"
-#include "TempDir.h"
 #include "StdCtrls.h"
+#include "TempDir.h"
 #include "WinDirs.h"
-#include "cGuptaDb.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
 #include "fJmDb.h"
-#include "fTalk.h"
-#include "uDbKind.h"
 #include "uGuptaDb.h"
 
-#include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
-#include <gtest/gtest.h>
-#include <memory>
 #include <optional>
-#include <random>
 #include <string>
-#include <vector>
 
 namespace {
 
-#if KEL_TEST_FIREBIRD
-constexpr bool kFirebird = true;
-#else
-constexpr bool kFirebird = false;
-#endif
-
-using Lines = std::vector<std::string>;
-using Clock = std::chrono::steady_clock;
-
-constexpr int kBigRows = 100000;
-
-// The database DEMO of the tests, with the tables the tests read.
-struct Demo {
-    std::unique_ptr<testkit::SqliteTestDb> sqlite;
-    std::unique_ptr<testkit::FirebirdTestDb> firebird;
-    std::string Folder() const { return firebird ? firebird->Folder().string() : std::string(); }
-};
-
-Demo& TheDemo() {
-    static Demo demo;
-    return demo;
-}
-
-// Runs the statements in one transaction on the shared connection.
-void Exec(const std::vector<std::string>& statements) {
-    TqrWrk work;
-    for (const std::string& sql : statements)
-        work.Query->ExecSql(sql);
-    work.Query->CommitDatabase();
-}
-
-std::string LongTextType() { return kFirebird ? "BLOB SUB_TYPE TEXT" : "LONG VARCHAR"; }
-
-// A login of this run for the test's Firebird server, taken by the system
-// (KEL_DB_...) and by the bridge for embedded databases (KEL_FB_...).
-void SetFirebirdLogin() {
-    std::string password;
-    if (!GetEnvironmentVariable("KEL_FB_SERVER_PASSWORD", password) || password.empty()) {
-        password = "kel" + std::to_string(std::random_device{}()) + "t";
-        setenv("KEL_FB_SERVER_PASSWORD", password.c_str(), 1);
-    }
-    for (const char* user : {"KEL_DB_USER", "KEL_FB_USER"})
-        setenv(user, "SYSDBA", 1);
-    for (const char* variable : {"KEL_DB_PASSWORD", "KEL_FB_PASSWORD"})
-        setenv(variable, password.c_str(), 1);
-}
-
-// Runs statements on DEMO before a window connects to it.
-void OnDemo(const std::vector<std::string>& statements) {
-    TGuptaDatabase& shared = GetSharedDatabase();
-    const std::string name = shared.GetSqlDatabase(), dir = shared.GetDbDir();
-    shared.SetConnect(false);
-    shared.SetSqlDatabase("DEMO");
-    shared.SetDbDir(TheDemo().Folder());
-    Exec(statements);
-    shared.SetConnect(false);
-    shared.SetSqlDatabase(name);
-    shared.SetDbDir(dir);
-}
-
-class ConsoleEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        // The kind is decided once per process: pin it before anything asks.
-        SetProgramArguments({kFirebird ? "-FIREBIRD" : "-GUPTA"});
-        if (kFirebird)
-            SetFirebirdLogin();
-        ASSERT_EQ(GetDbKind() == dbkFirebird, kFirebird);
-        if (kFirebird)
-            TheDemo().firebird = std::make_unique<testkit::FirebirdTestDb>("DEMO");
-        else
-            TheDemo().sqlite = std::make_unique<testkit::SqliteTestDb>("DEMO");
-        OnDemo({
-            "CREATE TABLE KT (DRDK VARCHAR(3), NAZEV VARCHAR(30), POCET INTEGER)",
-            "CREATE TABLE LT (ID INTEGER, T " + LongTextType() + ", X VARCHAR(2))",
-            "CREATE TABLE WT (A VARCHAR(100), B VARCHAR(2))",
-        });
-        OnDemo({
-            "INSERT INTO KT (DRDK, NAZEV, POCET) VALUES ('FV', 'Faktury vydané', 12)",
-            "INSERT INTO KT (DRDK, NAZEV, POCET) VALUES ('PK', 'Pokladna', NULL)",
-            "INSERT INTO KT (DRDK, NAZEV, POCET) VALUES ('ZF', 'Zálohové faktury vyd.', 3)",
-            "INSERT INTO LT (ID, T, X) VALUES (1, 'ab', 'x')",
-            "INSERT INTO LT (ID, T, X) VALUES (2, 'abcdef', 'y')",
-            "INSERT INTO WT (A, B) VALUES (NULL, 'b')",
-            "INSERT INTO WT (A, B) VALUES ('x', 'c')",
-        });
-    }
-    void TearDown() override {
-        FreeSharedDatabase();
-        TheDemo().firebird.reset();
-        TheDemo().sqlite.reset();
-    }
-};
-
-// A table of five columns and 100,000 rows (a million with a million), made
-// when a test first needs it.
-void MakeBigTable(const std::string& name = "BIG", bool million = false) {
-    std::vector<std::string> statements = {"CREATE TABLE D (N INTEGER)"};
-    for (int n = 0; n < 10; ++n)
-        statements.push_back("INSERT INTO D (N) VALUES (" + std::to_string(n) + ")");
-    statements.push_back("CREATE TABLE " + name +
-                         " (ID INTEGER, KOD VARCHAR(10), NAZEV VARCHAR(30), CENA INTEGER, POZN VARCHAR(20))");
-    OnDemo(statements);
-    OnDemo({"INSERT INTO " + name + " (ID, KOD, NAZEV, CENA, POZN) "
-            "SELECT A.N + 10 * B.N + 100 * C.N + 1000 * E.N + 10000 * F.N" +
-            std::string(million ? " + 100000 * G.N" : "") +
-            ", 'K' || A.N || B.N, 'Položka ' || C.N, 7 * E.N, 'řádek' FROM D A, D B, D C, D E, D F" +
-            (million ? ", D G" : "")});
-}
+using namespace talktest;
 
 // DEMO as the database builder makes it for the run command, in a folder of
 // its own; the SQLite bridge takes that folder while the object lives.
@@ -175,158 +58,6 @@ private:
     std::optional<testkit::ScopedEnv> folder_;
 };
 
-const bool registered = [] {
-    ::testing::AddGlobalTestEnvironment(new ConsoleEnvironment);
-    return true;
-}();
-
-QString Q(const std::string& cp1250) { return QString::fromStdString(text::Cp1250ToUtf8(cp1250)); }
-
-// Types the text key by key; a letter beyond ASCII comes as the character
-// of an unknown key, as a Czech keyboard's letters come.
-void Keys(QWidget* widget, const std::string& cp1250) {
-    for (QChar c : Q(cp1250)) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(widget, static_cast<char>(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-// What the connect dialog showed and was answered with.
-struct DialogAnswer {
-    std::string Name;
-    std::string DbDir;
-    std::string IP;
-    bool Ok = true;
-};
-
-struct DialogSeen {
-    int Count = 0;
-    std::string Caption, Name, DbDir, IP;
-    bool DbDirShown = false, IPShown = false;
-    int ClientWidth = 0, ClientHeight = 0;
-};
-
-class TalkWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        form = CreateUnique<TfrmTalk>(nullptr);
-        form->Show();
-        QApplication::setActiveWindow(form->Widget());
-        form->Memo1->SetFocus();
-    }
-
-    void TearDown() override { form.reset(); }
-
-    static TfrmDb* OpenDialog() {
-        for (int i = 0; i < Screen->FormCount(); ++i) {
-            if (auto* dialog = dynamic_cast<TfrmDb*>(Screen->Forms(i)); dialog && dialog->Visible())
-                return dialog;
-        }
-        return nullptr;
-    }
-
-    static void TypeInto(TEdit* edit, const std::string& text) {
-        edit->SetFocus();
-        edit->SetText("");
-        Keys(edit->Widget(), text);
-    }
-
-    static void Click(TControl* control) { QTest::mouseClick(control->Widget(), Qt::LeftButton); }
-
-    // Presses F2 in the editor and answers the dialog from inside its modal
-    // loop; a further dialog opened by the same key is cancelled and counted.
-    DialogSeen PressF2(const DialogAnswer& answer) {
-        DialogSeen seen;
-        QTimer poll;
-        poll.setInterval(0);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            TfrmDb* dialog = OpenDialog();
-            if (!dialog || dialog->ModalResult() != mrNone)
-                return;
-            if (++seen.Count > 1) {
-                Click(dialog->btnStorno);
-                return;
-            }
-            seen.Caption = dialog->Caption();
-            seen.Name = dialog->edDatabaze->Text();
-            seen.DbDir = dialog->edDbDir->Text();
-            seen.IP = dialog->edIP->Text();
-            seen.DbDirShown = dialog->edDbDir->Visible() && dialog->Label2->Visible();
-            seen.IPShown = dialog->edIP->Visible() && dialog->lbIP->Visible();
-            seen.ClientWidth = dialog->ClientWidth();
-            seen.ClientHeight = dialog->ClientHeight();
-            TypeInto(dialog->edDatabaze, answer.Name);
-            if (seen.DbDirShown)
-                TypeInto(dialog->edDbDir, answer.DbDir);
-            if (seen.IPShown)
-                TypeInto(dialog->edIP, answer.IP);
-            Click(answer.Ok ? dialog->btnOk : dialog->btnStorno);
-        });
-        poll.start();
-        QTest::keyClick(form->Memo1->Widget(), Qt::Key_F2);
-        poll.stop();
-        return seen;
-    }
-
-    DialogSeen ConnectTo(const std::string& name) { return PressF2({name, TheDemo().Folder(), ""}); }
-
-    // Replaces the editor's text with these lines, typed; the caret ends on
-    // the last line.
-    void TypeLines(const Lines& lines) {
-        form->Memo1->SetText("");
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i > 0)
-                QTest::keyClick(form->Memo1->Widget(), Qt::Key_Return);
-            if (!lines[i].empty())
-                Keys(form->Memo1->Widget(), lines[i]);
-        }
-    }
-
-    void CtrlEnter() { QTest::keyClick(form->Memo1->Widget(), Qt::Key_Return, Qt::ControlModifier); }
-
-    // Runs the statement by Ctrl+Enter; the output lines it added.
-    Lines Run(const std::string& statement) {
-        TypeLines({statement});
-        const int before = form->meOut->Lines()->Count();
-        CtrlEnter();
-        Lines added;
-        for (int i = before; i < form->meOut->Lines()->Count(); ++i)
-            added.push_back(form->meOut->Lines()->Strings(i));
-        return added;
-    }
-
-    Lines Out() const {
-        Lines lines;
-        for (int i = 0; i < form->meOut->Lines()->Count(); ++i)
-            lines.push_back(form->meOut->Lines()->Strings(i));
-        return lines;
-    }
-    std::string LastOut() const {
-        const Lines lines = Out();
-        return lines.empty() ? std::string() : lines.back();
-    }
-    Lines EditorLines() const {
-        Lines lines;
-        for (int i = 0; i < form->Memo1->Lines()->Count(); ++i)
-            lines.push_back(form->Memo1->Lines()->Strings(i));
-        return lines;
-    }
-
-    static std::string ConnectedLine(const std::string& dir, const std::string& name) {
-        return " Connected " + dir + "\\" + name;
-    }
-
-    void ConnectToDemo() {
-        const DialogSeen seen = ConnectTo("DEMO");
-        ASSERT_EQ(seen.Count, 1);
-        ASSERT_EQ(LastOut(), ConnectedLine(kFirebird ? TheDemo().Folder() : seen.DbDir, "DEMO"));
-    }
-
-    testkit::DialogRecorder recorder;
-    TUniquePtr<TfrmTalk> form;
-};
 
 TEST_F(TalkWindow, ControlsStandWhereTheyBelong) {
     EXPECT_EQ(form->Caption(), "KelTalk");
@@ -385,7 +116,7 @@ TEST_F(TalkWindow, ControlsStandWhereTheyBelong) {
 
 TEST_F(TalkWindow, ConnectDialogAsksForTheServerOnlyOnFirebird) {
     form->Database->SetIP("10.1.1.1");
-    const DialogSeen seen = PressF2({"DEMO", TheDemo().Folder(), "", false});
+    const DialogSeen seen = PressF2({"DEMO", DemoFolder(), "", false});
     EXPECT_EQ(seen.Count, 1);
     EXPECT_EQ(seen.Caption, "Databáze");
     EXPECT_EQ(seen.ClientWidth, 328);
@@ -410,7 +141,10 @@ TEST_F(TalkWindow, ConnectDialogAsksForTheServerOnlyOnFirebird) {
 TEST_F(TalkWindow, MissingDatabaseLeavesTheCaptionAndTheProgramGoesOn) {
     const DialogSeen seen = ConnectTo("NOSUCH");
     EXPECT_EQ(seen.Count, 1);
-    EXPECT_EQ(LastOut(), " Error: No connected to NOSUCH");
+    const Lines out = Out();
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_EQ(out[0], " Error: No connected to NOSUCH");
+    EXPECT_EQ(out[1].rfind("Chyba ", 0), 0u) << out[1];
     EXPECT_EQ(form->Caption(), "KelTalk");
     EXPECT_TRUE(recorder.Boxes().empty());
     // Nothing to commit on: the console says so and goes on.
@@ -448,7 +182,7 @@ TEST_F(TalkWindow, MenuConnectsAndClearsTheOutput) {
         if (TfrmDb* dialog = OpenDialog()) {
             TypeInto(dialog->edDatabaze, "DEMO");
             if (dialog->edDbDir->Visible())
-                TypeInto(dialog->edDbDir, TheDemo().Folder());
+                TypeInto(dialog->edDbDir, DemoFolder());
             Click(dialog->btnOk);
         }
     });
@@ -611,41 +345,6 @@ TEST_F(TalkWindow, StatementsKeepTheirLineBreaksLiteralsAndLongLines) {
             out.push_back(form->meOut->Lines()->Strings(i));
         EXPECT_EQ(out, (Lines{"DRDK,", "====,", "ZF   ", "Rows fetched 1"})) << c.Name;
         EXPECT_EQ(EditorLines(), c.Editor) << c.Name;
-    }
-}
-
-TEST_F(TalkWindow, CommentsAndStrayApostrophesLeaveEachStatementItsOwn) {
-    ConnectToDemo();
-    const struct {
-        const char* Name;
-        Lines Editor;
-        int CaretLine;
-        std::string Printed;  // the one row of the statement that ran
-    } cases[] = {
-        {"ApostropheInALineCommentAbove",
-         {"-- don't forget", "select DRDK from KT where DRDK = 'FV';", "select DRDK from KT where DRDK = 'PK';",
-          "select DRDK from KT where DRDK = 'ZF';"},
-         2, "PK   "},
-        {"TheFirstStatementKeepsTheComment",
-         {"-- don't forget", "select DRDK from KT where DRDK = 'FV';", "select DRDK from KT where DRDK = 'PK';"},
-         1, "FV   "},
-        {"SemicolonsInABlockComment",
-         {"/* it's; done; */ select DRDK from KT", "where DRDK = 'ZF';", "select 1 from KT;"}, 0, "ZF   "},
-        // No apostrophe follows that could close it: it opens nothing.
-        {"StrayApostropheAbove", {"select 'x from KT;", "select DRDK from KT where POCET = 3;"}, 1, "ZF   "},
-    };
-    for (const auto& c : cases) {
-        TypeLines(c.Editor);
-        QTest::keyClick(form->Memo1->Widget(), Qt::Key_Home, Qt::ControlModifier);
-        for (int i = 0; i < c.CaretLine; ++i)
-            QTest::keyClick(form->Memo1->Widget(), Qt::Key_Down);
-        ASSERT_EQ(form->Memo1->CaretPos().Y, c.CaretLine) << c.Name;
-        const int before = form->meOut->Lines()->Count();
-        CtrlEnter();
-        Lines out;
-        for (int i = before; i < form->meOut->Lines()->Count(); ++i)
-            out.push_back(form->meOut->Lines()->Strings(i));
-        EXPECT_EQ(out, (Lines{"DRDK,", "====,", c.Printed, "Rows fetched 1"})) << c.Name;
     }
 }
 

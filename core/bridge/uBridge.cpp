@@ -195,8 +195,10 @@ void gfSqlConnect(TSqlCursor& Cursor, const std::string& Database, const std::st
     } catch (const ESql130&) {
         throw ESql130(301, std::string("Název databáze je příliš dlouhý!") + kLineBreak + "Databáze: '" + Database +
                                "'" + kLineBreak + "Připojuje se na SQL server '" + DefaultSqlServerName() + "'.");
-    } catch (const ESql401&) {
-        throw ESql401(401, "SqlDatabase: " + Database + "/" + User);
+    } catch (const ESql401& e) {
+        // The bridge's own entry stays before it: it tells why the connect
+        // failed (no such file, the file held by another process, the login).
+        throw ESql401(401, "SqlDatabase: " + Database + "/" + User, e);
     }
 }
 

@@ -822,11 +822,9 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     return DialogService().ShowMessageBox(request);
 }
 
-void TApplication::SetTitle(const std::string& title) {
-    FTitle = title;
-    if (QApplication::instance())
-        QApplication::setApplicationDisplayName(ToQ(title));
-}
+// The title stays the layer's own: given to Qt as the display name, it would
+// be appended to every window's caption.
+void TApplication::SetTitle(const std::string& title) { FTitle = title; }
 
 namespace {
 

@@ -150,6 +150,14 @@ public:
     // X: characters before the caret on its line; Y: the line, both from 0.
     TPoint CaretPos() const;
     void SetCaretPos(TPoint p);
+    // A character that was typed or pasted but that Windows-1250 lacks: it
+    // reads as "?" in Lines and Text. Line and column (from 0) as in Lines.
+    struct TForeignChar {
+        int Line;
+        int Column;
+        char32_t CodePoint;
+    };
+    std::vector<TForeignChar> ForeignChars() const;
 
     int SelStart() const override;
     void SetSelStart(int start) override;

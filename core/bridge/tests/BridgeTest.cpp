@@ -133,6 +133,10 @@ TEST_F(BridgeLayer, ConnectErrorsNameTheDatabaseAndUserButNeverThePassword) {
     } catch (const ESql401& e) {
         EXPECT_EQ(e.Code, 401);
         EXPECT_EQ(e.Entries.back().Text, "SqlDatabase: NENI/SYSADM");
+        // Before it, the bridge's own entry tells why.
+        ASSERT_EQ(e.Entries.size(), 2u);
+        EXPECT_EQ(e.Entries.front().Code, 401);
+        EXPECT_NE(e.Entries.front().Text.find("databáze NENI nenalezena"), std::string::npos) << e.Entries.front().Text;
         EXPECT_EQ(std::string(e.what()).find(password), std::string::npos);
     }
     SetDefaultSqlServerName("SRV2");

@@ -128,7 +128,7 @@ void FbDatabase::Attach(const ConnectTarget& target, const std::string& password
         if (!LockFolderProblem().empty())
             throw BridgeError(kBryErrIo, bry::ErrorMessage(kBryErrIo, LockFolderProblem()));
         if (Upper(user_) != Upper(settings.User) || password != settings.Password)
-            throw BridgeError(kBryErrLogin, bry::ErrorMessage(kBryErrLogin, name_));
+            throw BridgeError(kBryErrLogin, bry::ErrorMessage(kBryErrLogin, name_ + ": přihlášení odmítnuto"));
         if (target.Path.size() > 1 && target.Path[1] == ':')
             throw BridgeError(kBryErrLogin,
                               SqlBaseText(kBryErrLogin) + " (" + target.Path +
@@ -144,10 +144,13 @@ void FbDatabase::Attach(const ConnectTarget& target, const std::string& password
         Status status;
         attachment_ = Provider()->attachDatabase(&status, name_.c_str(), dpb.Length(), dpb.Buffer());
     } catch (const Firebird::FbException& error) {
-        // A database that cannot be opened is no database to log in to.
-        BridgeError bridgeError = ToBridgeError(FailureOf(error));
+        // A database that cannot be opened is no database to log in to; the
+        // engine's words tell the administrator why (no such file, the file
+        // held by another process, the login refused).
+        const FbFailure failure = FailureOf(error);
+        BridgeError bridgeError = ToBridgeError(failure);
         if (bridgeError.Code == kBryErrLogin || bridgeError.Code == kBryErrIo)
-            throw BridgeError(kBryErrLogin, bry::ErrorMessage(kBryErrLogin, name_));
+            throw BridgeError(kBryErrLogin, bry::ErrorMessage(kBryErrLogin, name_ + ": " + failure.Text));
         throw bridgeError;
     }
 }

@@ -57,6 +57,9 @@ TypeMap MapType(const std::string& declared, std::uint8_t longType) {
         return {bctChar, sized ? a : 1, 0, 0};
     if (up == "SMALLINT")
         return {bctSmallint, 2, 5, 0};
+    // Wider than an INTEGER: described as the Firebird bridge describes it.
+    if (up == "BIGINT")
+        return {bctDecimal, 19, 19, 0};
     if (up.find("INT") != std::string::npos)
         return {bctInteger, 4, 10, 0};
     if (up == "DECIMAL" || up == "NUMERIC" || up == "DEC")

@@ -350,8 +350,14 @@ std::string Translator::InferType(std::size_t from, std::size_t end) {
         const Token& tok = t_[from];
         if (tok.type != DateKind::None)
             return DateDeclType(tok.type);
-        if (tok.kind == Tk::Number)
-            return tok.text.find_first_of(".eE") == std::string::npos ? "INTEGER" : "DOUBLE";
+        if (tok.kind == Tk::Number) {
+            if (tok.text.find_first_of(".eE") != std::string::npos)
+                return "DOUBLE";
+            // What an INTEGER cannot hold gets the digits of a 64-bit
+            // number, as Firebird describes such a literal.
+            const bool wide = tok.text.size() > 10 || (tok.text.size() == 10 && tok.text > "2147483647");
+            return wide ? "DECIMAL(19,0)" : "INTEGER";
+        }
         if (tok.kind == Tk::String)
             return "VARCHAR(" + std::to_string(std::max<std::size_t>(tok.text.size(), 1)) + ")";
         std::string type = ColumnType(nullptr, tok);
@@ -378,6 +384,13 @@ std::string Translator::InferType(std::size_t from, std::size_t end) {
         return "VARCHAR(254)";
     if (arithmetic)
         return "DOUBLE";
+    if (IsOp(t_, from, "-") || IsOp(t_, from, "+")) {
+        // A sign makes a number of whatever follows it.
+        const std::string operand = InferType(from + 1, end);
+        const std::string up = Upper(operand);
+        const bool number = up == "INTEGER" || up == "SMALLINT" || up == "DOUBLE" || up.rfind("DECIMAL", 0) == 0;
+        return number ? operand : "DOUBLE";
+    }
     if (IsOp(t_, from, "(") && Close(t_, from) + 1 == end)
         return InferType(from + 1, end - 1);
     if (t_[from].kind == Tk::Ident && IsOp(t_, from + 1, "(") && Close(t_, from + 1) + 1 == end) {

@@ -608,6 +608,8 @@ std::string FormatReal(double d) {
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::general, 15);
     if (ec != std::errc())
         return FormatNumber(d, -1);
+    // The exponent as the Firebird bridge writes it: 1E+20.
+    std::replace(buffer, end, 'e', 'E');
     return std::string(buffer, end);
 }
 

@@ -47,9 +47,10 @@ TEST_F(FbBridge, LoginIsChecked) {
     EXPECT_EQ(text.find("secret-x"), std::string::npos);
     FailureText(kBryErrLogin, [&] { Client c(name_, "NOBODY", kPassword); }, &code);
     EXPECT_EQ(code, kBryErrLogin);
-    // no such database
-    FailureText(kBryErrLogin, [&] { Client c((db_->Folder() / "MISSING.FDB").string(), kUser, kPassword); }, &code);
+    // no such database, and the engine's words say so
+    text = FailureText(kBryErrLogin, [&] { Client c((db_->Folder() / "MISSING.FDB").string(), kUser, kPassword); }, &code);
     EXPECT_EQ(code, kBryErrLogin);
+    EXPECT_NE(text.find("No such file"), std::string::npos) << text;
     // a Windows path means nothing here
     FailureText(kBryErrLogin, [&] { Client c("C:\\FDB\\DATA.FDB", kUser, kPassword); }, &code);
     EXPECT_EQ(code, kBryErrLogin);

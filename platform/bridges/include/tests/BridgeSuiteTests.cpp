@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace brytest {
 namespace {
@@ -137,6 +138,41 @@ TEST_P(BridgeTest, NumbersFetchWithADecimalPoint) {
     EXPECT_DOUBLE_EQ(std::strtod(f, nullptr), 0.125);
     EXPECT_EQ(lengths[0], 1);
     EXPECT_EQ(lengths[2], static_cast<std::int32_t>(std::strlen(f)));
+}
+
+TEST_P(BridgeTest, ComputedNumbersAreDescribedAsNumbersThatTheirBuffersHoldWhole) {
+    Exec(cursor_, "CREATE TABLE T (ID INTEGER)");
+    Exec(cursor_, "INSERT INTO T VALUES (1)");
+    const struct {
+        const char* Item;
+        const char* Text;
+    } cases[] = {
+        {"12345678901234567", "12345678901234567"}, {"-5", "-5"},     {"0-5", "-5"},
+        {"-0.5", "-0.5"},                           {"0-0.5", "-0.5"}, {"1e20", "1E+20"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(TryPrepare(cursor_, std::string("SELECT ") + c.Item + " FROM T"), 0) << c.Item;
+        const Description d = BridgeTestAccess::Describe(Bry(), cursor_, 1);
+        // The buffer the query gives a column of the type.
+        int size = 0;
+        switch (d.type) {
+        case bctInteger: size = 16; break;
+        case bctSmallint: size = 6; break;
+        case bctFloat: size = 32; break;
+        case bctDecimal: size = d.precision + 2; break;
+        default: ADD_FAILURE() << c.Item << " described as type " << int(d.type); continue;
+        }
+        std::vector<char> buffer(static_cast<std::size_t>(size) + 1, '\0');
+        std::int32_t length = 0;
+        std::uint8_t status = 9;
+        std::int32_t err = -1;
+        Bry().gfSetFetchBuffer(err, cursor_, 1, bfcNumber, buffer.data(), size, &length, &status);
+        Bry().gfSqlExecute(err, cursor_);
+        ASSERT_EQ(err, 0) << ErrorText(err);
+        ASSERT_EQ(Bry().gfSqlFetch(err, cursor_), kBryFetchRow) << c.Item;
+        EXPECT_STREQ(buffer.data(), c.Text) << c.Item;
+        EXPECT_EQ(status, 0) << c.Item << ": cut";
+    }
 }
 
 TEST_P(BridgeTest, NullValuesHaveLengthZero) {
