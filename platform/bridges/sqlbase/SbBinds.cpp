@@ -14,20 +14,6 @@
 namespace sb {
 namespace {
 
-SbError Error(int number, const std::string& detail = {}) {
-    SbError e;
-    e.number = number;
-    e.detail = detail;
-    return e;
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    return s;
-}
-
 std::string Trimmed(const std::string& text) {
     std::size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
     return a == std::string::npos ? std::string() : text.substr(a, b - a + 1);

@@ -16,20 +16,6 @@
 namespace sb {
 namespace {
 
-SbError Error(int number, const std::string& detail = {}) {
-    SbError e;
-    e.number = number;
-    e.detail = detail;
-    return e;
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    return s;
-}
-
 struct TypeMap {
     std::uint8_t type;
     std::int32_t length;

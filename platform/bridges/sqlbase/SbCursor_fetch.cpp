@@ -16,13 +16,6 @@
 namespace sb {
 namespace {
 
-SbError Error(int number, const std::string& detail = {}) {
-    SbError e;
-    e.number = number;
-    e.detail = detail;
-    return e;
-}
-
 // Writes an integer as text; answers its length.
 std::size_t IntegerText(char* out, long long v) {
     auto [end, ec] = std::to_chars(out, out + 24, v);

@@ -20,20 +20,6 @@
 namespace sb {
 namespace {
 
-SbError Error(int number, const std::string& detail = {}) {
-    SbError e;
-    e.number = number;
-    e.detail = detail;
-    return e;
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    return s;
-}
-
 void Exec(sqlite3* db, const char* sql, StatementKind kind = StatementKind::Other) {
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)

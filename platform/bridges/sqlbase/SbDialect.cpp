@@ -1,6 +1,7 @@
 #include "SbDialect.h"
 
 #include "SbDialect_p.h"
+#include "SbText.h"
 
 #include <map>
 
@@ -130,7 +131,7 @@ Translation TranslateSql(const std::string& cp1250, SchemaLookup& schema, bool r
 }
 
 DateKind DateKindOfType(const std::string& declType) {
-    std::string up = dialect::Upper(declType);
+    std::string up = Upper(declType);
     while (!up.empty() && up.front() == ' ')
         up.erase(0, 1);
     if (up.rfind("TIMESTAMP", 0) == 0 || up.rfind("DATETIME", 0) == 0)

@@ -45,7 +45,6 @@ struct Token {
 using Tokens = std::vector<Token>;
 using Range = std::pair<std::size_t, std::size_t>;
 
-std::string Upper(std::string s);
 [[noreturn]] void Fail(const std::string& detail, int position, int number = kBryErrSyntax);
 
 Token Make(Tk kind, std::string text, int src, bool space = false);
@@ -70,7 +69,6 @@ bool EndsOperand(const Token& t);
 // token went (offsets from base).
 std::string Emit(const Tokens& t, std::size_t from, std::size_t end, std::vector<std::pair<int, int>>* positions,
                  std::size_t base = 0);
-std::string QuoteName(const std::string& name);
 
 struct TableRef {
     std::string name;   // upper case; empty for a subquery

@@ -10,13 +10,6 @@
 
 namespace sb::dialect {
 
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    return s;
-}
-
 void Fail(const std::string& detail, int position, int number) {
     SbError e;
     e.number = number;
@@ -355,16 +348,6 @@ Token Opaque(std::string text, int src, bool space, DateKind type) {
     Token t = Make(Tk::Opaque, std::move(text), src, space);
     t.type = type;
     return t;
-}
-
-std::string QuoteName(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) {
-        out += c;
-        if (c == '"')
-            out += '"';
-    }
-    return out + "\"";
 }
 
 }  // namespace sb::dialect

@@ -11,6 +11,13 @@
 
 namespace sb {
 
+SbError Error(int number, const std::string& detail) {
+    SbError e;
+    e.number = number;
+    e.detail = detail;
+    return e;
+}
+
 std::string ErrorText(int number) {
     return bry::ErrorText(number);
 }

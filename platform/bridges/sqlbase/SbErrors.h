@@ -14,6 +14,9 @@ struct SbError {
     int position = -1;   // in the statement text the caller gave, -1 unknown
 };
 
+// An error of the given number with the engine's words, at no known position.
+SbError Error(int number, const std::string& detail = {});
+
 // Text of an error number; empty for a number the bridge never answers.
 std::string ErrorText(int number);
 

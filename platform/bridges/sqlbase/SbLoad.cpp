@@ -20,23 +20,6 @@
 namespace sb {
 namespace {
 
-SbError Error(int number, const std::string& detail = {}) {
-    SbError e;
-    e.number = number;
-    e.detail = detail;
-    return e;
-}
-
-std::string Quote(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) {
-        out += c;
-        if (c == '"')
-            out += '"';
-    }
-    return out + "\"";
-}
-
 // A value as an SQL literal of the script (Windows-1250).
 std::string Literal(sqlite3_stmt* stmt, int i) {
     switch (sqlite3_column_type(stmt, i)) {
@@ -87,7 +70,7 @@ void Cursor::ExecuteUnload() {
         for (const std::string& table : lu.tables) {
             if (db_->TableColumns(table).empty())
                 throw Error(kBryErrNoTable, table);
-            queries.emplace_back(table, "SELECT * FROM " + Quote(ToUtf8(table)));
+            queries.emplace_back(table, "SELECT * FROM " + QuoteName(ToUtf8(table)));
         }
     }
     std::vector<std::string> lines;

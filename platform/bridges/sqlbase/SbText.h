@@ -22,4 +22,9 @@ std::string ToUtf8(std::string_view cp1250);
 // Bytes that are text: no zero byte, every byte defined in Windows-1250.
 bool IsCp1250Text(std::string_view bytes);
 
+// ASCII letters in upper case; SQLite folds no other letters in names.
+std::string Upper(std::string s);
+// A name in double quotes for SQLite, its own quotes doubled.
+std::string QuoteName(const std::string& name);
+
 }  // namespace sb
