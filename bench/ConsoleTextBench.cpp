@@ -10,6 +10,7 @@
 #include "Cp1250.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "OffscreenBench.h"
 #include "SqliteTestDb.h"
 #include "StdCtrls.h"
 #include "WinDirs.h"
@@ -139,15 +140,12 @@ BENCHMARK(BM_StopDuringTextOutput)->Unit(benchmark::kMillisecond)->UseRealTime()
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    TApplicationHost host(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    bench::TOffscreenBenchmarks benchmarks(argc, argv);
+    if (!benchmarks.ArgumentsTaken())
         return 1;
     TUniquePtr<TfrmTalk> form = MakeWindow();
     window = form.get();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchmarks.Run();
     form.reset();
     FreeSharedDatabase();
     return 0;

@@ -7,6 +7,7 @@
 // Under KEL_BENCH_SMOKE the grid has 10,000 rows and pages 20 times.
 
 #include "GridTestKit.h"
+#include "OffscreenBench.h"
 
 #include <QApplication>
 
@@ -138,10 +139,8 @@ BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond)->Iterations(Pages())->UseR
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    TApplicationHost host(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    bench::TOffscreenBenchmarks benchmarks(argc, argv);
+    if (!benchmarks.ArgumentsTaken())
         return 1;
     auto Form = CreateUnique<TForm>(nullptr);
     Form->SetBorderStyle(bsNone);
@@ -157,7 +156,6 @@ int main(int argc, char** argv) {
     Form->Show();
     QApplication::setActiveWindow(Form->Widget());
     QApplication::processEvents();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchmarks.Run();
     return 0;
 }

@@ -5,13 +5,13 @@
 //   QT_QPA_PLATFORM=offscreen ./bin/kel_scroll_bench --benchmark_enable_random_interleaving=true
 
 #include "Forms.h"
+#include "OffscreenBench.h"
 #include "RowProbe.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -68,12 +68,9 @@ BENCHMARK(BM_WholeRepaint)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    TApplicationHost host(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    bench::TOffscreenBenchmarks benchmarks(argc, argv);
+    if (!benchmarks.ArgumentsTaken())
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchmarks.Run();
     return 0;
 }
