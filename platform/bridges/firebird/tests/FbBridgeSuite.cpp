@@ -2,9 +2,8 @@
 // embedded engine.
 
 #include "BridgeSuite.h"
+#include "FbSuiteEngine.h"
 #include "FirebirdTestDb.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -18,20 +17,11 @@ private:
 };
 
 brytest::BridgeEngine FirebirdEmbedded() {
-    brytest::BridgeEngine engine;
-    engine.Name = "FirebirdEmbedded";
-    engine.Library = "BryUGFncBRD.dll";
+    brytest::BridgeEngine engine = fbtest::FirebirdSuiteEngine("FirebirdEmbedded");
     // The login the bridge's settings name for the embedded engine.
     engine.User = "SYSDBA";
     engine.Password = "vorpaldun";
     engine.CreateDatabase = [] { return std::make_unique<EmbeddedDatabase>(); };
-    engine.LongTextType = "BLOB SUB_TYPE TEXT";
-    engine.LongColumnType = bctLong;
-    engine.DateText = [](int year, int month, int day) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%02d.%02d.%04d", day, month, year);
-        return std::string(text);
-    };
     return engine;
 }
 

@@ -3,9 +3,8 @@
 // address, ":", folder, "\", name.
 
 #include "BridgeSuite.h"
+#include "FbSuiteEngine.h"
 #include "FirebirdServer.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -28,18 +27,9 @@ private:
 };
 
 brytest::BridgeEngine FirebirdServer() {
-    brytest::BridgeEngine engine;
-    engine.Name = "FirebirdServer";
-    engine.Library = "BryUGFncBRD.dll";
+    brytest::BridgeEngine engine = fbtest::FirebirdSuiteEngine("FirebirdServer");
     // The server's login is known once it runs (Login of the database).
     engine.CreateDatabase = [] { return std::make_unique<ServerDatabase>(); };
-    engine.LongTextType = "BLOB SUB_TYPE TEXT";
-    engine.LongColumnType = bctLong;
-    engine.DateText = [](int year, int month, int day) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%02d.%02d.%04d", day, month, year);
-        return std::string(text);
-    };
     return engine;
 }
 
