@@ -165,6 +165,9 @@ private:
     // The text of a column of the current row: written into out, or (texts)
     // pointed to by direct; -1 NULL, -2 in longText.
     int TextOf(const Reported& column, char* out, std::string& longText, const char** direct) const;
+    // The bytes of a CHAR or VARCHAR value at data: a VARCHAR's by its
+    // length word, a CHAR's whole, padding and all.
+    static const unsigned char* StoredText(const Field& field, const unsigned char* data, unsigned& length);
     void OpenLong(int number);
     void CloseLong();
     [[noreturn]] void Raise(const Firebird::FbException& error) const;

@@ -323,6 +323,17 @@ void FbCursor::ReturnToCurrentRow() {
     }
 }
 
+const unsigned char* FbCursor::StoredText(const Field& field, const unsigned char* data, unsigned& length) {
+    if (field.Type != SQL_VARYING) {
+        length = field.Length;
+        return data;
+    }
+    uint16_t varying = 0;
+    std::memcpy(&varying, data, sizeof(varying));
+    length = varying;
+    return data + sizeof(varying);
+}
+
 // Writes the current row's text into one column's form; the result is the
 // length, -1 for NULL. Long values are read into longText.
 int FbCursor::TextOf(const Reported& column, char* out, std::string& longText, const char** direct) const {
@@ -351,14 +362,8 @@ int FbCursor::TextOf(const Reported& column, char* out, std::string& longText, c
     switch (field.Type) {
     case SQL_TEXT:
     case SQL_VARYING: {
-        const unsigned char* text = data;
-        unsigned length = field.Length;
-        if (field.Type == SQL_VARYING) {
-            uint16_t varying = 0;
-            std::memcpy(&varying, data, sizeof(varying));
-            length = varying;
-            text = data + sizeof(varying);
-        }
+        unsigned length = 0;
+        const unsigned char* text = StoredText(field, data, length);
         if (field.Charset == kCharsetOctets) {
             longText = HexOf(text, length);
             return -2;

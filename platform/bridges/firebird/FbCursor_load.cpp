@@ -54,14 +54,9 @@ std::string FbCursor::InsertLine(const std::string& table) {
         switch (field.Type) {
         case SQL_TEXT:
         case SQL_VARYING: {
-            const unsigned char* text = data;
-            unsigned length = field.Length;
-            if (field.Type == SQL_VARYING) {
-                uint16_t varying = 0;
-                std::memcpy(&varying, data, sizeof(varying));
-                length = varying;
-                text = data + sizeof(varying);
-            } else {
+            unsigned length = 0;
+            const unsigned char* text = StoredText(field, data, length);
+            if (field.Type == SQL_TEXT) {
                 while (length > 0 && text[length - 1] == ' ')
                     --length;
             }

@@ -70,6 +70,21 @@ bool ReadTime(std::string_view text, std::size_t& i, DateParts& p) {
     return ValidTime(p);
 }
 
+// Text whose first or second character is followed by ':' holds a time
+// alone, never a date.
+bool StartsAsTime(std::string_view text) {
+    return text.size() >= 3 && (text[1] == ':' || text[2] == ':');
+}
+
+DateKind ParseTimeAlone(std::string_view text, DateParts& p) {
+    DateParts r;
+    std::size_t i = 0;
+    if (!ReadTime(text, i, r) || i != text.size())
+        return DateKind::None;
+    p = r;
+    return DateKind::Time;
+}
+
 }  // namespace
 
 bool ValidDate(int year, int month, int day) {
@@ -130,16 +145,10 @@ DateParts FromDayNumber(double value) {
 
 DateKind ParseIso(std::string_view text, DateParts& p) {
     text = Trim(text);
+    if (StartsAsTime(text))
+        return ParseTimeAlone(text, p);
     DateParts r;
     std::size_t i = 0;
-    // A time alone.
-    if (text.size() >= 3 && (text[1] == ':' || text[2] == ':')) {
-        if (ReadTime(text, i, r) && i == text.size()) {
-            p = r;
-            return DateKind::Time;
-        }
-        return DateKind::None;
-    }
     if (!ReadInt(text, i, 4, r.year) || i != 4 || i >= text.size() || text[i] != '-')
         return DateKind::None;
     ++i;
@@ -189,15 +198,10 @@ std::string FormatIso(const DateParts& p, DateKind kind) {
 
 DateKind ParseLocal(std::string_view text, DateParts& p) {
     text = Trim(text);
+    if (StartsAsTime(text))
+        return ParseTimeAlone(text, p);
     DateParts r;
     std::size_t i = 0;
-    if (text.size() >= 3 && (text[1] == ':' || text[2] == ':')) {
-        if (ReadTime(text, i, r) && i == text.size()) {
-            p = r;
-            return DateKind::Time;
-        }
-        return DateKind::None;
-    }
     if (!ReadInt(text, i, 2, r.day) || i >= text.size() || text[i] != '.')
         return DateKind::None;
     ++i;

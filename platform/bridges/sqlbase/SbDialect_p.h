@@ -57,6 +57,8 @@ bool IsKw(const Tokens& t, std::size_t i, const char* kw);
 std::size_t Close(const Tokens& t, std::size_t open);
 // Index of the "(" that the ")" at close closes; t.size() when none.
 std::size_t Open(const Tokens& t, std::size_t close);
+// Index of the END that closes the CASE at start; t.size() when none.
+std::size_t CaseEnd(const Tokens& t, std::size_t start);
 // Index of the first depth-0 keyword of kws at or after from, before end.
 std::size_t FindKw(const Tokens& t, std::size_t from, std::size_t end, std::initializer_list<const char*> kws);
 // Depth-0 commas split [from, end) into ranges.

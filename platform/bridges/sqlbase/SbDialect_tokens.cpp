@@ -227,6 +227,17 @@ std::size_t Close(const Tokens& t, std::size_t open) {
     return t.size();
 }
 
+std::size_t CaseEnd(const Tokens& t, std::size_t start) {
+    int depth = 0;
+    for (std::size_t i = start; i < t.size(); ++i) {
+        if (IsKw(t, i, "CASE"))
+            ++depth;
+        else if (IsKw(t, i, "END") && --depth == 0)
+            return i;
+    }
+    return t.size();
+}
+
 std::size_t Open(const Tokens& t, std::size_t close) {
     int depth = 0;
     for (std::size_t i = close + 1; i-- > 0;) {

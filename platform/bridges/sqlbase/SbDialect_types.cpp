@@ -56,14 +56,7 @@ std::size_t Translator::OperandEnd(std::size_t start) const {
         } else if (t_[i].kind == Tk::Ident && !IsKeyword(t_[i]) && IsOp(t_, i + 1, "(")) {
             i = Close(t_, i + 1) + 1;
         } else if (IsKw(t_, i, "CASE")) {
-            int depth = 0;
-            for (; i < t_.size(); ++i) {
-                if (IsKw(t_, i, "CASE"))
-                    ++depth;
-                else if (IsKw(t_, i, "END") && --depth == 0)
-                    break;
-            }
-            ++i;
+            i = CaseEnd(t_, i) + 1;
         } else {
             ++i;
             while (IsOp(t_, i, ".") && i + 1 < t_.size())
@@ -87,16 +80,8 @@ std::size_t Translator::FactorEnd(std::size_t start) const {
         return std::min(Close(t_, i) + 1, t_.size());
     if (t_[i].kind == Tk::Ident && !IsKeyword(t_[i]) && IsOp(t_, i + 1, "("))
         return std::min(Close(t_, i + 1) + 1, t_.size());
-    if (IsKw(t_, i, "CASE")) {
-        int depth = 0;
-        for (; i < t_.size(); ++i) {
-            if (IsKw(t_, i, "CASE"))
-                ++depth;
-            else if (IsKw(t_, i, "END") && --depth == 0)
-                break;
-        }
-        return std::min(i + 1, t_.size());
-    }
+    if (IsKw(t_, i, "CASE"))
+        return std::min(CaseEnd(t_, i) + 1, t_.size());
     ++i;
     while (IsOp(t_, i, ".") && i + 1 < t_.size())
         i += 2;
