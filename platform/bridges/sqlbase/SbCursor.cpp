@@ -121,7 +121,7 @@ void Cursor::Finalize() {
         sqlite3_finalize(stmt_);
     stmt_ = nullptr;
     compiled_ = false;
-    active_ = live_ = currentLive_ = false;
+    active_ = live_ = currentLive_ = stepped_ = false;
     store_.Clear();
     long_.clear();
     maxNumber_ = 0;
@@ -297,6 +297,10 @@ void Cursor::Execute() {
     BindAll();
     if (tr_.command == Command::Select) {
         StartResult();
+        // The statement runs up to its first row here, as a server runs it on
+        // execute: a sort or an aggregate is done before execute returns, and
+        // a break from another thread ends it there.
+        stepped_ = Step();
         return;
     }
     RunWrite(stmt_);
@@ -354,7 +358,7 @@ void Cursor::CopyTo(Cursor& target) {
     bool started = target.db_->BeginWrite();
     try {
         BindAll();
-        active_ = live_ = currentLive_ = false;
+        active_ = live_ = currentLive_ = stepped_ = false;
         next_ = 0;
         ForgetRows();
         // The source is read whole before the first row goes in: a copy into

@@ -38,12 +38,17 @@ bool InternalDate(const char* text, std::size_t length, double& value) {
 void Cursor::StartResult() {
     active_ = true;
     live_ = true;
+    stepped_ = false;
     next_ = 0;
     current_ = -1;
     cacheBase_ = 0;
 }
 
 bool Cursor::Step() {
+    if (stepped_) {
+        stepped_ = false;
+        return true;
+    }
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;

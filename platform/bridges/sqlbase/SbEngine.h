@@ -191,6 +191,7 @@ private:
     bool active_ = false;
     bool live_ = false;
     bool currentLive_ = false;
+    bool stepped_ = false;  // the statement stands on a row Step has not handed out
     int columns_ = 0;  // the caller's columns
     int stride_ = 0;   // cells of a cached row: the columns and a hidden row number
     long long next_ = 0;

@@ -5,8 +5,11 @@
 #include "BryErrorTexts.h"
 #include "Cp1250.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace brytest {
@@ -686,6 +689,46 @@ TEST_P(BridgeTest, ClearBindVariablesForgetsTheValues) {
     Bry().gfSqlExecute(err, cursor_);
     ASSERT_EQ(err, 0) << ErrorText(err);
     EXPECT_EQ(Select(cursor_, "SELECT A FROM T ORDER BY A"), (std::vector<Row>{{"first"}, {"second"}}));
+}
+
+// The statement thread of a query: a statement executes on a thread of its
+// own (its execute runs it, a sort or an aggregate included) while the
+// main thread breaks it; it ends soon with an error, and the cursor serves
+// the next statement.
+TEST_P(BridgeTest, BreakEndsAStatementExecutingOnAnotherThread) {
+    Exec(cursor_, "CREATE TABLE N (X INTEGER)");
+    Commit(cursor_);
+    for (int i = 0; i < 60; ++i)
+        Exec(cursor_, "INSERT INTO N (X) VALUES (" + std::to_string(i) + ")");
+    Commit(cursor_);
+    std::int32_t err = 0;
+    std::uint16_t process = 0;
+    std::uint16_t unused = 0;
+    Bry().gfBackendInformation(err, cursor_, process, unused);
+    ASSERT_EQ(err, 0) << ErrorText(err);
+    std::uint16_t server = 0;
+    Bry().gfConnectServer(err, server, "server1", "");
+    ASSERT_EQ(err, 0) << ErrorText(err);
+    ASSERT_EQ(TryPrepare(cursor_, "SELECT COUNT(*) FROM N A, N B, N C, N D, N E, N F ORDER BY 1"), 0);
+
+    std::atomic<bool> executed{false};
+    std::int32_t executeErr = 0;
+    std::thread statement([&] {
+        Bry().gfSqlExecute(executeErr, cursor_);
+        executed = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_FALSE(executed) << "execute ran the statement";
+    const auto broken = std::chrono::steady_clock::now();
+    std::int32_t breakErr = 0;
+    Bry().gfBreakServerProcess(breakErr, server, process);
+    statement.join();
+    EXPECT_EQ(breakErr, 0) << ErrorText(breakErr);
+    EXPECT_NE(executeErr, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - broken, std::chrono::seconds(1));
+    Bry().gfDisConnectServer(err, server);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(Select(cursor_, "SELECT COUNT(*) FROM N"), (std::vector<Row>{{"60"}}));
 }
 
 }  // namespace brytest
