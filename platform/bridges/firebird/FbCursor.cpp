@@ -594,6 +594,12 @@ void FbCursor::Execute() {
                                              output_,
                                              scrollable_ && !cached_ ? Firebird::IStatement::CURSOR_TYPE_SCROLLABLE
                                                                      : 0);
+            // A server opens the cursor when the next request reaches it:
+            // asking it the record counts now makes execute wait for the
+            // open, so that a sort or an aggregate runs (and can be broken)
+            // within execute, as it does embedded.
+            if (!database_->CanScroll())
+                statement_->getAffectedRecords(&status);
             atEnd_ = false;
             onRow_ = false;
             position_ = 0;

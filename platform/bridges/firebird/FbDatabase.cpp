@@ -136,8 +136,10 @@ void FbDatabase::Attach(const ConnectTarget& target, const std::string& password
     }
     XpbBuilder dpb(Firebird::IXpbBuilder::DPB);
     dpb.String(isc_dpb_user_name, user_);
-    if (remote_)
+    if (remote_) {
         dpb.String(isc_dpb_password, password);
+        password_ = password;  // for the attachment of a stop
+    }
     dpb.String(isc_dpb_lc_ctype, "WIN1250");
     dpb.Int(isc_dpb_sql_dialect, 3);
     try {
@@ -378,6 +380,10 @@ unsigned FbDatabase::ConnectionId() {
 }
 
 void FbDatabase::CancelRunningStatement() {
+    if (remote_) {
+        CancelOnServer();
+        return;
+    }
     try {
         Status status;
         attachment_->cancelOperation(&status, fb_cancel_raise);
@@ -389,6 +395,38 @@ void FbDatabase::CancelRunningStatement() {
                 return;
         }
         throw ToBridgeError(failure);
+    }
+}
+
+// A server takes the cancel of a request at once from another attachment,
+// while a cancel sent on the busy attachment itself waits behind the
+// request: the stop deletes the running statement's monitoring row through
+// an attachment of its own, with the login of this one.
+void FbDatabase::CancelOnServer() {
+    XpbBuilder dpb(Firebird::IXpbBuilder::DPB);
+    dpb.String(isc_dpb_user_name, user_);
+    dpb.String(isc_dpb_password, password_);
+    dpb.String(isc_dpb_lc_ctype, "WIN1250");
+    dpb.Int(isc_dpb_sql_dialect, 3);
+    // The number was asked for before the statement started: the busy
+    // attachment answers nothing meanwhile.
+    const std::string sql = "DELETE FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = " + std::to_string(connectionId_) +
+                            " AND MON$STATE = 1";
+    Firebird::IAttachment* helper = nullptr;
+    Firebird::ITransaction* transaction = nullptr;
+    try {
+        Status status;
+        helper = Provider()->attachDatabase(&status, name_.c_str(), dpb.Length(), dpb.Buffer());
+        transaction = helper->startTransaction(&status, 0, nullptr);
+        helper->execute(&status, transaction, 0, sql.c_str(), 3, nullptr, nullptr, nullptr, nullptr);
+        transaction->commit(&status);
+        transaction = nullptr;
+        helper->detach(&status);
+        helper = nullptr;
+    } catch (const Firebird::FbException& error) {
+        ReleaseQuietly(transaction);
+        ReleaseQuietly(helper);
+        throw ToBridgeError(FailureOf(error));
     }
 }
 

@@ -54,8 +54,10 @@ public:
     // remembered until the structure changes.
     const std::vector<std::string>& TableColumns(const std::string& table);
 
-    // The attachment's number on the server (CURRENT_CONNECTION).
+    // The attachment's number on the server (CURRENT_CONNECTION); asked for
+    // once, before a statement runs that a stop may cancel.
     unsigned ConnectionId();
+    // Cancels the statement the attachment runs, from another thread.
     void CancelRunningStatement();
 
     void Register(FbCursor* cursor) { cursors_.insert(cursor); }
@@ -73,10 +75,12 @@ private:
     void EndForCursors(bool keepPreservedResults);
     std::vector<std::string> CatalogueTexts(const char* sql, const std::vector<std::string>& params);
     bool AnyPreservedResult() const;
+    void CancelOnServer();
 
     std::string name_;  // what Firebird opened
     std::string user_;
     std::size_t passwordHash_ = 0;
+    std::string password_;  // of a server's attachment, never shown
     bool remote_ = false;
     int users_ = 0;
     Firebird::IAttachment* attachment_ = nullptr;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -131,6 +134,38 @@ TEST_F(FbServer, FetchThroughReadsAHeldRowAgain) {
         EXPECT_EQ(c->LastAnswer(), k.answer) << k.position;
         EXPECT_EQ(row ? Text((*row)[1]) : "", k.value) << k.position;
     }
+}
+
+// The stop of a statement a query runs on its statement thread reaches the
+// server: its execute ends with an error soon after the break.
+TEST_F(FbServer, StopBreaksAStatementExecutingOnAnotherThread) {
+    auto c = Connect();
+    std::int32_t err = 0;
+    std::uint16_t process = 0;
+    std::uint16_t unused = 0;
+    gfBackendInformation(err, c->Cursor(), process, unused);
+    ASSERT_EQ(err, 0);
+    std::uint16_t server = 0;
+    gfConnectServer(err, server, "server", "");
+    ASSERT_EQ(err, 0);
+    c->Prepare("SELECT COUNT(*) FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, RDB$FIELDS D ORDER BY 1");
+    std::atomic<bool> executed{false};
+    std::int32_t executeErr = 0;
+    std::thread statement([&] {
+        gfSqlExecute(executeErr, c->Cursor());
+        executed = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_FALSE(executed) << "execute waits for the server's open";
+    const auto broken = std::chrono::steady_clock::now();
+    std::int32_t breakErr = 0;
+    gfBreakServerProcess(breakErr, server, process);
+    statement.join();
+    EXPECT_EQ(breakErr, 0);
+    EXPECT_NE(executeErr, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - broken, std::chrono::seconds(1));
+    gfDisConnectServer(err, server);
+    EXPECT_EQ(Text(c->Value("SELECT 1 FROM RDB$DATABASE")), "1");
 }
 
 // A database the bridge writes reads back with isql-fb, and rows isql-fb
