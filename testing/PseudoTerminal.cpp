@@ -1,13 +1,10 @@
 #include "PseudoTerminal.h"
 
-#include "Forms.h"
-
 #include <cerrno>
 #include <cstring>
 #include <pty.h>
 #include <stdexcept>
 #include <termios.h>
-#include <thread>
 #include <unistd.h>
 
 namespace testkit {
@@ -60,17 +57,6 @@ LineSettings PseudoTerminal::Settings() const {
     s.XonXoff = (t.c_iflag & IXON) && (t.c_iflag & IXOFF);
     s.RtsCts = (t.c_cflag & CRTSCTS) != 0;
     return s;
-}
-
-bool RunMessagesUntil(const std::function<bool()>& done, std::chrono::milliseconds time) {
-    const auto deadline = std::chrono::steady_clock::now() + time;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        Application->ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
 }
 
 }  // namespace testkit

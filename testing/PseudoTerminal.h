@@ -5,8 +5,6 @@
 // program left on the slave. The kernel keeps a pseudo-terminal at 8 data
 // bits without parity, whatever a program sets.
 
-#include <chrono>
-#include <functional>
 #include <ostream>
 #include <string>
 
@@ -43,10 +41,5 @@ private:
     int slave_ = -1;  // kept open, so the line stays when the program closes it
     std::string slavePath_;
 };
-
-// Lets the application's message loop run (where the program receives what
-// the line delivered) until done() holds; false when the time ran out.
-bool RunMessagesUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds time = std::chrono::seconds(2));
 
 }  // namespace testkit

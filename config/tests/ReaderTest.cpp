@@ -4,6 +4,7 @@
 #include "StoreFixture.h"
 
 #include "CommPortDriver.h"
+#include "MessageWait.h"
 #include "PseudoTerminal.h"
 #include "ScopedEnv.h"
 #include "SysExceptions.h"

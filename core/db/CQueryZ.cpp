@@ -410,8 +410,10 @@ void TGuptaQueryZakl::Prepare() {
 }
 
 void TGuptaQueryZakl::ExecuteStatement(TQueryCursor ACursor) {
-    // Every statement runs on the main thread.
-    bridge::gfSqlExecute(ACursor);
+    if (ExecuteOnThread)
+        ExecuteOnStatementThread(ACursor);
+    else
+        bridge::gfSqlExecute(ACursor);
 }
 
 std::uint8_t TGuptaQueryZakl::Execute() {

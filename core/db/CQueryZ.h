@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+class TExecThread;
 class TKelDatabase;
 class TGuptaQueryZakl;
+class TQueryStopWindow;
 
 using TQueryCursor = std::uint16_t;
 
@@ -338,8 +340,11 @@ public:
     std::uint8_t CommandType = 0;
     std::string StatementText;
     std::string ValuesText;
-    // Statements always run on the main thread; nothing sets the switch.
+    // Statements run on the statement thread while it is set; nothing in
+    // the system sets it.
     bool ExecuteOnThread = false;
+    TExecThread* ExecThread = nullptr;     // the running statement thread; it frees itself
+    TQueryStopWindow* StopForm = nullptr;  // its stop window, while one exists
     bool NotPrepared = true;
     std::string PreparedSql;
     bool DescribeOnly = false;
@@ -350,6 +355,12 @@ protected:
     // The in-memory query steps back by row number without result-set mode.
     virtual bool StepsBackByRowNumber() const { return false; }
     void ExecuteStatement(TQueryCursor ACursor);
+    // The threaded execute: the statement thread runs it, the stop window
+    // shows after four seconds; STOP raises EKel 1311.
+    void ExecuteOnStatementThread(TQueryCursor ACursor);
+    // The STOP of a statement on the thread: breaks its server process;
+    // EQueryError 20063 when the database object names no server.
+    void BreakServerProcess();
     std::uint8_t OpenResult();
     // Copies of the link lists, so that a listener may unregister meanwhile.
     void ForEachLink(const std::function<void(TQueryLinkRec&)>& call);

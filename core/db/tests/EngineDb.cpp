@@ -1,5 +1,6 @@
 #include "EngineDb.h"
 
+#include "FirebirdServer.h"
 #include "FirebirdTestDb.h"
 #include "SqliteTestDb.h"
 #include "WinDirs.h"
@@ -21,6 +22,11 @@ namespace {
 constexpr bool kFirebird = true;
 #else
 constexpr bool kFirebird = false;
+#endif
+#if KEL_TEST_FIREBIRD_SERVER
+constexpr bool kServer = true;
+#else
+constexpr bool kServer = false;
 #endif
 
 struct Engine {
@@ -49,6 +55,18 @@ public:
             std::fprintf(stderr, "wrong database kind %d\n", static_cast<int>(kind));
             std::abort();
         }
+        if (kServer) {
+            // A server checks the login of the connection, taken from the settings.
+            testkit::FirebirdServer& server = testkit::FirebirdServer::Shared();
+            setenv("KEL_DB_USER", server.Login().User.c_str(), 1);
+            setenv("KEL_DB_PASSWORD", server.Login().Password.c_str(), 1);
+            server.CreateDatabase("KELDB");
+            TGuptaDatabase& shared = GetSharedDatabase();
+            shared.SetIP(server.Address());
+            shared.SetDbDir(server.DataFolder().string());
+            shared.SetSqlDatabase("KELDB");
+            return;
+        }
         TGuptaDatabase& shared = GetSharedDatabase();
         if (kFirebird) {
             TheEngine().firebird = std::make_unique<testkit::FirebirdTestDb>("KELDB");
@@ -76,6 +94,8 @@ int tableNumber = 0;
 }  // namespace
 
 bool IsFirebird() { return kFirebird; }
+
+bool IsFirebirdServer() { return kServer; }
 
 std::string LongTextType() { return kFirebird ? "BLOB SUB_TYPE TEXT" : "LONG VARCHAR"; }
 

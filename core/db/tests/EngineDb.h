@@ -1,6 +1,7 @@
 #pragma once
-// The engine of a database test program: SQLBase kind on SQLite or Firebird
-// embedded, chosen when the program is built (KEL_TEST_FIREBIRD). One test
+// The engine of a database test program: SQLBase kind on SQLite, Firebird
+// embedded, or a Firebird server of the test's own on loopback, chosen when
+// the program is built (KEL_TEST_FIREBIRD, KEL_TEST_FIREBIRD_SERVER). One test
 // database per program, named on the shared connection; each test makes its
 // own tables.
 
@@ -14,6 +15,7 @@ class TKelDatabase;
 namespace dbtest {
 
 bool IsFirebird();
+bool IsFirebirdServer();
 
 // Column types of the engine's DDL.
 std::string LongTextType();

@@ -1,5 +1,6 @@
 #include "CommPortDriver.h"
 
+#include "MessageWait.h"
 #include "PseudoTerminal.h"
 #include "ScopedEnv.h"
 
