@@ -13,8 +13,6 @@ TStopWindowFactory StopWindowFactory = nullptr;
 
 namespace {
 
-// Between two looks at the hand-over the main thread sleeps this long: the
-// wait costs next to no processor time and ends a few milliseconds late.
 constexpr auto kWaitSlice = std::chrono::milliseconds(2);
 
 // The query was freed while its statement ran (by a message that ran
@@ -25,6 +23,11 @@ void LeaveWhenFreed(const std::shared_ptr<bool>& alive) {
 }
 
 }  // namespace
+
+void AwaitHandOver() {
+    if (!CheckSynchronize())
+        std::this_thread::sleep_for(kWaitSlice);
+}
 
 TExecThread::TExecThread(TGuptaQueryZakl* AQuery, TQueryCursor ACursor)
     : TThread(false), Query(AQuery), Cursor(ACursor), FQueryAlive(AQuery->AliveToken()) {
@@ -82,8 +85,8 @@ void TGuptaQueryZakl::ExecuteOnStatementThread(TQueryCursor ACursor) {
         LeaveWhenFreed(alive);
         // The hand-over comes through the main thread's synchronisation,
         // which the message loop runs; a wait outside one runs it here.
-        if (Busy && !CheckSynchronize())
-            std::this_thread::sleep_for(kWaitSlice);
+        if (Busy)
+            AwaitHandOver();
     }
     if (ServerHandle != 0) {
         gfDisConnectServer(ServerHandle);

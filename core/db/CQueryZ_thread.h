@@ -29,6 +29,11 @@ public:
     virtual void SetStopModalResult(int Value) = 0;
 };
 
+// One round of a main thread waiting for a hand-over: runs the hand-overs
+// that wait, or else sleeps a moment, so that the wait costs next to no
+// processor time and ends a few milliseconds late at most.
+void AwaitHandOver();
+
 // Makes the stop window of a query, owned by the caller.
 using TStopWindowFactory = std::unique_ptr<TQueryStopWindow> (*)(TGuptaQueryZakl& Query);
 // Filled by the stop window's unit at the program's start.

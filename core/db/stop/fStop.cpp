@@ -2,27 +2,15 @@
 
 #include "CQueryZ_thread.h"
 #include "KelSpeedButton.h"
+#include "Place.h"
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
 
-constexpr auto kWaitSlice = std::chrono::milliseconds(2);
-
-template <class T>
-T* Place(TfrmStop* form, const char* name, int left, int top, int width, int height) {
-    auto* control = new T(form);
-    control->SetName(name);
-    control->SetParent(form);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 TLabel* PlaceLabel(TfrmStop* form, const char* name, int left, int top, const std::string& caption, TColor color,
                    TFontStyles style) {
-    auto* label = Place<TLabel>(form, name, left, top, 0, 0);
+    auto* label = Place<TLabel>(form, form, name, Bounds(left, top, 0, 0));
     label->SetAutoSize(true);
     label->Font()->SetColor(color);
     label->Font()->SetStyle(style);
@@ -62,17 +50,18 @@ TfrmStop::TfrmStop(TComponent* AOwner) : TForm(AOwner) {
     Font()->SetName("MS Sans Serif");
     Font()->SetSize(8);
 
-    Bevel1 = Place<TBevel>(this, "Bevel1", 3, 5, 248, 44);
+    Bevel1 = Place<TBevel>(this, this, "Bevel1", Bounds(3, 5, 248, 44));
     Bevel1->SetShape(bsBottomLine);
     Bevel1->SetStyle(bsRaised);
     Label1 = PlaceLabel(this, "Label1", 8, 7, "Čekejte prosím, server pracuje.", clBlack, {fsBold});
     Label1->Font()->SetHeight(-13);
     Label5 = PlaceLabel(this, "Label5", 10, 26, "Dobu čekání nelze stanovit.", clWindowText, {});
     Label2 = PlaceLabel(this, "Label2", 11, 61, "Tlačítko STOP:", clRed, {fsBold, fsUnderline});
-    btnStop = Place<TKelSpeedButton>(this, "btnStop", 191, 53, 48, 21);
-    btnStop->SetActionCode(TBtnActionCode::bacStop);
+    btnStop = Place<TKelSpeedButton>(this, this, "btnStop", Bounds(191, 53, 48, 21));
+    // As the designer stored them: the hint first, then the kind, whose
+    // own hint and hint display take its place.
     btnStop->SetHint("Přerušení serveru");
-    btnStop->SetShowHint(true);
+    btnStop->SetActionCode(TBtnActionCode::bacStop);
     btnStop->OnClick = Handler(this, &TfrmStop::btnStopClick);
     Label4 = PlaceLabel(this, "Label4", 22, 79, "Zruší provedené změny a aplikace se restartuje.", clRed, {});
     Label3 = PlaceLabel(this, "Label3", 23, 95, "Použijte jenom v krajním případě !", clRed, {});
@@ -106,7 +95,6 @@ bool TfrmStop::WaitForStart() {
         if (TimerFired)
             return true;
         // The statement's hand-over marks the window finished from here.
-        if (!CheckSynchronize())
-            std::this_thread::sleep_for(kWaitSlice);
+        AwaitHandOver();
     }
 }

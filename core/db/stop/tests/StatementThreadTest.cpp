@@ -16,6 +16,8 @@
 #include "fStop.h"
 #include "uBridge.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,6 +92,9 @@ TfrmStop* ShownStopWindow() {
             return form;
     return nullptr;
 }
+
+// STOP clicked with the mouse.
+void ClickStop(TfrmStop& form) { QTest::mouseClick(form.btnStop->Widget(), Qt::LeftButton); }
 
 // Looks at the screen from a timer of its own while a statement runs (the
 // stop window's wait runs timers too): when the stop window shows, what a
@@ -193,7 +198,7 @@ TEST_F(StatementThread, LongStatementShowsTheWindowAfterFourSecondsUntilItEnds) 
     EXPECT_EQ(width, 254);
     EXPECT_EQ(height, 121);
     EXPECT_EQ(stopCaption, "STOP");
-    EXPECT_EQ(stopHint, "Přerušení serveru");
+    EXPECT_EQ(stopHint, "Přerušení") << "the kind's hint over the designed one";
     EXPECT_EQ(ShownStopWindow(), nullptr) << "the end closed the window";
     EXPECT_EQ(query->StopForm, nullptr);
     EXPECT_FALSE(query->Busy);
@@ -207,7 +212,7 @@ TEST_F(StatementThread, StopBreaksTheStatementAndTheQueryRunsTheNextOne) {
     StopWindowWatch watch([&](TfrmStop& form) {
         duringRun = testkit::ErrorCode([&] { query->Execute(); });
         stoppedAt = Clock::now();
-        form.btnStop->Click();
+        ClickStop(form);
     });
     query->SetSQL(EndlessStatement());
     std::string text;
@@ -240,7 +245,7 @@ TEST_F(StatementThread, StopBreaksTheStatementAndTheQueryRunsTheNextOne) {
 
 TEST_F(StatementThread, StopWithoutAServerNameRaises20063) {
     GetSharedDatabase().SetServerName("");
-    StopWindowWatch watch([](TfrmStop& form) { form.btnStop->Click(); });
+    StopWindowWatch watch([](TfrmStop& form) { ClickStop(form); });
     query->SetSQL(EndlessStatement());
     EXPECT_EQ(testkit::ErrorCode([&] { query->Execute(); }), 20063);
     EXPECT_EQ(ShownStopWindow(), nullptr) << "the window went all the same";
