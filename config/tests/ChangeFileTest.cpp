@@ -335,5 +335,37 @@ TEST_F(ChangeTable, OpenTransactionRecordsNothing) {
     EXPECT_EQ(Rows(), "");
 }
 
+// The lock row of a company table: made at 0 by the first toggle, then
+// toggled between 0 and 1, and held by the caller's transaction alone.
+TEST_F(ConfigStore, ToggleTableLockTogglesTheCompanyTablesRowUncommitted) {
+    std::string physical;
+    Cfg().PhysicalTableName("PRILock", -1, physical);
+    ASSERT_EQ(physical.substr(0, 7), "PRILock");
+    ASSERT_NE(physical, "PRILock") << "a name of the company";
+    testkit::Exec("CREATE TABLE " + physical + " (LOCK INTEGER)");
+    const auto lockRows = [&] { return testkit::Column0("SELECT LOCK FROM " + physical); };
+    TGuptaQuery& transaction = Cfg().ConfigQuery();
+
+    struct Step {
+        const char* Name;
+        std::string Rows;
+    } const steps[] = {{"made", "0"}, {"toggled on", "1"}, {"toggled off", "0"}};
+    for (const Step& step : steps) {
+        ToggleTableLock("PRILock", -1);
+        EXPECT_EQ(lockRows(), step.Rows) << step.Name;
+    }
+    transaction.Rollback();
+    EXPECT_EQ(lockRows(), "") << "nothing was committed";
+
+    testkit::Exec("INSERT INTO " + physical + " (LOCK) VALUES (0)");
+    ToggleTableLock("PRILock", -1);
+    transaction.Commit();
+    EXPECT_EQ(lockRows(), "1") << "one row, toggled";
+    ToggleTableLock("PRILock", -1);
+    transaction.Rollback();
+    EXPECT_EQ(lockRows(), "1") << "the caller's rollback undoes the toggle";
+    testkit::Exec("DROP TABLE " + physical);
+}
+
 }  // namespace
 }  // namespace cfgtest
