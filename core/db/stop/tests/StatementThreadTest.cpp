@@ -62,12 +62,18 @@ std::string CountOf(const std::vector<std::string>& tables) {
     return "SELECT COUNT(*) FROM " + from + " ORDER BY 1";
 }
 
-// A statement that runs about the given time on this engine, and its count.
+// A statement over a first table of the given rows, and its count.
 struct TimedStatement {
     std::string Sql;
     long long Count = 0;
+    int Rows = 0;
 };
 
+TimedStatement StatementOfRows(int rows) {
+    return {CountOf({NumberTable(rows), Sixty(), Sixty(), Sixty()}), 216000LL * rows, rows};
+}
+
+// A statement that runs about the given time on this engine.
 TimedStatement StatementOfAbout(Seconds wanted) {
     const std::string ten = NumberTable(10);
     dbtest::QueryOnDb probe;
@@ -79,8 +85,7 @@ TimedStatement StatementOfAbout(Seconds wanted) {
         probe->Execute();
         took = std::min<Seconds>(took, Clock::now() - start);
     }
-    const int rows = std::max(1, static_cast<int>(10 * wanted / took));
-    return {CountOf({NumberTable(rows), Sixty(), Sixty(), Sixty()}), 216000LL * rows};
+    return StatementOfRows(std::max(1, static_cast<int>(10 * wanted / took)));
 }
 
 // Runs for hours unless it is broken.
@@ -168,32 +173,43 @@ TEST_F(StatementThread, StatementEndingAtOnceShowsNoWindow) {
 }
 
 TEST_F(StatementThread, LongStatementShowsTheWindowAfterFourSecondsUntilItEnds) {
-    const TimedStatement statement = StatementOfAbout(Seconds(9));
+    TimedStatement statement = StatementOfAbout(Seconds(9));
     std::string caption, stopCaption, stopHint;
     int width = 0, height = 0;
-    StopWindowWatch watch([&](TfrmStop& form) {
-        caption = form.Caption();
-        width = form.ClientWidth();
-        height = form.ClientHeight();
-        stopCaption = form.btnStop->Caption();
-        stopHint = form.btnStop->Hint();
-        if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
-            form.GetFormImage()->SaveToFile(std::string(dir) + "/stop.png");
-    });
-    query->SetSQL(statement.Sql);
-    const auto start = Clock::now();
-    const auto cpuBefore = testkit::ThreadCpuTime();
-    EXPECT_EQ(query->Execute(), fsRow);
-    const Seconds wall = Clock::now() - start;
-    const Seconds cpu = testkit::ThreadCpuTime() - cpuBefore;
+    std::optional<StopWindowWatch> watch;
+    Seconds wall{}, cpu{};
+    // A machine whose load fell since the measure runs the statement sooner:
+    // then it runs again with as many more rows as it lacked.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0)
+            statement = StatementOfRows(static_cast<int>(statement.Rows * std::max(2.0, 9 / wall.count())));
+        watch.emplace([&](TfrmStop& form) {
+            caption = form.Caption();
+            width = form.ClientWidth();
+            height = form.ClientHeight();
+            stopCaption = form.btnStop->Caption();
+            stopHint = form.btnStop->Hint();
+            if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
+                form.GetFormImage()->SaveToFile(std::string(dir) + "/stop.png");
+        });
+        query->SetSQL(statement.Sql);
+        const auto start = Clock::now();
+        const auto cpuBefore = testkit::ThreadCpuTime();
+        EXPECT_EQ(query->Execute(), fsRow);
+        wall = Clock::now() - start;
+        cpu = testkit::ThreadCpuTime() - cpuBefore;
+        if (wall.count() > 4.5) {
+            ASSERT_TRUE(watch->ShownAt);
+            const double shown = Seconds(*watch->ShownAt - start).count();
+            EXPECT_GE(shown, 3.95);
+            // The first tick, late by what a loaded machine adds to a timer.
+            EXPECT_LE(shown, 6.0);
+            break;
+        }
+    }
 
     EXPECT_EQ(Value(), std::to_string(statement.Count)) << "the rows are fetched after the end";
     ASSERT_GT(wall.count(), 4.5) << "the statement ended too early for the window";
-    ASSERT_TRUE(watch.ShownAt);
-    const double shown = Seconds(*watch.ShownAt - start).count();
-    EXPECT_GE(shown, 3.95);
-    // The first tick, late by what a loaded machine adds to a timer.
-    EXPECT_LE(shown, 6.0);
     EXPECT_EQ(caption, "Server process");
     EXPECT_EQ(width, 254);
     EXPECT_EQ(height, 121);
