@@ -43,9 +43,10 @@ HANDLE CreateFile(const std::string& fileName, DWORD desiredAccess, DWORD shareM
         return INVALID_HANDLE_VALUE;
     }
     const std::string local = winimpl::ToLocalName(fileName);
-    int fd = (flags & FILE_FLAG_NO_BUFFERING) ? winimpl::OpenUncached(local, mode | O_CLOEXEC, 0666,
+    const mode_t permissions = (flags & FILE_ATTRIBUTE_TEMPORARY) ? 0600 : 0666;
+    int fd = (flags & FILE_FLAG_NO_BUFFERING) ? winimpl::OpenUncached(local, mode | O_CLOEXEC, permissions,
                                                                     flags & FILE_FLAG_SEQUENTIAL_SCAN)
-                                              : ::open(local.c_str(), mode | O_CLOEXEC, 0666);
+                                              : ::open(local.c_str(), mode | O_CLOEXEC, permissions);
     if (fd < 0) {
         const int error = errno;
         if (error == EEXIST)

@@ -41,6 +41,8 @@ inline constexpr DWORD FILE_FLAG_SEQUENTIAL_SCAN = 0x08000000u;
 // from the medium, the pages behind each read dropped.
 inline constexpr DWORD FILE_FLAG_NO_BUFFERING = 0x20000000u;
 inline constexpr std::size_t NoBufferingAlignment = 4096;
+// A scratch file of this user: a file it creates is readable by nobody else.
+inline constexpr DWORD FILE_ATTRIBUTE_TEMPORARY = 0x100;
 
 inline constexpr DWORD FILE_BEGIN = 0;
 inline constexpr DWORD FILE_CURRENT = 1;
