@@ -7,6 +7,8 @@
 
 #include "cMOQuery.h"
 
+#include "cMOQuery_compare.h"
+
 #include "Conversions.h"
 #include "CzCollation.h"
 #include "CzText.h"
@@ -168,11 +170,9 @@ private:
     std::vector<char> FBuffer;
 };
 
-// The Czech comparison of two texts; both buffers are rewritten on the way.
-int CompareTexts(TScratch& a, const char* textA, std::size_t lenA, TScratch& b, const char* textB, std::size_t lenB) {
-    char* ca = a.Copy(textA, lenA, false);
-    char* cb = b.Copy(textB, lenB, false);
-    return CzCollationCompare(ca, cb, static_cast<int>(lenA), false, static_cast<int>(lenB));
+// The Czech comparison of two upper-cased texts.
+int CompareTexts(const char* a, std::size_t lenA, const char* b, std::size_t lenB) {
+    return memquery::CzCompareUpper(a, static_cast<int>(lenA), b, static_cast<int>(lenB));
 }
 
 }  // namespace
@@ -329,15 +329,9 @@ private:
         }
     }
 
-    // The cell's text in place; the first condition reads it through its
-    // column, so that its conversions fail as the column's accessors do.
-    const char* CellText(const TCondition& c, bool first, int row, std::size_t& length) {
-        if (first) {
-            TGuptaColumn& column = *FQuery.Columns(c.Column);
-            FQuery.CopyCellToColumn(row, c.Column, column);
-            length = column.Buffer() ? strnlen(column.Buffer(), static_cast<std::size_t>(column.BufferSize)) : 0;
-            return column.Buffer() ? column.Buffer() : "";
-        }
+    // The cell's text in place. (A text converts to nothing, so it reads
+    // alike through the column.)
+    const char* CellText(const TCondition& c, int row, std::size_t& length) {
         int size = 0;
         const char* cell = FQuery.GetStore().ReadCell(row, c.Column, size);
         length = strnlen(cell, static_cast<std::size_t>(size));
@@ -358,11 +352,22 @@ private:
         return true;
     }
 
+    // Most number cells are plain texts that read in place to the value the
+    // readers give; the others take the readers' way, with their errors.
+    bool NumberInPlace(const TCondition& c, int row, double& value) {
+        int size = 0;
+        const char* cell = FQuery.GetStore().ReadCell(row, c.Column, size);
+        return memquery::ReadSqlNumber(cell, static_cast<int>(strnlen(cell, static_cast<std::size_t>(size))), value);
+    }
+
+    // The first condition reads numbers and dates through its column after
+    // copying the cell into it, so that a cell that does not convert fails
+    // as the column's accessors fail; both ways give the same values.
     bool Test(TCondition& c, bool first, int row) {
         if (c.Kind == ckIsNull || c.Kind == ckIsNotNull)
             return IsEmptyCell(c, row) == (c.Kind == ckIsNull);
         switch (c.Type) {
-        case dtString: return TestText(c, first, row);
+        case dtString: return TestText(c, row);
         case dtSmallint:
         case dtInteger:
         case dtFloat:
@@ -370,11 +375,13 @@ private:
             if (!IsComparison(c.Operator))
                 throw EKel(20308);
             double cell = 0;
-            if (first) {
-                FQuery.CopyCellToColumn(row, c.Column, *FQuery.Columns(c.Column));
-                cell = FQuery.Columns(c.Column)->AsFloat();
-            } else {
-                cell = FQuery.GetCellFloat(row, c.Column);
+            if (!NumberInPlace(c, row, cell)) {
+                if (first) {
+                    FQuery.CopyCellToColumn(row, c.Column, *FQuery.Columns(c.Column));
+                    cell = FQuery.Columns(c.Column)->AsFloat();
+                } else {
+                    cell = FQuery.GetCellFloat(row, c.Column);
+                }
             }
             return Holds(c.Operator, Sign(c.Number, cell));
         }
@@ -396,9 +403,9 @@ private:
         }
     }
 
-    bool TestText(TCondition& c, bool first, int row) {
+    bool TestText(TCondition& c, int row) {
         std::size_t cellLength = 0;
-        const char* raw = CellText(c, first, row, cellLength);
+        const char* raw = CellText(c, row, cellLength);
         const char* cell = FCell.Copy(raw, cellLength, true);
         if (c.Kind == ckSubstring)
             return TestSubstring(c, cell, cellLength);
@@ -406,7 +413,7 @@ private:
         if (c.Operator == "=" && (value.empty() != (cellLength == 0)))
             return false;
         if (IsComparison(c.Operator))
-            return Holds(c.Operator, CompareTexts(FLeft, value.data(), value.size(), FRight, cell, cellLength));
+            return Holds(c.Operator, CompareTexts(value.data(), value.size(), cell, cellLength));
         if (c.Operator != "LIKE")
             throw EKel(20308);
         const bool leading = !value.empty() && value.front() == '%';
@@ -421,7 +428,7 @@ private:
         if (!value.empty() && value.back() == '%') {
             const std::size_t prefix = value.size() - 1;
             const std::size_t n = cellLength < prefix ? cellLength : prefix;
-            return CompareTexts(FLeft, value.data(), prefix, FRight, cell, n) == 0;
+            return CompareTexts(value.data(), prefix, cell, n) == 0;
         }
         return cellLength == value.size() && std::memcmp(cell, value.data(), cellLength) == 0;
     }
@@ -438,13 +445,13 @@ private:
             c.PiecesRead = true;
         }
         const std::string part = Copy(std::string(cell, cellLength), c.Start, c.Length);
-        return Holds(c.Operator, CompareTexts(FLeft, part.data(), part.size(), FRight, c.Text.data(), c.Text.size()));
+        return Holds(c.Operator, CompareTexts(part.data(), part.size(), c.Text.data(), c.Text.size()));
     }
 
     TQueryMemOnly& FQuery;
     std::vector<TCondition> FConditions;
     TNode FRoot;
-    TScratch FCell, FLeft, FRight;
+    TScratch FCell;
 };
 
 void TQueryMemOnly::ApplyLocalFilter() {

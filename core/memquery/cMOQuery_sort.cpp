@@ -3,7 +3,8 @@
 
 #include "cMOQuery.h"
 
-#include "CzCollation.h"
+#include "cMOQuery_compare.h"
+
 #include "CzText.h"
 #include "Forms.h"
 #include "KelErrors.h"
@@ -36,8 +37,7 @@ struct TSortKey {
 class TLocalSort {
 public:
     TLocalSort(TQueryMemOnly& query, std::vector<TSortKey> keys)
-        : FQuery(query), FStore(query.GetStore()), FKeys(std::move(keys)),
-          FFirebird(CurrentCzCollation() == TCzCollation::Firebird) {}
+        : FQuery(query), FStore(query.GetStore()), FKeys(std::move(keys)) {}
 
     void QuickSort(int L, int R) {
         std::int32_t* rows = FStore.VisibleRows.Data();
@@ -93,21 +93,21 @@ private:
                 int size = 0;
                 const char* cell = FStore.ReadCell(row, key.Column, size);
                 const int length = static_cast<int>(strnlen(cell, static_cast<std::size_t>(size)));
-                c = KelCzCompareCp1250(cell, length, key.Text.data(), static_cast<int>(key.Text.size()), FFirebird);
+                c = memquery::CzCompareTexts(cell, length, key.Text.data(), static_cast<int>(key.Text.size()));
                 c = key.Ascending ? -c : c;
                 break;
             }
             case dtLongVarChar: {
                 const std::string text = FQuery.GetCellText(row, key.Column);
-                c = KelCzCompareCp1250(text.data(), static_cast<int>(text.size()), key.Text.data(),
-                                       static_cast<int>(key.Text.size()), FFirebird);
+                c = memquery::CzCompareTexts(text.data(), static_cast<int>(text.size()), key.Text.data(),
+                                             static_cast<int>(key.Text.size()));
                 c = key.Ascending ? -c : c;
                 break;
             }
             case dtSmallint:
             case dtInteger: {
                 // By sign, so that distant numbers cannot overflow a difference.
-                const int n = FQuery.GetCellInteger(row, key.Column);
+                const int n = IntegerOf(row, key.Column);
                 c = key.Ascending ? Sign(key.Integer, n) : Sign(n, key.Integer);
                 break;
             }
@@ -116,7 +116,7 @@ private:
             case dtDate:
             case dtTime:
             case dtDateTime: {
-                const double x = key.Type == dtFloat || key.Type == dtDecimal ? FQuery.GetCellFloat(row, key.Column)
+                const double x = key.Type == dtFloat || key.Type == dtDecimal ? NumberOf(row, key.Column)
                                  : key.Type == dtDate ? FQuery.GetCellDate(row, key.Column)
                                                       : FQuery.GetCellDateTime(row, key.Column);
                 c = key.Ascending ? Sign(key.Number, x) : Sign(x, key.Number);
@@ -130,10 +130,27 @@ private:
         return 0;
     }
 
+    // The cell readers' values, read in place where the text allows.
+    int IntegerOf(int row, int column) {
+        int size = 0;
+        const char* cell = FStore.ReadCell(row, column, size);
+        int value = 0;
+        if (memquery::ReadInteger(cell, static_cast<int>(strnlen(cell, static_cast<std::size_t>(size))), value))
+            return value;
+        return FQuery.GetCellInteger(row, column);
+    }
+    double NumberOf(int row, int column) {
+        int size = 0;
+        const char* cell = FStore.ReadCell(row, column, size);
+        double value = 0;
+        if (memquery::ReadSqlNumber(cell, static_cast<int>(strnlen(cell, static_cast<std::size_t>(size))), value))
+            return value;
+        return FQuery.GetCellFloat(row, column);
+    }
+
     TQueryMemOnly& FQuery;
     TMemResultSet& FStore;
     std::vector<TSortKey> FKeys;
-    bool FFirebird;
 };
 
 void TQueryMemOnly::SortRows(const std::vector<int>& Keys, const std::string& Directions) {
