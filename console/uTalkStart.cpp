@@ -2,6 +2,7 @@
 
 #include "Forms.h"
 #include "cGuptaDb.h"
+#include "fSort.h"
 #include "fTalk.h"
 #include "uAppStart.h"
 #include "uBridge.h"
@@ -24,6 +25,7 @@ void KelTalkStartUp() {
     (void)registered;
     GetSharedDatabase();
     AppStart();
+    InitializeSortDialog();
 }
 
 void KelTalkShutDown() {

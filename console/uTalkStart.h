@@ -3,8 +3,9 @@
 
 // What the units do before the first window: the shared database
 // connection, whose making decides the database kind (a fatal detection
-// error shows its box and ends the program with exit code 0), and the
-// application start context. Needs the application object to exist.
+// error shows its box and ends the program with exit code 0), the
+// application start context and the sort dialog's procedure variables.
+// Needs the application object to exist.
 void KelTalkStartUp();
 
 // The reverse: the start context, the bridge library, the shared connection last.

@@ -8,6 +8,7 @@
 #include "cGuptaDb.h"
 #include "fTalk.h"
 #include "uDbKind.h"
+#include "uSortDialog.h"
 #include "uTalkStart.h"
 
 #include <QTimer>
@@ -26,8 +27,10 @@ TEST(KelTalkStart, ShowsTheConsoleWindowAloneAndShutsDown) {
     std::string caption;
     bool sharedBeforeWindow = false;
     bool shown = false;
+    bool sortDialog = false;
     QTimer::singleShot(0, [&] {
         forms = Screen->FormCount();
+        sortDialog = CreateSortDialog != nullptr && SetSortOrderHook != nullptr;
         if (TCustomForm* main = Application->MainForm()) {
             caption = main->Caption();
             shown = main->Visible();
@@ -41,6 +44,7 @@ TEST(KelTalkStart, ShowsTheConsoleWindowAloneAndShutsDown) {
     EXPECT_EQ(caption, "KelTalk");
     EXPECT_TRUE(shown);
     EXPECT_TRUE(sharedBeforeWindow);
+    EXPECT_TRUE(sortDialog);  // the start fills the window side's procedure variables
     EXPECT_EQ(GetDbKind(), dbkSqlBase11);
     // Shut down: the window and the shared connection are gone.
     EXPECT_EQ(frmTalk, nullptr);

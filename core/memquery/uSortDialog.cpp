@@ -1,0 +1,4 @@
+#include "uSortDialog.h"
+
+TCreateSortDialogProc CreateSortDialog = nullptr;
+TSetSortOrderHookProc SetSortOrderHook = nullptr;
