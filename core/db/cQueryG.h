@@ -43,8 +43,9 @@ public:
     TNotifyEvent OnBindBeforeE;
     TNotifyEvent OnExecFiltrExt;
 
-private:
-    // Stands on the remembered row of the second row copy again; -1 when gone.
+protected:
+    // The row of the new result that the second row copy remembers, found
+    // by the columns of sOrderBy; -1 when it is gone.
     int FindRememberedRow();
 };
 

@@ -101,23 +101,8 @@ void TQueryMemOnly::SetRowPosition(int Row) { RowNo = Row; }
 
 int TQueryMemOnly::RowCount() { return Store->VisibleRows.Count(); }
 
-void TQueryMemOnly::SetOpen(bool Value) {
-    if (Value) {
-        if (!Active)
-            Execute();
-        return;
-    }
-    if (!Active && !IsCompiled())
-        return;
-    // As the base, but there is no server result set to release.
-    Active = false;
-    NotifyStateChanged();
-    ClearColumnBuffers();
-    NotifyClearValues();
-    FreeList(FColumns);
-    SetWorkStatus(wsClose);
-    ClearBindVariables();
-}
+// Closing is the base's, but there is no server result set to release.
+void TQueryMemOnly::StopResultSet() {}
 
 void TQueryMemOnly::GetColumnDescription(TQueryCursor ACursor, int ColumnNo, std::uint8_t& Type,
                                          std::int32_t& Length, std::string& AName, std::uint16_t& APrecision,

@@ -281,7 +281,7 @@ public:
     bool IsCompiled() override;
     int FetchRaw() override;
     void ReadLongColumns() override;
-    void SetOpen(bool Value) override;
+    void StopResultSet() override;
     void GetColumnDescription(TQueryCursor ACursor, int ColumnNo, std::uint8_t& Type, std::int32_t& Length,
                               std::string& AName, std::uint16_t& APrecision, std::uint16_t& AScale) override;
     std::uint8_t Execute() override;

@@ -16,7 +16,6 @@
 #include "KelErrors.h"
 #include "SqlLiterals.h"
 #include "SysStrings.h"
-#include "uSqlClause.h"
 
 #include <cstring>
 
@@ -522,9 +521,7 @@ bool TQueryMemOnly::ExecFilterDialog() {
     if (OnGridPopulate)
         OnGridPopulate(this, qptFiltrProc);
     if (hadRows && !sOrderBy.empty()) {
-        std::string columns, values, directions;
-        ParseOrderByList(RowCopy(1), sOrderBy, ';', columns, values, directions);
-        const int found = LocateRow(columns, values, ';', false, directions);
+        const int found = FindRememberedRow();
         if (found >= 0)
             FetchRow(found);
     }

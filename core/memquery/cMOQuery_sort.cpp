@@ -223,7 +223,7 @@ bool TQueryMemOnly::ExecSortDialog() {
     dialog->Perform(WM_SAVESORT, 0, 0);
     if (OnGridPopulate)
         OnGridPopulate(this, qptSortProc);
-    const int found = LocateRow(columns, values, ';', false, directions);
+    const int found = FindRememberedRow();
     if (found >= 0)
         FetchRow(found);
     else
