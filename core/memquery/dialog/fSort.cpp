@@ -24,33 +24,14 @@ namespace {
 
 constexpr const char* kSortInfoMark = "~SORTINFO~";
 
-// A speed button that takes caption, glyph and hint from its button kind.
-class TSortButton : public TSpeedButton, public TBtnKindTarget {
-public:
-    using TSpeedButton::TSpeedButton;
-    void SetClickMode(std::uint8_t) override {}
-    void SetCaption(const std::string& caption) override { TSpeedButton::SetCaption(caption); }
-    void SetColor(TColor color) override { TSpeedButton::SetColor(color); }
-    void SetGlyph(const TBitmap* glyph) override {
-        TSpeedButton::SetGlyph(glyph);
-        // The kinds' pictures hold the up and the disabled image side by side.
-        if (glyph && glyph->Height() > 0)
-            SetNumGlyphs(std::max(1, glyph->Width() / glyph->Height()));
-    }
-    void SetAllowAllUp(bool on) override { TSpeedButton::SetAllowAllUp(on); }
-    void SetHint(const std::string& hint) override { TSpeedButton::SetHint(hint); }
-    void SetActive(bool on) override { SetEnabled(on); }
-    void SetShowHint(bool on) override { TSpeedButton::SetShowHint(on); }
-    void SetGroupIndex(int index) override { TSpeedButton::SetGroupIndex(index); }
-};
-
-TSpeedButton* MakeButton(TfrmSort* form, TWinControl* parent, const char* name, TBtnActionCode kind,
-                         const std::string& hint, TRect bounds, void (TfrmSort::*click)(TObject*)) {
-    auto* button = new TSortButton(form);
+TKelSpeedButton* MakeButton(TfrmSort* form, TWinControl* parent, const char* name, TBtnActionCode kind,
+                            const std::string& hint, TRect bounds, void (TfrmSort::*click)(TObject*)) {
+    auto* button = new TKelSpeedButton(form);
     button->SetName(name);
     button->SetParent(parent);
     button->SetBoundsRect(bounds);
-    ApplyBtnKind(*button, kind);
+    button->SetActionCode(kind);
+    // The dialog's own hint takes the place of the kind's.
     button->SetHint(hint);
     button->SetShowHint(true);
     button->OnClick = Handler(form, click);

@@ -5,9 +5,9 @@
 // and is kept in the configuration per module, user, company and the codes
 // given.
 
-#include "Buttons.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "KelSpeedButton.h"
 #include "StdCtrls.h"
 #include "uSortDialog.h"
 
@@ -93,18 +93,18 @@ public:
     TPanel* Panel3;
     TListBox* lbRight;
     TLabel* lbJMCF;
-    TSpeedButton* VpravoAll;
-    TSpeedButton* Vpravo;
-    TSpeedButton* Vlevo;
-    TSpeedButton* VlevoAll;
-    TSpeedButton* Nahoru;
-    TSpeedButton* Dolu;
-    TSpeedButton* Asc;
-    TSpeedButton* Desc;
+    TKelSpeedButton* VpravoAll;
+    TKelSpeedButton* Vpravo;
+    TKelSpeedButton* Vlevo;
+    TKelSpeedButton* VlevoAll;
+    TKelSpeedButton* Nahoru;
+    TKelSpeedButton* Dolu;
+    TKelSpeedButton* Asc;
+    TKelSpeedButton* Desc;
     TPanel* Panel2;
-    TSpeedButton* OKBtn;
-    TSpeedButton* CancelBtn;
-    TSpeedButton* btnHelp;
+    TKelSpeedButton* OKBtn;
+    TKelSpeedButton* CancelBtn;
+    TKelSpeedButton* btnHelp;
 
     int Idm = 318;      // the screen number of the dialog
     int HelpIdm = 238;  // its help topic

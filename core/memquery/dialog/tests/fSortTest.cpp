@@ -9,8 +9,11 @@
 #include "Messages.h"
 #include "cConfig.h"
 #include "cMOQuery.h"
+#include "cKelDb.h"
 #include "cQueryG.h"
+#include "fMetr.h"
 #include "fSort.h"
+#include "uMetrLoad.h"
 #include "uCfgDef_params.h"
 
 #include <QTest>
@@ -135,6 +138,40 @@ TEST_F(SortDialog, TheChosenOrderReadsAsTheQueryAppendsIt) {
     testkit::FreshConfig({.User = 8});
     Make();
     EXPECT_EQ(order, "RS ASC,IDKA ASC");
+}
+
+TEST_F(SortDialog, ButtonsCarryTheirKindsAndHints) {
+    TfrmSort& d = Make();
+    struct Case {
+        TKelSpeedButton* button;
+        TBtnActionCode kind;
+        const char* hint;
+    } cases[] = {
+        {d.VpravoAll, TBtnActionCode::bacPVse, "Vše vpravo"},
+        {d.Vpravo, TBtnActionCode::bacP, "Vpravo <Alt>+<Pravá šipka>"},
+        {d.Vlevo, TBtnActionCode::bacL, "Vlevo <Alt>+<Levá šipka>"},
+        {d.VlevoAll, TBtnActionCode::bacLVse, "Vše vlevo"},
+        {d.Nahoru, TBtnActionCode::bacNahoru, "Nahoru <Alt>+<Šipka nahoru>"},
+        {d.Dolu, TBtnActionCode::bacDolu, "Dolů <Alt>+<Šipka dolů>"},
+        {d.Asc, TBtnActionCode::bacAsc, "Třídit vzestupně.\n\r<Mezerník>"},
+        {d.Desc, TBtnActionCode::bacDesc, "Třídit sestupně.\n\r<Mezerník>"},
+        {d.OKBtn, TBtnActionCode::bacOK_bmp, "<Ctrl>+<Enter>"},
+        {d.CancelBtn, TBtnActionCode::bacStornoBmp, "<Esc>"},
+        {d.btnHelp, TBtnActionCode::bacHelp, "Nápověda <F1>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.button->ActionCode(), c.kind) << c.button->Name();
+        EXPECT_EQ(c.button->Hint(), c.hint) << c.button->Name();
+        EXPECT_NE(c.button->Glyph(), nullptr) << c.button->Name();
+    }
+    EXPECT_EQ(d.OKBtn->Caption(), "OK");
+    EXPECT_EQ(d.Panel2->Height(), 33);
+    EXPECT_EQ(d.lbJMCF->Width(), 241);
+    EXPECT_FALSE(d.lbJMCF->AutoSize());
+    EXPECT_TRUE(d.lbLeft->Sorted() && !d.lbRight->Sorted());
+    EXPECT_TRUE(d.lbLeft->MultiSelect() && d.lbRight->MultiSelect());
+    EXPECT_EQ(d.lbRight->DragMode(), dmAutomatic);
+    EXPECT_EQ(d.lbRight->Style(), lbOwnerDrawFixed);
 }
 
 TEST_F(SortDialog, StoredTextsAndTheKeyColumnsMakeTheOrder) {
@@ -467,6 +504,31 @@ TEST_F(SortDialog, TheInMemoryQuerySortsByTheChoiceAndStoresIt) {
     testkit::FreshConfig();
     EXPECT_EQ(Config()->Param(&IDG71, 7, kDE, kRR, kRD, "").GetLongText(0),
               "KDSK ASC ,CNSK DESC ~SORTINFO~Kód skupiny,Č. ceníku");
+}
+
+// Rows loaded under the program's progress meter: its bar steps with the
+// rows and STOP ends the loading after the step under way.
+TEST_F(SortDialog, RowsLoadUnderTheProgressMeter) {
+    testkit::Exec("CREATE TABLE METERED (N INTEGER)");
+    for (int i = 0; i < 45; ++i)
+        testkit::Exec("INSERT INTO METERED VALUES (" + std::to_string(i) + ")");
+    TKelDatabase db(nullptr);
+    TGuptaQuery source(nullptr);
+    source.SetDatabase(&db);
+    source.SetSQL("SELECT N FROM METERED ORDER BY N");
+    source.Execute();
+    TQueryMemOnly mem(nullptr);
+    mem.SetDatabase(&db);
+    mem.PrepareSql(source.Sql);
+    for (bool stop : {false, true}) {
+        mem.ClearRows();
+        TMetrGuard metr(ShowMetr(nullptr, 1, "Načítání", 300, true, false));
+        metr->Stopped = stop;
+        TMetrLoadMeter meter(*metr.Get());
+        mem.LoadRowsFrom(source, &meter, 1);
+        EXPECT_EQ(mem.RowCount(), stop ? 3 : 45);
+        EXPECT_EQ(metr->BarMax[0], 45);  // the last range set: the source's rows
+    }
 }
 
 }  // namespace
