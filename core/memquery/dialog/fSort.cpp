@@ -75,10 +75,17 @@ void Guarded(int code, F work) {
 TForm* CreateSortDialogFor(TComponent* Owner, TGuptaQuery* Query, const std::vector<std::string>& Columns,
                            std::string& OrderBy, std::string& SortInfo, int Idm, const std::string& DE, int RR,
                            const std::string& RD, const std::string& OP) {
-    // Owned by the owner from here on, so that a failure below leaves nothing behind it.
+    // A failure below leaves the dialog to its owner, which frees it; one
+    // without an owner goes at once.
     TfrmSort* dialog = Create<TfrmSort>(Owner);
-    dialog->Setup(Query, Columns, OrderBy, SortInfo, Idm, DE, RR, RD, OP);
-    dialog->LoadSortOrder();
+    try {
+        dialog->Setup(Query, Columns, OrderBy, SortInfo, Idm, DE, RR, RD, OP);
+        dialog->LoadSortOrder();
+    } catch (...) {
+        if (!Owner)
+            dialog->Free();
+        throw;
+    }
     return dialog;
 }
 

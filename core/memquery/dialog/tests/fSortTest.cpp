@@ -1,7 +1,6 @@
 // The sort-order dialog on Qt's offscreen platform, its orders kept in the
-// configuration tables of the test database.
+// configuration tables of the work database.
 
-#include "ConfigTestEnv.h"
 #include "DialogRecorder.h"
 #include "KelErrorCode.h"
 #include "KelErrors.h"
@@ -14,6 +13,7 @@
 #include "fMetr.h"
 #include "fSort.h"
 #include "uMetrLoad.h"
+#include "WorkContext.h"
 #include "uCfgDef_params.h"
 
 #include <QTest>
@@ -22,12 +22,57 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 using testkit::ErrorCode;
+
+// While it lives, the database refuses every new row and every change of
+// the table's rows.
+class RefusedWrites {
+public:
+    explicit RefusedWrites(const std::string& table) : FTable(testkit::WorkTable(table)) {
+        if (testkit::WorkOnFirebird()) {
+            testkit::WorkExec("CREATE EXCEPTION REFUSED_WRITE 'refused'");
+            for (const char* when : {"INSERT", "UPDATE"})
+                testkit::WorkExec(std::string("CREATE TRIGGER REFUSE_") + when + " FOR " + FTable + " BEFORE " +
+                                  when + " AS BEGIN EXCEPTION REFUSED_WRITE; END");
+        } else {
+            for (const char* when : {"INSERT", "UPDATE"})
+                testkit::WorkExec(std::string("CREATE TRIGGER REFUSE_") + when + " BEFORE " + when + " ON " +
+                                  FTable + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        }
+    }
+    ~RefusedWrites() {
+        for (const char* when : {"INSERT", "UPDATE"})
+            testkit::WorkExec(std::string("DROP TRIGGER REFUSE_") + when);
+        if (testkit::WorkOnFirebird())
+            testkit::WorkExec("DROP EXCEPTION REFUSED_WRITE");
+    }
+    RefusedWrites(const RefusedWrites&) = delete;
+    RefusedWrites& operator=(const RefusedWrites&) = delete;
+
+private:
+    std::string FTable;
+};
+
+// While it lives, the long-text table has no column for the texts.
+class MissingLongTextColumn {
+public:
+    MissingLongTextColumn() { testkit::WorkExec("ALTER TABLE " + Table() + " DROP DXLG"); }
+    ~MissingLongTextColumn() {
+        testkit::WorkExec("ALTER TABLE " + Table() + " ADD DXLG " +
+                          (testkit::WorkOnFirebird() ? "BLOB SUB_TYPE TEXT" : "LONG VARCHAR"));
+    }
+    MissingLongTextColumn(const MissingLongTextColumn&) = delete;
+    MissingLongTextColumn& operator=(const MissingLongTextColumn&) = delete;
+
+private:
+    static std::string Table() { return testkit::WorkTable("CFLONGDX"); }
+};
 
 // Five columns of the stock-card list, their captions and database names.
 const std::vector<std::string> kColumns = {"KDSK", "CNSK", "NZKA", "MJ", "DMDK"};
@@ -36,15 +81,25 @@ const std::string kDE = "SKL";
 constexpr int kRR = 24;
 const std::string kRD = "01";
 
-class SortDialog : public ::testing::Test {
+class SortDialog : public testkit::WorkContextTest {
 protected:
     void SetUp() override {
-        testkit::CreateSystemTables({"CFDX", "CFDXGRID", "CFLONGDX", "CFPT", "CFDF", "CFLOCK", "SEWS"}, true);
-        testkit::FreshConfig();
+        testkit::WorkContextTest::SetUp();
+        testkit::WorkExec("DELETE FROM " + testkit::WorkTable("CFLONGDX") + " WHERE IDG = 71");
+        testkit::WorkExec("DELETE FROM " + testkit::WorkTable("CFDX") + " WHERE IDG IN (69, 70)");
         InitializeSortDialog();
         query.sKeyColumns = "RS,IDKA";
     }
-    void TearDown() override { testkit::DropConfig(); }
+    void TearDown() override {
+        dialog.reset();
+        fresh.reset();
+        testkit::WorkContextTest::TearDown();
+    }
+    // A fresh configuration object in the same context, its caches empty.
+    void FreshConfig(const testkit::WorkContext& context = {}) {
+        fresh.reset();
+        fresh = std::make_unique<testkit::ScopedWorkContext>(context);
+    }
 
     // The dialog as the query's owner makes it, for module 5.
     TfrmSort& Make(const std::vector<std::string>& columns = kColumns) {
@@ -92,12 +147,13 @@ protected:
         d.Desc->Click();
     }
     static std::string StoredText() {
-        return testkit::Column0("SELECT DXLG FROM " + testkit::TestPhysicalName("CFLONGDX") + " WHERE IDG=71");
+        return testkit::WorkRows("SELECT DXLG FROM " + testkit::WorkTable("CFLONGDX") + " WHERE IDG = 71");
     }
 
     TGuptaQuery query{nullptr};
     std::string order, info;
     TUniquePtr<TForm> dialog;
+    std::unique_ptr<testkit::ScopedWorkContext> fresh;
 };
 
 TEST_F(SortDialog, TheChosenOrderReadsAsTheQueryAppendsIt) {
@@ -123,7 +179,7 @@ TEST_F(SortDialog, TheChosenOrderReadsAsTheQueryAppendsIt) {
     // Stored and loaded again by the next dialog of the same module and user.
     d.Perform(WM_SAVESORT, 0, 0);
     EXPECT_EQ(StoredText(), "KDSK ASC ,CNSK DESC ~SORTINFO~Kód skupiny,Č. ceníku");
-    testkit::FreshConfig();
+    FreshConfig();
     TfrmSort& again = Make();
     EXPECT_EQ(order, "KDSK ASC ,CNSK DESC ,RS ASC,IDKA ASC");
     EXPECT_EQ(info, "Kód skupiny,Č. ceníku");
@@ -135,7 +191,7 @@ TEST_F(SortDialog, TheChosenOrderReadsAsTheQueryAppendsIt) {
     EXPECT_TRUE(again.lbLeft->Selected(0));
 
     // Another user has orders of his own.
-    testkit::FreshConfig({.User = 8});
+    FreshConfig({.User = testkit::kNormalUser});
     Make();
     EXPECT_EQ(order, "RS ASC,IDKA ASC");
 }
@@ -190,11 +246,11 @@ TEST_F(SortDialog, StoredTextsAndTheKeyColumnsMakeTheOrder) {
         {"~SORTINFO~", "IDKA", "IDKA ASC", "", ""},
     };
     for (const Case& c : cases) {
-        testkit::CreateSystemTables({"CFLONGDX"}, false);
-        testkit::FreshConfig();
+        testkit::WorkExec("DELETE FROM " + testkit::WorkTable("CFLONGDX") + " WHERE IDG = 71");
+        FreshConfig();
         if (c.stored)
             Config()->Param(&IDG71, 5, kDE, kRR, kRD, "").SetLongText(0, c.stored);
-        testkit::FreshConfig();
+        FreshConfig();
         query.sKeyColumns = c.keys;
         TfrmSort& d = Shown();
         EXPECT_EQ(order, c.order) << (c.stored ? c.stored : "(nothing)");
@@ -446,21 +502,37 @@ TEST_F(SortDialog, FaultsOfTheColumnsAndTheStore) {
     // A stored number without a name goes back to order 0.
     Config()->Param(&IDG70, 5, kDE, kRR, kRD, "").SetAsInteger(3);
     Config()->Param(&IDG69, 5, kDE, kRR, kRD, "").SetAsString("");
-    testkit::FreshConfig();
+    FreshConfig();
     TfrmSort& d = Make();
     EXPECT_EQ(d.SortNumber, 0);
     EXPECT_EQ(d.lbJMCF->Caption(), "");
-    testkit::FreshConfig();
+    FreshConfig();
     EXPECT_EQ(Config()->Param(&IDG70, 5, kDE, kRR, kRD, "").GetAsInteger(), 0);
 
-    d.RawOrderBy = "KDSK ASC ";
-    testkit::DropSystemTable("CFLONGDX");
-    EXPECT_EQ(ErrorCode([&] { d.SaveSortOrder(); }), 20106);
-    testkit::FreshConfig();
-    EXPECT_EQ(ErrorCode([&] { Make(); }), 20107);
-    testkit::DropSystemTable("CFDX");
-    testkit::FreshConfig();
-    EXPECT_EQ(ErrorCode([&] { Make(); }), 20108);
+    // The store refuses: the dialog's numbers name the step, the cause chained.
+    {
+        RefusedWrites refused("CFLONGDX");
+        d.RawOrderBy = "KDSK ASC ";
+        EXPECT_EQ(ErrorCode([&] { d.SaveSortOrder(); }), 20106);
+    }
+    {
+        Config()->Param(&IDG70, 5, kDE, kRR, kRD, "").SetAsInteger(3);
+        FreshConfig();
+        RefusedWrites refused("CFDX");
+        EXPECT_EQ(ErrorCode([&] { Make(); }), 20109);
+    }
+    {
+        Config()->Param(&IDG71, 5, kDE, kRR, kRD, "").SetLongText(0, "KDSK ASC ~SORTINFO~Kód skupiny");
+        MissingLongTextColumn missing;
+        FreshConfig();
+        EXPECT_EQ(ErrorCode([&] { Make(); }), 20107);
+    }
+    FreshConfig();
+    EXPECT_EQ(ErrorCode([&] {
+                  std::string o, i;
+                  dialog.reset(CreateSortDialog(nullptr, &query, kColumns, o, i, 5, kDE, 100, kRD, ""));
+              }),
+              20108);  // no year 100
 }
 
 // The in-memory query shows the dialog, sorts its rows by the choice and has
@@ -501,7 +573,7 @@ TEST_F(SortDialog, TheInMemoryQuerySortsByTheChoiceAndStoresIt) {
         ids += mem.GetCellText(row, 3);
     EXPECT_EQ(ids, "4231");
     EXPECT_EQ(mem.Columns(3)->AsInteger(), 3);  // the row that was current
-    testkit::FreshConfig();
+    FreshConfig();
     EXPECT_EQ(Config()->Param(&IDG71, 7, kDE, kRR, kRD, "").GetLongText(0),
               "KDSK ASC ,CNSK DESC ~SORTINFO~Kód skupiny,Č. ceníku");
 }
@@ -509,9 +581,9 @@ TEST_F(SortDialog, TheInMemoryQuerySortsByTheChoiceAndStoresIt) {
 // Rows loaded under the program's progress meter: its bar steps with the
 // rows and STOP ends the loading after the step under way.
 TEST_F(SortDialog, RowsLoadUnderTheProgressMeter) {
-    testkit::Exec("CREATE TABLE METERED (N INTEGER)");
+    testkit::WorkExec("CREATE TABLE METERED (N INTEGER)");
     for (int i = 0; i < 45; ++i)
-        testkit::Exec("INSERT INTO METERED VALUES (" + std::to_string(i) + ")");
+        testkit::WorkExec("INSERT INTO METERED VALUES (" + std::to_string(i) + ")");
     TKelDatabase db(nullptr);
     TGuptaQuery source(nullptr);
     source.SetDatabase(&db);
