@@ -130,7 +130,7 @@ int Sign(T a, T b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-enum TConditionKind { ckCompare, ckSubstring, ckIsNull, ckIsNotNull };
+enum TConditionKind { ckCompare, ckSubstring, ckIsNull, ckIsNotNull, ckNoTest };
 
 // One condition, held as value, operator, cell: a condition written with
 // the column on the left has its operator mirrored.
@@ -293,7 +293,9 @@ private:
         return c;
     }
 
-    // COLUMN IS NULL and COLUMN IS NOT NULL: the cell is empty or not.
+    // COLUMN IS NULL and COLUMN IS NOT NULL: the cell is empty or not. A
+    // null test of something that is no column (an expression, a qualified
+    // name) cannot be tested here and is met, as such items always were.
     TCondition ParseNullTest(const std::string& item) {
         TCondition c;
         std::size_t at = FindOutsideQuotes(item, "IS NOT NULL");
@@ -304,10 +306,11 @@ private:
         }
         if (at == std::string::npos)
             throw EKel(20309);
-        const std::string left = Trim(item.substr(0, at));
-        c.Column = ColumnNamed(left);
-        if (c.Column < 0)
-            throw EKel(20310, left);
+        c.Column = ColumnNamed(Trim(item.substr(0, at)));
+        if (c.Column < 0) {
+            c.Kind = ckNoTest;
+            return c;
+        }
         c.Type = FQuery.GetStore().ColumnType(c.Column);
         return c;
     }
@@ -363,6 +366,8 @@ private:
     // copying the cell into it, so that a cell that does not convert fails
     // as the column's accessors fail; both ways give the same values.
     bool Test(TCondition& c, bool first, int row) {
+        if (c.Kind == ckNoTest)
+            return true;
         if (c.Kind == ckIsNull || c.Kind == ckIsNotNull)
             return IsEmptyCell(c, row) == (c.Kind == ckIsNull);
         switch (c.Type) {

@@ -81,6 +81,8 @@ TEST_F(Goods, ConditionsKeepTheirRows) {
         {"OZ IS NULL AND CENA > 300", false, ""},
         {"CENA > 100 AND OZ IS NOT NULL", false, "2"},
         {"DATUM IS NULL OR SKUPINA = 2", false, "2,3,5,6"},
+        // A null test of no column of the query is met and ends nothing.
+        {"SKUPINA = 2 AND G.OZ IS NULL AND CENA > 100", false, "2"},
     };
     for (const Case& c : cases) {
         // Every row again, in the order of the IDs.
