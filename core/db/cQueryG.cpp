@@ -6,6 +6,7 @@
 #include "SysStrings.h"
 #include "cKelDb.h"
 #include "uBridgeCalls.h"
+#include "uDialogScope.h"
 #include "uSqlClause.h"
 
 namespace {
@@ -24,17 +25,6 @@ struct TSqlParts {
 
     std::string select, from, where, whereClause, order, group;
     bool hasSelect = false, hasFrom = false, hasWhere = false, hasOrder = false, hasGroup = false;
-};
-
-// Frees a dialog the query took over from an event handler.
-struct TDialogHolder {
-    explicit TDialogHolder(TForm*& dialog) : dialog_(dialog) {}
-    ~TDialogHolder() { FreeAndNil(dialog_); }
-    TDialogHolder(const TDialogHolder&) = delete;
-    TDialogHolder& operator=(const TDialogHolder&) = delete;
-
-private:
-    TForm*& dialog_;
 };
 
 }  // namespace
@@ -101,7 +91,7 @@ bool TGuptaQuery::ExecFilterDialog() {
     int modalResult = 0;
     bool hadRows = false;
     {
-        TDialogHolder holder(FilterForm);
+        TDialogScope scope(FilterForm);
         hadRows = RowCount() > 0;
         RowCopy(1).LoadFromQuery();
         modalResult = FilterForm->ShowModal();
@@ -132,7 +122,7 @@ void TGuptaQuery::InitSort() {
         return;
     SetActive(true);
     TForm* dialog = nullptr;
-    TDialogHolder holder(dialog);
+    TDialogScope scope(dialog);
     OnSortCreate(this, dialog, sOrderBy, sSortInfo);
 }
 
@@ -142,7 +132,7 @@ bool TGuptaQuery::ExecSortDialog() {
         OnSortCreate(this, dialog, sOrderBy, sSortInfo);
     if (!dialog)
         throw EKel(20099);
-    TDialogHolder holder(dialog);
+    TDialogScope scope(dialog);
     RowCopy(1).LoadFromQuery();
     if (dialog->ShowModal() == mrCancel)
         return false;

@@ -11,6 +11,7 @@
 #include "Variant.h"
 #include "WinFile.h"
 #include "cQueryG.h"
+#include "uDialogScope.h"
 
 #include <array>
 #include <cstdint>
@@ -167,19 +168,6 @@ public:
 private:
     TMemoryPage& FPage;
     bool FWas;
-};
-
-// Frees the filter or sort dialog that a query took over from its owner's
-// event, and clears the reference to it.
-class TDialogScope {
-public:
-    explicit TDialogScope(TForm*& ADialog) : FDialog(ADialog) {}
-    ~TDialogScope();
-    TDialogScope(const TDialogScope&) = delete;
-    TDialogScope& operator=(const TDialogScope&) = delete;
-
-private:
-    TForm*& FDialog;
 };
 
 class TQueryMemOnly;

@@ -13,8 +13,6 @@
 #include <cstring>
 #include <utility>
 
-TDialogScope::~TDialogScope() { FreeAndNil(FDialog); }
-
 namespace {
 
 template <class T>

@@ -1,0 +1,5 @@
+#include "uDialogScope.h"
+
+#include "Forms.h"
+
+TDialogScope::~TDialogScope() { FreeAndNil(FDialog); }
