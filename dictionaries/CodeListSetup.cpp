@@ -70,3 +70,7 @@ std::vector<std::string> CodeListSetupItems(const char* List) {
     }
     return items;
 }
+
+std::string ActionCodeListFile() { return KEL_DICTIONARIES_DIR "/ActionCodeList.inc"; }
+
+std::string CodeListSetupFile() { return KEL_DICTIONARIES_DIR "/CodeListSetup.inc"; }

@@ -87,5 +87,9 @@ struct TCodeListSetupRow {
 const TCodeListSetupRow* FindCodeListSetup(TActionCode Kind);
 // Every row in the table's order, acUnknown's first.
 const std::vector<const TCodeListSetupRow*>& CodeListSetupRows();
+// The files a kind is added to for a code list of its own: the list of kinds
+// and the set-up table (full paths, for the message that names them).
+std::string ActionCodeListFile();
+std::string CodeListSetupFile();
 // The items of a column list of a row.
 std::vector<std::string> CodeListSetupItems(const char* List);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -414,6 +416,20 @@ TEST(CodeListSetup, AlignmentsAreLeftRightOrCenterInAnyCase) {
             EXPECT_TRUE(item == "LEFT" || item == "RIGHT" || item == "CENTER") << EnumName(row->Kind) << ": " << item;
         }
     EXPECT_TRUE(lowerCase);
+}
+
+// The message for a kind without a definition names these files.
+TEST(CodeListSetup, NamesTheFilesAKindIsWrittenInto) {
+    const struct {
+        std::string Path;
+        const char* Entry;
+    } cases[] = {{ActionCodeListFile(), "KEL_AC(ZPOLAK)"}, {CodeListSetupFile(), "KEL_CLS(ZPOLAK,"}};
+    for (const auto& c : cases) {
+        std::ifstream file(c.Path);
+        ASSERT_TRUE(file.good()) << c.Path;
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(c.Entry), std::string::npos) << c.Path;
+    }
 }
 
 }  // namespace
