@@ -2,8 +2,6 @@
 
 #include "BryUGFnc.h"
 
-#include <malloc.h>
-
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -79,11 +77,6 @@ std::int64_t FetchAll(TBryCursor cursor, const std::vector<Column>& columns, std
     return rows;
 }
 
-double HeapBytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd);
-}
-
 }  // namespace
 
 std::string FetchSelect(long rows) {
@@ -108,14 +101,12 @@ void FetchThroughBridge(benchmark::State& state, const char* database, const cha
 void FetchOnNewCursors(benchmark::State& state, const char* database, const char* user, const char* password,
                        const std::string& select, bool resultSetMode) {
     std::int64_t rows = 0;
-    double data = 0, heap = 0;
+    double data = 0;
     for (auto _ : state) {
-        const double before = HeapBytes();
         TBryCursor cursor = Connect(database, user, password, resultSetMode);
         const std::vector<Column> columns = Prepare(cursor, select);
         std::int64_t bytes = 0;
         rows += FetchAll(cursor, columns, bytes);
-        heap += HeapBytes() - before;
         data += static_cast<double>(bytes);
         std::int32_t err = 0;
         gfSqlDisConnect(err, cursor);
@@ -124,7 +115,6 @@ void FetchOnNewCursors(benchmark::State& state, const char* database, const char
     state.SetItemsProcessed(rows);
     const double n = static_cast<double>(state.iterations()) * 1e6;
     state.counters["data_MB"] = data / n;
-    state.counters["heap_MB"] = heap / n;
 }
 
 }  // namespace bench

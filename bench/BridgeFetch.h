@@ -20,9 +20,10 @@ void FetchThroughBridge(benchmark::State& state, const char* database, const cha
                         const std::string& select, bool resultSetMode);
 
 // As a user meets it: each iteration a new cursor connects, prepares,
-// executes and fetches every row of select, then disconnects. Counters:
-// data_MB, the bytes of the values fetched, and heap_MB, what the process
-// holds more once the last row is fetched (the result-set cache).
+// executes and fetches every row of select, then disconnects. Counter:
+// data_MB, the bytes of the values fetched. (The result-set cache comes
+// partly from memory an earlier result gave back, so the process's growth
+// does not tell its size; the row store's own test checks that.)
 void FetchOnNewCursors(benchmark::State& state, const char* database, const char* user, const char* password,
                        const std::string& select, bool resultSetMode);
 

@@ -4,7 +4,7 @@
 //   ./bin/kel_firebird_fetch_bench --benchmark_enable_random_interleaving=true
 //
 // Besides, 100,000 or 1,000,000 rows on a new cursor each time, in forward
-// and in result-set mode, with the heap the process holds more at the end.
+// and in result-set mode.
 //
 // The bridge's rows arrive as texts in the column buffers the query laid
 // out; the direct fetch leaves them in Firebird's message buffer.

@@ -1,7 +1,7 @@
 // Fetch of 100,000 rows of five columns through the SQLBase-kind bridge's
 // exports beside the same rows through the SQLite C API, on one prepared
 // statement; and 100,000 or 1,000,000 rows on a new cursor each time, in
-// forward and in result-set mode, with the heap the result-set cache takes.
+// forward and in result-set mode.
 //
 //   ./bin/kel_sqlite_fetch_bench --benchmark_enable_random_interleaving=true
 //

@@ -7,15 +7,6 @@
 
 namespace fbbridge {
 
-namespace {
-
-constexpr std::size_t kFirstChunk = 64 * 1024;
-constexpr std::size_t kLargestChunk = 4 * 1024 * 1024;
-constexpr std::size_t kIndexBlock = 4096;
-constexpr int kOffsetBits = 40;
-
-}  // namespace
-
 FbRowStore::FbRowStore() = default;
 FbRowStore::~FbRowStore() = default;
 
@@ -27,22 +18,10 @@ void FbRowStore::SetLayout(std::vector<Field> fields) {
         bound_ += 1 + field.Length + (field.Type == SQL_VARYING ? sizeof(uint16_t) : 0);
 }
 
-void FbRowStore::Clear() {
-    chunks_.clear();
-    index_.clear();
-    rows_ = 0;
-}
+void FbRowStore::Clear() { records_.Clear(); }
 
-std::uint64_t FbRowStore::Write(const unsigned char* message) {
-    if (chunks_.empty() || chunks_.back().size - chunks_.back().used < bound_) {
-        Chunk chunk;
-        std::size_t size = chunks_.empty() ? kFirstChunk : std::min(chunks_.back().size * 2, kLargestChunk);
-        chunk.size = std::max(size, bound_);
-        chunk.data = std::make_unique_for_overwrite<unsigned char[]>(chunk.size);
-        chunks_.push_back(std::move(chunk));
-    }
-    Chunk& chunk = chunks_.back();
-    unsigned char* start = chunk.data.get() + chunk.used;
+std::size_t FbRowStore::Write(const unsigned char* message) {
+    auto* start = reinterpret_cast<unsigned char*>(records_.Reserve(bound_));
     unsigned char* out = start;
     for (const Field& field : fields_) {
         int16_t null = 0;
@@ -60,33 +39,15 @@ std::uint64_t FbRowStore::Write(const unsigned char* message) {
         std::memcpy(out, value, length);
         out += length;
     }
-    std::uint64_t location = (static_cast<std::uint64_t>(chunks_.size() - 1) << kOffsetBits) | chunk.used;
-    chunk.used += static_cast<std::size_t>(out - start);
-    return location;
+    return static_cast<std::size_t>(out - start);
 }
 
-std::uint64_t& FbRowStore::Entry(int32_t row) {
-    auto r = static_cast<std::size_t>(row);
-    return index_[r / kIndexBlock][r % kIndexBlock];
-}
+void FbRowStore::Append(const unsigned char* message) { records_.Append(Write(message)); }
 
-void FbRowStore::Append(const unsigned char* message) {
-    std::uint64_t location = Write(message);
-    if (static_cast<std::size_t>(rows_) % kIndexBlock == 0)
-        index_.push_back(std::make_unique_for_overwrite<std::uint64_t[]>(kIndexBlock));
-    Entry(rows_++) = location;
-}
-
-void FbRowStore::Replace(int32_t row, const unsigned char* message) {
-    std::uint64_t location = Write(message);
-    Entry(row) = location;
-}
+void FbRowStore::Replace(int32_t row, const unsigned char* message) { records_.Replace(row, Write(message)); }
 
 void FbRowStore::Read(int32_t row, unsigned char* message) const {
-    auto r = static_cast<std::size_t>(row);
-    std::uint64_t location = index_[r / kIndexBlock][r % kIndexBlock];
-    const Chunk& chunk = chunks_[static_cast<std::size_t>(location >> kOffsetBits)];
-    const unsigned char* in = chunk.data.get() + (location & ((std::uint64_t{1} << kOffsetBits) - 1));
+    const auto* in = reinterpret_cast<const unsigned char*>(records_.Record(row));
     for (const Field& field : fields_) {
         int16_t null = *in++ ? -1 : 0;
         std::memcpy(message + field.NullOffset, &null, sizeof null);
@@ -102,13 +63,6 @@ void FbRowStore::Read(int32_t row, unsigned char* message) const {
         std::memcpy(value, in, length);
         in += length;
     }
-}
-
-std::size_t FbRowStore::Capacity() const {
-    std::size_t bytes = index_.size() * kIndexBlock * sizeof(std::uint64_t);
-    for (const Chunk& chunk : chunks_)
-        bytes += chunk.size;
-    return bytes;
 }
 
 }  // namespace fbbridge

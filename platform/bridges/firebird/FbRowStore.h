@@ -5,9 +5,10 @@
 // cleared before use, with an index of the rows in chunks as well. A row is
 // unpacked into the cursor's message buffer when it is read.
 
+#include "BryRecords.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace fbbridge {
@@ -29,7 +30,7 @@ public:
     // The fields of the message the rows come in; forgets every row.
     void SetLayout(std::vector<Field> fields);
     void Clear();
-    int32_t Rows() const { return rows_; }
+    int32_t Rows() const { return static_cast<int32_t>(records_.Rows()); }
 
     void Append(const unsigned char* message);
     // The row again (read through); its old record stays unused until Clear.
@@ -38,22 +39,15 @@ public:
     void Read(int32_t row, unsigned char* message) const;
 
     // Bytes held in chunks and index.
-    std::size_t Capacity() const;
+    std::size_t Capacity() const { return records_.Capacity(); }
 
 private:
-    struct Chunk {
-        std::unique_ptr<unsigned char[]> data;
-        std::size_t size = 0;
-        std::size_t used = 0;
-    };
-    std::uint64_t Write(const unsigned char* message);
-    std::uint64_t& Entry(int32_t row);
+    // Packs the message's row; answers the length of its record.
+    std::size_t Write(const unsigned char* message);
 
     std::vector<Field> fields_;
     std::size_t bound_ = 0;  // bytes a packed row takes at most
-    std::vector<Chunk> chunks_;
-    std::vector<std::unique_ptr<std::uint64_t[]>> index_;
-    int32_t rows_ = 0;
+    bry::RecordStore records_;
 };
 
 }  // namespace fbbridge

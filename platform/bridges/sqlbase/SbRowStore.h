@@ -5,9 +5,10 @@
 // records, in chunks as well. A million rows cost their bytes and a few more
 // per value; nothing is reallocated while they come in.
 
+#include "BryRecords.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -30,8 +31,8 @@ public:
     RowStore(const RowStore&) = delete;
     RowStore& operator=(const RowStore&) = delete;
 
-    long long Rows() const { return rows_; }
-    bool Empty() const { return rows_ == 0; }
+    long long Rows() const { return records_.Rows(); }
+    bool Empty() const { return records_.Empty(); }
     // Frees every row.
     void Clear();
 
@@ -46,24 +47,20 @@ public:
     void Read(long long row, std::vector<StoredValue>& values) const;
 
     // Bytes held in chunks and index.
-    std::size_t Capacity() const;
+    std::size_t Capacity() const { return records_.Capacity(); }
 
 private:
-    struct Chunk {
-        std::unique_ptr<char[]> data;
-        std::size_t size = 0;
-        std::size_t used = 0;
-    };
-    // Room for at most bytes more; answers where they go.
-    char* Reserve(std::size_t bytes);
-    std::uint64_t Location() const;  // of the next byte written
-    std::uint64_t& IndexEntry(long long row);
-    const char* RecordAt(std::uint64_t location) const;
-    std::uint64_t Write(sqlite3_stmt* stmt, int columns);
+    // Writes the record of the statement's row; answers its length.
+    std::size_t Write(sqlite3_stmt* stmt, int columns);
 
-    std::vector<Chunk> chunks_;
-    std::vector<std::unique_ptr<std::uint64_t[]>> index_;
-    long long rows_ = 0;
+    bry::RecordStore records_;
+    // The row being written, as the statement gave it.
+    struct Column {
+        int type = 0;
+        const char* bytes = nullptr;
+        std::size_t length = 0;
+    };
+    std::vector<Column> columns_;
 };
 
 }  // namespace sb

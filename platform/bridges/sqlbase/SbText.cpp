@@ -2,7 +2,9 @@
 
 #include "Cp1250.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace sb {
@@ -86,19 +88,23 @@ std::string ToCp1250(std::string_view utf8) {
 
 std::size_t WriteCp1250(char* out, std::size_t capacity, const char* utf8, std::size_t length) {
     const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+    const auto& from = T().fromUnicode;
     std::size_t i = 0, n = 0;
     while (i < length) {
-        unsigned char c = s[i];
-        char b;
-        if (c < 0x80) {
-            b = static_cast<char>(c);
+        // Runs of ASCII are copied as they are.
+        const std::size_t start = i;
+        while (i < length && s[i] < 0x80)
             ++i;
-        } else {
-            b = static_cast<char>(ByteOf(Decode(s, length, i)));
+        const std::size_t run = i - start;
+        if (n < capacity && run)
+            std::memcpy(out + n, utf8 + start, std::min(run, capacity - n));
+        n += run;
+        if (i < length) {
+            const char32_t cp = Decode(s, length, i);
+            if (n < capacity)
+                out[n] = static_cast<char>(cp < from.size() && from[cp] != 0 ? from[cp] : '?');
+            ++n;
         }
-        if (n < capacity)
-            out[n] = b;
-        ++n;
     }
     return n;
 }
