@@ -1,0 +1,201 @@
+#pragma once
+// TCiselnikEnvironment, the state object of the code-list engine: the year,
+// company and configuration context, the current descriptor, the address and
+// stock series of the caller, the database and queries for reading and
+// writing, and the cache of open lists. Every engine routine is one of its
+// operations. One process-wide instance is reached through
+// CiselnikEnvironment(); KelTalk never creates one, the tests do.
+
+#include "Classes.h"
+#include "DateTime.h"
+#include "uCfgDef.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TCiselnik;
+class TGuptaQuery;
+class TGuptaQueryZakl;
+class TKelDatabase;
+class TMemQuery;
+class TQueryMemOnly;
+
+// One open list: the result of a list's SELECT held in a query, with the
+// descriptor values it was read under.
+class TCiselnikZaklad : public TObject {
+public:
+    TCiselnikZaklad();
+    // Frees its own three objects, never the descriptor's external query.
+    ~TCiselnikZaklad() override;
+    TCiselnikZaklad(const TCiselnikZaklad&) = delete;
+    TCiselnikZaklad& operator=(const TCiselnikZaklad&) = delete;
+
+    std::unique_ptr<TKelDatabase> ListDatabase;
+    std::string PhysicalName;
+    std::string KeyColumn;     // the column of the codes
+    std::string AltKeyColumn;  // the descriptor's KeyColumn
+    std::string Where;
+    std::string TableTemplate;
+    std::string FromTable;
+    int RememberedRow = 0;
+    std::uint8_t Stale = 0;
+    // The rows of the list: OwnQuery, the descriptor's ExternalQuery or MemOnlyQuery.
+    TGuptaQueryZakl* Query = nullptr;
+    std::unique_ptr<TMemQuery> OwnQuery;
+    std::unique_ptr<TQueryMemOnly> MemOnlyQuery;
+    std::uint8_t ShowArchived = 0;
+    std::uint8_t UsesExternalQuery = 0;
+};
+
+// A company and one of its years, two-digit.
+struct TCompanyYear {
+    int Company = 0;
+    int Year = 0;
+};
+
+class TCiselnikEnvironment : public TComponent {
+public:
+    explicit TCiselnikEnvironment(TComponent* AOwner = nullptr);
+    ~TCiselnikEnvironment() override;
+
+    // Year and company of the list of the current descriptor: parsed from its
+    // FromTable when set (0 when the name carries none), else its overrides
+    // when above 0, else the environment's own.
+    int GetYear();
+    // A year of 100 or more is kept by its last two digits.
+    void SetYear(int AYear);
+    int GetCompany();
+    void SetCompany(int ACompany) { Company = ACompany; }
+    void SetCurrentCiselnik(TCiselnik* Descriptor) { Current = Descriptor; }
+    bool CurrentListShowsArchived() const;
+    bool KeepRowsInMemory() const;
+    // Nothing: the entry editors call it after each successful write.
+    void AfterWrite() {}
+
+    // The physical table name of a code list, with the series and the
+    // configuration context appended for the address and stock-card lists.
+    // EKel 21288 when the configuration has no company.
+    void GetTableName(const std::string& Name, TCiselnik* Descriptor, std::string& Result);
+    // Every table name followed by "#" replaced by its physical name.
+    void ExpandNames(const std::string& Template, int ACompany, std::string& Result, int AYear);
+    // The SELECT of the current descriptor's list; EKel 21117 without SELECT
+    // columns, 21119 without ORDER BY columns.
+    void BuildSelect(std::string& Sql);
+    // The cache key of a descriptor's list.
+    std::string CacheKeyOf(TCiselnik* Descriptor);
+
+    // Makes the descriptor current and its list the current open list, from
+    // the cache or from the database; EKel 21300 with the cause chained.
+    void OpenList(TCiselnik* Descriptor);
+    // Row (from 0) of the value in the descriptor's list, -1 when absent.
+    int LocateCode(TCiselnik* Descriptor, const std::string& Value, bool Prefix, bool UseKeyColumn);
+    void LookupValue(TCiselnik* Descriptor, const std::string& Value, const std::string& Column,
+                     bool FirstRowWhenMissing, std::string& Result);
+    // Drops (or, while a browser window exists, marks stale) every cached
+    // list whose key contains the code.
+    void InvalidateListsOf(const std::string& Code);
+    bool IsListStale(const std::string& Code) const;
+    // The cached list of the key, or nullptr.
+    TCiselnikZaklad* FindOpenList(const std::string& Key) const;
+    int OpenListCount() const { return static_cast<int>(OpenLists.size()); }
+    void CloseAllLists();
+
+    // Re-reading and the configuration context.
+    void SetConfigContext(PIDG IDG, int IDM, const std::string& DRE, int ROK, const std::string& RADA,
+                          const std::string& KOP);
+    void GetConfigContext(PIDG& IDG, int& IDM, std::string& DRE, int& ROK, std::string& RADA, std::string& KOP) const;
+    void GetExpandedTemplate(std::string& Text);
+    // EKel 21208 with the cause chained.
+    void RequeryList();
+    void RequeryIfChanged();
+    void ReopenList(TCiselnik* Descriptor);
+    int GetRecordCount(TCiselnik* Descriptor);
+    // EKel 21195 with the cause chained; errors of the opening pass as they are.
+    int LocateRowByColumns(TCiselnik* Descriptor, const std::string& Columns, const std::string& Values,
+                           const std::string& Directions);
+    bool IsArchivedCode(const std::string& Code);
+    void BuildAddressText(const std::string& List, std::string& Expression);
+    void GetAddressSearchExpression(std::string& Expression);  // EKel 21209
+    void GetCardSearchExpression(std::string& Expression);     // EKel 21241
+    void GetAddressSearchColumns(std::string& Columns);
+    void GetCardSearchColumns(std::string& Columns);
+    void CardSearchExpressionOf(TCiselnik* Descriptor, std::string& Expression);
+    void InvalidateValueChecks(const std::string& Name);
+    // The naming kind; year and company -1 unless the name carries them.
+    // EKel 21232 when no form of the name is known.
+    std::uint8_t SplitTableName(const std::string& Name, int& AYear, int& ACompany);
+
+    // Write errors and code prefixes.
+    // True when the error is one of the five a code-list write meets and its
+    // box was shown.
+    bool ReportSqlError(const std::exception& E, const std::string& Code);
+    // An existing code that begins with Code, else the longest existing code
+    // that is a left part of it, else empty. EKel 21037 when the found row
+    // cannot be read.
+    void CheckKeyPrefix(TCiselnik* Ciselnik, const std::string& Code, std::string& Found);
+
+    // Rights: the module of a table code, and the check of an action
+    // (0 open, 1 new, 2 change, 3 rename, 4 delete, 5 batch change,
+    // 6 delete an imported entry). EKel 21302 for another action, 21237 for
+    // an empty module code.
+    void GetRightsModule(const std::string& TableCode, std::string& Module);
+    bool CheckRight(const std::string& Module, std::uint8_t Action);
+
+    std::unique_ptr<TKelDatabase> Database;
+    std::unique_ptr<TGuptaQuery> WorkQuery;
+    std::unique_ptr<TGuptaQuery> CatalogQuery;
+    std::unique_ptr<TGuptaQuery> UsageQuery;
+    int Year = 0;
+    int Company = 0;
+    TCiselnikZaklad* LastOpened = nullptr;
+    TCiselnik* Current = nullptr;
+    PIDG CfgParam = nullptr;
+    int CfgModule = 0;
+    std::string CfgDE;
+    std::string CfgRD;
+    std::string CfgOP;
+    int CfgRR = 0;
+    TDateTime SkrepoDate = 0;
+    // The companies of the database and their years.
+    std::vector<int> Companies;
+    std::vector<TCompanyYear> CompanyYears;
+    std::function<void(int& Company)> OnGetCompany;
+    std::string OldOperationATMD;
+    std::uint8_t KeepBrowser = 0;
+    std::string CurrentListName;
+    std::string AddressSeries;
+    std::string StockSeries;
+    int LastFoundRow = -1;
+    TCiselnikZaklad* CurrentList = nullptr;
+
+private:
+    struct TOpenList {
+        std::string Key;
+        std::unique_ptr<TCiselnikZaklad> List;
+    };
+
+    bool OpenNewList(const std::string& Key);
+    void LoadList(const std::string& Name, const std::string& Sql);
+    void LoadListRows(TCiselnikZaklad& List, TCiselnik& D, const std::string& Sql);
+    void AppendLiteralRows(TQueryMemOnly& Query, TCiselnik& D);
+    int LocateSequential(TCiselnik& D, const std::string& Value, bool Prefix, bool UseKeyColumn);
+    void OpenForSearch(TCiselnik* Descriptor);
+    std::string ListNameOf(TCiselnik* Descriptor);
+
+    std::vector<TOpenList> OpenLists;
+};
+
+// The process-wide environment, nullptr while there is none.
+TCiselnikEnvironment* CiselnikEnvironment();
+// The environment; EKel 21140 while there is none.
+TCiselnikEnvironment& RequireCiselnikEnvironment();
+// Makes the environment the process-wide one (nullptr: none), freeing the
+// one before it. Whoever starts the code lists calls it; KelTalk does not.
+void SetCiselnikEnvironment(std::unique_ptr<TCiselnikEnvironment> Environment);
+
+// True while a code-list browser window exists: cached lists are then marked
+// stale instead of freed. The browser window sets it.
+extern bool BrowserOpen;
