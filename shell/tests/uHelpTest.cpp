@@ -1,0 +1,121 @@
+// Context help: the help folder beside the program, its copy in the work
+// directory, the help window's title and the answers for what is missing.
+
+#include "DialogRecorder.h"
+#include "FFrmBase.h"
+#include "HtmlHelp.h"
+#include "ShellTestKit.h"
+
+#include <QKeyEvent>
+#include "TempDir.h"
+#include "WinDirs.h"
+#include "WorkContext.h"
+#include "uHelp.h"
+#include "uSysDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ContextHelp : public testkit::WorkContextTest {
+protected:
+    void TearDown() override {
+        CloseHelpWindow();
+        ResetProgramArguments();
+        WorkContextTest::TearDown();
+    }
+};
+
+TEST_F(ContextHelp, ATopicOfTheProgramsFolderShowsUnderTheProgramsTitle) {
+    testkit::DialogRecorder boxes;
+    ShowHelpContext(382);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    ASSERT_TRUE(HelpWindowShown());
+    EXPECT_EQ("Nápověda k programu Torvan", HelpWindowTitle());
+    EXPECT_NE(std::string::npos, HelpWindowText().find("Kalkulačka"));
+    // Read from the copy in the work directory.
+    EXPECT_EQ(TempDirectory() + "bryhelp/382.htm", HelpWindowPage());
+    ShowHelpContext(1);
+    EXPECT_EQ(TempDirectory() + "bryhelp/1.htm", HelpWindowPage());
+    EXPECT_EQ("Nápověda k programu Torvan", HelpWindowTitle());
+}
+
+TEST_F(ContextHelp, TheEdhSwitchShowsTheNumber) {
+    SetProgramArguments({"keltalk", "-EDH"});
+    testkit::DialogRecorder boxes;
+    ShowHelpContext(1);
+    EXPECT_EQ("Nápověda k IDM = 1", HelpWindowTitle());
+    ShowHelpContext(99999);
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("Nápověda IDM = 99999 neexistuje!", boxes.Boxes()[0].Text);
+    EXPECT_EQ("Chyba nápovědy", boxes.Boxes()[0].Caption);
+}
+
+TEST_F(ContextHelp, MissingHelpAndMissingTopicsAnswerWithTheirBoxes) {
+    testkit::TempDir dir;
+    const std::string folder = dir.Path().string() + "/testhelp";
+    fs::create_directory(folder);
+    std::ofstream(folder + "/382.htm") << "<html><body>x</body></html>";
+    struct Case {
+        const char* Name;
+        std::string Folder;
+        int Topic;
+        bool Edh;
+        std::string Text;
+        std::string Caption;
+    } cases[] = {
+        {"no help folder", dir.Path().string() + "/none", 382, false,
+         "Soubor nápovědy " + dir.Path().string() + "/none nenalezen!", "Nápověda"},
+        {"topic missing", folder, 383, false, "Nápověda k této obrazovce neexistuje!", "Chyba nápovědy"},
+        {"topic 382 missing with EDH", dir.Path().string() + "/empty", 382, true, "", ""},
+    };
+    fs::create_directory(dir.Path() / "empty");
+    std::ofstream(dir.Path() / "empty" / "1.htm") << "<html><body>1</body></html>";
+    cases[2].Text = "Nápověda IDM = 382 neexistuje!";
+    cases[2].Caption = "Chyba nápovědy";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Edh)
+            SetProgramArguments({"keltalk", "-EDH"});
+        testkit::DialogRecorder boxes;
+        ShowHelpContextFrom(c.Folder, c.Topic);
+        ASSERT_EQ(1u, boxes.Boxes().size());
+        EXPECT_EQ(c.Text, boxes.Boxes()[0].Text);
+        EXPECT_EQ(c.Caption, boxes.Boxes()[0].Caption);
+        ResetProgramArguments();
+    }
+}
+
+class HelpForm : public TFrmBase {
+public:
+    HelpForm(TComponent* AOwner, int AHelp) : TFrmBase(AOwner, 505), Help(AHelp) {}
+    void GetHelpIdm(int& HelpIdm) override { HelpIdm = Help; }
+    int Help;
+};
+
+TEST_F(ContextHelp, FOneNeedsLevelSevenAndAPositiveNumber) {
+    struct Case {
+        std::int8_t Level;
+        int Help;
+        bool Shown;
+    } cases[] = {{0, 382, false}, {7, 382, false}, {8, 382, true}, {11, 382, true}, {11, 0, false}, {11, -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Level) + " " + std::to_string(c.Help));
+        testkit::ScopedWorkContext level({.Level = c.Level});
+        testkit::DialogRecorder boxes;
+        CloseHelpWindow();
+        TUniquePtr<HelpForm> form(Create<HelpForm>(nullptr, c.Help));
+        shellkit::ShowActive(form.get());
+        shellkit::KeyClick(Qt::Key_F1);
+        EXPECT_EQ(c.Shown, HelpWindowShown());
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+}
+
+}  // namespace
