@@ -627,6 +627,29 @@ private:
     TSparseList_ FList;
 };
 
+// A grid's cells by row: a sparse row list made for each row written to,
+// freed with the store.
+class TGridCellRows {
+public:
+    explicit TGridCellRows(TSparseBlockSize BlockSize) : FRows(BlockSize) {}
+    ~TGridCellRows() { Clear(); }
+    TGridCellRows(const TGridCellRows&) = delete;
+    TGridCellRows& operator=(const TGridCellRows&) = delete;
+
+    TStringSparseList* Row(int ARow) const { return static_cast<TStringSparseList*>(FRows.Get(ARow)); }
+    // The row's list, made on first use; rows of more than 512 columns get
+    // large blocks.
+    TStringSparseList* EnsureRow(int ARow, int ColCount);
+    std::string Get(int ACol, int ARow) const;
+    TObject* GetObject(int ACol, int ARow) const;
+    void Clear();
+    TSparseList_& Rows() { return FRows; }
+    const TSparseList_& Rows() const { return FRows; }
+
+private:
+    TSparseList_ FRows;
+};
+
 // A view of one row (signed index Index + 1) or one column (-Index - 1) of
 // a grid's cells; it holds nothing itself.
 class TStringGrid_Strings : public TStrings {

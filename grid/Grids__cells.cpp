@@ -361,3 +361,32 @@ void TStringGrid_Strings::Delete(int) {
 }
 
 void TStringGrid_Strings::SetUpdateState(bool Updating) { FGrid->SetUpdateState(Updating); }
+
+// ---- cells by row ----
+
+TStringSparseList* TGridCellRows::EnsureRow(int ARow, int ColCount) {
+    TStringSparseList* Store = Row(ARow);
+    if (!Store) {
+        Store = new TStringSparseList(ColCount > 512 ? sbLarge : sbSmall);
+        FRows.Put(ARow, Store);
+    }
+    return Store;
+}
+
+std::string TGridCellRows::Get(int ACol, int ARow) const {
+    const TStringSparseList* Store = Row(ARow);
+    return Store ? Store->Get(ACol) : std::string();
+}
+
+TObject* TGridCellRows::GetObject(int ACol, int ARow) const {
+    const TStringSparseList* Store = Row(ARow);
+    return Store ? Store->GetObject(ACol) : nullptr;
+}
+
+void TGridCellRows::Clear() {
+    FRows.ForEachItem([](int, void* Item) {
+        delete static_cast<TStringSparseList*>(Item);
+        return 0;
+    });
+    FRows.Clear();
+}

@@ -38,7 +38,7 @@ void FreeItems(TSparseList_& List) {
 TColumnsGrid::TColumnsGrid(TComponent* AOwner) : TDrawGrid_(AOwner) {
     FColViews = std::make_unique<TSparseList_>(ColCount() > 512 ? sbLarge : sbSmall);
     FRowViews = std::make_unique<TSparseList_>(RowCount() > 256 ? sbLarge : sbSmall);
-    FCellRows = std::make_unique<TSparseList_>(RowCount() > 256 ? sbLarge : sbSmall);
+    FCellRows = std::make_unique<TGridCellRows>(RowCount() > 256 ? sbLarge : sbSmall);
     SetFixColWidth(11);
     FListColumn = std::make_unique<TStringList>();
     FOldListColumn = std::make_unique<TStringList>();
@@ -70,7 +70,7 @@ TColumnsGrid::~TColumnsGrid() {
 void TColumnsGrid::FreeCellStore() {
     FreeItems<TStringGrid_Strings>(*FRowViews);
     FreeItems<TStringGrid_Strings>(*FColViews);
-    FreeItems<TStringSparseList>(*FCellRows);
+    FCellRows->Clear();
 }
 
 void TColumnsGrid::Notification(TComponent* AComponent, TOperation Operation) {
@@ -93,18 +93,9 @@ void TColumnsGrid::TieColumn(TGridGColumn* Column) { Column->FreeNotification(th
 
 // ---- the cell store ----
 
-TStringSparseList* TColumnsGrid::CellRowStore(int ARow) const {
-    return static_cast<TStringSparseList*>(FCellRows->Get(ARow));
-}
+TStringSparseList* TColumnsGrid::CellRowStore(int ARow) const { return FCellRows->Row(ARow); }
 
-TStringSparseList* TColumnsGrid::EnsureCellRow(int ARow) {
-    TStringSparseList* Store = CellRowStore(ARow);
-    if (!Store) {
-        Store = new TStringSparseList(ColCount() > 512 ? sbLarge : sbSmall);
-        FCellRows->Put(ARow, Store);
-    }
-    return Store;
-}
+TStringSparseList* TColumnsGrid::EnsureCellRow(int ARow) { return FCellRows->EnsureRow(ARow, ColCount()); }
 
 TStringGrid_Strings* TColumnsGrid::EnsureView(int Index, bool IsCol) {
     TSparseList_& Views = IsCol ? *FColViews : *FRowViews;
@@ -126,10 +117,7 @@ int TColumnsGrid::StoredRowCount() const {
     }
 }
 
-std::string TColumnsGrid::GetCells(int ACol, int ARow) const {
-    const TStringSparseList* Store = CellRowStore(ARow);
-    return Store ? Store->Get(ACol) : std::string();
-}
+std::string TColumnsGrid::GetCells(int ACol, int ARow) const { return FCellRows->Get(ACol, ARow); }
 
 void TColumnsGrid::SetCells(int ACol, int ARow, const std::string& Value) {
     EnsureCellRow(ARow)->Put(ACol, Value);
@@ -139,10 +127,7 @@ void TColumnsGrid::SetCells(int ACol, int ARow, const std::string& Value) {
         UpdateCell(ACol, ARow);
 }
 
-TObject* TColumnsGrid::GetObjects(int ACol, int ARow) const {
-    const TStringSparseList* Store = CellRowStore(ARow);
-    return Store ? Store->GetObject(ACol) : nullptr;
-}
+TObject* TColumnsGrid::GetObjects(int ACol, int ARow) const { return FCellRows->GetObject(ACol, ARow); }
 
 void TColumnsGrid::SetObjects(int ACol, int ARow, TObject* Value) {
     EnsureCellRow(ARow)->PutObject(ACol, Value);
@@ -189,7 +174,7 @@ void TColumnsGrid::SetEditText(int ACol, int ARow, const std::string& Value) {
 }
 
 void TColumnsGrid::RowMoved(int FromIndex, int ToIndex, bool ByUser) {
-    FCellRows->Move(FromIndex, ToIndex);
+    FCellRows->Rows().Move(FromIndex, ToIndex);
     if (ByUser)
         Invalidate();
     TDrawGrid_::RowMoved(FromIndex, ToIndex, ByUser);

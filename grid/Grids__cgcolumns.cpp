@@ -276,7 +276,7 @@ void TColumnsGrid::ReformatCurrentCell() {
 // ---- moved columns and fixed counts ----
 
 void TColumnsGrid::ColumnMoved(int FromIndex, int ToIndex, bool ByUser) {
-    FCellRows->ForEachItem([&](int, void* Item) {
+    FCellRows->Rows().ForEachItem([&](int, void* Item) {
         auto* Store = static_cast<TStringSparseList*>(Item);
         Store->Move(FromIndex, ToIndex);
         return 0;

@@ -7,6 +7,7 @@
 // title row when FixedRows > 0; data column i is grid column FixedCols + i,
 // ListColumn[i] its field name and the i-th column object its column.
 
+#include "DataEntryMessages.h"
 #include "Grids_.h"
 #include "ImgList.h"
 
@@ -15,18 +16,6 @@
 #include <vector>
 
 class TGridGColumn;
-
-// Window messages the grid answers for its current column, and the one it
-// asks its form (the data-entry protocol's numbers).
-inline constexpr UINT WM_CODELISTOPEN = 1155;
-inline constexpr UINT WM_CODELISTFLAGON = 1159;
-inline constexpr UINT WM_CODELISTRESET = 1178;
-inline constexpr UINT WM_VALIDATEVALUE = 1179;
-inline constexpr UINT WM_KEEPKEY = 1194;
-inline constexpr UINT WM_CODELISTFLAGOFF = 1195;
-inline constexpr UINT WM_ISCODELISTACTIVE = 1196;
-inline constexpr UINT WM_RELEASEREADONLY = 1219;
-inline constexpr UINT WM_GETWHEELLINES = 1224;
 
 using TNewRecord = std::function<void(TObject* Sender, int NewRow)>;
 using TDelRecord = std::function<void(TObject* Sender, int DelRow)>;
@@ -277,7 +266,7 @@ private:
     void FreeCellStore();
     void TieColumn(TGridGColumn* Column);
 
-    std::unique_ptr<TSparseList_> FCellRows;
+    std::unique_ptr<TGridCellRows> FCellRows;
     std::unique_ptr<TSparseList_> FRowViews;
     std::unique_ptr<TSparseList_> FColViews;
     bool FBatchUpdating = false;

@@ -12,32 +12,17 @@
 namespace gridkit {
 
 TProbeGrid::TProbeGrid(TComponent* AOwner)
-    : TDrawGrid_(AOwner), FCellRows(std::make_unique<TSparseList_>(sbLarge)) {
+    : TDrawGrid_(AOwner), FCellRows(std::make_unique<TGridCellRows>(sbLarge)) {
     OnDrawCell = [this](TObject*, int ACol, int ARow, TRect Rect, TGridDrawState_) {
         DrawStoredText(this, ACol, ARow, Rect);
     };
 }
 
-TProbeGrid::~TProbeGrid() {
-    FCellRows->ForEachItem([](int, void* Item) {
-        delete static_cast<TStringSparseList*>(Item);
-        return 0;
-    });
-}
+TProbeGrid::~TProbeGrid() = default;
 
-TStringSparseList* TProbeGrid::EnsureCellRow(int ARow) {
-    auto* Store = static_cast<TStringSparseList*>(FCellRows->Get(ARow));
-    if (!Store) {
-        Store = new TStringSparseList(ColCount() > 512 ? sbLarge : sbSmall);
-        FCellRows->Put(ARow, Store);
-    }
-    return Store;
-}
+TStringSparseList* TProbeGrid::EnsureCellRow(int ARow) { return FCellRows->EnsureRow(ARow, ColCount()); }
 
-std::string TProbeGrid::GetCells(int ACol, int ARow) const {
-    const auto* Store = static_cast<const TStringSparseList*>(FCellRows->Get(ARow));
-    return Store ? Store->Get(ACol) : std::string();
-}
+std::string TProbeGrid::GetCells(int ACol, int ARow) const { return FCellRows->Get(ACol, ARow); }
 
 void TProbeGrid::SetCells(int ACol, int ARow, const std::string& Value) {
     EnsureCellRow(ARow)->Put(ACol, Value);
@@ -50,19 +35,14 @@ void TProbeGrid::SetCells(int ACol, int ARow, const std::string& Value) {
         InvalidateEditor();
 }
 
-TObject* TProbeGrid::GetObjects(int ACol, int ARow) const {
-    const auto* Store = static_cast<const TStringSparseList*>(FCellRows->Get(ARow));
-    return Store ? Store->GetObject(ACol) : nullptr;
-}
+TObject* TProbeGrid::GetObjects(int ACol, int ARow) const { return FCellRows->GetObject(ACol, ARow); }
 
 void TProbeGrid::SetObjects(int ACol, int ARow, TObject* Value) {
     EnsureCellRow(ARow)->PutObject(ACol, Value);
     InvalidateCell(ACol, ARow);
 }
 
-TStringSparseList* TProbeGrid::CellRowStore(int ARow) const {
-    return static_cast<TStringSparseList*>(FCellRows->Get(ARow));
-}
+TStringSparseList* TProbeGrid::CellRowStore(int ARow) const { return FCellRows->Row(ARow); }
 
 void TProbeGrid::SetUpdateState(bool Updating) {
     Batching = Updating;

@@ -26,7 +26,7 @@ public:
     void SetUpdateState(bool Updating) override;
     TStringGrid_Strings* Rows(int ARow);
     TStringGrid_Strings* Cols(int ACol);
-    const TSparseList_& CellRows() const { return *FCellRows; }
+    const TSparseList_& CellRows() const { return FCellRows->Rows(); }
     int Repaints = 0;  // cells written while not batching
     bool Batching = false;
 
@@ -69,7 +69,7 @@ public:
 private:
     TStringSparseList* EnsureCellRow(int ARow);
     bool FEditorWriting = false;
-    std::unique_ptr<TSparseList_> FCellRows;
+    std::unique_ptr<TGridCellRows> FCellRows;
     std::vector<std::unique_ptr<TStringGrid_Strings>> FViews;
 };
 
