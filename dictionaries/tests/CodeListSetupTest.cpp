@@ -52,6 +52,32 @@ int LiteralColumnCount(const std::string& Select) {
     return count;
 }
 
+// Result names of a literal select list: the last word of each column, without
+// a table's prefix.
+std::vector<std::string> LiteralColumnNames(const std::string& Select) {
+    std::vector<std::string> names;
+    std::string column;
+    int depth = 0;
+    bool quoted = false;
+    auto finish = [&] {
+        const auto end = column.find_last_not_of(' ');
+        const auto start = column.find_last_of(" .", end);
+        std::string name = column.substr(start == std::string::npos ? 0 : start + 1, end - start);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+        names.push_back(name);
+        column.clear();
+    };
+    for (char c : Select) {
+        if (c == '\'') quoted = !quoted;
+        else if (!quoted && c == '(') ++depth;
+        else if (!quoted && c == ')') --depth;
+        if (!quoted && depth == 0 && c == ',') finish();
+        else column += c;
+    }
+    finish();
+    return names;
+}
+
 // Columns of the list a row selects, the texts built at set-up included.
 int ColumnCount(const TCodeListSetupRow& Row) {
     switch (Row.Select) {
@@ -405,6 +431,16 @@ TEST(CodeListSetup, FiguresOfTheWholeTable) {
     EXPECT_EQ(savedSize, 1);
     EXPECT_EQ(fixed, 11);
     EXPECT_EQ(flor, 16);
+}
+
+// The code column of a list is a column of its select list.
+TEST(CodeListSetup, TheListNameIsAColumnOfTheSelect) {
+    for (const TCodeListSetupRow* row : Definitions()) {
+        if (row->Select != TSetupSelect::Literal && row->Select != TSetupSelect::WithFlor) continue;
+        const std::vector<std::string> names = LiteralColumnNames(row->SelectColumns);
+        EXPECT_NE(std::find(names.begin(), names.end(), row->ListName), names.end())
+            << EnumName(row->Kind) << ": " << row->ListName << " in " << row->SelectColumns;
+    }
 }
 
 TEST(CodeListSetup, AlignmentsAreLeftRightOrCenterInAnyCase) {
