@@ -19,9 +19,11 @@ namespace {
 
 constexpr int kDataVersion = 600;
 
+// Freed by its owner's call; one left at the program's end is left to the
+// system, since the bridge it would call is gone by then.
 std::unique_ptr<TCiselnikEnvironment>& Instance() {
-    static std::unique_ptr<TCiselnikEnvironment> instance;
-    return instance;
+    static auto* instance = new std::unique_ptr<TCiselnikEnvironment>();
+    return *instance;
 }
 
 void ForgetFreedDescriptor(TCiselnik* /*Descriptor*/) {

@@ -12,9 +12,11 @@
 
 namespace {
 
+// Freed by its owner's call; one left at the program's end is left to the
+// system, since the bridge it would call is gone by then.
 std::unique_ptr<TTstFK>& Instance() {
-    static std::unique_ptr<TTstFK> instance;
-    return instance;
+    static auto* instance = new std::unique_ptr<TTstFK>();
+    return *instance;
 }
 
 struct TListSource {
