@@ -132,5 +132,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     BenchHolder().reset();
+    // The configuration object goes while the connection is still there.
+    FinalizeConfig();
     return 0;
 }
