@@ -145,16 +145,15 @@ TfrmTalk::TfrmTalk(TComponent* AOwner) : TForm(AOwner) {
     Splitter1->SetTop(187);
     Splitter1->SetHeight(3);
 
-    meOut = new TMemo(this);
+    // The output pane is a log view: a listing of a million rows is appended
+    // in batches and only the lines in view are painted.
+    meOut = new TLogView(this);
     meOut->SetName("meOut");
     meOut->SetParent(this);
     meOut->SetAlign(alClient);
-    meOut->SetText("");
     FixedsysFont(meOut);
     meOut->Font()->SetHeight(-12);
-    meOut->SetReadOnly(true);
     meOut->SetScrollBars(ssBoth);
-    meOut->SetWordWrap(false);
     meOut->SetTabStop(false);
     SetActiveControl(Memo1);
 }
@@ -509,10 +508,7 @@ void TfrmTalk::FlushRows() {
     ShowOutputEnd();
 }
 
-void TfrmTalk::ShowOutputEnd() {
-    // The caret after the last line keeps what was added last in view.
-    meOut->SetCaretPos(Point(0, meOut->Lines()->Count()));
-}
+void TfrmTalk::ShowOutputEnd() { meOut->ShowEnd(); }
 
 void TfrmTalk::AddOutput(const std::string& Text) {
     FlushRows();

@@ -3,6 +3,7 @@
 // the window's query; a select prints its rows as padded text in meOut.
 
 #include "Forms.h"
+#include "LogView.h"
 #include "StdCtrls.h"
 
 #include <array>
@@ -60,7 +61,7 @@ public:
     TCheckBox* chkGrid;
     TMemo* Memo1;
     TSplitter* Splitter1;
-    TMemo* meOut;
+    TLogView* meOut;
     TMainMenu* MainMenu1;
     TMenuItem* Connect1;
     TMenuItem* Clearoutput1;

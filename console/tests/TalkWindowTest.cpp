@@ -13,15 +13,13 @@
 #include "StdCtrls.h"
 #include "TempDir.h"
 #include "WinDirs.h"
+#include "WinWindow.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
 #include "fJmDb.h"
 #include "uGuptaDb.h"
 
-#include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 
 #include <chrono>
@@ -431,12 +429,12 @@ TEST_F(TalkWindow, OpensTheDemoOfTheRunCommandAndListsItsDocumentKinds) {
         kinds += out[i].substr(0, 3);
     EXPECT_EQ(kinds, "BE BV DL EM FP FV JD KP KV MZ OD OP OV OZ PK PR PU PV UD VY ZF ZP ");
     // The pane scrolled to its last line, as the lines came.
-    auto* pane = qobject_cast<QPlainTextEdit*>(form->meOut->Widget());
-    ASSERT_NE(pane, nullptr);
-    EXPECT_GT(pane->verticalScrollBar()->value(), 0);
-    const int last = form->meOut->Lines()->Count() - 1;
-    const QRect shown = pane->cursorRect(QTextCursor(pane->document()->findBlockByNumber(last)));
-    EXPECT_TRUE(pane->viewport()->rect().contains(shown)) << shown.y() << " of " << pane->viewport()->height();
+    TLogView* pane = form->meOut;
+    EXPECT_GT(pane->TopLine(), 0);
+    EXPECT_EQ(GetScrollPos(pane->Handle(), SB_VERT), pane->TopLine());
+    const int last = pane->Lines()->Count() - 1;
+    EXPECT_EQ(pane->TopLine() + pane->VisibleLineCount() - 1, last)
+        << pane->TopLine() << " + " << pane->VisibleLineCount() << " lines in view";
     // A picture of the window after the query, where KEL_SCREENSHOT_DIR says.
     if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
         form->GetFormImage()->SaveToFile(std::string(dir) + "/keltalk.png");
