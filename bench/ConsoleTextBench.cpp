@@ -1,6 +1,6 @@
-// The console's text output: 100,000 rows of five columns printed into the
-// output pane of the real window on Qt's offscreen platform, with the
-// window's messages processed after every row; and how soon Stop ends it.
+// The console's text output: 100,000 rows of five columns (KEL_BENCH_ROWS
+// sets another count) printed into the output pane of the real window on
+// Qt's offscreen platform; and how soon Stop ends it.
 //
 //   QT_QPA_PLATFORM=offscreen ./bin/kel_console_text_bench
 //
@@ -25,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +39,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kSelect = "select ID, KOD, NAZEV, CENA, DATUM from BIG";
 
-int RowCount() { return std::getenv("KEL_BENCH_SMOKE") ? 2000 : 100000; }
+// KEL_BENCH_ROWS sets another size (a million, beside sqlite3).
+int RowCount() {
+    if (std::getenv("KEL_BENCH_SMOKE"))
+        return 2000;
+    const char* rows = std::getenv("KEL_BENCH_ROWS");
+    return rows ? std::max(10, std::atoi(rows)) : 100000;
+}
 
 // BENCH.db with the table BIG, made with the sqlite3 tool.
 std::string MakeDatabase() {
