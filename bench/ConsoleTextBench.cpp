@@ -41,8 +41,9 @@ constexpr const char* kSelect = "select ID, KOD, NAZEV, CENA, DATUM from BIG";
 
 // KEL_BENCH_ROWS sets another size (a million, beside sqlite3).
 int RowCount() {
+    // Enough for Stop to come while the rows print, even in a smoke run.
     if (std::getenv("KEL_BENCH_SMOKE"))
-        return 2000;
+        return 20000;
     const char* rows = std::getenv("KEL_BENCH_ROWS");
     return rows ? std::max(10, std::atoi(rows)) : 100000;
 }
@@ -115,7 +116,7 @@ BENCHMARK(BM_TextOutput)->Unit(benchmark::kMillisecond)->UseRealTime();
 // rows were printed when Stop came, and how soon printing ends after it.
 void BM_StopDuringTextOutput(benchmark::State& state) {
     TfrmTalk& form = Window();
-    const auto delay = std::chrono::milliseconds(RowCount() > 10000 ? 500 : 5);
+    const auto delay = std::chrono::milliseconds(RowCount() > 20000 ? 500 : 5);
     double late = 0, toEnd = 0, rows = 0;
     for (auto _ : state) {
         state.PauseTiming();

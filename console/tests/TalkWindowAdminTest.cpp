@@ -213,7 +213,15 @@ TEST_F(TalkWindow, NoSecondRunStartsWhileOneRunsOrPrints) {
     ASSERT_GT(GreenPixels(form->btnExec), 0);
     ASSERT_GT(GreenPixels(form->btnCommit), 0);
     int greenDuring = -1;
-    QTimer::singleShot(300, [&] {
+    const int before = form->meOut->Lines()->Count();
+    // While the listing prints: once its first rows reached the pane, which
+    // may be sooner than any fixed wait.
+    QTimer printing;
+    printing.setInterval(1);
+    QObject::connect(&printing, &QTimer::timeout, [&] {
+        if (form->meOut->Lines()->Count() <= before + 2)
+            return;
+        printing.stop();
         during = {form->btnExec->Enabled(), form->btnCommit->Enabled(), form->btnRollBack->Enabled(),
                   form->Connect1->Enabled()};
         greenDuring = GreenPixels(form->btnExec) + GreenPixels(form->btnCommit);
@@ -224,7 +232,7 @@ TEST_F(TalkWindow, NoSecondRunStartsWhileOneRunsOrPrints) {
         Click(form->btnCommit);
         Click(form->btnStop);
     });
-    const int before = form->meOut->Lines()->Count();
+    printing.start();
     Click(form->btnExec);
     poll.stop();
     EXPECT_FALSE(during.Exec);

@@ -352,13 +352,21 @@ TEST_F(TalkWindow, StopEndsALongFetchAfterTheCurrentRow) {
     TypeLines({"select ID, KOD, NAZEV, CENA, POZN from BIG"});
     int linesAtStop = -1;
     Clock::time_point stopped;
-    QTimer::singleShot(300, [&] {
+    const int before = form->meOut->Lines()->Count();
+    // Stop once the first rows reached the pane: the whole listing may take
+    // less than any fixed wait.
+    QTimer watcher;
+    watcher.setInterval(1);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (form->meOut->Lines()->Count() <= before + 2)
+            return;
+        watcher.stop();
         stopped = Clock::now();
         Click(form->btnStop);
         // The rows printed so far are all in the pane once the click returns.
         linesAtStop = form->meOut->Lines()->Count();
     });
-    const int before = form->meOut->Lines()->Count();
+    watcher.start();
     Click(form->btnExec);
     const Clock::duration afterStop = Clock::now() - stopped;
     ASSERT_GT(linesAtStop, before + 2) << "no row was printed before the stop";
