@@ -163,6 +163,12 @@ void FinalizeConfig();
 using TConfigChangedProc = void (*)(TParamChanged Kind);
 extern TConfigChangedProc ConfigChangedHook;
 
+// Further listeners of this process's change notices, told after the module
+// windows (the rights check forgets its grants on them); added by the
+// program's start, never twice.
+void AddChangeListener(TConfigChangedProc Listener);
+void RemoveChangeListener(TConfigChangedProc Listener);
+
 // Filled by the module windows' unit at the program's start: hands a code
 // of the bar-code reader to the screen's active form when that is a module
 // window or the hidden code-list form. Empty while the program has none.

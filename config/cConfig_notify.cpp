@@ -11,11 +11,19 @@
 #include "uBridge.h"
 #include "uDbKind.h"
 
+#include <algorithm>
+#include <vector>
+
 TConfigChangedProc ConfigChangedHook = nullptr;
 TBarcodeReadProc BarcodeReadHook = nullptr;
 TChangeNoticeWatch ChangeNoticeWatch;
 
 namespace {
+
+std::vector<TConfigChangedProc>& ChangeListeners() {
+    static std::vector<TConfigChangedProc> listeners;
+    return listeners;
+}
 
 const TDateTime kTableRetention = EncodeTime(0, 10, 0, 0);
 
@@ -26,9 +34,21 @@ std::string PayloadBytes(TParamChanged Kind) {
 
 }  // namespace
 
+void AddChangeListener(TConfigChangedProc Listener) {
+    auto& listeners = ChangeListeners();
+    if (Listener && std::find(listeners.begin(), listeners.end(), Listener) == listeners.end())
+        listeners.push_back(Listener);
+}
+
+void RemoveChangeListener(TConfigChangedProc Listener) { std::erase(ChangeListeners(), Listener); }
+
 void TConfig::NotifyChange(TParamChanged Kind) {
     if (ConfigChangedHook)
         ConfigChangedHook(Kind);
+    // A copy: a listener may remove itself.
+    const std::vector<TConfigChangedProc> listeners = ChangeListeners();
+    for (TConfigChangedProc listener : listeners)
+        listener(Kind);
     TFPch& file = GetChangeFile();
     if (file.Active())
         file.Record(Kind);

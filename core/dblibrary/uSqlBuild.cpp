@@ -267,8 +267,16 @@ bool UseDemands() { return RequiredHook(CfgGetBooleanHook, "CfgGetBooleanHook")(
 
 void GetInstallationCode(std::string& Code) { RequiredHook(InstallationCodeHook, "InstallationCodeHook")(Code); }
 
-bool IsEditAllowed(const std::string&, const std::string&, int) {
+namespace {
+TEditRights* InstalledEditRights = nullptr;
+}
+
+void SetEditRights(TEditRights* Rights) { InstalledEditRights = Rights; }
+
+TEditRights* GetEditRights() { return InstalledEditRights; }
+
+bool IsEditAllowed(const std::string& TableName, const std::string& Key, int Number) {
     // The company is asked for its failure alone.
     RequiredHook(CompanyIdHook, "CompanyIdHook")();
-    return true;
+    return !InstalledEditRights || InstalledEditRights->IsEditAllowed(TableName, Key, Number);
 }

@@ -59,10 +59,21 @@ int ChartOfAccountsType();
 bool OpenOrdersFromDate(TDateTime& Value);
 bool UseDemands();
 void GetInstallationCode(std::string& Code);
-// Grants every edit for now: it asks the company (and so fails as that does
-// while none is chosen) and checks no right. The rights check of the module
-// windows is to decide here once it exists.
+// Asks the company (and so fails as that does while none is chosen), then
+// the rights check that the program's start installed; every edit is allowed
+// while none is installed.
 bool IsEditAllowed(const std::string& TableName, const std::string& Key, int Number);
+
+// What decides IsEditAllowed: the shell's rights check, installed by the
+// program's start (the library sits beneath the shell and cannot call it).
+class TEditRights {
+public:
+    virtual ~TEditRights() = default;
+    virtual bool IsEditAllowed(const std::string& TableName, const std::string& Key, int Number) = 0;
+};
+// Not owned; nullptr removes it.
+void SetEditRights(TEditRights* Rights);
+TEditRights* GetEditRights();
 
 // The statements the functions above run, on a physical table name.
 std::string ColumnLengthSql(const std::string& PhysicalName, const std::string& ColumnName, bool Firebird);

@@ -144,6 +144,34 @@ TEST(SqlBuild, ConfigurationReadersAskTheirParameters) {
     EXPECT_EQ(ErrorCode([] { IsEditAllowed("T", "K", 1); }), 20085);
 }
 
+// The installed rights decide after the company; none installed allows all.
+TEST(SqlBuild, EditsAskTheInstalledRights) {
+    struct TRecordingRights : TEditRights {
+        bool IsEditAllowed(const std::string& TableName, const std::string& Key, int Number) override {
+            Asked = TableName + "|" + Key + "|" + std::to_string(Number);
+            return TableName == "AD";
+        }
+        std::string Asked;
+    } rights;
+    HookScope company(CompanyIdHook, +[]() -> int { return 1; });
+    EXPECT_TRUE(IsEditAllowed("SKA", "01", 7));
+    SetEditRights(&rights);
+    EXPECT_EQ(GetEditRights(), &rights);
+    EXPECT_FALSE(IsEditAllowed("SKA", "01", 7));
+    EXPECT_EQ(rights.Asked, "SKA|01|7");
+    EXPECT_TRUE(IsEditAllowed("AD", "", 1));
+    SetEditRights(nullptr);
+    EXPECT_TRUE(IsEditAllowed("SKA", "01", 7));
+
+    // No company: the rights are not asked.
+    SetEditRights(&rights);
+    HookScope none(CompanyIdHook, +[]() -> int { throw EKel(20085); });
+    rights.Asked.clear();
+    EXPECT_EQ(ErrorCode([] { IsEditAllowed("AD", "", 1); }), 20085);
+    EXPECT_TRUE(rights.Asked.empty());
+    SetEditRights(nullptr);
+}
+
 TEST(SqlBuild, TableNameVariableIsRequired) {
     ASSERT_EQ(PhysicalTableNameHook, nullptr);
     EXPECT_EQ(ErrorCode([] { RequireTableNameHook(); }), 20745);
