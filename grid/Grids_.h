@@ -587,7 +587,7 @@ public:
     const TSparsePointerArray_& Items() const { return FItems; }
 
 protected:
-    [[noreturn]] virtual void Error() const;
+    [[noreturn]] virtual void Error(int Index) const;
 
 private:
     TSparsePointerArray_ FItems;

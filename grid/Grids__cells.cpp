@@ -45,7 +45,7 @@ void* TSparsePointerArray_::ItemAt(int Index) const {
 
 void** TSparsePointerArray_::SlotFor(int Index) {
     if (Index < 0)
-        throw EListError("List index out of bounds (%d)");
+        throw EListError(ListIndexError(Index));
     const std::size_t Section = static_cast<unsigned>(Index) >> FSectionShift;
     if (Section >= FDirectory.size()) {
         try {
@@ -124,24 +124,24 @@ TSparseList_::TSparseList_(TSparseBlockSize BlockSize) : FItems(BlockSize), FBlo
 
 TSparseList_::~TSparseList_() = default;
 
-void TSparseList_::Error() const { throw EListError("List index out of bounds (%d)"); }
+void TSparseList_::Error(int Index) const { throw EListError(ListIndexError(Index)); }
 
 void* TSparseList_::Get(int Index) const {
     if (Index < 0)
-        Error();
+        Error(Index);
     return FItems.ItemAt(Index);
 }
 
 void TSparseList_::Put(int Index, void* Item) {
     if (Index < 0)
-        Error();
+        Error(Index);
     FItems.StoreAt(Index, Item);
     FCount = FItems.HighIndex() + 1;
 }
 
 void TSparseList_::Insert(int Index, void* Item) {
     if (Index < 0)
-        Error();
+        Error(Index);
     for (int I = FCount; I > Index; --I)
         FItems.StoreAt(I, FItems.ItemAt(I - 1));
     FItems.StoreAt(Index, Item);

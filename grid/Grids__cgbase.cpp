@@ -256,7 +256,7 @@ bool TColumnsGrid::IsRowSelect() { return Options().Contains(goRowSelect); }
 bool TColumnsGrid::IsEditing() { return Options().Contains(goEditing); }
 void TColumnsGrid::ReservedHook2() {}
 
-int TColumnsGrid::GetOverflowCol() { return FLongColumn ? FLongColumn->Index + FixedCols() : 999; }
+int TColumnsGrid::GetOverflowCol() { return FLongColumn ? FLongColumn->Index() + FixedCols() : 999; }
 
 void TColumnsGrid::DoRowMoving(int& ARow, TRowMovingState State, bool Top) {
     if (OnRowMoving)

@@ -167,7 +167,7 @@ void TColumnsGrid::RebuildColumnList() {
 void TColumnsGrid::RenumberColumns() {
     Numbered(24016, [&] {
         for (int I = 0; I < ColumnCount(); ++I)
-            FColumns[static_cast<std::size_t>(I)]->Index = I;
+            FColumns[static_cast<std::size_t>(I)]->SetIndexField(I);
     });
 }
 
@@ -197,7 +197,7 @@ void TColumnsGrid::ShowAllColumns() {
 void TColumnsGrid::ApplyColumnWidths() {
     for (TGridGColumn* Column : FColumns)
         if (Column && Column->Visible())
-            SetColWidths(FixedCols() + Column->Index, Column->DisplayWidth());
+            SetColWidths(FixedCols() + Column->Index(), Column->DisplayWidth());
 }
 
 void TColumnsGrid::ApplyFixColWidth() {
@@ -223,6 +223,18 @@ void TColumnsGrid::FindLongColumn() {
 }
 
 void TColumnsGrid::SnapshotColumnOrder() { FColumnOrder = FColumns; }
+
+void TColumnsGrid::AssignColumns(const std::vector<TGridGColumn*>& Columns) {
+    FColumns = Columns;
+    for (TGridGColumn* Column : FColumns)
+        TieColumn(Column);
+    ShowAllColumns();
+    SnapshotColumnOrder();
+    WriteTitles();
+    // Appended as they are, without the ListColumn setter's rebuild.
+    for (TGridGColumn* Column : Columns)
+        FListColumn->Add(Column->SourceFieldName);
+}
 
 // ---- titles and rows ----
 
@@ -394,7 +406,7 @@ int TColumnsGrid::ShowPosition(TGridGColumn* Column) const {
     for (auto Before = It; Before != FColumnOrder.begin();) {
         --Before;
         if ((*Before)->Visible())
-            return (*Before)->Index + 1;
+            return (*Before)->Index() + 1;
     }
     return 0;
 }
@@ -403,13 +415,13 @@ void TColumnsGrid::ShowColumn(TGridGColumn* Column, bool Show) {
     if (Designing())
         return;
     if (!Show) {
-        MoveColumn(FixedCols() + Column->Index, ColCount() - 1, false);
+        MoveColumn(FixedCols() + Column->Index(), ColCount() - 1, false);
         SetColCount(ColCount() - 1);
         return;
     }
     const int OldCount = ColCount();
     const int Target = std::min(FixedCols() + ShowPosition(Column), ColCount());
-    Numbered(24025, [&] { SetColCount(FixedCols() + Column->Index + 1); });
+    Numbered(24025, [&] { SetColCount(FixedCols() + Column->Index() + 1); });
     struct TWidths {
         TColumnsGrid* Grid;
         ~TWidths() {
@@ -420,7 +432,7 @@ void TColumnsGrid::ShowColumn(TGridGColumn* Column, bool Show) {
             }
         }
     } Widths{this};
-    MoveColumn(FixedCols() + Column->Index, Target, false);
+    MoveColumn(FixedCols() + Column->Index(), Target, false);
     SetColCount(OldCount + 1);
 }
 
@@ -442,7 +454,12 @@ void TColumnsGrid::WndProc(TMessage& Message) {
     };
     switch (Message.Msg) {
     case WM_CODELISTOPEN: ForCurrent(24080, [](TGridGColumn* C) { C->OpenCodeListRequest(); }); return;
-    case WM_CODELISTFLAGON: ForCurrent(24079, [](TGridGColumn* C) { C->SetCodeListButtonPressed(true); }); return;
+    case WM_CODELISTFLAGON:
+        ForCurrent(24079, [](TGridGColumn* C) { C->SetCodeListButtonPressed(true); });
+        // The button's click follows the send; once it is over, cancelled
+        // or not, the checks apply again.
+        PostMessage(Handle(), WM_CODELISTFLAGOFF, 0, 0);
+        return;
     case WM_CODELISTFLAGOFF: ForCurrent(24102, [](TGridGColumn* C) { C->SetCodeListButtonPressed(false); }); return;
     case WM_CODELISTRESET:
         Numbered(24103, [&] {

@@ -46,7 +46,7 @@ void TColumnsGrid::DrawCellContent(int ACol, int ARow, const TRect& Rect, bool& 
         Text = GetCells(ACol, 0);
         if (TGridGColumn* Column = GetColumn(ACol - FixedCols())) {
             Alignment = Column->TitleAlignment;
-            C->Font()->SetColor(Column->TitleColor);
+            C->Font()->SetColor(Column->TitleColor());
             if (Designing() && !Column->Visible())
                 C->Font()->SetStyle({fsStrikeOut});
         }

@@ -55,6 +55,21 @@ int TColumnsGrid::GetEditLimit() {
     }
 }
 
+void TColumnsGrid::EditingStarted(const std::string& Text) {
+    if (TGridGColumn* Column = SelectedColumn())
+        Column->EditingStarted(Text);
+}
+
+void TColumnsGrid::SetCodeListButtonEnabled(bool Enable) {
+    if (TGridGColumn* Column = SelectedColumn())
+        Column->SetCodeListButtonEnabled(Enable);
+}
+
+void TColumnsGrid::EditorKeyDown(Word& Key, TShiftState Shift, const std::string& Text) {
+    if (TGridGColumn* Column = SelectedColumn())
+        Column->EditorKeyDown(Key, Shift, Text);
+}
+
 bool TColumnsGrid::ColumnAcceptsKey(char& Key) {
     if (FListColumn->Count() == 0)
         return true;
@@ -211,7 +226,7 @@ bool TColumnsGrid::FindNextEditableCell(int& ACol, int ARow) {
     for (int C = ACol + 1; C < ColCount(); ++C) {
         TGridGColumn* Column = GetColumn(C - FixedCols());
         if (Column && Column->Visible() && !Column->Skip && CanEditCell(Column, ARow)) {
-            ACol = Column->Index + FixedCols();
+            ACol = Column->Index() + FixedCols();
             return true;
         }
     }

@@ -97,6 +97,9 @@ public:
     int VisibleColumnCount() const;
     void FindLongColumn();
     void SnapshotColumnOrder();
+    // The grid takes a prepared set of columns; their fields are appended to
+    // ListColumn.
+    void AssignColumns(const std::vector<TGridGColumn*>& Columns);
     void RenumberColumns();
     void RenameColumns();
     void ShowAllColumns();
@@ -120,6 +123,7 @@ public:
     // ---- editing, validation and records ----
     bool CanEditColumnAt(int ACol);
     bool CanEditCell(TGridGColumn* Column, int ARow);
+    bool CanShowEditorAt(int ACol, int ARow) { return CanShowEditor(ACol, ARow); }
     bool DoAppendRow();
     bool ColumnAcceptsKey(char& Key);
     void EditCell(int ACol, int ARow);
@@ -230,6 +234,9 @@ protected:
     int GetEditLimit() override;
     bool CanGridAcceptKey(Word Key, TShiftState Shift) override;
     bool GetColumnTraits(int ACol, TColumnTraits& Traits) override;
+    void EditingStarted(const std::string& Text) override;
+    void SetCodeListButtonEnabled(bool Enable) override;
+    void EditorKeyDown(Word& Key, TShiftState Shift, const std::string& Text) override;
     bool RowChanging() override { return FRowChanging; }
     void DoColMouseResize(int ACol) override;
     void InsertFixedCols(int OldValue, int NewValue) override;

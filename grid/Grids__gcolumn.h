@@ -1,14 +1,37 @@
 #pragma once
-// The column object behind one data column of a columns grid: what the
-// grid reads of a column (index, visibility, width, title, alignment, the
-// display switches, read-only state, length and input kind) and the steps
-// it asks of it. Here a plain column: its text is shown as stored, its
-// checks accept every value and it has no code list; the column bound to a
-// column kind and a code list builds on these members.
+// The column object behind one data column of a columns grid: the column
+// kind it is bound to and what the column-kind dictionary says of it, its
+// place, width, visibility and title, its read-only and skip switches, the
+// display format of its cells, the steps of editing and validation the grid
+// hands to it, and its code list.
 
+#include "DateTime.h"
+#include "Grids__codelist.h"
 #include "Grids_.h"
 
+#include <memory>
+
 class TColumnsGrid;
+
+using TGridAfterFetchEvent = std::function<void(std::string FldName, std::string& Value, int GridRow)>;
+using TBeforePostColumn = std::function<void(std::string FieldName, std::string& Value, int ARow)>;
+using TEventValidate = std::function<void(TObject* Sender, std::string sTest, bool Validating, bool& Res)>;
+using TEventValidateOk = std::function<void(std::string Text, bool Validating)>;
+using TEventBeforeShowCiselnik = std::function<void(TObject* Sender, std::string& strCaption)>;
+using TEventSetBeforeCiselnik = std::function<void(TObject* Sender, bool& BreakCiselnik, bool IsValidating)>;
+using TEventInitADorIDKA = std::function<void(TObject* Sender, std::string& Value)>;
+using TEventCloseCiselnik = std::function<void(TObject* Sender, TCiselnikResult Res)>;
+using TEventGetCfgParams = std::function<void(TObject* Sender, PIDG& IDG, int& IDM, std::string& DRE, int& ROK,
+                                              std::string& RADA, std::string& KOP)>;
+using TEventInsertNewValueCiselnik = std::function<void(TObject* Sender, std::string& strText)>;
+
+// The record sent with WM_CODELISTREQUEST to the main form, by address.
+struct TCodeListRequest {
+    std::string TableCode;
+    int Year = 0;
+    std::string AddressSeriesText;
+    std::string StockSeriesText;
+};
 
 class TGridGColumn : public TComponent {
 public:
@@ -16,18 +39,28 @@ public:
     ~TGridGColumn() override;
 
     // A column of Grid for a field, owned by AOwner (the grid's form), named
-    // grid Name + field name and standing at Index.
+    // grid Name + field name, standing at Index and bound to the kind "ac" +
+    // field name when there is one.
     static TGridGColumn* CreateForGrid(TComponent* AOwner, TColumnsGrid* Grid, const std::string& FieldName,
                                        int Index);
 
     // Any text is a column's name: names come from the fields of any SELECT
-    // (COUNT(*), blanks), so the identifier rules do not apply.
+    // (COUNT(*), blanks), so the identifier rules do not apply. A rename by
+    // the user follows in ListColumn (EKel 24105).
     void SetName(const std::string& NewName) override;
 
     TColumnsGrid* StringGrid_() const { return FStringGrid_; }
     void SetStringGrid_(TColumnsGrid* Grid);
+    // FixedCols + Index.
+    int GridCol() const;
 
-    // The setters tell the grid and fire the column's change events.
+    // ---- the column kind ----
+    TActionCode ActionCode() const { return FActionCode; }
+    // Binds the column to the kind as the dictionary describes it; a kind the
+    // dictionary does not know is told in a message box and changes nothing.
+    void SetActionCode(TActionCode Value);
+
+    // ---- setters that tell the grid and fire the column's events ----
     int DisplayWidth() const { return FDisplayWidth; }
     void SetDisplayWidth(int Value);
     bool Visible() const { return FVisible; }
@@ -41,72 +74,152 @@ public:
     TAlignment Alignment() const { return FAlignment; }
     // The title follows the data cells' alignment.
     void SetAlignment(TAlignment Value);
+    void SetTitleAlignment(TAlignment Value);
+    TColor TitleColor() const { return FTitleColor; }
+    void SetTitleColor(TColor Value);
+    int Index() const { return FIndex; }
+    // EKel 24098 at run time for a hidden column or an index past the
+    // visible columns.
+    void SetIndex(int Value) { MoveToIndex(Value, true); }
+    void MoveToIndex(int NewIndex, bool ByUser);
+    void SetSkip(bool Value) { Skip = Value; }
+    void SetCodeListEnabled(bool Value) { CodeListEnabled = Value; }
+    void SetReadOnlyByConfig(bool Value) { ApplyReadOnly(Value, true); }
+    void ApplyReadOnly(bool Value, bool ByConfig);
+    void ReleaseReadOnly();
 
-    // The cell texts of a data row of the grid.
+    // ---- cells (grid rows) ----
     std::string GetCellText(int ARow) const;
+    void SetCellText(int ARow, const std::string& Text);
+    // EKel 24029 (not a number) or 24030.
+    int GetCellAsInteger(int ARow) const;
+    // EKel 24027 (not a number) or 24028.
+    double GetCellAsFloat(int ARow) const;
+    // EKel 24307 (not a date) or 24308.
+    TDateTime GetCellAsDate(int ARow) const;
     std::string GetCellDisplayText(int ARow) const;
-    // The text as the display format shows it; a plain column shows it as stored.
+    // The text as Format shows a value of the column's type; the text itself
+    // when either is empty or the text does not convert.
     std::string FormatValue(const std::string& Format, const std::string& Text) const;
+    // EKel 24026.
+    std::string GetListColumnName() const;
 
-    // Steps of editing and validation the grid asks of its columns.
-    void ValidateCellText(const std::string& Text, bool& Ok);
-    bool EditTextStep(const std::string& Text);
-    // False drops the typed key; the column may change it.
+    // ---- editing and validation ----
+    // False drops the typed key; a "." or "," typed into a number becomes
+    // the decimal separator.
     bool AcceptsKey(char& Key) const;
+    void EditorKeyDown(Word& Key, TShiftState Shift, const std::string& Text);
+    void EditingStarted(const std::string& Text);
+    // True when the column changed the editor's text.
+    bool EditTextStep(const std::string& NewText);
+    void ValidateCellText(const std::string& Text, bool& Valid);
+    bool ValidateValue(const std::string& Text);
     bool IsCurrentValueValid();
-    void SetCodeListButtonPressed(bool Pressed) { CodeListButtonPressed = Pressed; }
     void ResetEntryState();
-    void ReleaseReadOnly() { ReadOnly = ReadOnlyByConfig; }
-    // The code list: a plain column has none.
-    void OpenCodeListRequest() {}
-    void OpenCodeListByKey() {}
-    bool IsBrowserShown() const { return false; }
-    void FreeCodeList() {}
+    void SetCodeListButtonPressed(bool Value) { CodeListButtonPressed = Value; }
+    void ShowBubble(int Kind);
+
+    // ---- the code list ----
+    TGridCodeListEngine* Engine() const { return FEngine; }
+    TGridCodeListDescriptor* Ciselnik() const { return FCiselnik.get(); }
+    void SetupCodeList(TActionCode Kind);
+    void SetCodeListEngine(TGridCodeListEngine* Value);
+    // Closes the browser and frees the descriptor and the engine.
+    void FreeCodeList();
+    void CloseCodeListBrowser();
+    bool IsBrowserShown() const;
+    void SetCodeListButtonEnabled(bool Enable);
+    void OpenCodeListByKey();
+    void OpenCodeListRequest();
+    void OpenCodeList();
+    // True stops the action that asked. EKel 24410 for a VAT code list
+    // under a company variant other than 0 and 1.
+    bool BeforeCodeList(bool IsValidating);
+    void GetCodeListContext();
+    void ApplyCodeListConfig();
+    std::string GetInitialADorIDKA();
+    bool LocateValue(const std::string& Text);
+    bool IncrementalLocate();
+    // True when a new entry was saved; EKel 21020 carrying a failure of the
+    // entry editor.
+    bool InsertNewCode(const std::string& Text);
 
     // Written directly by the grid, without setters and events.
     void SetDisplayWidthField(int Value) { FDisplayWidth = Value; }
     void SetVisibleField(bool Value) { FVisible = Value; }
-    int Index = 0;
-    bool Renaming = false;
-    // Field-like properties the grid reads.
+    void SetIndexField(int Value) { FIndex = Value; }
+
+    // ---- the fields read and written by the grid and the column's users ----
     std::string FieldName;
     std::string SourceFieldName;
+    std::string CodeListCaption;
     TAlignment TitleAlignment = taLeftJustify;
-    TColor TitleColor = clWindowText;
     bool ReadOnly = false;
     bool ReadOnlyByConfig = false;
     bool AdjustDisplayText = false;
     bool WhiteSpaceZero = false;
     bool NoDisplayFormat = false;
     bool Skip = false;
+    bool Renaming = false;
     bool Configure = false;
     bool Required = false;
+    bool HasCodeList = false;
     int MaxLength = 0;
     TDataType DataKind = dtString;
     TEditCharCase CharCase = ecNormal;
     Byte InputKind = 0;
-    bool CodeListButtonPressed = false;
-    bool CodeListEnabled = true;
-    bool BubbleHints = true;
+    std::string TextBeforeCodeList;
     std::string EntryText;
+    bool ListCheckPending = false;
+    bool CodeListEnabled = true;
+    bool CodeListButtonPressed = false;
+    bool SavedModified = false;
+    Word CodeListKind = 0;
+    bool BubbleHints = true;
+    std::string InitialADorIDKA;
+    TObject* QueryColumn = nullptr;
+    int SelectedCardId = 0;
+    std::string SelectedKey;
+    TCiselnikResult CodeListResult = crESC;
 
+    TGridAfterFetchEvent OnGridAfterFetch;
     TNotifyEvent OnChange;
-    using TColumnEvent = std::function<void(TObject* Sender, TGridGColumn* Column)>;
-    TColumnEvent OnChangeDisplayFormat;
-    TColumnEvent OnChangeDisplayWidth;
-    TColumnEvent OnChangeIndex;
-    TColumnEvent OnChangeReadOnly;
-    TColumnEvent OnChangeVisible;
+    TEventValidate OnValidate;
+    TEventValidateOk OnValidateOk;
+    TEventBeforeShowCiselnik OnBeforeShowCiselnik;
+    TEventSetBeforeCiselnik OnSetBeforeCiselnik;
+    TEventInitADorIDKA OnInitADorIDKA;
+    TEventCloseCiselnik OnCloseCiselnik;
+    TEventCloseCiselnik OnCloseCiselnikAfter;
+    TEventGetCfgParams OnGetCfgParams;
+    TEventInsertNewValueCiselnik OnInsertNewValueCiselnik;
+    TNotifyEvent OnChangeDisplayFormat;
+    TNotifyEvent OnChangeDisplayWidth;
+    TNotifyEvent OnChangeIndex;
+    TNotifyEvent OnChangeReadOnly;
+    TNotifyEvent OnChangeVisible;
+    TBeforePostColumn OnBeforePost;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    bool Designing() const { return ComponentState().Contains(csDesigning); }
+    bool IsCurrentColumn() const;
+    TInplaceEdit_* Editor() const;
+    // "Hodnota <Name>.ActionCode  - nenalezena !" and where to enter the kind.
+    void TellUnknownKind(const std::string& SourceFiles) const;
+
     TColumnsGrid* FStringGrid_ = nullptr;
+    TActionCode FActionCode = TActionCode::acUnknown;
+    int FIndex = 0;
     int FDisplayWidth = 64;
     bool FVisible = true;
     std::string FTitle = "Unknown";
     bool FLong = false;
     std::string FDisplayFormat;
     TAlignment FAlignment = taLeftJustify;
+    TColor FTitleColor = clWindowText;
+    std::unique_ptr<TGridCodeListDescriptor> FCiselnik;
+    TGridCodeListEngine* FEngine = nullptr;
 };

@@ -29,3 +29,6 @@ std::int64_t GridMessageTime();
 // The kinds whose texts convert (CheckValueByType knows them); texts of the
 // other kinds are taken as typed.
 inline bool CheckedDataKind(TDataType Kind) { return Kind <= dtTime || Kind == dtDateTime; }
+
+// The list error's text, with the index that was refused.
+inline std::string ListIndexError(int Index) { return "List index out of bounds (" + std::to_string(Index) + ")"; }

@@ -51,8 +51,8 @@ TEST_F(ColumnsModel, AssigningTheListKeepsTheColumnsOfNamesThatStayAndFreesTheOt
     ASSERT_EQ(Grid->ColumnCount(), 2);
     EXPECT_EQ(Grid->GetColumn(0), B);
     EXPECT_EQ(Grid->GetColumn(1)->FieldName, "C");
-    EXPECT_EQ(Grid->GetColumn(0)->Index, 0);
-    EXPECT_EQ(Grid->GetColumn(1)->Index, 1);
+    EXPECT_EQ(Grid->GetColumn(0)->Index(), 0);
+    EXPECT_EQ(Grid->GetColumn(1)->Index(), 1);
     EXPECT_EQ(Grid->LastCreatedColumn(), Grid->GetColumn(1));
     EXPECT_EQ(Grid->ColCount(), 3);
     EXPECT_EQ(Grid->GetCells(1, 0), "Unknown") << "the titles stand in row 0";
@@ -110,7 +110,7 @@ TEST_F(ColumnsModel, AHiddenColumnComesBackAtItsPlaceWithItsWidth) {
     B->SetVisible(true);
     EXPECT_EQ(Grid->ColCount(), 4);
     EXPECT_EQ(F.Names(), (Names{"A", "B", "C"}));
-    EXPECT_EQ(B->Index, 1);
+    EXPECT_EQ(B->Index(), 1);
     EXPECT_EQ(Grid->GetColWidths(2), 50);
     // With every column before it hidden, a column shown again comes first.
     Grid->FindColumn("A")->SetVisible(false);
@@ -132,7 +132,7 @@ TEST_F(ColumnsModel, MovedColumnsTakeTheirCellsAndOnlyDataColumnsMoveTheList) {
     Grid->MoveColumn(2, 0, false);
     Grid->MoveColumn(3, 1, false);
     EXPECT_EQ(F.Names(), (Names{"C", "A", "B"}));
-    EXPECT_EQ(Grid->GetColumn(0)->Index, 0);
+    EXPECT_EQ(Grid->GetColumn(0)->Index(), 0);
     EXPECT_EQ(Grid->GetCells(1, 2), "C2");
     EXPECT_EQ(Moved, (std::vector<std::pair<int, int>>{{3, 1}}));
 }
@@ -229,9 +229,8 @@ TEST_F(ColumnsModel, MessagesForTheCurrentColumn) {
         EXPECT_EQ(G.Grid->Perform(C.Msg, 0, 0), C.Result) << C.Name;
     }
     F.Lay({"A", "B"});
-    Grid->GetColumn(1)->ReadOnlyByConfig = true;
+    Grid->GetColumn(1)->SetReadOnlyByConfig(true);
     Grid->GetColumn(0)->ReadOnly = true;
-    Grid->GetColumn(1)->ReadOnly = false;
     Grid->Perform(WM_RELEASEREADONLY, 0, 0);
     EXPECT_FALSE(Grid->GetColumn(0)->ReadOnly);
     EXPECT_TRUE(Grid->GetColumn(1)->ReadOnly) << "the user's layout keeps its read-only column";

@@ -153,7 +153,7 @@ TEST_F(ColumnsRecords, TheFirstCharacterTypedIntoAnEmptyGridMakesARecord) {
 TEST_F(ColumnsRecords, WhatMayBeTypedAndEdited) {
     F.Fill(1);
     TGridGColumn* Kod = Grid->FindColumn("KOD");
-    Kod->InputKind = 16;  // digits only
+    Kod->DataKind = dtInteger;
     Kod->MaxLength = 6;
     Grid->SetCol(1);
     struct Case {

@@ -1,5 +1,7 @@
 #include "ColumnsTestKit.h"
 
+#include "WinSound.h"
+
 namespace gridkit {
 
 ColumnsForm::ColumnsForm(int Width, int Height) : Host(Width, Height) {
@@ -30,6 +32,16 @@ void ColumnsForm::Fill(int Count) {
     for (int R = 1; R <= Count; ++R)
         for (int I = 0; I < Grid->ColumnCount(); ++I)
             Grid->SetCells(Grid->FixedCols() + I, R, Grid->GetColumn(I)->FieldName + std::to_string(R));
+}
+
+RefusalProbes::RefusalProbes() {
+    SetGridHintBubbleHooks({[this](TWinControl*, int Kind) { Bubbles.push_back(Kind); }, [this] { ++BubblesClosed; }});
+    SetMessageBeepListener([this](UINT) { ++Beeps; });
+}
+
+RefusalProbes::~RefusalProbes() {
+    SetGridHintBubbleHooks({});
+    SetMessageBeepListener(nullptr);
 }
 
 }  // namespace gridkit

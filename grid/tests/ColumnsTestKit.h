@@ -22,4 +22,15 @@ struct ColumnsForm {
     TColumnsGrid* Grid;
 };
 
+// Hears the hint bubbles and beeps that refused values give, for its life.
+struct RefusalProbes {
+    RefusalProbes();
+    ~RefusalProbes();
+    RefusalProbes(const RefusalProbes&) = delete;
+    RefusalProbes& operator=(const RefusalProbes&) = delete;
+    std::vector<int> Bubbles;  // the kinds shown
+    int BubblesClosed = 0;
+    int Beeps = 0;
+};
+
 }  // namespace gridkit

@@ -128,17 +128,22 @@ TEST(SparseList, OperationsMoveItemsAndCount) {
 
 TEST(SparseList, NegativeIndexesRaiseTheListError) {
     TSparseList_ List(sbSmall);
-    const std::function<void()> Calls[] = {
-        [&] { List.Get(-1); },
-        [&] { List.Put(-1, P(1)); },
-        [&] { List.Insert(-2, P(1)); },
+    struct Case {
+        const char* Name;
+        std::function<void()> Call;
+        const char* Message;
     };
-    for (const auto& Call : Calls) {
+    const Case Cases[] = {
+        {"Get", [&] { List.Get(-1); }, "List index out of bounds (-1)"},
+        {"Put", [&] { List.Put(-1, P(1)); }, "List index out of bounds (-1)"},
+        {"Insert", [&] { List.Insert(-2, P(1)); }, "List index out of bounds (-2)"},
+    };
+    for (const Case& C : Cases) {
         try {
-            Call();
-            ADD_FAILURE() << "no error";
+            C.Call();
+            ADD_FAILURE() << C.Name << ": no error";
         } catch (const EListError& e) {
-            EXPECT_EQ(e.Message, "List index out of bounds (%d)");
+            EXPECT_EQ(e.Message, C.Message) << C.Name;
         }
     }
 }

@@ -226,10 +226,12 @@ TProbeGrid* GridForm::AddGrid(int ColCount, int RowCount, int Width, int Height)
     return Grid;
 }
 
-void GridForm::Activate() {
+void ShowActive(TForm* Form) {
     Form->Show();
     QApplication::setActiveWindow(Form->Widget());
     QApplication::processEvents();
 }
+
+void GridForm::Activate() { ShowActive(Form.get()); }
 
 }  // namespace gridkit

@@ -92,6 +92,9 @@ void MouseRelease(TControl* Control, int X, int Y, int Mods = 0);
 // Lets posted messages and timers run for the time given.
 void Pump(int Milliseconds = 0);
 
+// The form shown and made the active window.
+void ShowActive(TForm* Form);
+
 // A borderless form with the grid, shown and active.
 struct GridForm {
     explicit GridForm(int Width = 400, int Height = 300);

@@ -1,0 +1,299 @@
+// The grid column's code list: its set-up by column kind, the context the
+// list needs from the form, the browser over the cell, the lookups while
+// typing and when the cell is left, and the offer of a new entry.
+#include "Grids_p.h"
+
+#include "Dialogs.h"
+#include "Forms.h"
+#include "KelErrors.h"
+#include "KelMessages.h"
+#include "cConfig.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+const std::string LineBreak = "\n\r";
+
+bool TakesStockSeries(const std::string& TableCode) {
+    static const char* const Lists[] = {"KDSK",   "SKLKARSTK0", "SKLKARSTK1", "SKLKARSCK", "SKLKARSNZ",
+                                        "CNSK",   "SKLCN",      "SPKA",       "MUKA",      "MUKA_CIS",
+                                        "SKLSPKA", "SKL",       "SKLCN_",     "SKLKARS"};
+    for (const char* List : Lists)
+        if (TableCode == List)
+            return true;
+    return false;
+}
+
+// The form's text answer: at most 10 characters into a buffer of 11.
+std::string AskFormText(TCustomForm* Form, UINT Message) {
+    std::array<char, 11> Buffer{};
+    SendMessage(Form->Handle(), Message, static_cast<WPARAM>(Buffer.size()), reinterpret_cast<LPARAM>(Buffer.data()));
+    Buffer.back() = '\0';
+    return std::string(Buffer.data());
+}
+
+}  // namespace
+
+void TGridGColumn::SetupCodeList(TActionCode Kind) {
+    // A program without code lists installs no set-up: its columns simply
+    // have none, and nothing is told.
+    const TGridCodeListServices& Installed = GridCodeListServices();
+    if (Installed.SetupForKind && !Installed.SetupForKind(this, Kind))
+        TellUnknownKind(Installed.SetupSourceFiles);
+    CodeListKind = static_cast<Word>(Kind);
+}
+
+void TGridGColumn::SetCodeListEngine(TGridCodeListEngine* Value) {
+    if (Value == FEngine)
+        return;
+    if (FEngine)
+        RemoveFreeNotification(FEngine);
+    FEngine = Value;
+    if (Value)
+        FreeNotification(Value);
+}
+
+void TGridGColumn::FreeCodeList() {
+    CloseCodeListBrowser();
+    FCiselnik.reset();
+    if (TGridCodeListEngine* Engine = FEngine) {
+        SetCodeListEngine(nullptr);
+        Engine->Free();
+    }
+}
+
+void TGridGColumn::CloseCodeListBrowser() {
+    if (FEngine)
+        FEngine->CloseBrowser();
+}
+
+bool TGridGColumn::IsBrowserShown() const { return FEngine && FEngine->IsBrowserShown(); }
+
+void TGridGColumn::SetCodeListButtonEnabled(bool Enable) {
+    if (Enable && ReadOnly)
+        return;
+    if (FCiselnik)
+        if (TControl* Button = FCiselnik->CodeListButton())
+            Button->SetEnabled(Enable);
+}
+
+void TGridGColumn::OpenCodeListByKey() {
+    if (FEngine && !FEngine->IsBrowserShown() && CodeListEnabled)
+        OpenCodeList();
+}
+
+void TGridGColumn::OpenCodeListRequest() {
+    if (FEngine && !FEngine->IsBrowserShown())
+        OpenCodeList();
+}
+
+void TGridGColumn::GetCodeListContext() {
+    TCustomForm* Form = FStringGrid_ ? GetParentForm(FStringGrid_) : nullptr;
+    if (!Form || !FEngine || !CodeListEnabled)
+        return;
+    FEngine->SetYear(static_cast<int>(SendMessage(Form->Handle(), WM_GETCODELISTINT1, 0, 0)));
+    FEngine->SetCompany(static_cast<int>(SendMessage(Form->Handle(), WM_GETCODELISTINT2, 0, 0)));
+    const std::string TableCode = FCiselnik->TableCode();
+    if (TableCode == "AD" || TableCode == "AD_COMPRESS_ONLY")
+        FEngine->SetAddressSeries(AskFormText(Form, WM_GETCODELISTSTR1));
+    if (TakesStockSeries(TableCode))
+        FEngine->SetStockSeries(AskFormText(Form, WM_GETCODELISTSTR2));
+}
+
+void TGridGColumn::ApplyCodeListConfig() {
+    if (!FEngine)
+        return;
+    PIDG IDG = nullptr;
+    int IDM = 0;
+    std::string DRE;
+    int ROK = 0;
+    std::string RADA;
+    std::string KOP;
+    if (OnGetCfgParams) {
+        OnGetCfgParams(this, IDG, IDM, DRE, ROK, RADA, KOP);
+    } else {
+        DRE = "XXX";
+        ROK = 70;
+        RADA = "XX";
+    }
+    FEngine->ApplyConfiguredOptions(IDG, IDM, DRE, ROK, RADA, KOP, FCiselnik.get());
+    FEngine->SetConfigContext(IDG, IDM, DRE, ROK, RADA, KOP);
+}
+
+std::string TGridGColumn::GetInitialADorIDKA() {
+    ApplyCodeListConfig();
+    std::string Value;
+    if (OnInitADorIDKA)
+        OnInitADorIDKA(this, Value);
+    return Value;
+}
+
+bool TGridGColumn::BeforeCodeList(bool IsValidating) {
+    GetCodeListContext();
+    if (FCiselnik && FCiselnik->TableCode() == "KDZKDP") {
+        std::string Condition;
+        switch (Config()->GetCompanyVariant()) {
+            case 0: Condition = "KDZKDP != 2"; break;
+            case 1: Condition = "KDZKDP != 1"; break;
+            default: throw EKel(24410);
+        }
+        // The condition goes in once: every lookup comes here, and the
+        // list's SQL must not grow with each of them.
+        const std::string Where = FCiselnik->Where();
+        if (Where.find(Condition) == std::string::npos)
+            FCiselnik->SetWhere(Where.empty() ? Condition : Where + " AND " + Condition);
+    }
+    bool Break = false;
+    if (OnSetBeforeCiselnik)
+        OnSetBeforeCiselnik(this, Break, IsValidating);
+    return Break;
+}
+
+void TGridGColumn::OpenCodeList() {
+    HideGridHintBubble();
+    if (!FEngine || !CodeListEnabled || ReadOnly || !FStringGrid_)
+        return;
+    TColumnsGrid* Grid = FStringGrid_;
+    TInplaceEdit_* Edit = Editor();
+    const int Row = Grid->Row();
+    CodeListResult = crESC;
+    FCiselnik->SetColumnKind(CodeListKind);
+    if (BeforeCodeList(false))
+        return;
+    // Ends a mouse action the grid may still be in.
+    SendMessage(Grid->Handle(), WM_LBUTTONUP, 0, 0);
+    SavedModified = Edit && Edit->Modified();
+    TextBeforeCodeList = GetCellText(Row);
+    FEngine->CreateBrowser(FCiselnik.get());
+    std::string Caption = CodeListCaption;
+    if (OnBeforeShowCiselnik)
+        OnBeforeShowCiselnik(this, Caption);
+    InitialADorIDKA.clear();
+    if (OnInitADorIDKA)
+        InitialADorIDKA = GetInitialADorIDKA();
+    FEngine->SetInitialADorIDKA(InitialADorIDKA);
+    FEngine->SetCaption(Caption);
+    if (Edit) {
+        Edit->SetCharCase(CharCase);
+        Edit->SetBounds(Edit->Left() + 2, Edit->Top() + 2, Edit->Width() - 4, Edit->Height() - 4);
+    }
+    std::string Code;
+    FEngine->Execute(Edit, ListCheckPending, CodeListResult, Code);
+    const bool Picked = CodeListResult != crESC;
+    if (Picked) {
+        SelectedCardId = FEngine->GetSelectedCardId();
+        SelectedKey = FEngine->GetSelectedKey();
+    }
+    if (OnCloseCiselnik)
+        OnCloseCiselnik(this, CodeListResult);
+    // The engine may have been freed meanwhile (its owner closed).
+    if (FEngine)
+        FEngine->CloseBrowser();
+    if (Edit)
+        Edit->SetCharCase(ecNormal);
+    if (Picked) {
+        SetCellText(Row, Code);
+        Grid->EditTextChanged(Grid->Col(), Row, GetCellText(Row));
+        if (Edit)
+            Edit->SetModified(true);
+        Grid->MoveToNextCell();
+    } else {
+        SetCellText(Row, TextBeforeCodeList);
+        if (Edit)
+            Edit->SetModified(SavedModified);
+        ListCheckPending = false;
+    }
+    if (OnCloseCiselnikAfter)
+        OnCloseCiselnikAfter(this, CodeListResult);
+    CodeListResult = crESC;
+}
+
+bool TGridGColumn::LocateValue(const std::string& Text) {
+    if (!FEngine || !CodeListEnabled)
+        return false;
+    if (BeforeCodeList(true))
+        return true;
+    return FEngine->LocateCode(Text, false, false, FCiselnik.get(), false);
+}
+
+bool TGridGColumn::IncrementalLocate() {
+    if (!FEngine)
+        return false;
+    if (BeforeCodeList(false))
+        return true;
+    const std::string Typed = FStringGrid_ ? GetCellText(FStringGrid_->Row()) : std::string();
+    if (FEngine->LocateCode(Typed, true, true, FCiselnik.get(), false)) {
+        ListCheckPending = false;
+        return true;
+    }
+    if (Typed.empty()) {
+        ListCheckPending = false;
+        return true;
+    }
+    if (!ListCheckPending)
+        MessageBeep(MB_ICONEXCLAMATION);
+    ListCheckPending = true;
+    return false;
+}
+
+bool TGridGColumn::InsertNewCode(const std::string& Text) {
+    HideGridHintBubble();
+    TInplaceEdit_* Edit = Editor();
+    auto KeepModified = [&] { SavedModified = Edit && Edit->Modified(); };
+    auto RestoreModified = [&] {
+        if (Edit)
+            Edit->SetModified(SavedModified);
+    };
+    if (FEngine && CodeListEnabled && FCiselnik) {
+        ApplyCodeListConfig();
+        if (FEngine->GetRecordCount(FCiselnik.get()) < 1) {
+            KeepModified();
+            LRESULT Answer = 0;
+            if (Application && Application->MainForm()) {
+                TCodeListRequest Request;
+                Request.TableCode = FCiselnik->TableCode();
+                Request.Year = FEngine->GetYear();
+                Request.AddressSeriesText = FEngine->GetAddressSeries();
+                Request.StockSeriesText = FEngine->GetStockSeries();
+                Answer = SendMessage(Application->MainForm()->Handle(), WM_CODELISTREQUEST, 0,
+                                     reinterpret_cast<LPARAM>(&Request));
+            }
+            if (Answer == 1) {
+                FEngine->InvalidateList(FCiselnik.get());
+                FEngine->OpenList(FCiselnik.get());
+                RestoreModified();
+                return false;
+            }
+            RestoreModified();
+        }
+    }
+    ApplyCodeListConfig();
+    if (!FEngine || !CodeListEnabled)
+        return false;
+    if (OnInsertNewValueCiselnik) {
+        KeepModified();
+        std::string Value = Text;
+        OnInsertNewValueCiselnik(this, Value);
+        RestoreModified();
+        return false;
+    }
+    KeepModified();
+    bool Create = FCiselnik->InsertWithoutAsking();
+    if (!Create)
+        Create = ShowMessageDlg("Položka v číselníku nenalezena. Mohu založit?", "", TMsgDlgType::mtInformation, 0,
+                                {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == mrYes;
+    bool Result = false;
+    if (Create) {
+        // The entry editor's failure is kept as the cause.
+        try {
+            Result = FEngine->ModifyEntry(Text, 4, FCiselnik.get(), FEngine->GetYear(), true);
+        } catch (const std::exception& E) {
+            RestoreModified();
+            throw EKel(21020, E);
+        }
+    }
+    RestoreModified();
+    return Result;
+}
