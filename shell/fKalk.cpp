@@ -118,7 +118,7 @@ void TfrmKalk::BuildControls() {
     fields.Add("Kalk");
     Grid->SetListColumn(&fields);
     GridKalk = Grid->FindColumn("Kalk");
-    GridKalk->TitleColor = clNavy;
+    GridKalk->SetTitleColor(clNavy);
     GridKalk->AdjustDisplayText = true;
     GridKalk->SetDisplayWidth(160);
     Grid->OnGetMark = [this](TObject*, int Row, bool& Marked, int& ImageIndex) { GridGetMark(Row, Marked, ImageIndex); };

@@ -34,6 +34,21 @@ void ColumnsForm::Fill(int Count) {
             Grid->SetCells(Grid->FixedCols() + I, R, Grid->GetColumn(I)->FieldName + std::to_string(R));
 }
 
+void ColumnsForm::StartEditing() {
+    Grid->SetOptions(Grid->Options() + TGridOptions_{goEditing});
+    Host.Activate();
+    Grid->SetFocus();
+    Pump();
+}
+
+void EditCell(TColumnsGrid* Grid, int ACol, int ARow, const std::string& Text) {
+    Grid->FocusCell(ACol, ARow, true);
+    Grid->SetCells(ACol, ARow, Text);
+    Grid->SetEditorMode(true);
+    Grid->InplaceEditor()->SetSelStart(static_cast<int>(Text.size()));
+    Pump();
+}
+
 RefusalProbes::RefusalProbes() {
     SetGridHintBubbleHooks({[this](TWinControl*, int Kind) { Bubbles.push_back(Kind); }, [this] { ++BubblesClosed; }});
     SetMessageBeepListener([this](UINT) { ++Beeps; });

@@ -18,9 +18,14 @@ struct ColumnsForm {
     std::vector<std::string> Names() const;
     // Data rows 1 .. Count, each cell "<field><row>", the grid no longer empty.
     void Fill(int Count);
+    // The grid editable, its form active and the focus in it.
+    void StartEditing();
     GridForm Host;
     TColumnsGrid* Grid;
 };
+
+// The cell holds Text and its editor is open with the caret at the end.
+void EditCell(TColumnsGrid* Grid, int ACol, int ARow, const std::string& Text);
 
 // Hears the hint bubbles and beeps that refused values give, for its life.
 struct RefusalProbes {

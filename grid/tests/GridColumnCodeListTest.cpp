@@ -157,13 +157,7 @@ protected:
         Engine = dynamic_cast<ScriptedEngine*>(Column->Engine());
     }
     ~ColumnCodeList() override { SetGridCodeListServices({}); }
-    void Edit(const std::string& Text) {
-        Grid->FocusCell(1, 1, true);
-        Grid->SetCells(1, 1, Text);
-        Grid->SetEditorMode(true);
-        Grid->InplaceEditor()->SetSelStart(static_cast<int>(Text.size()));
-        gridkit::Pump();
-    }
+    void Edit(const std::string& Text) { gridkit::EditCell(Grid, 1, 1, Text); }
     std::string TableCode = "AD";
     TUniquePtr<ContextForm> Form;
     TColumnsGrid* Grid = nullptr;

@@ -19,20 +19,11 @@ protected:
     ColumnEditing() {
         F.Lay({"A", "B"});
         F.Fill(2);
-        Grid->SetOptions(Grid->Options() + TGridOptions_{goEditing});
-        F.Host.Activate();
-        Grid->SetFocus();
-        gridkit::Pump();
+        F.StartEditing();
         A = Grid->GetColumn(0);
     }
     // The editor opened on column A of row 1 with the text.
-    void Edit(const std::string& Text) {
-        Grid->FocusCell(1, 1, true);
-        Grid->SetCells(1, 1, Text);
-        Grid->SetEditorMode(true);
-        Grid->InplaceEditor()->SetSelStart(static_cast<int>(Text.size()));
-        gridkit::Pump();
-    }
+    void Edit(const std::string& Text) { gridkit::EditCell(Grid, 1, 1, Text); }
     ColumnsForm F;
     TColumnsGrid* Grid = F.Grid;
     TGridGColumn* A = nullptr;

@@ -239,12 +239,8 @@ TEST_F(GridColumn, TheTitleFollowsTheAlignment) {
 TEST_F(GridColumn, TheLayoutsReadOnlyStateHidesAndShowsTheEditor) {
     F.Lay({"A", "B"});
     F.Fill(2);
-    Grid->SetOptions(Grid->Options() + TGridOptions_{goEditing});
-    F.Host.Activate();
-    Grid->SetFocus();
-    gridkit::Pump();
-    Grid->FocusCell(1, 1, true);
-    Grid->SetEditorMode(true);
+    F.StartEditing();
+    gridkit::EditCell(Grid, 1, 1, "A1");
     TGridGColumn* A = Grid->GetColumn(0);
     int Told = 0;
     A->OnChangeReadOnly = [&](TObject*) { ++Told; };
