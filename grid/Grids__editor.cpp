@@ -76,11 +76,13 @@ void TInplaceEdit_::Hide() {
     if (!HandleAllocated() || !Visible())
         return;
     InvalidateEdit();
-    const bool HadFocus = Focused();
+    // The grid takes the focus first: a focused editor that is hidden hands
+    // it to the next control of the form, and the grid, losing it, would
+    // close its editor.
+    if (Focused())
+        ::SetFocus(FGrid->Handle());
     SetBounds(0, 0, 0, 0);
     SetVisible(false);
-    if (HadFocus)
-        ::SetFocus(FGrid->Handle());
 }
 
 void TInplaceEdit_::InvalidateEdit() {

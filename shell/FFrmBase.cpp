@@ -3,6 +3,7 @@
 #include "DataEntryMessages.h"
 #include "KelErrors.h"
 #include "KelMessages.h"
+#include "KelScreen.h"
 #include "KelSpeedButton.h"
 #include "Menus.h"
 #include "cConfig.h"
@@ -351,5 +352,6 @@ bool IsIdmWindowOpen(Word Idm) {
 
 void InitializeModuleWindows() {
     ConfigChangedHook = &NotifyModuleWindows;
+    IdmWindowOpenFunc = &IsIdmWindowOpen;
     BarcodeReadHook = &BarcodeToActiveWindow;
 }

@@ -64,7 +64,8 @@ void TfrmKalk::BuildControls() {
     btnHelp = button("btnHelp", TBtnActionCode::bacHelp, 2);
     btnHelp->SetHint("Nápověda <F1>");
     btnExport = button("btnExport", TBtnActionCode::bacExport, 28);
-    edSmaz = button("edSmaz", TBtnActionCode::bacSmaz, 54);
+    btnExport->SetWidth(50);
+    edSmaz = button("edSmaz", TBtnActionCode::bacSmaz, 79);
     edSmaz->SetWidth(50);
     btnHelp->OnClick = [this](TObject* Sender) { btnHelpClick(Sender); };
     btnExport->OnClick = [this](TObject* Sender) { btnExportClick(Sender); };
@@ -136,8 +137,7 @@ void TfrmKalk::BuildMarkImages() {
     ImageList1->SetHeight(11);
     for (int kind = 0; kind <= 4; ++kind) {
         TBitmap picture;
-        picture.SetWidth(11);
-        picture.SetHeight(11);
+        picture.SetSize(11, 11);
         TCanvas* c = picture.Canvas();
         c->Brush()->SetColor(clWhite);
         c->FillRect(Rect(0, 0, 11, 11));

@@ -149,7 +149,10 @@ void TfrmKalk::OperatorKey(int Op) {
     const int count = static_cast<int>(KalkLines().size());
     if (Grid->Row() != count - 2 || LineText(Grid->Row()).empty())
         return;
-    Grid->SetEditorMode(false);
+    // The editor stays open while the lines change: hiding it would hand the
+    // focus to the next control of the window for a moment, and the grid
+    // closes its editor when it loses the focus.
+    Grid->UpdateText();
     if (Op == 5) {
         AddLine(5, true);
         AddLine(0, false);
@@ -158,7 +161,7 @@ void TfrmKalk::OperatorKey(int Op) {
         AddLine(Op, false);
         Grid->FocusCell(DataCol(), static_cast<int>(KalkLines().size()) - 2, true);
     }
-    Grid->SetEditorMode(true);
+    Grid->InvalidateEditor();
 }
 
 void TfrmKalk::FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
@@ -262,10 +265,9 @@ bool TfrmKalk::RestoreLines() {
 }
 
 void TfrmKalk::ClearTape() {
-    Grid->SetEditorMode(false);
     Grid->ClearRows();
     KalkLines().clear();
     NewTape();
     Grid->FocusCell(DataCol(), 0, true);
-    Grid->SetEditorMode(true);
+    Grid->InvalidateEditor();
 }

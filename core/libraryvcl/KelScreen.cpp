@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+TIdmWindowOpenFunc IdmWindowOpenFunc = nullptr;
+
 void CenterOnScreen(TCustomForm* form) {
     form->SetLeft(Screen->Width() / 2 - form->Width() / 2);
     form->SetTop(Screen->Height() / 2 - form->Height() / 2);

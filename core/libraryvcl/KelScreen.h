@@ -32,3 +32,8 @@ void FillerText(char character, int width, TCanvas* canvas, std::string& result)
 // ellipsis ends a text that does not fit when asked.
 void DrawAlignedText(TCanvas* canvas, const TRect& rect, int margin, int topOffset, const std::string& text,
                      int alignment, bool ellipsis);
+
+// Whether an MDI child with that screen number is open; filled by the
+// module windows at the program's start. Nothing reads it.
+using TIdmWindowOpenFunc = bool (*)(unsigned short Idm);
+extern TIdmWindowOpenFunc IdmWindowOpenFunc;

@@ -3,6 +3,7 @@
 #include "Cp1250.h"
 
 #include <QFileInfo>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QTextBrowser>
@@ -55,4 +56,8 @@ bool HelpWindowShown() { return Viewer() && Viewer()->isVisible(); }
 void CloseHelpWindow() {
     if (Viewer())
         delete Viewer().data();
+}
+
+bool SaveHelpWindowImage(const std::string& Path) {
+    return Viewer() && Viewer()->grab().save(ToQ(Path), "PNG");
 }

@@ -21,3 +21,5 @@ std::string HelpWindowPage();
 std::string HelpWindowText();
 bool HelpWindowShown();
 void CloseHelpWindow();
+// The help window as a PNG picture; false without a window.
+bool SaveHelpWindowImage(const std::string& Path);

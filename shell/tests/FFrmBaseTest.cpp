@@ -282,3 +282,71 @@ TEST_F(BaseForm, TheMenuOfTheKindComesFromTheInstalledBuilder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A module window that answers the busy question.
+class BusyForm : public TFrmBase {
+public:
+    BusyForm(TComponent* AOwner, Word AIdm, bool ABusy) : TFrmBase(AOwner, AIdm), Busy(ABusy) {
+        SetFormStyle(fsMDIChild);
+    }
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_QUERYBUSY) {
+            ++Asked;
+            Message.Result = Busy ? 1 : 0;
+            return;
+        }
+        TFrmBase::WndProc(Message);
+    }
+    bool Busy;
+    int Asked = 0;
+};
+
+class MdiFrame : public testkit::WorkContextTest {
+protected:
+    void SetUp() override {
+        WorkContextTest::SetUp();
+        Frame.reset(Create<TFrmBase>(nullptr, Word(1)));
+        Frame->SetFormStyle(fsMDIForm);
+        Application->SetMainForm(Frame.get());
+    }
+    void TearDown() override {
+        Application->SetMainForm(nullptr);
+        Frame.reset();
+        WorkContextTest::TearDown();
+    }
+    TUniquePtr<TFrmBase> Frame;
+};
+
+TEST_F(MdiFrame, OpenWindowsAreFoundByTheirScreenNumber) {
+    EXPECT_FALSE(IsIdmWindowOpen(600));
+    TUniquePtr<BusyForm> child(Create<BusyForm>(nullptr, Word(600), false));
+    EXPECT_TRUE(IsIdmWindowOpen(600));
+    EXPECT_FALSE(IsIdmWindowOpen(601));
+    TUniquePtr<TForm> foreign(Create<TForm>(nullptr));
+    foreign->SetFormStyle(fsMDIChild);
+    EXPECT_EQ(20149, ErrorCode([] { IsIdmWindowOpen(601); }));
+    Application->SetMainForm(nullptr);
+    EXPECT_FALSE(IsIdmWindowOpen(600));
+}
+
+TEST_F(MdiFrame, ABusyChildStopsTheCheck) {
+    EXPECT_TRUE(Frame->CheckMdiChildren());
+    TUniquePtr<BusyForm> busy(Create<BusyForm>(nullptr, Word(610), true));
+    TUniquePtr<BusyForm> idle(Create<BusyForm>(nullptr, Word(611), false));
+    EXPECT_FALSE(Frame->CheckMdiChildren());
+    EXPECT_EQ(1, busy->Asked);
+    busy->Busy = false;
+    EXPECT_TRUE(Frame->CheckMdiChildren());
+    EXPECT_EQ(2, busy->Asked);
+    EXPECT_GE(idle->Asked, 1);
+}
+
+TEST_F(MdiFrame, AChildWithoutAMenuGetsAnEmptyOneOfItsOwn) {
+    TUniquePtr<BusyForm> child(Create<BusyForm>(nullptr, Word(620), false));
+    ASSERT_NE(nullptr, child->Menu());
+    EXPECT_EQ(0, child->Menu()->Items()->Count());
+}
+
+}  // namespace

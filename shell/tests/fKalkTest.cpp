@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -117,7 +118,8 @@ TEST_F(Calculator, OperatorsActInOrderFromZero) {
         {"times first acts on zero", {"*", "4", "="}, "0"},
         {"no precedence", {"2", "+", "3", "*", "4", "="}, "20"},
         {"divide", {"10", "/", "4", "="}, "2,5"},
-        {"subtract below zero", {"1,5", "-", "2", "="}, "-0,5"},
+        {"subtract below zero", {"1", "-", "1,5", "="}, "-0,5"},
+        {"numbers of several digits", {"12", "+", "305", "="}, "317"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -234,10 +236,16 @@ TEST_F(Calculator, TheTapeAndTheDecimalPlacesSurviveReopening) {
     EXPECT_EQ((std::vector<int>{-1, 0, 4, -1, 4}), Kinds());
     EXPECT_EQ(2, Kalk->Grid->Row());
     EXPECT_EQ("4", Kalk->edPDM->Text());
-    // F8 starts a new tape.
+    // F8 starts a new tape, and Smaž too; typing goes on in it.
     KeyClick(Qt::Key_F8);
     EXPECT_EQ((std::vector<int>{-1, 4}), Kinds());
     EXPECT_EQ((std::vector<std::string>{"", ""}), Texts());
+    TypeText("42");
+    Kalk->edSmaz->Click();
+    EXPECT_EQ((std::vector<std::string>{"", ""}), Texts());
+    TypeText("17");
+    Enter();
+    EXPECT_EQ((std::vector<std::string>{"17", "17", "", ""}), Texts());
 }
 
 TEST_F(Calculator, EscClosesAndFreesTheWindow) {
@@ -271,6 +279,44 @@ TEST_F(Calculator, ExportWritesTheCurrentLineIntoTheTargetEdit) {
     edit->SetReadOnly(true);
     Kalk->btnExport->Click();
     EXPECT_EQ("", edit->Text());
+}
+
+}  // namespace
+
+namespace {
+
+// Whether any pixel of the rectangle (in the form's client area) has the colour.
+bool HasColour(TBitmap& Image, const TRect& R, TColor Colour) {
+    for (int y = R.Top; y < R.Bottom; ++y)
+        for (int x = R.Left; x < R.Right; ++x)
+            if (Image.Canvas()->Pixel(x, y) == Colour)
+                return true;
+    return false;
+}
+
+TEST_F(Calculator, ScreenshotShowsTheMarksAndTheRedResult) {
+    TypeText("5");
+    Plus();
+    TypeText("3");
+    Enter();
+    KeyClick(Qt::Key_Down);
+    shellkit::ProcessEvents();
+    auto image = Kalk->GetFormImage();
+    if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
+        image->SaveToFile(std::string(dir) + "/kalk.png");
+    const TPoint client = Kalk->ClientToScreen({0, 0});
+    auto cell = [&](int ACol, int ARow) {
+        TRect r = Kalk->Grid->CellRect(ACol, ARow);
+        const TPoint at = Kalk->Grid->ClientToScreen({r.Left, r.Top});
+        return Bounds(at.X - client.X, at.Y - client.Y, r.Width(), r.Height());
+    };
+    // The + mark beside the 3, the = mark beside the 8, none beside the 5.
+    EXPECT_FALSE(HasColour(*image, cell(0, 0), clBlack));
+    EXPECT_TRUE(HasColour(*image, cell(0, 1), clBlack));
+    EXPECT_TRUE(HasColour(*image, cell(0, 2), clBlack));
+    // The result is written in red, the numbers in black.
+    EXPECT_TRUE(HasColour(*image, cell(1, 2), clRed));
+    EXPECT_FALSE(HasColour(*image, cell(1, 1), clRed));
 }
 
 }  // namespace

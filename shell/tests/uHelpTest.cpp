@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -116,6 +117,20 @@ TEST_F(ContextHelp, FOneNeedsLevelSevenAndAPositiveNumber) {
         EXPECT_EQ(c.Shown, HelpWindowShown());
         EXPECT_TRUE(boxes.Boxes().empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextHelp, ScreenshotOfTheCalculatorsTopic) {
+    ShowHelpContext(382);
+    ASSERT_TRUE(HelpWindowShown());
+    testkit::TempDir scratch;
+    const char* dir = std::getenv("KEL_SCREENSHOT_DIR");
+    const std::string path = (dir ? std::string(dir) : scratch.Path().string()) + "/helptopic.png";
+    ASSERT_TRUE(SaveHelpWindowImage(path));
+    EXPECT_GT(fs::file_size(path), 1000u);
 }
 
 }  // namespace
