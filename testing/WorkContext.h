@@ -38,6 +38,14 @@ inline constexpr int kAdminUser = 1;   // "Správce": the built-in administrator
 inline constexpr int kNormalUser = 7;  // "Novák": rights granted to him and to his group
 inline constexpr int kGuestUser = 8;   // "Host": no rights, no group
 inline constexpr int kUserGroup = 50;  // "Účetní", Novák's group
+// The row marking: stock series 80 of company 1 holds kMarkedCards cards
+// (IDKA 1 ..), none marked; its mark catalogue names all sixteen marks,
+// mark kNovakMark owned by Novák and kAdminMark by the administrator;
+// series 01 has catalogue rows for the marks 0 to 9 only.
+inline constexpr const char* kMarkedSeries = "80";
+inline constexpr int kMarkedCards = 801;
+inline constexpr int kNovakMark = 3;
+inline constexpr int kAdminMark = 5;
 
 // The database's name on the shared connection and the folder of its file.
 std::string WorkDatabaseName();

@@ -5,6 +5,7 @@
 
 #include "WorkContext.h"
 #include "WorkContextDb.h"
+#include "uScrDf.h"
 
 #include <string>
 
@@ -69,6 +70,31 @@ TRows SharedRows() {
     return rows;
 }
 
+// The row marking of company 1: a stock series of kMarkedCards cards, all
+// unmarked, and the mark catalogue of the stock cards: series 80 with its
+// sixteen marks named, mark 3 owned by Novák and mark 5 by the
+// administrator; series 01 with the marks 0 to 9 only.
+void AddMarkingRows(TRows& rows) {
+    Add(rows, "RS", {"RS", "FIFO", "II", "NZRS"}, {kMarkedSeries, "N", "001", "Sklad označování"});
+    for (int card = 1; card <= kMarkedCards; ++card)
+        Add(rows, "SKLKARS",
+            {"RS", "IDKA", "NZKA", "CK", "KDMJ", "SZDP", "FLAKHI", "FLSPKA", "SAKA", "KZFH", "KZMJ"},
+            {kMarkedSeries, std::to_string(card), "Karta " + std::to_string(card), "OZ" + std::to_string(10000 + card),
+             "ks", "21", "A", "N", "A", "0", "0"});
+    const std::string cards = MakePhysicalTableName("SKLKARS", 1, kWorkYears[1]);
+    for (int mark = 0; mark < 16; ++mark) {
+        std::vector<std::string> columns = {"NZTB", "RD", "CSOZ", "NZOZ"};
+        std::vector<std::string> values = {cards, kMarkedSeries, std::to_string(mark), "Značka " + std::to_string(mark)};
+        if (mark == kNovakMark || mark == kAdminMark) {
+            columns.push_back("VLOZ");
+            values.push_back(std::to_string(mark == kNovakMark ? kNormalUser : kAdminUser));
+        }
+        Add(rows, "SEOZ", std::move(columns), std::move(values));
+    }
+    for (int mark = 0; mark < 10; ++mark)
+        Add(rows, "SEOZ", {"NZTB", "RD", "CSOZ", "NZOZ"}, {cards, "01", std::to_string(mark), "Výběr " + std::to_string(mark)});
+}
+
 // The tables of a company: its accounting periods, a second address
 // series, a price list, and for company 2 its own addresses and cards.
 TRows CompanyRows(int company) {
@@ -108,8 +134,10 @@ TRows CompanyRows(int company) {
         Add(rows, "SKREPO", {"SKREPO", "REPOMJ", "NZREPO", "DMOD"}, {fee.Group, fee.PerUnit, fee.Name, fee.ValidFrom});
     Add(rows, "SKLCN", {"RS", "IDCN", "NZCN", "FLAKCN"}, {"01", "1", "Základní ceník", "A"});
     Add(rows, "SKLCN", {"RS", "IDCN", "NZCN", "FLAKCN"}, {"01", "2", "Velkoobchodní ceník", "A"});
-    if (company == 1)
+    if (company == 1) {
+        AddMarkingRows(rows);
         return rows;
+    }
     Add(rows, "RS", {"RS", "FIFO", "II", "NZRS"}, {"02", "N", "001", "Sklad výrobků"});
     struct TAddress {
         const char* Code;

@@ -1,0 +1,76 @@
+#include "cOznGrid.h"
+
+#include "CGDataS.h"
+#include "CQueryZ.h"
+#include "Grids__columnsgrid.h"
+#include "Grids__gcolumn.h"
+
+TOznQueryGrid::TOznQueryGrid(TColumnsGrid* Grid, TGuptaDataSource* DataSource)
+    : FGrid(Grid), FDataSource(DataSource) {
+    FLink.RowRefreshed = [this](TObject*, int Row) {
+        if (Row >= 0 && Row < FRecords)
+            WriteRecord(Row);
+    };
+    FDataSource->AddLink(&FLink);
+}
+
+TOznQueryGrid::~TOznQueryGrid() { FDataSource->RemoveLink(&FLink); }
+
+TGuptaQueryZakl* TOznQueryGrid::Query() { return FDataSource->Query(); }
+
+int TOznQueryGrid::GridRowToRecNo(int ARow) { return ARow - FGrid->FixedRows(); }
+
+int TOznQueryGrid::RecNoToGridRow(int Record) const { return Record + FGrid->FixedRows(); }
+
+void TOznQueryGrid::WriteRecord(int Record) {
+    TGuptaQueryZakl* Source = Query();
+    const int Row = RecNoToGridRow(Record);
+    for (int i = 0; i < FGrid->ColumnCount(); ++i) {
+        TGridGColumn* Column = FGrid->GetColumn(i);
+        TGuptaColumn* Field = Source->FindField(Column->FieldName);
+        FGrid->SetCells(FGrid->FixedCols() + i, Row, Field ? Field->GetAsString() : std::string());
+    }
+}
+
+void TOznQueryGrid::RefreshCurrentRow() {
+    TGuptaQueryZakl* Source = Query();
+    if (!Source || !Source->Active)
+        return;
+    const int Record = GridRowToRecNo(FGrid->Row());
+    if (Record < 0 || Record >= FRecords)
+        return;
+    const std::uint8_t Status = Source->FetchRow(Record);
+    if (Status == fsRow || Status == fsRowStatus2)
+        Source->RefreshCurrentRow();
+}
+
+void TOznQueryGrid::Populate() {
+    TGuptaQueryZakl* Source = Query();
+    FGrid->ClearRows();
+    FRecords = 0;
+    if (!Source || !Source->Active)
+        return;
+    if (FGrid->ListColumn()->Count() == 0) {
+        TStringList Names;
+        for (int i = 0; i < Source->ColumnCount(); ++i)
+            Names.Add(Source->Columns(i)->Name);
+        FGrid->SetListColumn(&Names);
+    }
+    const int Total = Source->RowCount();
+    if (Total <= 0)
+        return;
+    FGrid->AppendRecord(-1, false);
+    FGrid->SetRowCount(FGrid->FixedRows() + Total);
+    FRecords = Total;
+    for (int Record = 0; Record < Total; ++Record) {
+        const std::uint8_t Status = Source->FetchRow(Record);
+        if (Status != fsRow && Status != fsRowStatus2) {
+            FRecords = Record;
+            break;
+        }
+        WriteRecord(Record);
+    }
+    if (FRecords > 0)
+        Source->FetchRow(0);
+    FGrid->Invalidate();
+}

@@ -1,0 +1,173 @@
+#include "fOznList.h"
+
+#include "ActionCode.h"
+#include "BtnActionCode.h"
+#include "CGDataS.h"
+#include "ExtCtrls.h"
+#include "Grids__columnsgrid.h"
+#include "Grids__gcolumn.h"
+#include "KelSpeedButton.h"
+#include "SysUtils.h"
+#include "cConfig.h"
+#include "cOznGrid.h"
+#include "cQueryG.h"
+#include "uDbKind.h"
+
+#include <stdexcept>
+
+namespace {
+
+bool IsRow(std::uint8_t Status) { return Status == fsRow || Status == fsRowStatus2; }
+
+}  // namespace
+
+TfrmOznList::TfrmOznList(TComponent* AOwner, const std::string& RowMarks, const std::string& Table,
+                         const std::string& RD, int RR, int Count, TCustomImageList* Images, const int* Mark)
+    : TForm(AOwner), FRowMarks(RowMarks), FTable(Table), FRD(RD.empty() ? "__" : RD), FRR(RR), FCount(Count),
+      FImages(Images), FMark(Mark) {
+    SetCaption("Přehled označení označujících řádek");
+    SetBorderStyle(bsDialog);
+    SetBounds(0, 0, 297, 350);
+    SetPosition(poScreenCenter);
+    SetKeyPreview(true);
+
+    pnButtons = new TPanel(this);
+    pnButtons->SetParent(this);
+    pnButtons->SetAlign(alBottom);
+    pnButtons->SetHeight(33);
+    pnButtons->SetCaption("");
+    btnHelp = new TKelSpeedButton(pnButtons);
+    btnHelp->SetParent(pnButtons);
+    btnHelp->SetActionCode(TBtnActionCode::bacHelp);
+    btnHelp->SetBounds(4, 4, 72, 25);
+    btnHelp->SetHint("Nápověda <F1>");
+    btnHelp->SetShowHint(true);
+    btnStorno = new TKelSpeedButton(pnButtons);
+    btnStorno->SetParent(pnButtons);
+    btnStorno->SetActionCode(TBtnActionCode::bacStornoBmp);
+    btnStorno->SetBounds(pnButtons->ClientWidth() - 76, 4, 72, 25);
+    btnStorno->SetHint("<Esc>");
+    btnStorno->SetShowHint(true);
+    btnStorno->OnClick = [this](TObject*) { SetModalResult(mrCancel); };
+    btnHelp->OnClick = [](TObject*) {};
+
+    Grid = new TColumnsGrid(this);
+    Grid->SetName("Grid");
+    Grid->SetParent(this);
+    Grid->SetAlign(alClient);
+    Grid->SetParentColor(true);
+    Grid->SetFixedCols(1);
+    Grid->SetFixedRows(1);
+    Grid->SetFixColWidth(11);
+    Grid->SetHideFocusRect(true);
+    const struct {
+        const char* Field;
+        TActionCode Kind;
+        int Width;
+    } Columns[] = {{"CSOZ", TActionCode::acCSOZ, 43},
+                   {"NZOZ", TActionCode::acNZOZ, 110},
+                   {"JMUZ_VLOZ", TActionCode::acJMUZ_VLOZ, 96}};
+    TStringList Names;
+    for (const auto& Column : Columns)
+        Names.Add(Column.Field);
+    Grid->SetListColumn(&Names);
+    for (int i = 0; i < 3; ++i) {
+        TGridGColumn* Column = Grid->GetColumn(i);
+        TActionCodeInfo Info;
+        GetActionCodeInfo(Columns[i].Kind, Info);
+        Column->SetTitle(Info.Title);
+        Column->TitleColor = clNavy;
+        Column->SetDisplayWidth(Columns[i].Width);
+        Column->ReadOnly = true;
+    }
+
+    Work = std::make_unique<TqrWrk>();
+    Work->Query->SetResultSetMode(true);
+    DataSource = CreateUnique<TGuptaDataSource>(nullptr);
+    DataSource->SetQuery(Work->Query.get());
+    GridLink = std::make_unique<TOznQueryGrid>(Grid, DataSource.get());
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
+}
+
+TfrmOznList::~TfrmOznList() {
+    GridLink.reset();
+    DataSource.reset();
+}
+
+int TfrmOznList::CurrentRecord() const { return Work->Query->RowNo - 1; }
+
+std::string TfrmOznList::MarkedFilter(const std::string& RowMarks) {
+    std::string Filter;
+    for (std::size_t i = 0; i < RowMarks.size(); ++i) {
+        if (RowMarks[i] != '1')
+            continue;
+        Filter += (Filter.empty() ? " AND (" : " OR") + std::string(" CSOZ=") + std::to_string(i);
+    }
+    return Filter.empty() ? " AND CSOZ=-1 " : Filter + ") ";
+}
+
+void TfrmOznList::FormShow(TObject*) {
+    TGuptaQuery& Query = *Work->Query;
+    DataSource->SetQuery(nullptr);
+    std::string Catalogue;
+    Config()->PhysicalTableName("SEOZ", FRR, Catalogue);
+    Query.SetSQL("SELECT Count(*) AS POCET FROM " + Catalogue + " WHERE NZTB=:1 AND RD=:2");
+    Query.Prepare();
+    Query.ParamByNumber(1).SetAsString(FTable);
+    Query.ParamByNumber(2).SetAsString(FRD);
+    const int Count = IsRow(Query.Execute()) ? Query.FieldByName("POCET").AsInteger() : 0;
+    if (Count > FCount)
+        throw std::runtime_error("Error počtu označování");
+    if (Count < FCount) {
+        Query.SetSQL("INSERT INTO " + Catalogue + "(NZTB,RD,CSOZ) VALUES(:1,:2,:3)");
+        Query.Prepare();
+        Query.ParamByNumber(1).SetAsString(FTable);
+        Query.ParamByNumber(2).SetAsString(FRD);
+        for (int Number = Count; Number < FCount; ++Number) {
+            Query.ParamByNumber(3).SetAsInteger(Number);
+            Query.Execute();
+        }
+        Query.Commit();
+    }
+    std::string Sql;
+    if (GetDbKind() == dbkFirebird)
+        Sql = "SELECT CSOZ,NZOZ,JMUZ as JMUZ_VLOZ,IDUZ FROM " + Catalogue + " left outer join SEUZ on VLOZ=IDUZ" +
+              " WHERE NZTB=:1 AND RD=:2 " + MarkedFilter(FRowMarks);
+    else
+        Sql = "SELECT CSOZ,NZOZ,JMUZ as JMUZ_VLOZ,IDUZ FROM " + Catalogue + ",SEUZ" +
+              " WHERE NZTB=:1 AND RD=:2 AND VLOZ=IDUZ (+)" + MarkedFilter(FRowMarks);
+    Query.SetSQL(Sql + " ORDER BY CSOZ");
+    Query.Prepare();
+    Query.ParamByNumber(1).SetAsString(FTable);
+    Query.ParamByNumber(2).SetAsString(FRD);
+    Query.Execute();
+    DataSource->SetQuery(&Query);
+    Grid->OnGetMark = [this](TObject*, int ARow, bool& Marked, int& ImageIndex) {
+        if (ARow < Grid->FixedRows())
+            return;
+        const std::string Number = Grid->GetColumn(0)->GetCellText(ARow);
+        if (Number.empty())
+            return;
+        Marked = true;
+        ImageIndex = StrToIntDef(Trim(Number), 0);
+    };
+    Grid->SetMarkImages(FImages);
+    GridLink->Populate();
+    if (*FMark >= 0 && *FMark < GridLink->RecordCount())
+        Query.FetchRow(*FMark);
+}
+
+void TfrmOznList::KeyDown(Word& Key, TShiftState Shift) {
+    if (Key == VK_ESCAPE) {
+        Key = 0;
+        SetModalResult(mrCancel);
+        return;
+    }
+    TForm::KeyDown(Key, Shift);
+}
+
+int ShowOznList(const std::string& Table, const std::string& RD, const std::string& RowMarks, int RR, int Count,
+                TCustomImageList* Images, int& Mark) {
+    TUniquePtr<TfrmOznList> Form(Create<TfrmOznList>(nullptr, RowMarks, Table, RD, RR, Count, Images, &Mark));
+    return Form->ShowModal();
+}

@@ -1,0 +1,354 @@
+#include "fOznType.h"
+
+#include "ActionCode.h"
+#include "BtnActionCode.h"
+#include "CGDataS.h"
+#include "ComCtrls.h"
+#include "ExtCtrls.h"
+#include "Grids__columnsgrid.h"
+#include "Grids__gcolumn.h"
+#include "KelErrors.h"
+#include "KelSpeedButton.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+#include "cConfig.h"
+#include "cKelDb.h"
+#include "cOznGrid.h"
+#include "cQueryG.h"
+#include "uDbKind.h"
+
+#include <stdexcept>
+
+namespace {
+
+// The list's columns: field, column kind, display width.
+struct TListColumn {
+    const char* Field;
+    TActionCode Kind;
+    int Width;
+};
+
+void LayColumns(TColumnsGrid* Grid, const TListColumn (&Columns)[3]) {
+    TStringList Names;
+    for (const TListColumn& Column : Columns)
+        Names.Add(Column.Field);
+    Grid->SetListColumn(&Names);
+    for (int i = 0; i < 3; ++i) {
+        TGridGColumn* Column = Grid->GetColumn(i);
+        TActionCodeInfo Info;
+        GetActionCodeInfo(Columns[i].Kind, Info);
+        Column->SetTitle(Info.Title);
+        Column->TitleColor = clNavy;
+        Column->SetDisplayWidth(Columns[i].Width);
+        Column->ReadOnly = true;
+    }
+}
+
+TKelSpeedButton* AddButton(TWinControl* Parent, TBtnActionCode Kind, int Left, const std::string& Hint) {
+    auto* Button = new TKelSpeedButton(Parent);
+    Button->SetParent(Parent);
+    Button->SetActionCode(Kind);
+    Button->SetBounds(Left, 4, 72, 25);
+    if (!Hint.empty()) {
+        Button->SetHint(Hint);
+        Button->SetShowHint(true);
+    }
+    return Button;
+}
+
+bool IsRow(std::uint8_t Status) { return Status == fsRow || Status == fsRowStatus2; }
+
+}  // namespace
+
+TfrmOznType::TfrmOznType(TComponent* AOwner, const std::string& Table, const std::string& RD, int RR, int Count,
+                         TCustomImageList* Images, int* Mark)
+    : TForm(AOwner), FTable(Table), FRD(RD.empty() ? "__" : RD), FRR(RR), FCount(Count), FImages(Images),
+      FMark(Mark) {
+    SetCaption("Označování");
+    SetBorderStyle(bsDialog);
+    SetBounds(0, 0, 294, 398);
+    SetPosition(poScreenCenter);
+    SetKeyPreview(true);
+
+    pnButtons = new TPanel(this);
+    pnButtons->SetParent(this);
+    pnButtons->SetAlign(alBottom);
+    pnButtons->SetHeight(33);
+    pnButtons->SetCaption("");
+    btnHelp = AddButton(pnButtons, TBtnActionCode::bacHelp, 4, "Nápověda <F1>");
+    btnOk = AddButton(pnButtons, TBtnActionCode::bacOK_bmp, 80, "<Ctrl>+<Enter>");
+    btnStorno = AddButton(pnButtons, TBtnActionCode::bacStornoBmp, 156, "<Esc>");
+    btnOprava = AddButton(pnButtons, TBtnActionCode::bacOprava, 0, "");
+    btnOprava->SetCaption("Op&rava");
+    btnOprava->SetLeft(pnButtons->ClientWidth() - btnOprava->Width() - 4);
+
+    TabSheet = new TPageControl(this);
+    TabSheet->SetParent(this);
+    TabSheet->SetAlign(alClient);
+    pgSeznam = new TTabSheet(this);
+    pgSeznam->SetPageControl(TabSheet);
+    pgSeznam->SetCaption("Seznam");
+    pgDetail = new TTabSheet(this);
+    pgDetail->SetPageControl(TabSheet);
+    pgDetail->SetCaption("Detail");
+
+    Grid = new TColumnsGrid(this);
+    Grid->SetName("Grid");
+    Grid->SetParent(pgSeznam);
+    Grid->SetAlign(alClient);
+    Grid->SetFixedCols(1);
+    Grid->SetFixedRows(1);
+    Grid->SetFixColWidth(11);
+    Grid->SetOptions(TGridOptions_(Grid->Options()).Include(goRowSelect));
+    LayColumns(Grid, {{"CSOZ", TActionCode::acCSOZ, 44},
+                      {"NZOZ", TActionCode::acNZOZ, 141},
+                      {"JMUZ_VLOZ", TActionCode::acJMUZ_VLOZ, 83}});
+
+    bvCislo = new TBevel(this);
+    bvCislo->SetParent(pgDetail);
+    bvCislo->SetBounds(8, 8, 268, 105);
+    lblCislo = new TLabel(this);
+    lblCislo->SetParent(pgDetail);
+    lblCislo->SetBounds(20, 20, 40, 13);
+    lblCislo->SetCaption("Číslo:");
+    lblCSOZ = new TLabel(this);
+    lblCSOZ->SetParent(pgDetail);
+    lblCSOZ->SetBounds(80, 20, 40, 13);
+    lblNazev = new TLabel(this);
+    lblNazev->SetParent(pgDetail);
+    lblNazev->SetBounds(20, 48, 40, 13);
+    lblNazev->SetCaption("Název");
+    edNZOZ = new TEdit(this);
+    edNZOZ->SetParent(pgDetail);
+    edNZOZ->SetBounds(80, 44, 185, 21);
+    TActionCodeInfo Name;
+    GetActionCodeInfo(TActionCode::acNZOZ, Name);
+    edNZOZ->SetMaxLength(Name.MaxLength);
+    chkVLOZ = new TCheckBox(this);
+    chkVLOZ->SetParent(pgDetail);
+    chkVLOZ->SetBounds(80, 76, 97, 17);
+    chkVLOZ->SetCaption("Blokovat");
+
+    Database = std::make_unique<TKelDatabase>(nullptr);
+    Query = std::make_unique<TGuptaQuery>(nullptr);
+    QueryUpdate = std::make_unique<TGuptaQuery>(nullptr);
+    QueryUpdate->CursorPreservation = false;
+    QueryUpdate->SetResultSetMode(false);
+    Query->SetDatabase(Database.get());
+    QueryUpdate->SetDatabase(Database.get());
+    DataSource = CreateUnique<TGuptaDataSource>(nullptr);
+    DataSource->SetQuery(Query.get());
+    GridLink = std::make_unique<TOznQueryGrid>(Grid, DataSource.get());
+
+    for (TKelSpeedButton* Button : {btnOk, btnStorno, btnOprava})
+        Button->OnClick = [this](TObject* Sender) { ButtonClick(Sender); };
+    btnHelp->OnClick = [](TObject*) {};
+    Grid->OnDblClick = [this](TObject* Sender) { ButtonClick(Sender); };
+    DataSource->OnRowFetched = [this](TGuptaDataSource*) { SetPhase(4); };
+    TabSheet->OnChange = [this](TObject*) {
+        if (TabSheet->ActivePage() == pgSeznam && FPhase == 1)
+            SetPhase(0);
+    };
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
+}
+
+TfrmOznType::~TfrmOznType() {
+    GridLink.reset();
+    DataSource.reset();
+}
+
+int TfrmOznType::CurrentUser() {
+    int User = 0;
+    std::string UserName;
+    Config()->GetUser(User, UserName);
+    return User;
+}
+
+int TfrmOznType::CurrentRecord() const { return Query->RowNo - 1; }
+
+void TfrmOznType::FormShow(TObject*) {
+    DataSource->SetQuery(nullptr);
+    std::string Catalogue;
+    Config()->PhysicalTableName("SEOZ", FRR, Catalogue);
+    Query->SetSQL("SELECT Count(*) AS POCET FROM " + Catalogue + " WHERE NZTB=:1 AND RD=:2");
+    Query->Prepare();
+    Query->ParamByNumber(1).SetAsString(FTable);
+    Query->ParamByNumber(2).SetAsString(FRD);
+    const int Count = IsRow(Query->Execute()) ? Query->FieldByName("POCET").AsInteger() : 0;
+    if (Count == 0 || Count != FCount)
+        CreateMissingTypes(Count);
+    OpenList();
+    SetPhase(0);
+    if (*FMark >= 0 && *FMark < GridLink->RecordCount())
+        Query->FetchRow(*FMark);
+}
+
+void TfrmOznType::CreateMissingTypes(int From) {
+    if (From >= FCount)
+        throw std::runtime_error("Error počtu označování");
+    std::string Catalogue;
+    Config()->PhysicalTableName("SEOZ", FRR, Catalogue);
+    Query->SetSQL("INSERT INTO " + Catalogue + "(NZTB,RD,CSOZ) VALUES(:1,:2,:3)");
+    Query->Prepare();
+    Query->ParamByNumber(1).SetAsString(FTable);
+    Query->ParamByNumber(2).SetAsString(FRD);
+    // Every number is tried: rows of other numbers than 0 .. From - 1 may
+    // hold some of them, and those inserts fail as duplicates.
+    for (int Number = 0; Number < FCount; ++Number) {
+        Query->ParamByNumber(3).SetAsInteger(Number);
+        try {
+            Query->Execute();
+        } catch (const ESql805&) {
+            // The mark exists already.
+        }
+    }
+    Query->Commit();
+}
+
+void TfrmOznType::OpenList() {
+    std::string Catalogue;
+    Config()->PhysicalTableName("SEOZ", FRR, Catalogue);
+    std::string Sql;
+    if (GetDbKind() == dbkFirebird)
+        Sql = " SELECT CSOZ,NZOZ,JMUZ as JMUZ_VLOZ,IDUZ FROM  SEUZ  right outer JOIN  " + Catalogue +
+              " ON (VLOZ=IDUZ) WHERE NZTB=:1 AND RD=:2";
+    else
+        Sql = "SELECT CSOZ,NZOZ,JMUZ as JMUZ_VLOZ,IDUZ FROM " + Catalogue + ",SEUZ" +
+              " WHERE NZTB=:1 AND RD=:2 AND VLOZ=IDUZ (+)";
+    // Record n must be mark n: the glyphs, the pick and the save rely on it.
+    Sql += " ORDER BY CSOZ";
+    DataSource->SetQuery(nullptr);
+    Query->SetSQL(Sql);
+    Query->Prepare();
+    Query->ParamByNumber(1).SetAsString(FTable);
+    Query->ParamByNumber(2).SetAsString(FRD);
+    Query->Execute();
+    DataSource->SetQuery(Query.get());
+    Grid->OnGetMark = [this](TObject*, int ARow, bool& Marked, int& ImageIndex) {
+        if (ARow < Grid->FixedRows())
+            return;
+        Marked = true;
+        ImageIndex = ARow - Grid->FixedRows();
+    };
+    Grid->SetMarkImages(FImages);
+    GridLink->Populate();
+}
+
+void TfrmOznType::RecordFetched() {
+    lblCSOZ->SetCaption(Query->FieldByName("CSOZ").GetAsString());
+    if (!Query->FieldByName("JMUZ_VLOZ").GetAsString().empty()) {
+        chkVLOZ->SetChecked(true);
+        FOwnMark = Query->FieldByName("IDUZ").GetAsString() == std::to_string(CurrentUser());
+        if (FPhase == 0)
+            btnOprava->SetEnabled(FOwnMark);
+    } else {
+        chkVLOZ->SetChecked(false);
+        FOwnMark = false;
+        if (FPhase == 0)
+            btnOprava->SetEnabled(true);
+    }
+    edNZOZ->SetText(Query->FieldByName("NZOZ").GetAsString());
+}
+
+void TfrmOznType::SetPhase(int P) {
+    switch (P) {
+    case 0:
+        if (FPhase == 1)
+            SaveType();
+        TabSheet->SetActivePage(pgSeznam);
+        btnOprava->SetEnabled(FOwnMark || !chkVLOZ->Checked());
+        edNZOZ->SetReadOnly(true);
+        edNZOZ->SetParentColor(true);
+        chkVLOZ->SetEnabled(false);
+        FPhase = 0;
+        break;
+    case 1:
+        TabSheet->SetActivePage(pgDetail);
+        btnOprava->SetEnabled(false);
+        FPhase = 1;
+        edNZOZ->SetReadOnly(false);
+        edNZOZ->SetColor(clWindow);
+        chkVLOZ->SetEnabled(true);
+        break;
+    case 2:
+        if (FPhase == 0) {
+            *FMark = CurrentRecord();
+            SetModalResult(mrOk);
+        }
+        SetPhase(0);
+        break;
+    case 3:
+        if (FPhase == 1) {
+            // Storno leaves the edit without its changes.
+            FPhase = 0;
+            RecordFetched();
+        } else if (TabSheet->ActivePage() == pgSeznam) {
+            SetModalResult(mrCancel);
+        }
+        SetPhase(0);
+        break;
+    case 4:
+        RecordFetched();
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmOznType::ButtonClick(TObject* Sender) {
+    if (Sender == btnOprava)
+        SetPhase(1);
+    else if (Sender == btnStorno)
+        SetPhase(3);
+    else if (Sender == btnOk)
+        SetPhase(2);
+    else if (Sender == Grid) {
+        GridLink->RefreshCurrentRow();
+        SetPhase(2);
+    }
+}
+
+void TfrmOznType::SaveType() {
+    const int Remembered = CurrentRecord();
+    std::string Catalogue;
+    Config()->PhysicalTableName("SEOZ", FRR, Catalogue);
+    QueryUpdate->SetSQL(" UPDATE " + Catalogue + " SET NZOZ=:4,VLOZ=:5  WHERE NZTB=:1 AND RD=:2" + " AND CSOZ=:3");
+    QueryUpdate->Prepare();
+    QueryUpdate->ParamByNumber(1).SetAsString(FTable);
+    QueryUpdate->ParamByNumber(2).SetAsString(FRD);
+    QueryUpdate->ParamByNumber(3).SetAsInteger(GridLink->GridRowToRecNo(Grid->Row()));
+    QueryUpdate->ParamByNumber(4).SetAsString(edNZOZ->Text());
+    // No owner is NULL: an empty text is no user number.
+    QueryUpdate->ParamByNumber(5).SetValue(chkVLOZ->Checked() ? std::to_string(CurrentUser()) : std::string(),
+                                           dtInteger);
+    QueryUpdate->Execute();
+    Query->Commit();
+    OpenList();
+    if (Remembered >= 0)
+        Query->FetchRow(Remembered);
+}
+
+void TfrmOznType::KeyDown(Word& Key, TShiftState Shift) {
+    if (Key == VK_ESCAPE) {
+        Key = 0;
+        btnStorno->Click();
+        return;
+    }
+    if (Key == VK_RETURN && Shift.Contains(ssCtrl)) {
+        Key = 0;
+        btnOk->Click();
+        return;
+    }
+    if (Key == VK_RETURN && Grid->Focused()) {
+        Key = 0;
+        ButtonClick(Grid);
+        return;
+    }
+    TForm::KeyDown(Key, Shift);
+}
+
+int ShowOznType(const std::string& Table, const std::string& RD, int RR, int& Mark, TCustomImageList* Images,
+                int Count) {
+    TUniquePtr<TfrmOznType> Form(Create<TfrmOznType>(nullptr, Table, RD, RR, Count, Images, &Mark));
+    return Form->ShowModal() == mrOk ? mrOk : mrCancel;
+}

@@ -1,0 +1,554 @@
+// The row marking over the stock cards of the work database: the mark
+// strings the statements write, the mass commands over a series of 801
+// cards, the owner and filter blocks, the count and the glyphs.
+
+#include "cOzn.h"
+#include "cOznGrid.h"
+
+#include "CGDataS.h"
+#include "DialogRecorder.h"
+#include "Forms.h"
+#include "Graphics.h"
+#include "Grids__columnsgrid.h"
+#include "ImgList.h"
+#include "KelErrorCode.h"
+#include "KelErrors.h"
+#include "KelMessages.h"
+#include "Menus.h"
+#include "WorkContext.h"
+#include "cConfig.h"
+#include "cKelDb.h"
+#include "cQueryG.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testkit;
+
+const std::string kZeros(16, '0');
+
+std::string Cards() { return WorkTable("SKLKARS", 1); }
+
+std::string OzOf(int Card) {
+    return WorkRows("SELECT OZ FROM " + Cards() + " WHERE RS = '80' AND IDKA = " + std::to_string(Card));
+}
+
+void SetOz(const std::string& Condition, const char* Value) {
+    WorkExec("UPDATE " + Cards() + " SET OZ = " + (Value ? "'" + std::string(Value) + "'" : std::string("NULL")) +
+             " WHERE RS = '80' AND " + Condition);
+}
+
+int CountWhere(const std::string& Condition) {
+    return std::stoi(WorkRows("SELECT COUNT(*) FROM " + Cards() + " WHERE RS = '80' AND " + Condition));
+}
+
+// The mark's character is "1" (a valid 16-character string).
+std::string MarkedAt(int Mark) { return "@LENGTH(OZ) = 16 AND @SUBSTRING(OZ," + std::to_string(Mark) + ",1) = '1'"; }
+
+// A stock-card window in small: the grid over the cards of series 80, its
+// data source and query, and the row marking bound to them, asking for
+// mark number Mark of the configuration.
+class MarkingWindow {
+public:
+    explicit MarkingWindow(const std::string& Where = "WHERE RS = '80'", int Mark = 2)
+        : Form(CreateUnique<TForm>(nullptr)) {
+        Form->SetBounds(0, 0, 500, 400);
+        Grid = new TColumnsGrid(Form.get());
+        Grid->SetParent(Form.get());
+        Grid->SetBounds(0, 0, 500, 400);
+        Grid->SetFixedCols(1);
+        Grid->SetFixedRows(1);
+        Query = std::make_unique<TGuptaQuery>(nullptr);
+        Database = std::make_unique<TKelDatabase>(nullptr);
+        Query->SetDatabase(Database.get());
+        Source = CreateUnique<TGuptaDataSource>(nullptr);
+        Source->SetQuery(Query.get());
+        Link = std::make_unique<TOznQueryGrid>(Grid, Source.get());
+        Ozn = CreateUnique<TOzn>(nullptr);
+        Ozn->OnConfigParam = [](TObject*, int& Idm, std::string& DE, int& RR, std::string& RD, std::string& Op) {
+            Idm = 949;
+            DE = "KAR";
+            RR = 24;
+            RD = kMarkedSeries;
+            Op.clear();
+        };
+        Ozn->SetTableName("sklkars");
+        Ozn->SetGrid(Link.get());
+        Ozn->SetMarkNumber(Mark);
+        Open("SELECT RS, IDKA, NZKA, OZ FROM " + Cards() + " " + Where + " ORDER BY IDKA");
+    }
+    ~MarkingWindow() {
+        Ozn.reset();
+        Link.reset();
+        Source.reset();
+        Query.reset();
+    }
+
+    // Opens the grid's statement; Bind binds its variables after the prepare.
+    void Open(const std::string& Sql, const std::function<void(TGuptaQuery&)>& Bind = {}) {
+        Query->SetSQL(Sql);
+        Query->Prepare();
+        if (Bind)
+            Bind(*Query);
+        Query->Execute();
+        Link->Populate();
+    }
+    // The OZ text shown for record n.
+    std::string ShownOz(int Record) { return Grid->GetCells(4, Link->RecNoToGridRow(Record)); }
+
+    TUniquePtr<TForm> Form;
+    TColumnsGrid* Grid;
+    std::unique_ptr<TKelDatabase> Database;
+    std::unique_ptr<TGuptaQuery> Query;
+    TUniquePtr<TGuptaDataSource> Source;
+    std::unique_ptr<TOznQueryGrid> Link;
+    TUniquePtr<TOzn> Ozn;
+};
+
+// Each test starts with the cards of series 80 unmarked.
+class RowMarking : public WorkContextTest {
+protected:
+    void SetUp() override {
+        WorkContextTest::SetUp();
+        SetOz("1 = 1", nullptr);
+    }
+};
+
+TEST_F(RowMarking, CountWording) {
+    const struct {
+        int Count;
+        const char* Text;
+    } Cases[] = {
+        {0, "Je označeno: 0 vět."},    {1, "Je označena: 1 věta."},  {2, "Jsou označeny: 2 věty."},
+        {3, "Jsou označeny: 3 věty."}, {4, "Jsou označeny: 4 věty."}, {5, "Je označeno: 5 vět."},
+        {21, "Je označeno: 21 vět."},  {801, "Je označeno: 801 vět."},
+    };
+    for (const auto& c : Cases)
+        EXPECT_EQ(TOzn::CountText(c.Count), c.Text) << c.Count;
+}
+
+// The count command on the grid's rows, in the message's words.
+TEST_F(RowMarking, CountCommandShowsTheMarkedRowsOfTheGrid) {
+    const struct {
+        int Marked;
+        const char* Text;
+    } Cases[] = {{1, "Je označena: 1 věta."}, {3, "Jsou označeny: 3 věty."}, {5, "Je označeno: 5 vět."}};
+    for (const auto& c : Cases) {
+        SetOz("1 = 1", nullptr);
+        SetOz("IDKA <= " + std::to_string(c.Marked), "0010000000000000");
+        SetOz("IDKA > 790", "0100000000000000");  // another mark
+        MarkingWindow Window("WHERE RS = '80'");
+        DialogRecorder Boxes;
+        Window.Ozn->MenuItem(4)->Click();
+        ASSERT_EQ(Boxes.Boxes().size(), 1u) << c.Marked;
+        EXPECT_EQ(Boxes.Boxes()[0].Text, c.Text);
+        EXPECT_EQ(Boxes.Boxes()[0].Caption, "Ozn");
+    }
+}
+
+// Toggling a row rewrites a malformed mark string as a valid one with the
+// mark set, and turns the mark of a valid one over.
+TEST_F(RowMarking, ToggleWritesSixteenCharacters) {
+    const struct {
+        const char* Before;
+        const char* After;
+    } Cases[] = {
+        {nullptr, "0010000000000000"},
+        {"", "0010000000000000"},
+        {"01", "0010000000000000"},
+        {"111111111111111", "0010000000000000"},  // 15 characters
+        {"0010000000000000", kZeros.c_str()},
+        {"1111111111111111", "1101111111111111"},
+        {"0000000000000001", "0010000000000001"},
+    };
+    MarkingWindow Window;
+    for (const auto& c : Cases) {
+        SetOz("IDKA = 7", c.Before);
+        Window.Open(Window.Query->Sql);
+        Window.Grid->SetRow(Window.Link->RecNoToGridRow(6));
+        Window.Query->FetchRow(6);
+        Window.Ozn->ToggleRange(6, 6);
+        EXPECT_EQ(OzOf(7), c.After) << (c.Before ? c.Before : "NULL");
+        EXPECT_EQ(Window.ShownOz(6), c.After) << "the grid shows the row as stored";
+    }
+    EXPECT_EQ(CountWhere("OZ IS NOT NULL"), 1) << "no other row was touched";
+}
+
+// A row counts as marked only with a valid string whose mark character is 1.
+TEST_F(RowMarking, RowStateReadsTheMarksCharacter) {
+    const struct {
+        const char* Oz;
+        int Mark;
+        bool Marked;
+    } Cases[] = {
+        {nullptr, 0, false},
+        {"", 0, false},
+        {"0010000000000000", 2, true},
+        {"0010000000000000", 3, false},
+        {"0000000000000001", 15, true},
+        {"000000000000001", 15, false},  // 15 characters: the 16th is missing
+        {"1000000000000000", 0, true},
+    };
+    for (const auto& c : Cases) {
+        SetOz("IDKA = 1", c.Oz);
+        MarkingWindow Window("WHERE RS = '80' AND IDKA = 1", c.Mark);
+        Window.Grid->SetRow(1);
+        EXPECT_EQ(Window.Ozn->IsRowMarked(), c.Marked) << (c.Oz ? c.Oz : "NULL") << " mark " << c.Mark;
+        bool Marked = false;
+        int Image = -1;
+        Window.Ozn->GetRowMark(Window.Grid, 1, Marked, Image);
+        EXPECT_EQ(Marked, c.Marked);
+        EXPECT_EQ(Image, c.Mark) << "the glyph of the current mark";
+        Marked = true;
+        Window.Ozn->GetRowMark(Window.Grid, 0, Marked, Image);
+        EXPECT_TRUE(Marked) << "the title row keeps the grid's default";
+    }
+}
+
+TEST_F(RowMarking, SetRowMarkedChangesOnlyAWrongState) {
+    SetOz("IDKA = 3", "0010000000000000");
+    MarkingWindow Window("WHERE RS = '80' AND IDKA <= 4");
+    for (int Record : {1, 2}) {
+        Window.Grid->SetRow(Window.Link->RecNoToGridRow(Record));
+        Window.Query->FetchRow(Record);
+        Window.Ozn->SetRowMarked(true);
+        EXPECT_TRUE(Window.Ozn->IsRowMarked());
+    }
+    EXPECT_EQ(OzOf(2), "0010000000000000");
+    EXPECT_EQ(OzOf(3), "0010000000000000") << "already marked: not toggled off";
+    Window.Ozn->SetRowMarked(false);
+    EXPECT_EQ(OzOf(3), kZeros);
+}
+
+// The whole series marked and unmarked by one statement each; the grid is
+// read again, so that it shows the new strings.
+TEST_F(RowMarking, MarkAllOverTheSeries) {
+    SetOz("IDKA = 10", "01");
+    SetOz("IDKA = 11", "1111111111111111");
+    SetOz("IDKA = 12", "");
+    MarkingWindow Window;
+    ASSERT_EQ(Window.Link->RecordCount(), kMarkedCards);
+    Window.Ozn->OnAddWhere = [](TObject*, std::string& Where) { Where = "RS = '80'"; };
+    int Binds = 0;
+    Window.Ozn->OnBindBeforeE = [&](TObject*) { ++Binds; };
+    Window.Grid->SetRow(Window.Link->RecNoToGridRow(20));
+    Window.Query->FetchRow(20);
+    Window.Ozn->MarkAll(true);
+    EXPECT_EQ(CountWhere(MarkedAt(2)), kMarkedCards);
+    EXPECT_EQ(OzOf(10), "0010000000000000");
+    EXPECT_EQ(OzOf(11), "1111111111111111");
+    EXPECT_EQ(OzOf(1), "0010000000000000");
+    EXPECT_EQ(Binds, 1) << "the grid query was prepared again";
+    EXPECT_EQ(Window.ShownOz(500), "0010000000000000") << "the grid was filled again";
+    EXPECT_EQ(Window.Query->RowNo - 1, 20) << "the remembered record is current again";
+    EXPECT_EQ(WorkRows("SELECT COUNT(*) FROM " + Cards() + " WHERE RS <> '80' AND OZ IS NOT NULL"), "0");
+
+    Window.Ozn->MarkAll(false);
+    EXPECT_EQ(CountWhere("OZ = '" + kZeros + "'"), kMarkedCards - 1);
+    EXPECT_EQ(OzOf(11), "1101111111111111");
+}
+
+// One changed row reopens the grid like many: the changed row need not be
+// the current one.
+TEST_F(RowMarking, MarkAllOfOneChangedRowFillsTheGridAgain) {
+    SetOz("IDKA <> 400", "0010000000000000");
+    MarkingWindow Window;
+    Window.Ozn->OnAddWhere = [](TObject*, std::string& Where) { Where = "RS = '80'"; };
+    Window.Ozn->MarkAll(true);
+    EXPECT_EQ(OzOf(400), "0010000000000000");
+    EXPECT_EQ(Window.ShownOz(399), "0010000000000000");
+}
+
+// The grid's WHERE with its bound values written in restricts the marking:
+// a text, a number and a date, each in the engine's form; a value holding
+// an apostrophe and a placeholder is written in once, as a literal.
+TEST_F(RowMarking, MarkRestrictedTakesTheGridsBoundCondition) {
+    WorkExec("UPDATE " + Cards() + " SET DMAKKA = " +
+             (WorkOnFirebird() ? std::string("cast('2024-03-01' AS DATE)") : std::string("1.3.2024")) +
+             " WHERE RS = '80' AND IDKA <= 300");
+    WorkExec("UPDATE " + Cards() + " SET NZKA = 'Karta ''x'':2' WHERE RS = '80' AND IDKA = 150");
+    MarkingWindow Window;
+    Window.Open("SELECT RS, IDKA, NZKA, OZ FROM " + Cards() +
+                    " WHERE RS = :1 AND IDKA > :2 AND DMAKKA < :3 AND NZKA <> :4 ORDER BY IDKA",
+                [](TGuptaQuery& Q) {
+                    Q.ParamByNumber(1).SetAsString(kMarkedSeries);
+                    Q.ParamByNumber(2).SetAsInteger(100);
+                    Q.ParamByNumber(3).SetAsDate(EncodeDate(2024, 6, 15));
+                    Q.ParamByNumber(4).SetAsString("Karta 'x':2");
+                });
+    // A change of many rows opens the grid again; its owner binds it anew.
+    Window.Ozn->OnBindBeforeE = [&](TObject*) {
+        Window.Query->ParamByNumber(1).SetAsString(kMarkedSeries);
+        Window.Query->ParamByNumber(2).SetAsInteger(100);
+        Window.Query->ParamByNumber(3).SetAsDate(EncodeDate(2024, 6, 15));
+        Window.Query->ParamByNumber(4).SetAsString("Karta 'x':2");
+    };
+    ASSERT_EQ(Window.Link->RecordCount(), 199);
+    Window.Ozn->MarkRestricted(true);
+    EXPECT_EQ(CountWhere(MarkedAt(2)), 199);
+    EXPECT_EQ(CountWhere(MarkedAt(2) + " AND IDKA > 100 AND IDKA <= 300 AND IDKA <> 150"), 199);
+    EXPECT_EQ(Window.Ozn->CountMarked(), 199);
+    Window.Ozn->MarkRestricted(false);
+    EXPECT_EQ(CountWhere(MarkedAt(2)), 0);
+    EXPECT_EQ(Window.Ozn->CountMarked(), 0);
+}
+
+// While it lives, the database refuses every change of the cards.
+class RefusedCardUpdates {
+public:
+    RefusedCardUpdates() {
+        if (WorkOnFirebird()) {
+            WorkExec("CREATE EXCEPTION CARDS_REFUSED 'refused'");
+            WorkExec("CREATE TRIGGER CARDS_REFUSED FOR " + Cards() +
+                     " BEFORE UPDATE AS BEGIN IF (NEW.IDKA = 700) THEN EXCEPTION CARDS_REFUSED; END");
+        } else {
+            WorkExec("CREATE TRIGGER CARDS_REFUSED BEFORE UPDATE ON " + Cards() +
+                     " WHEN NEW.IDKA = 700 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        }
+    }
+    ~RefusedCardUpdates() {
+        WorkExec("DROP TRIGGER CARDS_REFUSED");
+        if (WorkOnFirebird())
+            WorkExec("DROP EXCEPTION CARDS_REFUSED");
+    }
+    RefusedCardUpdates(const RefusedCardUpdates&) = delete;
+    RefusedCardUpdates& operator=(const RefusedCardUpdates&) = delete;
+};
+
+// An SQL error other than the one the row-by-row marking answers is
+// reported, and the transaction is rolled back: no row stays changed and
+// the marking works again once the cause is gone.
+TEST_F(RowMarking, MarkRestrictedReportsAndRollsBackOtherErrors) {
+    MarkingWindow Window;
+    {
+        RefusedCardUpdates Refused;
+        try {
+            Window.Ozn->MarkRestricted(true);
+            ADD_FAILURE() << "the refused update was not reported";
+        } catch (const ESqlError& e) {
+            EXPECT_NE(e.Code, 1010);
+        }
+        EXPECT_EQ(CountWhere("OZ IS NOT NULL"), 0);
+    }
+    Window.Ozn->MarkRestricted(true);
+    EXPECT_EQ(CountWhere(MarkedAt(2)), kMarkedCards);
+}
+
+// The row marking whose statement over the grid's condition the server
+// refuses with error 1010.
+class TOznRefusedCondition : public TOzn {
+public:
+    using TOzn::TOzn;
+    void ApplyMark(bool Value, int Begin, int End, const TMarkWhereProc& Where) override {
+        Forms.push_back(Begin);
+        if (Begin == -1)
+            throw ESqlError(1010, "condition refused");
+        TOzn::ApplyMark(Value, Begin, End, Where);
+    }
+    std::vector<int> Forms;
+};
+
+TEST_F(RowMarking, MarkRestrictedFallsBackToTheFetchedRows) {
+    SetOz("IDKA = 5", "0010000000000000");
+    SetOz("IDKA = 6", "01");
+    MarkingWindow Window("WHERE RS = '80' AND IDKA <= 40");
+    TUniquePtr<TOznRefusedCondition> Ozn(Create<TOznRefusedCondition>(nullptr));
+    Ozn->OnConfigParam = Window.Ozn->OnConfigParam;
+    Window.Ozn->SetGrid(nullptr);
+    Ozn->SetTableName("SKLKARS");
+    Ozn->SetGrid(Window.Link.get());
+    Ozn->MarkRestricted(true);
+    EXPECT_EQ(Ozn->Forms, (std::vector<int>{-1, -2}));
+    EXPECT_EQ(CountWhere(MarkedAt(2)), 40);
+    EXPECT_EQ(CountWhere(MarkedAt(2) + " AND IDKA <= 40"), 40);
+    EXPECT_EQ(OzOf(6), "0010000000000000");
+    Ozn->MarkRestricted(false);
+    EXPECT_EQ(CountWhere("OZ = '" + kZeros + "'"), 40);
+}
+
+// A range of grid rows toggles its records; a range whose first record is
+// gone from the table changes nothing and says so.
+TEST_F(RowMarking, GridRangeTogglesItsRecords) {
+    SetOz("IDKA = 4", "0010000000000000");
+    MarkingWindow Window("WHERE RS = '80' AND IDKA <= 10");
+    int Fired = 0;
+    Window.Ozn->GridMark = [&](TObject*, int, int) { ++Fired; };
+    Window.Ozn->GetMarkNumber();
+    ASSERT_TRUE(Window.Grid->OnSetMark) << "the owner check installs the range handler";
+    Window.Grid->OnSetMark(Window.Grid, 5, 3);  // grid rows 3 .. 5: records 2 .. 4
+    EXPECT_EQ(OzOf(3), "0010000000000000");
+    EXPECT_EQ(OzOf(4), kZeros);
+    EXPECT_EQ(OzOf(5), "0010000000000000");
+    EXPECT_EQ(CountWhere("OZ IS NOT NULL"), 3);
+    EXPECT_EQ(Fired, 1);
+
+    const std::string Card8 = WorkRows("SELECT NZKA, CK FROM " + Cards() + " WHERE RS = '80' AND IDKA = 8");
+    WorkExec("DELETE FROM " + Cards() + " WHERE RS = '80' AND IDKA = 8");
+    DialogRecorder Boxes;
+    Window.Ozn->ToggleRange(7, 9);
+    EXPECT_EQ(Boxes.Boxes().size(), 1u) << "the vanished first record is reported";
+    EXPECT_EQ(OzOf(9), "") << "nothing after it changed";
+    EXPECT_EQ(OzOf(10), "");
+    WorkExec("INSERT INTO " + Cards() + " (RS, IDKA, NZKA, CK, KDMJ, SZDP, FLAKHI, FLSPKA, SAKA, KZFH, KZMJ) VALUES "
+             "('80', 8, 'Karta 8', 'OZ10008', 'ks', 21, 'A', 'N', 'A', 0, 0)");
+    EXPECT_EQ(Card8, "Karta 8,OZ10008");
+}
+
+// A mark owned by another user blocks marking; a mark without owner does not.
+TEST_F(RowMarking, OwnedMarkBlocksOtherUsers) {
+    const struct {
+        int Mark;
+        int User;
+        bool Blocked;
+    } Cases[] = {
+        {kNovakMark, kAdminUser, true}, {kNovakMark, kNormalUser, false}, {kAdminMark, kNormalUser, true},
+        {kAdminMark, kAdminUser, false}, {7, kGuestUser, false},           {2, kGuestUser, false},
+    };
+
+    for (const auto& c : Cases) {
+        ScopedWorkContext As({.User = c.User});
+        MarkingWindow Window("WHERE RS = '80' AND IDKA <= 5", c.Mark);
+        Window.Ozn->OnAddWhere = [](TObject*, std::string& Where) { Where = "RS = '80' AND IDKA <= 5"; };
+        DialogRecorder Boxes;
+        Window.Ozn->MarkAll(true);
+        EXPECT_EQ(Window.Ozn->BlockedByOwner(), c.Blocked) << "mark " << c.Mark << " user " << c.User;
+        EXPECT_EQ(CountWhere(MarkedAt(c.Mark)), c.Blocked ? 0 : 5);
+        ASSERT_EQ(Boxes.Boxes().size(), c.Blocked ? 1u : 0u);
+        if (c.Blocked) {
+            EXPECT_EQ(Boxes.Boxes()[0].Text, "Označování je blokováno!");
+            EXPECT_EQ(Boxes.Boxes()[0].Caption, "Označování");
+        }
+    }
+}
+
+// The filter texts select what they say on the engine, and while one is in
+// force the mass commands and the change of mark are blocked.
+TEST_F(RowMarking, MarkFilterRestrictsTheListAndBlocksMarking) {
+    SetOz("IDKA <= 30", "0010000000000000");
+    SetOz("IDKA > 30 AND IDKA <= 40", "1101111111111111");
+    MarkingWindow Window;
+    std::string Filter = "untouched";
+    Window.Ozn->GetMarkFilter(7, "", Filter);
+    EXPECT_EQ(Filter, "untouched");
+    Window.Ozn->GetMarkFilter(1, "A.", Filter);
+    EXPECT_EQ(Filter, "@SUBSTRING(A.OZ,2,1) = '1'");
+    Window.Ozn->GetMarkFilter(1, "", Filter);
+    EXPECT_EQ(CountWhere(Filter), 30);
+    Window.Ozn->GetMarkFilter(0, "", Filter);
+    EXPECT_EQ(Filter, "(@SUBSTRING(OZ,2,1) = '0' OR OZ IS NULL)");
+    EXPECT_EQ(CountWhere(Filter), kMarkedCards - 30);
+    EXPECT_TRUE(Window.Ozn->Restricted());
+    for (int Tag = 0; Tag < 7; ++Tag)
+        EXPECT_EQ(Window.Ozn->MenuItem(Tag)->Enabled(), Tag == 4 || Tag == 6) << Tag;
+
+    DialogRecorder Boxes;
+    Window.Ozn->MarkAll(true);
+    Window.Ozn->MarkRestricted(false);
+    Window.Ozn->ChangeMarkType();
+    ASSERT_EQ(Boxes.Boxes().size(), 3u);
+    for (const auto& Box : Boxes.Boxes())
+        EXPECT_EQ(Box.Text, "Označování je blokováno omezením!");
+    EXPECT_EQ(CountWhere(MarkedAt(2)), 30) << "nothing changed";
+
+    Window.Ozn->SetCommandAvailable(2, false);
+    Window.Ozn->GetMarkFilter(-1, "", Filter);
+    EXPECT_EQ(Filter, "");
+    EXPECT_FALSE(Window.Ozn->Restricted());
+    for (int Tag = 0; Tag < 7; ++Tag)
+        EXPECT_EQ(Window.Ozn->MenuItem(Tag)->Enabled(), Tag != 2) << Tag;
+}
+
+// The current mark lives in the configuration per window and series.
+TEST_F(RowMarking, MarkNumberIsAConfigurationValue) {
+    MarkingWindow Other;
+    Other.Ozn->OnConfigParam = [](TObject*, int& Idm, std::string& DE, int& RR, std::string& RD, std::string&) {
+        Idm = 950;
+        DE = "KAR";
+        RR = 24;
+        RD = kMarkedSeries;
+    };
+    Other.Ozn->SetMarkNumber(4);
+    MarkingWindow Window;
+    int Selected = 0;
+    Window.Ozn->OnSelectOzn = [&](TObject*) { ++Selected; };
+    Window.Ozn->SetMarkNumber(11);
+    EXPECT_EQ(Window.Ozn->GetMarkNumber(), 11);
+    EXPECT_EQ(Selected, 1);
+    EXPECT_EQ(Other.Ozn->GetMarkNumber(), 4) << "another window keeps its own mark";
+}
+
+TEST_F(RowMarking, MisuseRaisesItsNumber) {
+    MarkingWindow Window;
+    auto Unbound = CreateUnique<TOzn>(nullptr);
+    const struct {
+        const char* What;
+        std::function<void()> Call;
+        int Code;
+    } Cases[] = {
+        {"mark number without qualifiers", [&] { Unbound->GetMarkNumber(); }, 20066},
+        {"set mark number without qualifiers", [&] { Unbound->SetMarkNumber(1); }, 20067},
+        {"physical name without qualifiers", [&] { Unbound->PhysicalName("SEOZ"); }, 20066},
+        {"physical name of nothing", [&] { Window.Ozn->PhysicalName(""); }, 20157},
+        {"marking without a grid", [&] {
+             Unbound->OnConfigParam = Window.Ozn->OnConfigParam;
+             Unbound->SetTableName("SKLKARS");
+             Unbound->MarkAll(true);
+         }, 20065},
+        {"count of a closed grid query", [&] {
+             MarkingWindow Closed;
+             Closed.Query->SetOpen(false);
+             Closed.Ozn->CountMarked();
+         }, 20070},
+        {"key column missing from the grid", [&] {
+             MarkingWindow NoKey;
+             NoKey.Open("SELECT RS, NZKA, OZ FROM " + Cards() + " WHERE RS = '80'");
+             NoKey.Ozn->ToggleRange(0, 0);
+         }, 20068},
+        {"no OZ column in the grid", [&] {
+             MarkingWindow NoOz;
+             NoOz.Grid->SetRow(1);
+             TStringList Names;
+             Names.Add("IDKA");
+             NoOz.Grid->SetListColumn(&Names);
+             NoOz.Ozn->IsRowMarked();
+         }, 20166},
+    };
+    for (const auto& c : Cases)
+        EXPECT_EQ(ErrorCode(c.Call), c.Code) << c.What;
+}
+
+TEST_F(RowMarking, KeyWhereNumbersTheKeyColumnsFromFive) {
+    MarkingWindow Window;
+    EXPECT_EQ(Window.Ozn->KeyColumns(), (std::vector<std::string>{"RS", "IDKA"}));
+    EXPECT_EQ(Window.Ozn->KeyWhere(), " WHERE RS=:5 AND IDKA=:6");
+}
+
+// Sixteen glyphs of one size, each drawn differently.
+TEST_F(RowMarking, GlyphsAreSixteenDistinctPictures) {
+    auto Ozn = CreateUnique<TOzn>(nullptr);
+    const TCustomImageList* Images = Ozn->Images();
+    ASSERT_EQ(Images->Count(), 16);
+    EXPECT_EQ(Images->Width(), 6);
+    EXPECT_EQ(Images->Height(), 11);
+    std::set<std::vector<TColor>> Seen;
+    for (int n = 0; n < 16; ++n) {
+        TBitmap Glyph;
+        Images->GetBitmap(n, &Glyph);
+        std::vector<TColor> Pixels;
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 6; ++x)
+                Pixels.push_back(Glyph.Canvas()->Pixel(x, y));
+        Seen.insert(Pixels);
+    }
+    EXPECT_EQ(Seen.size(), 16u);
+    EXPECT_EQ(Ozn->PopupMenu()->Items()->Count(), 7);
+    EXPECT_EQ(Ozn->MenuItem(6)->Caption(), "Přehled ozn. označujících řádek");
+}
+
+}  // namespace
