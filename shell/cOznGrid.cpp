@@ -2,6 +2,7 @@
 
 #include "CGDataS.h"
 #include "CQueryZ.h"
+#include "FlagScope.h"
 #include "Grids__columnsgrid.h"
 #include "Grids__gcolumn.h"
 
@@ -11,10 +12,30 @@ TOznQueryGrid::TOznQueryGrid(TColumnsGrid* Grid, TGuptaDataSource* DataSource)
         if (Row >= 0 && Row < FRecords)
             WriteRecord(Row);
     };
+    // The grid's current row follows the query's record, and the other way.
+    FLink.RowFetched = [this](TObject*) {
+        TGuptaQueryZakl* Source = Query();
+        const int Record = Source ? Source->RowNo - 1 : -1;
+        if (FFilling || Record < 0 || Record >= FRecords || GridRowToRecNo(FGrid->Row()) == Record)
+            return;
+        TFlagScope Moving(FFilling);
+        FGrid->SetRow(RecNoToGridRow(Record));
+    };
+    FGrid->OnAfterSelectCell = [this](TObject*, int, int) {
+        TGuptaQueryZakl* Source = Query();
+        const int Record = GridRowToRecNo(FGrid->Row());
+        if (FFilling || !Source || !Source->Active || Record < 0 || Record >= FRecords || Source->RowNo - 1 == Record)
+            return;
+        TFlagScope Moving(FFilling);
+        Source->FetchRow(Record);
+    };
     FDataSource->AddLink(&FLink);
 }
 
-TOznQueryGrid::~TOznQueryGrid() { FDataSource->RemoveLink(&FLink); }
+TOznQueryGrid::~TOznQueryGrid() {
+    FGrid->OnAfterSelectCell = nullptr;
+    FDataSource->RemoveLink(&FLink);
+}
 
 TGuptaQueryZakl* TOznQueryGrid::Query() { return FDataSource->Query(); }
 
@@ -46,6 +67,7 @@ void TOznQueryGrid::RefreshCurrentRow() {
 
 void TOznQueryGrid::Populate() {
     TGuptaQueryZakl* Source = Query();
+    TFlagScope Filling(FFilling);
     FGrid->ClearRows();
     FRecords = 0;
     if (!Source || !Source->Active)
@@ -70,7 +92,9 @@ void TOznQueryGrid::Populate() {
         }
         WriteRecord(Record);
     }
-    if (FRecords > 0)
+    if (FRecords > 0) {
+        FGrid->SetRow(FGrid->FixedRows());
         Source->FetchRow(0);
+    }
     FGrid->Invalidate();
 }

@@ -39,4 +39,5 @@ private:
     TGuptaDataSource* FDataSource;
     TDataSourceLinkRec FLink;
     int FRecords = 0;
+    bool FFilling = false;  // while the grid and the query are brought together
 };

@@ -11,7 +11,6 @@
 #include "cConfig.h"
 #include "cOznGrid.h"
 #include "cQueryG.h"
-#include "uDbKind.h"
 
 #include <stdexcept>
 
@@ -39,13 +38,13 @@ TfrmOznList::TfrmOznList(TComponent* AOwner, const std::string& RowMarks, const 
     btnHelp = new TKelSpeedButton(pnButtons);
     btnHelp->SetParent(pnButtons);
     btnHelp->SetActionCode(TBtnActionCode::bacHelp);
-    btnHelp->SetBounds(4, 4, 72, 25);
+    btnHelp->SetBounds(4, 4, 33, 25);
     btnHelp->SetHint("Nápověda <F1>");
     btnHelp->SetShowHint(true);
     btnStorno = new TKelSpeedButton(pnButtons);
     btnStorno->SetParent(pnButtons);
     btnStorno->SetActionCode(TBtnActionCode::bacStornoBmp);
-    btnStorno->SetBounds(pnButtons->ClientWidth() - 76, 4, 72, 25);
+    btnStorno->SetBounds(ClientWidth() - 79, 4, 75, 25);
     btnStorno->SetHint("<Esc>");
     btnStorno->SetShowHint(true);
     btnStorno->OnClick = [this](TObject*) { SetModalResult(mrCancel); };
@@ -80,6 +79,8 @@ TfrmOznList::TfrmOznList(TComponent* AOwner, const std::string& RowMarks, const 
         Column->SetDisplayWidth(Columns[i].Width);
         Column->ReadOnly = true;
     }
+    Grid->ApplyColumnWidths();
+    Grid->WriteTitles();
 
     Work = std::make_unique<TqrWrk>();
     Work->Query->SetResultSetMode(true);
@@ -129,14 +130,9 @@ void TfrmOznList::FormShow(TObject*) {
         }
         Query.Commit();
     }
-    std::string Sql;
-    if (GetDbKind() == dbkFirebird)
-        Sql = "SELECT CSOZ,NZOZ,JMUZ as JMUZ_VLOZ,IDUZ FROM " + Catalogue + " left outer join SEUZ on VLOZ=IDUZ" +
-              " WHERE NZTB=:1 AND RD=:2 " + MarkedFilter(FRowMarks);
-    else
-        Sql = "SELECT CSOZ,NZOZ,JMUZ as JMUZ_VLOZ,IDUZ FROM " + Catalogue + ",SEUZ" +
-              " WHERE NZTB=:1 AND RD=:2 AND VLOZ=IDUZ (+)" + MarkedFilter(FRowMarks);
-    Query.SetSQL(Sql + " ORDER BY CSOZ");
+    // The outer join in the form both engines read.
+    Query.SetSQL("SELECT CSOZ,NZOZ,JMUZ as JMUZ_VLOZ,IDUZ FROM " + Catalogue + " left outer join SEUZ on VLOZ=IDUZ" +
+                 " WHERE NZTB=:1 AND RD=:2 " + MarkedFilter(FRowMarks) + " ORDER BY CSOZ");
     Query.Prepare();
     Query.ParamByNumber(1).SetAsString(FTable);
     Query.ParamByNumber(2).SetAsString(FRD);

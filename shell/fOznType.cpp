@@ -15,7 +15,6 @@
 #include "cKelDb.h"
 #include "cOznGrid.h"
 #include "cQueryG.h"
-#include "uDbKind.h"
 
 #include <stdexcept>
 
@@ -42,13 +41,15 @@ void LayColumns(TColumnsGrid* Grid, const TListColumn (&Columns)[3]) {
         Column->SetDisplayWidth(Columns[i].Width);
         Column->ReadOnly = true;
     }
+    Grid->ApplyColumnWidths();
+    Grid->WriteTitles();
 }
 
-TKelSpeedButton* AddButton(TWinControl* Parent, TBtnActionCode Kind, int Left, const std::string& Hint) {
+TKelSpeedButton* AddButton(TWinControl* Parent, TBtnActionCode Kind, int Left, int Width, const std::string& Hint) {
     auto* Button = new TKelSpeedButton(Parent);
     Button->SetParent(Parent);
     Button->SetActionCode(Kind);
-    Button->SetBounds(Left, 4, 72, 25);
+    Button->SetBounds(Left, 4, Width, 25);
     if (!Hint.empty()) {
         Button->SetHint(Hint);
         Button->SetShowHint(true);
@@ -75,12 +76,12 @@ TfrmOznType::TfrmOznType(TComponent* AOwner, const std::string& Table, const std
     pnButtons->SetAlign(alBottom);
     pnButtons->SetHeight(33);
     pnButtons->SetCaption("");
-    btnHelp = AddButton(pnButtons, TBtnActionCode::bacHelp, 4, "Nápověda <F1>");
-    btnOk = AddButton(pnButtons, TBtnActionCode::bacOK_bmp, 80, "<Ctrl>+<Enter>");
-    btnStorno = AddButton(pnButtons, TBtnActionCode::bacStornoBmp, 156, "<Esc>");
-    btnOprava = AddButton(pnButtons, TBtnActionCode::bacOprava, 0, "");
+    btnHelp = AddButton(pnButtons, TBtnActionCode::bacHelp, 4, 33, "Nápověda <F1>");
+    btnOk = AddButton(pnButtons, TBtnActionCode::bacOK_bmp, 40, 75, "<Ctrl>+<Enter>");
+    btnStorno = AddButton(pnButtons, TBtnActionCode::bacStornoBmp, 118, 75, "<Esc>");
+    btnOprava = AddButton(pnButtons, TBtnActionCode::bacOprava, 0, 75, "");
     btnOprava->SetCaption("Op&rava");
-    btnOprava->SetLeft(pnButtons->ClientWidth() - btnOprava->Width() - 4);
+    btnOprava->SetLeft(ClientWidth() - btnOprava->Width() - 4);
 
     TabSheet = new TPageControl(this);
     TabSheet->SetParent(this);
@@ -208,15 +209,10 @@ void TfrmOznType::CreateMissingTypes(int From) {
 void TfrmOznType::OpenList() {
     std::string Catalogue;
     Config()->PhysicalTableName("SEOZ", FRR, Catalogue);
-    std::string Sql;
-    if (GetDbKind() == dbkFirebird)
-        Sql = " SELECT CSOZ,NZOZ,JMUZ as JMUZ_VLOZ,IDUZ FROM  SEUZ  right outer JOIN  " + Catalogue +
-              " ON (VLOZ=IDUZ) WHERE NZTB=:1 AND RD=:2";
-    else
-        Sql = "SELECT CSOZ,NZOZ,JMUZ as JMUZ_VLOZ,IDUZ FROM " + Catalogue + ",SEUZ" +
-              " WHERE NZTB=:1 AND RD=:2 AND VLOZ=IDUZ (+)";
-    // Record n must be mark n: the glyphs, the pick and the save rely on it.
-    Sql += " ORDER BY CSOZ";
+    // The outer join in the form both engines read; record n must be mark n
+    // (the glyphs, the pick and the save rely on it).
+    const std::string Sql = "SELECT CSOZ,NZOZ,JMUZ as JMUZ_VLOZ,IDUZ FROM " + Catalogue +
+                            " left outer join SEUZ on VLOZ=IDUZ WHERE NZTB=:1 AND RD=:2 ORDER BY CSOZ";
     DataSource->SetQuery(nullptr);
     Query->SetSQL(Sql);
     Query->Prepare();

@@ -1,0 +1,299 @@
+// The two screens of the row marking on the work database: the mark types
+// screen with its phases, its catalogue rows and its saves, and the row
+// marks screen with the marks of one row.
+
+#include "fOznList.h"
+#include "fOznType.h"
+
+#include "ComCtrls.h"
+#include "Graphics.h"
+#include "Grids__columnsgrid.h"
+#include "Grids__gcolumn.h"
+#include "ImgList.h"
+#include "KelSpeedButton.h"
+#include "StdCtrls.h"
+#include "WorkContext.h"
+#include "cOzn.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testkit;
+
+std::string Catalogue() { return WorkTable("SEOZ"); }
+std::string MarkedTable() { return WorkTable("SKLKARS", 1); }
+
+int CatalogueCount(const std::string& RD) {
+    return std::stoi(WorkRows("SELECT COUNT(*) FROM " + Catalogue() + " WHERE NZTB = '" + MarkedTable() +
+                              "' AND RD = '" + RD + "'"));
+}
+
+// The texts of one grid column over the data rows.
+std::vector<std::string> ColumnTexts(TColumnsGrid* Grid, int Column) {
+    std::vector<std::string> Texts;
+    for (int Row = Grid->FixedRows(); Row < Grid->RowCount(); ++Row)
+        Texts.push_back(Grid->GetCells(Grid->FixedCols() + Column, Row));
+    return Texts;
+}
+
+// The glyph the grid's mark hook gives a row; -1 for none.
+int GlyphOf(TColumnsGrid* Grid, int Row) {
+    bool Marked = false;
+    int Image = -1;
+    Grid->OnGetMark(Grid, Row, Marked, Image);
+    return Marked ? Image : -1;
+}
+
+class MarkScreens : public WorkContextTest {
+protected:
+    void SetUp() override {
+        WorkContextTest::SetUp();
+        Ozn = CreateUnique<TOzn>(nullptr);
+    }
+    void TearDown() override {
+        // The catalogue of the series the tests make anew.
+        WorkExec("DELETE FROM " + Catalogue() + " WHERE RD IN ('77', '78')");
+        WorkExec("DELETE FROM " + Catalogue() + " WHERE RD = '01' AND CSOZ >= 10");
+        Ozn.reset();
+        WorkContextTest::TearDown();
+    }
+    // The mark types screen shown (not modally) for the stock cards.
+    TUniquePtr<TfrmOznType> ShowTypes(const std::string& RD, int& Mark) {
+        TUniquePtr<TfrmOznType> Form(
+            Create<TfrmOznType>(nullptr, MarkedTable(), RD, 24, TOzn::kMarkCount, Ozn->Images(), &Mark));
+        Form->Show();
+        return Form;
+    }
+    TUniquePtr<TOzn> Ozn;
+};
+
+// A table and series without catalogue rows gets all sixteen, nameless and
+// without owner, listed with their glyphs in mark order.
+TEST_F(MarkScreens, TypesOfANewSeriesAreCreated) {
+    int Mark = 6;
+    auto Form = ShowTypes("77", Mark);
+    ASSERT_EQ(CatalogueCount("77"), 16);
+    EXPECT_EQ(WorkRows("SELECT COUNT(*) FROM " + Catalogue() + " WHERE RD = '77' AND (NZOZ IS NOT NULL OR "
+                       "VLOZ IS NOT NULL)"),
+              "0");
+    std::vector<std::string> Numbers;
+    for (int n = 0; n < 16; ++n)
+        Numbers.push_back(std::to_string(n));
+    EXPECT_EQ(ColumnTexts(Form->Grid, 0), Numbers);
+    for (int n = 0; n < 16; ++n)
+        EXPECT_EQ(GlyphOf(Form->Grid, Form->Grid->FixedRows() + n), n);
+    EXPECT_EQ(Form->CurrentRecord(), 6) << "the caller's mark is the selected row";
+    EXPECT_EQ(Form->Caption(), "Označování");
+    EXPECT_EQ(Form->Width(), 294);
+    EXPECT_EQ(Form->Height(), 398);
+}
+
+// Missing numbers are created whichever numbers the catalogue holds: a row
+// of another number than those below the count leaves no gap.
+TEST_F(MarkScreens, TypesFillTheGapsOfTheCatalogue) {
+    const struct {
+        const char* What;
+        std::vector<std::string> Statements;
+    } Cases[] = {
+        {"marks 0 to 9", {}},
+        {"marks 0 to 8 and 12",
+         {"DELETE FROM " + Catalogue() + " WHERE RD = '01' AND CSOZ = 9",
+          "INSERT INTO " + Catalogue() + " (NZTB, RD, CSOZ, NZOZ) VALUES ('" + MarkedTable() + "', '01', 12, 'Dvanáct')"}},
+    };
+    for (const auto& c : Cases) {
+        for (const std::string& Statement : c.Statements)
+            WorkExec(Statement);
+        int Mark = 0;
+        auto Form = ShowTypes("01", Mark);
+        EXPECT_EQ(CatalogueCount("01"), 16) << c.What;
+        EXPECT_EQ(ColumnTexts(Form->Grid, 0).size(), 16u) << c.What;
+        EXPECT_EQ(WorkRows("SELECT NZOZ FROM " + Catalogue() + " WHERE RD = '01' AND CSOZ = 3"), "Výběr 3")
+            << "an existing mark keeps its name";
+        WorkExec("DELETE FROM " + Catalogue() + " WHERE RD = '01' AND CSOZ >= 9");
+        for (int n = 9; n < 10; ++n)
+            WorkExec("INSERT INTO " + Catalogue() + " (NZTB, RD, CSOZ, NZOZ) VALUES ('" + MarkedTable() + "', '01', " +
+                     std::to_string(n) + ", 'Výběr " + std::to_string(n) + "')");
+    }
+}
+
+TEST_F(MarkScreens, MoreCatalogueRowsThanMarksEndTheShow) {
+    WorkExec("INSERT INTO " + Catalogue() + " (NZTB, RD, CSOZ) VALUES ('" + MarkedTable() + "', '80', 16)");
+    int Mark = 0;
+    try {
+        ShowTypes("80", Mark);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Error počtu označování");
+    }
+    try {
+        int Unchanged = 0;
+        ShowOznList(MarkedTable(), "80", "1", 24, TOzn::kMarkCount, Ozn->Images(), Unchanged);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Error počtu označování");
+    }
+    WorkExec("DELETE FROM " + Catalogue() + " WHERE RD = '80' AND CSOZ = 16");
+}
+
+// The owners: names through the outer join, the edit button only for a
+// mark of nobody or of the current user.
+TEST_F(MarkScreens, TypesShowOwnersAndLockOthersMarks) {
+    int Mark = 0;
+    auto Form = ShowTypes("80", Mark);
+    const std::vector<std::string> Owners = ColumnTexts(Form->Grid, 2);
+    ASSERT_EQ(Owners.size(), 16u);
+    for (int n = 0; n < 16; ++n)
+        EXPECT_EQ(Owners[static_cast<std::size_t>(n)],
+                  n == kNovakMark ? "Novák" : n == kAdminMark ? "Správce" : "")
+            << n;
+    const struct {
+        int Record;
+        bool Editable;
+        bool Blocked;
+    } Cases[] = {{0, true, false}, {kNovakMark, false, true}, {kAdminMark, true, true}};
+    for (const auto& c : Cases) {
+        Form->Grid->SetRow(Form->Grid->FixedRows() + c.Record);
+        Form->ButtonClick(Form->Grid);  // picks: the form stays open only for the test
+        EXPECT_EQ(Form->btnOprava->Enabled(), c.Editable) << c.Record;
+        EXPECT_EQ(Form->chkVLOZ->Checked(), c.Blocked) << c.Record;
+        EXPECT_EQ(Mark, c.Record);
+        EXPECT_EQ(Form->ModalResult(), mrOk);
+        Form->SetModalResult(0);
+    }
+}
+
+// Edited values are stored by OK and by leaving for the list; Storno
+// leaves the edit without them, and a second Storno closes.
+TEST_F(MarkScreens, EditSavesAndStornoDiscards) {
+    int Mark = 1;
+    auto Form = ShowTypes("80", Mark);
+    Form->ButtonClick(Form->btnOprava);
+    EXPECT_EQ(Form->Phase(), 1);
+    EXPECT_EQ(Form->TabSheet->ActivePage(), Form->pgDetail);
+    EXPECT_FALSE(Form->edNZOZ->ReadOnly());
+    Form->edNZOZ->SetText("Vyřadit");
+    Form->chkVLOZ->SetChecked(true);
+    Form->ButtonClick(Form->btnOk);
+    EXPECT_EQ(Form->ModalResult(), 0) << "OK from the edit saves and stays";
+    EXPECT_EQ(Form->Phase(), 0);
+    EXPECT_EQ(WorkRows("SELECT NZOZ, VLOZ FROM " + Catalogue() + " WHERE RD = '80' AND CSOZ = 1"),
+              "Vyřadit," + std::to_string(kAdminUser));
+    EXPECT_EQ(Form->Grid->GetCells(Form->Grid->FixedCols() + 2, Form->Grid->FixedRows() + 1), "Správce");
+    EXPECT_EQ(Form->CurrentRecord(), 1);
+
+    Form->ButtonClick(Form->btnOprava);
+    Form->chkVLOZ->SetChecked(false);
+    Form->TabSheet->SetActivePage(Form->pgSeznam);
+    Form->TabSheet->OnChange(Form->TabSheet);
+    EXPECT_EQ(Form->Phase(), 0);
+    EXPECT_EQ(WorkRows("SELECT COUNT(*) FROM " + Catalogue() + " WHERE RD = '80' AND CSOZ = 1 AND VLOZ IS NULL"), "1")
+        << "the owner is cleared with NULL";
+
+    Form->ButtonClick(Form->btnOprava);
+    Form->edNZOZ->SetText("Zahodit");
+    Form->chkVLOZ->SetChecked(true);
+    Form->ButtonClick(Form->btnStorno);
+    EXPECT_EQ(Form->Phase(), 0);
+    EXPECT_EQ(Form->ModalResult(), 0) << "the first Storno only leaves the edit";
+    EXPECT_EQ(WorkRows("SELECT NZOZ, VLOZ FROM " + Catalogue() + " WHERE RD = '80' AND CSOZ = 1"), "Vyřadit,");
+    EXPECT_EQ(Form->edNZOZ->Text(), "Vyřadit");
+    EXPECT_FALSE(Form->chkVLOZ->Checked());
+    Form->ButtonClick(Form->btnStorno);
+    EXPECT_EQ(Form->ModalResult(), mrCancel);
+    EXPECT_EQ(Mark, 1) << "the caller's mark changes only by a pick";
+    WorkExec("UPDATE " + Catalogue() + " SET NZOZ = 'Značka 1' WHERE RD = '80' AND CSOZ = 1");
+}
+
+TEST_F(MarkScreens, MarkedFilterNamesTheRowsMarks) {
+    const struct {
+        std::string RowMarks;
+        const char* Filter;
+    } Cases[] = {
+        {"0010000000000001", " AND ( CSOZ=2 OR CSOZ=15) "},
+        {"1000000000000000", " AND ( CSOZ=0) "},
+        {"", " AND CSOZ=-1 "},
+        {"0000000000000000", " AND CSOZ=-1 "},
+        {"00000000000000001", " AND ( CSOZ=16) "},  // beyond the sixteen marks
+    };
+    for (const auto& c : Cases)
+        EXPECT_EQ(TfrmOznList::MarkedFilter(c.RowMarks), c.Filter) << c.RowMarks;
+}
+
+// The row marks screen lists the marks of the row with their own glyphs
+// and owners; a row without marks lists none.
+TEST_F(MarkScreens, RowMarksListTheMarksOfTheRow) {
+    const struct {
+        const char* RowMarks;
+        std::vector<std::string> Numbers;
+        std::vector<std::string> Owners;
+    } Cases[] = {
+        {"0010000000000001", {"2", "15"}, {"", ""}},
+        {"0001010000000000", {"3", "5"}, {"Novák", "Správce"}},
+        {"", {}, {}},
+        {"0000000000000000000001", {}, {}},
+    };
+    for (const auto& c : Cases) {
+        const int Mark = 0;
+        TUniquePtr<TfrmOznList> Form(Create<TfrmOznList>(nullptr, c.RowMarks, MarkedTable(), "80", 24,
+                                                         TOzn::kMarkCount, Ozn->Images(), &Mark));
+        Form->Show();
+        TColumnsGrid* Grid = Form->Grid;
+        const std::vector<std::string> Numbers = ColumnTexts(Grid, 0);
+        const bool Empty = c.Numbers.empty();
+        EXPECT_EQ(Empty ? std::vector<std::string>{""} : Numbers, Empty ? Numbers : c.Numbers) << c.RowMarks;
+        if (Empty)
+            continue;
+        EXPECT_EQ(ColumnTexts(Grid, 2), c.Owners);
+        for (std::size_t i = 0; i < c.Numbers.size(); ++i)
+            EXPECT_EQ(GlyphOf(Grid, Grid->FixedRows() + static_cast<int>(i)), std::stoi(c.Numbers[i]));
+        EXPECT_EQ(Form->Caption(), "Přehled označení označujících řádek");
+        Form->btnStorno->Click();
+        EXPECT_EQ(Form->ModalResult(), mrCancel);
+    }
+}
+
+TEST_F(MarkScreens, RowMarksCreateMissingCatalogueRows) {
+    const int Mark = 0;
+    TUniquePtr<TfrmOznList> Form(
+        Create<TfrmOznList>(nullptr, "01", MarkedTable(), "78", 24, TOzn::kMarkCount, Ozn->Images(), &Mark));
+    Form->Show();
+    EXPECT_EQ(CatalogueCount("78"), 16);
+    EXPECT_EQ(ColumnTexts(Form->Grid, 0), std::vector<std::string>{"1"});
+}
+
+// The screen as the user sees it, with the sixteen glyphs in the indicator
+// column; saved as ozntype.png where KEL_SCREENSHOT_DIR names a folder.
+TEST_F(MarkScreens, TypesScreenshotShowsTheGlyphs) {
+    int Mark = kNovakMark;
+    auto Form = ShowTypes("80", Mark);
+    Form->SetLeft(40);
+    Form->SetTop(40);
+    auto Image = Form->GetFormImage();
+    if (const char* Dir = std::getenv("KEL_SCREENSHOT_DIR"))
+        Image->SaveToFile(std::string(Dir) + "/ozntype.png");
+    // Each glyph's colour stands in the indicator cell of its row.
+    const TPoint Client = Form->ClientToScreen({0, 0});
+    const TPoint GridAt = Form->Grid->ClientToScreen({0, 0});
+    int Found = 0;
+    const int LastInSight = Form->Grid->TopRow() + Form->Grid->VisibleRowCount() - 1;
+    for (int n = 0; n < 16 && Form->Grid->FixedRows() + n <= LastInSight; ++n) {
+        const TRect Cell = Form->Grid->CellRect(0, Form->Grid->FixedRows() + n);
+        TBitmap Glyph;
+        Ozn->Images()->GetBitmap(n, &Glyph);
+        const TColor Ink = Glyph.Canvas()->Pixel(1, 4);
+        bool Seen = false;
+        for (int y = Cell.Top; y < Cell.Bottom && !Seen; ++y)
+            for (int x = Cell.Left; x < Cell.Right && !Seen; ++x)
+                Seen = Image->Canvas()->Pixel(GridAt.X - Client.X + x, GridAt.Y - Client.Y + y) == Ink;
+        EXPECT_TRUE(Seen) << "glyph " << n;
+        ++Found;
+    }
+    EXPECT_GE(Found, 10) << "most of the list is in sight";
+}
+
+}  // namespace
