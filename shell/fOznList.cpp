@@ -75,7 +75,7 @@ TfrmOznList::TfrmOznList(TComponent* AOwner, const std::string& RowMarks, const 
         TActionCodeInfo Info;
         GetActionCodeInfo(Columns[i].Kind, Info);
         Column->SetTitle(Info.Title);
-        Column->TitleColor = clNavy;
+        Column->SetTitleColor(clNavy);
         Column->SetDisplayWidth(Columns[i].Width);
         Column->ReadOnly = true;
     }

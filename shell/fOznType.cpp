@@ -37,7 +37,7 @@ void LayColumns(TColumnsGrid* Grid, const TListColumn (&Columns)[3]) {
         TActionCodeInfo Info;
         GetActionCodeInfo(Columns[i].Kind, Info);
         Column->SetTitle(Info.Title);
-        Column->TitleColor = clNavy;
+        Column->SetTitleColor(clNavy);
         Column->SetDisplayWidth(Columns[i].Width);
         Column->ReadOnly = true;
     }
