@@ -8,12 +8,12 @@
 #include "DateTime.h"
 #include "Grids__codelist.h"
 #include "Grids_.h"
+#include "uQueryDf.h"
 
 #include <memory>
 
 class TColumnsGrid;
 
-using TGridAfterFetchEvent = std::function<void(std::string FldName, std::string& Value, int GridRow)>;
 using TBeforePostColumn = std::function<void(std::string FieldName, std::string& Value, int ARow)>;
 using TEventValidate = std::function<void(TObject* Sender, std::string sTest, bool Validating, bool& Res)>;
 using TEventValidateOk = std::function<void(std::string Text, bool Validating)>;

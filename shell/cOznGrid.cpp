@@ -47,8 +47,9 @@ void TOznQueryGrid::WriteRecord(int Record) {
     TGuptaQueryZakl* Source = Query();
     const int Row = RecNoToGridRow(Record);
     for (int i = 0; i < FGrid->ColumnCount(); ++i) {
-        TGridGColumn* Column = FGrid->GetColumn(i);
-        TGuptaColumn* Field = Source->FindField(Column->FieldName);
+        // By the name the grid's list gave the column: a column kind may
+        // name another field (JMUZ_VLOZ reads JMUZ).
+        TGuptaColumn* Field = Source->FindField(FGrid->GetColumn(i)->GetListColumnName());
         FGrid->SetCells(FGrid->FixedCols() + i, Row, Field ? Field->GetAsString() : std::string());
     }
 }
