@@ -2,8 +2,8 @@
 
 #include "cConfig.h"
 
+#include "ApplicationServices.h"
 #include "Conversions.h"
-#include "Forms.h"
 #include "IniFile.h"
 #include "Messages.h"
 #include "Registry.h"
@@ -64,7 +64,7 @@ TConfig::~TConfig() {
 
 TConfig* Config() {
     if (!Instance)
-        Create<TConfig>(Application);
+        Create<TConfig>(ApplicationServices().Owner());
     return Instance;
 }
 
@@ -181,8 +181,8 @@ void TConfig::SetWorkDate(TDateTime Value) {
         return;
     FWorkDate = Value;
     NotifyChange(pchSelDate);
-    if (Application && Application->MainForm())
-        SendMessage(Application->MainForm()->Handle(), WM_WORKDATECHANGED, 0, 0);
+    if (HWND mainForm = ApplicationServices().MainFormHandle())
+        SendMessage(mainForm, WM_WORKDATECHANGED, 0, 0);
 }
 
 void TConfig::PhysicalTableName(const std::string& TableName, int Year, std::string& Result) {

@@ -35,7 +35,15 @@ public:
     void SetClickMode(std::uint8_t mode) override { FButton.SetClickMode(mode); }
     void SetCaption(const std::string& caption) override { FButton.SetCaption(caption); }
     void SetColor(TColor color) override { FButton.SetColor(color); }
-    void SetGlyph(const TBitmap* glyph) override { FButton.SetGlyph(glyph); }
+    void SetGlyph(const char* resource) override {
+        if (!resource) {
+            FButton.SetGlyph(nullptr);
+            return;
+        }
+        TBitmap glyph;
+        glyph.LoadFromResourceName(HInstance, resource);
+        FButton.SetGlyph(&glyph);
+    }
     void SetAllowAllUp(bool on) override { FButton.SetAllowAllUp(on); }
     void SetHint(const std::string& hint) override { FButton.SetHint(hint); }
     void SetActive(bool on) override { FButton.SetActive(on); }

@@ -50,19 +50,18 @@ const TBtnKindRow* BtnKindRow(TBtnActionCode kind) {
 }
 
 void ApplyBtnKindRow(TBtnKindTarget& button, const TBtnKindRow& row) {
-    // The glyph is loaded before anything is set, so that a missing one
+    // The glyph is looked up before anything is set, so that a missing one
     // leaves the button as it was rather than half of the new kind.
-    TBitmap glyph;
     if (row.Glyph) {
         RegisterBtnGlyphs();
-        glyph.LoadFromResourceName(HInstance, row.Glyph);
+        FindBitmapResource(row.Glyph);
     }
     if (!(row.Flags & bfKeepClickMode))
         button.SetClickMode(row.ClickMode);
     button.SetCaption(row.Caption);
     if (row.Flags & bfRed)
         button.SetColor(RGB(255, 0, 0));
-    button.SetGlyph(row.Glyph ? &glyph : nullptr);
+    button.SetGlyph(row.Glyph);
     if (row.Flags & bfShort)
         return;
     if (row.Flags & bfToggle)

@@ -3,7 +3,8 @@
 // caption, glyph, hint, enabled state and toggle group that a coded speed
 // button takes from its kind.
 
-#include "Graphics.h"
+#include "BitmapResources.h"
+#include "Colors.h"
 
 #include <cstdint>
 #include <string>
@@ -53,8 +54,8 @@ public:
     virtual void SetClickMode(std::uint8_t mode) = 0;
     virtual void SetCaption(const std::string& caption) = 0;
     virtual void SetColor(TColor color) = 0;
-    // The target copies the bitmap; null sets no glyph.
-    virtual void SetGlyph(const TBitmap* glyph) = 0;
+    // The picture resource of that name (registered, and found); null sets no glyph.
+    virtual void SetGlyph(const char* resource) = 0;
     virtual void SetAllowAllUp(bool on) = 0;
     virtual void SetHint(const std::string& hint) = 0;
     // Enabled state, hint display and the linked menu item together.

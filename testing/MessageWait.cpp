@@ -1,6 +1,6 @@
 #include "MessageWait.h"
 
-#include "Forms.h"
+#include "ApplicationServices.h"
 
 #include <thread>
 
@@ -11,7 +11,7 @@ bool RunMessagesUntil(const std::function<bool()>& done, std::chrono::millisecon
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        Application->ProcessMessages();
+        ApplicationServices().ProcessMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;

@@ -2,8 +2,8 @@
 
 #include "CQueryZ.h"
 
+#include "ApplicationServices.h"
 #include "Conversions.h"
-#include "Forms.h"
 #include "KelErrors.h"
 #include "SqlLiterals.h"
 #include "SysStrings.h"
@@ -17,10 +17,7 @@
 
 namespace {
 
-void ProcessApplicationMessages() {
-    if (Application && Application->Initialized())
-        Application->ProcessMessages();
-}
+void ProcessApplicationMessages() { ApplicationServices().ProcessMessages(); }
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "cQueryG.h"
 
+#include "ApplicationServices.h"
 #include "Dialogs.h"
-#include "Forms.h"
 #include "KelErrors.h"
 #include "SysStrings.h"
 #include "cKelDb.h"
@@ -94,7 +94,7 @@ bool TGuptaQuery::ExecFilterDialog() {
         TDialogScope scope(FilterForm);
         hadRows = RowCount() > 0;
         RowCopy(1).LoadFromQuery();
-        modalResult = FilterForm->ShowModal();
+        modalResult = ApplicationServices().ShowModal(FilterForm);
     }
     if (modalResult != mrOk)
         return false;
@@ -134,7 +134,7 @@ bool TGuptaQuery::ExecSortDialog() {
         throw EKel(20099);
     TDialogScope scope(dialog);
     RowCopy(1).LoadFromQuery();
-    if (dialog->ShowModal() == mrCancel)
+    if (ApplicationServices().ShowModal(dialog) == mrCancel)
         return false;
     ClearBindVariables();
     if (OnBindBeforeE) {
@@ -142,7 +142,7 @@ bool TGuptaQuery::ExecSortDialog() {
         OnBindBeforeE(this);
     }
     Execute();
-    dialog->Perform(WM_SAVESORT, 0, 0);
+    ApplicationServices().Perform(dialog, WM_SAVESORT, 0, 0);
     if (OnGridPopulate) {
         OnGridPopulate(this, qptSortProc);
         const int row = FindRememberedRow();

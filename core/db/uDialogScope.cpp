@@ -1,5 +1,10 @@
 #include "uDialogScope.h"
 
-#include "Forms.h"
+#include "ApplicationServices.h"
 
-TDialogScope::~TDialogScope() { FreeAndNil(FDialog); }
+TDialogScope::~TDialogScope() {
+    TForm* dialog = FDialog;
+    FDialog = nullptr;
+    if (dialog)
+        ApplicationServices().Free(dialog);
+}

@@ -1,7 +1,7 @@
 #include "uRestart.h"
 
+#include "ApplicationServices.h"
 #include "BryUGFncTypes.h"
-#include "Forms.h"
 #include "KelErrors.h"
 #include "WinDirs.h"
 #include "WinError.h"
@@ -57,7 +57,7 @@ void RestartOnDatabase(const std::string& DatabaseName) {
         }
     }
     SetSqlErrorsSuppressed(true);
-    Application->Terminate();
+    ApplicationServices().Terminate();
 }
 
 void RestartProgram() { RestartOnDatabase(""); }

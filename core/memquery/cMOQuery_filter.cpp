@@ -9,10 +9,11 @@
 
 #include "cMOQuery_compare.h"
 
+#include "ApplicationServices.h"
 #include "Conversions.h"
 #include "CzCollation.h"
 #include "CzText.h"
-#include "Forms.h"
+#include "Dialogs.h"
 #include "KelErrors.h"
 #include "SqlLiterals.h"
 #include "SysStrings.h"
@@ -514,7 +515,7 @@ bool TQueryMemOnly::ExecFilterDialog() {
         TDialogScope dialog(FilterForm);
         hadRows = RowCount() > 0;
         RowCopy(1).LoadFromQuery();
-        modalResult = FilterForm->ShowModal();
+        modalResult = ApplicationServices().ShowModal(FilterForm);
         if (AfterFilterDialogHook)
             AfterFilterDialogHook();
     }

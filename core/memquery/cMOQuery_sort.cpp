@@ -5,8 +5,9 @@
 
 #include "cMOQuery_compare.h"
 
+#include "ApplicationServices.h"
 #include "CzText.h"
-#include "Forms.h"
+#include "Dialogs.h"
 #include "KelErrors.h"
 #include "uSqlClause.h"
 
@@ -204,7 +205,7 @@ bool TQueryMemOnly::ExecSortDialog() {
         throw EKel(20099);
     TDialogScope scope(dialog);
     RowCopy(1).LoadFromQuery();
-    if (dialog->ShowModal() == mrCancel || sOrderBy.empty())
+    if (ApplicationServices().ShowModal(dialog) == mrCancel || sOrderBy.empty())
         return false;
     std::string columns, values, directions;
     ParseOrderByList(RowCopy(1), sOrderBy, ';', columns, values, directions);

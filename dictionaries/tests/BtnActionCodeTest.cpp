@@ -26,8 +26,13 @@ struct Recorder : TBtnKindTarget {
     void SetClickMode(std::uint8_t m) override { ClickMode = m; Steps.push_back("mode"); }
     void SetCaption(const std::string& c) override { Caption = c; Steps.push_back("caption"); }
     void SetColor(TColor c) override { Color = c; Steps.push_back("color"); }
-    void SetGlyph(const TBitmap* g) override {
-        GlyphSize = g ? std::to_string(g->Width()) + "x" + std::to_string(g->Height()) : std::string();
+    void SetGlyph(const char* resource) override {
+        GlyphSize = std::string();
+        if (resource) {
+            TBitmap g;
+            g.LoadFromResourceName(HInstance, resource);
+            GlyphSize = std::to_string(g.Width()) + "x" + std::to_string(g.Height());
+        }
         Steps.push_back("glyph");
     }
     void SetAllowAllUp(bool on) override { AllowAllUp = on; Steps.push_back("allowallup"); }

@@ -1,8 +1,10 @@
 #pragma once
-// Panels, bevels, shapes, images, paint boxes, splitters, timers and radio groups.
+// Panels, bevels, shapes, images, paint boxes, splitters and radio groups; the
+// timer, which needs no window, is in Timers.h.
 
 #include "Controls.h"
 #include "StdCtrls.h"
+#include "Timers.h"
 
 #include <memory>
 #include <vector>
@@ -138,29 +140,6 @@ private:
     int FStartSize = 0;
 };
 
-class TTimer : public TComponent {
-public:
-    explicit TTimer(TComponent* AOwner);
-    ~TTimer() override;
-    bool Enabled() const { return FEnabled; }
-    void SetEnabled(bool on);
-    Cardinal Interval() const { return FInterval; }
-    void SetInterval(Cardinal ms);
-    // OnTimer is a field: assigning it takes effect at the next UpdateTimer.
-    TNotifyEvent OnTimer;
-    void SetOnTimer(TNotifyEvent handler);
-    HWND Handle() const { return FHandle; }
-
-protected:
-    virtual void Timer();
-    void Loaded() override;
-
-private:
-    void UpdateTimer();
-    HWND FHandle = nullptr;
-    bool FEnabled = true;
-    Cardinal FInterval = 1000;
-};
 
 class TCustomRadioGroup : public TCustomGroupBox {
 public:

@@ -39,17 +39,10 @@ std::unique_ptr<QApplication>& QtApp() {
     return app;
 }
 
-// Modal forms whose loop ends now.
-int modalClosing = 0;
-
 }  // namespace
-
-bool VclHoldPostedMessages() { return modalClosing > 0; }
 
 TApplication* Application = &TheApplication();
 TScreen* Screen = &TheScreen();
-
-void VclHandleException() { Application->HandleException(nullptr); }
 
 // ---- TCustomForm ----
 
@@ -412,7 +405,7 @@ void TCustomForm::SetModalResult(int result) {
     FModalResult = result;
     if (result != 0 && FModalLoop && !FModalClosing) {
         FModalClosing = true;
-        ++modalClosing;
+        VclHoldMessages(true);
         FModalLoop->quit();
     }
 }
@@ -474,9 +467,9 @@ int TCustomForm::ShowModal() {
 void TCustomForm::EndModalClosing() {
     if (FModalClosing) {
         FModalClosing = false;
-        --modalClosing;
+        VclHoldMessages(false);
     }
-    if (modalClosing == 0)
+    if (!VclHoldPostedMessages())
         VclReleasePostedMessages();
 }
 
@@ -727,12 +720,14 @@ void TApplication::Initialize(int& argc, char** argv) {
     if (!QApplication::instance())
         QtApp().reset(CreateVclQtApplication(argc, argv));
     InstallVclServices();
+    InstallApplicationServices();
 }
 
 bool TApplication::Initialized() const { return QApplication::instance() != nullptr; }
 
 void TApplication::Finalize() {
     DestroyComponents();
+    RemoveApplicationServices();
     RemoveVclServices();
     QtApp().reset();
 }

@@ -19,49 +19,6 @@ QString ToQ(const std::string& cp1250) { return QString::fromStdU16String(text::
 
 std::string FromQ(const QString& s) { return text::Utf16ToCp1250Lossy(s.toStdU16String()); }
 
-namespace {
-
-// The system colours of a standard desktop of the system's time.
-const TColor SystemColors[] = {
-    RGB(200, 200, 200),  // scroll bar
-    RGB(0, 0, 0),        // background
-    RGB(153, 180, 209),  // active caption
-    RGB(191, 205, 219),  // inactive caption
-    RGB(240, 240, 240),  // menu
-    RGB(255, 255, 255),  // window
-    RGB(100, 100, 100),  // window frame
-    RGB(0, 0, 0),        // menu text
-    RGB(0, 0, 0),        // window text
-    RGB(0, 0, 0),        // caption text
-    RGB(180, 180, 180),  // active border
-    RGB(244, 247, 252),  // inactive border
-    RGB(171, 171, 171),  // application work space
-    RGB(51, 153, 255),   // highlight
-    RGB(255, 255, 255),  // highlight text
-    RGB(240, 240, 240),  // button face
-    RGB(160, 160, 160),  // button shadow
-    RGB(109, 109, 109),  // grey text
-    RGB(0, 0, 0),        // button text
-    RGB(67, 78, 84),     // inactive caption text
-    RGB(255, 255, 255),  // button highlight
-    RGB(105, 105, 105),  // 3D dark shadow
-    RGB(227, 227, 227),  // 3D light
-    RGB(0, 0, 0),        // info text
-    RGB(255, 255, 225),  // info background
-};
-
-}  // namespace
-
-TColor ColorToRGB(TColor color) {
-    if (color < 0) {
-        unsigned index = unsigned(color) & 0xFF;
-        if (index < std::size(SystemColors))
-            return SystemColors[index];
-        return clBlack;
-    }
-    return color & 0xFFFFFF;
-}
-
 int ScreenColorDepth() { return 32; }
 
 QColor ToQColor(TColor color) {
@@ -613,29 +570,6 @@ void TGraphic::Changed() {
         OnChange(this);
 }
 
-namespace {
-
-struct ResourceRec {
-    std::vector<const char*> Lines;
-    int BitsPerPixel = 24;
-};
-
-std::map<std::string, ResourceRec>& Resources() {
-    static std::map<std::string, ResourceRec> resources;
-    return resources;
-}
-
-}  // namespace
-
-void RegisterBitmapResource(const std::string& name, const char* const* xpm, int lineCount, int bitsPerPixel) {
-    ResourceRec rec;
-    rec.Lines.assign(xpm, xpm + lineCount);
-    rec.BitsPerPixel = bitsPerPixel;
-    Resources()[UpperCase(name)] = std::move(rec);
-}
-
-bool BitmapResourceExists(const std::string& name) { return Resources().count(UpperCase(name)) != 0; }
-
 TBitmap::TBitmap() : FImage(std::make_unique<QImage>()) {}
 
 TBitmap::~TBitmap() {
@@ -710,17 +644,15 @@ void TBitmap::SetImage(const QImage& image) {
 }
 
 void TBitmap::LoadFromResourceName(HINSTANCE, const std::string& name) {
-    auto it = Resources().find(UpperCase(name));
-    if (it == Resources().end())
-        throw EResNotFound("Resource " + name + " not found");
-    QImage img(it->second.Lines.data());
+    const TBitmapResource& resource = FindBitmapResource(name);
+    QImage img(resource.Xpm.data());
     if (img.isNull())
         throw EInvalidGraphic("Resource " + name + " is no readable picture");
     SetImage(img);
-    FPixelFormat = it->second.BitsPerPixel <= 1   ? pf1bit
-                   : it->second.BitsPerPixel <= 4 ? pf4bit
-                   : it->second.BitsPerPixel <= 8 ? pf8bit
-                                                  : pf24bit;
+    FPixelFormat = resource.BitsPerPixel <= 1   ? pf1bit
+                   : resource.BitsPerPixel <= 4 ? pf4bit
+                   : resource.BitsPerPixel <= 8 ? pf8bit
+                                                : pf24bit;
 }
 
 void TBitmap::LoadFromFile(const std::string& path) {

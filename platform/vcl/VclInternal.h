@@ -32,3 +32,6 @@ QApplication* CreateVclQtApplication(int& argc, char** argv);
 // Palette, style, key tracker, dialog service and focus tracking.
 void InstallVclServices();
 void RemoveVclServices();
+// The application's services for the code beneath the windows.
+void InstallApplicationServices();
+void RemoveApplicationServices();

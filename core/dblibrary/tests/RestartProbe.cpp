@@ -11,7 +11,7 @@
 // terminated=<0|1> suppressed=<0|1> query=<the first fetch status of the
 // query run again, or the number of the error that refuses it>".
 
-#include "Forms.h"
+#include "ApplicationServices.h"
 #include "KelErrors.h"
 #include "WinDirs.h"
 #include "WinLibrary.h"
@@ -77,7 +77,7 @@ int main() {
     } catch (const EKel& e) {
         code = e.Code;
     }
-    const bool terminated = Application->Terminated();
+    const bool terminated = ApplicationServices().Terminated();
     const bool suppressed = SqlErrorsSuppressed();
     // The query run again tells whether its cursor is still open.
     int answer = 0;

@@ -1,7 +1,7 @@
 // TThread: starting, Synchronize onto the main thread, Terminate and WaitFor,
 // freeing on terminate and the exceptions of a thread.
+#include "ApplicationServices.h"
 #include "Classes.h"
-#include "Forms.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ bool PumpUntil(const std::function<bool()>& done) {
     while (!done()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        Application->ProcessMessages();
+        ApplicationServices().ProcessMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;

@@ -131,8 +131,16 @@ void TComponent::Destroying() {
     if (FComponentState.Contains(csDestroying))
         return;
     FComponentState.Include(csDestroying);
+    if (FAlive)
+        *FAlive = false;
     for (TComponent* c : FComponents)
         c->Destroying();
+}
+
+std::shared_ptr<const bool> TComponent::AliveToken() const {
+    if (!FAlive)
+        FAlive = std::make_shared<bool>(!FComponentState.Contains(csDestroying));
+    return FAlive;
 }
 
 void TComponent::SetComponentStateItem(TComponentStateItem item, bool on) {

@@ -127,6 +127,9 @@ public:
     void BeforeDestruction() override;
     void AfterConstruction() override;
 
+    // True until the component starts being freed; for TComponentRef.
+    std::shared_ptr<const bool> AliveToken() const;
+
 protected:
     virtual void Notification(TComponent* component, TOperation operation);
     // Runs once after the owner's creation has set every designed property.
@@ -145,6 +148,24 @@ private:
     TComponentState FComponentState;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
+    mutable std::shared_ptr<bool> FAlive;
+};
+
+// A handle to a component that reads null once the component starts being
+// freed: code that lets messages run (or calls out) checks it afterwards.
+template <class T>
+class TComponentRef {
+public:
+    TComponentRef() = default;
+    TComponentRef(T* component)  // NOLINT: a handle stands where the pointer stood
+        : FComponent(component), FAlive(component ? component->AliveToken() : nullptr) {}
+    T* Get() const { return FAlive && *FAlive ? FComponent : nullptr; }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    T* FComponent = nullptr;
+    std::shared_ptr<const bool> FAlive;
 };
 
 // An abstract list of texts, each with an object.

@@ -32,6 +32,8 @@ private:
 // While a modal form is closing, posted messages wait, so that the form's
 // modal result is looked at after every message, as the system's loop does.
 bool VclHoldPostedMessages();
+// One more (hold) or one fewer closing form.
+void VclHoldMessages(bool hold);
 // Lets the messages that waited run again.
 void VclReleasePostedMessages();
 
