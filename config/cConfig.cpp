@@ -290,6 +290,3 @@ void TConfig::NextComponentName(std::string& Name) {
     if (Name.size() > 6)
         throw EKel(20237);
 }
-
-// The unit's start: the procedure variables are filled before the first window.
-[[maybe_unused]] const bool ConfigHooksInstalled = (InitConfigHooks(), true);

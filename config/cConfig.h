@@ -151,8 +151,11 @@ TConfig* ConfigOrNull();
 void ForgetConfigCreation();
 
 // Fills the procedure variables of uCfgHooks and the database-name source of
-// the start context; part of the start of the program, before the first window.
+// the start context.
 void InitConfigHooks();
+// The store's part of the program's start, before the first window:
+// InitConfigHooks. Called by the program's start, never by a static initializer.
+void InitializeConfig();
 // Frees the configuration object at the end of the program; the procedure
 // variables stay as they are.
 void FinalizeConfig();

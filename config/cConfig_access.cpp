@@ -201,6 +201,8 @@ void InitConfigHooks() {
     AppStartDatabaseNameHook = &DatabaseName;
 }
 
+void InitializeConfig() { InitConfigHooks(); }
+
 void FinalizeConfig() {
     if (TConfig* config = ConfigOrNull())
         config->Free();

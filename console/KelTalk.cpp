@@ -1,14 +1,27 @@
 // KelTalk: the SQL console of the information system.
+//
+// The program's composition root: the class library starts, every subsystem
+// that has a start makes it in layer order (procedure variables first, so
+// that what the start meets, a missing database client, reaches its answer
+// in the subsystem above), then the console runs: the shared connection and
+// the start context, the main window and its message loop, and the
+// shut-down in reverse order.
+#include "BtnActionCode.h"
+#include "Forms.h"
+#include "cConfig.h"
 #include "fStop.h"
 #include "uPravo.h"
+#include "uShellInit.h"
 #include "uTalkStart.h"
 
 int main(int argc, char** argv) {
-    // The stop window of statements on the statement thread.
-    InitializeStopWindow();
-    // The common library's edit check asks the rights check.
-    InitializeRights();
-    const int result = KelTalkMain(argc, argv);
+    TApplicationHost host(argc, argv);
+    InitializeConfig();        // the configuration procedure variables
+    InitializeDictionaries();  // the button kinds' glyphs
+    InitializeStopWindow();    // the stop window of statements on the statement thread
+    InitializeShell();         // the warning box
+    InitializeRights();        // the common library's edit check asks the rights check
+    const int result = KelTalkRun();  // the console over the shared connection
     FinalizeRights();
     return result;
 }

@@ -1,6 +1,7 @@
 #include "uTalkStart.h"
 
 #include "Forms.h"
+#include "cConfig.h"
 #include "cGuptaDb.h"
 #include "fSort.h"
 #include "fTalk.h"
@@ -29,6 +30,7 @@ void KelTalkStartUp() {
 }
 
 void KelTalkShutDown() {
+    FinalizeConfig();
     FreeAppStart();
     UnloadBridge();
     FreeSharedDatabase();
@@ -43,9 +45,4 @@ int KelTalkRun() {
     FreeAndNil(frmTalk);
     KelTalkShutDown();
     return 0;
-}
-
-int KelTalkMain(int argc, char** argv) {
-    TApplicationHost host(argc, argv);
-    return KelTalkRun();
 }

@@ -8,12 +8,11 @@
 // Needs the application object to exist.
 void KelTalkStartUp();
 
-// The reverse: the start context, the bridge library, the shared connection last.
+// The reverse: the configuration object, the start context, the bridge
+// library, the shared connection last.
 void KelTalkShutDown();
 
 // The program in an application that is already there: start-up, the main
 // window and its message loop, shut-down. Returns the exit code.
 int KelTalkRun();
 
-// The whole program: the application around KelTalkRun.
-int KelTalkMain(int argc, char** argv);

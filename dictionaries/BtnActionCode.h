@@ -72,6 +72,8 @@ void ApplyBtnKindRow(TBtnKindTarget& button, const TBtnKindRow& row);
 
 // Makes the glyph bitmaps of the table known as the program's resources.
 void RegisterBtnGlyphs();
+// The dictionaries' part of the program's start: the glyphs are registered.
+void InitializeDictionaries();
 
 // Full paths of the two files a new button kind is written into: the
 // enumeration and the table.

@@ -22,3 +22,5 @@ void RegisterBtnGlyphs() {
     }();
     (void)registered;
 }
+
+void InitializeDictionaries() { RegisterBtnGlyphs(); }

@@ -1,4 +1,7 @@
 // KelTester: tests a disk or network folder with test files.
+//
+// The program's composition root. KelTester builds on the platform layers
+// alone, so the class library's start is all it starts before its window.
 #include "Forms.h"
 #include "fTester.h"
 

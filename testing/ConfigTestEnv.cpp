@@ -62,6 +62,8 @@ TSqlWriter Writer() { return TSqlWriter(Model(), ConfigEngine(), kTestCompany, k
 class ConfigEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // As the program's start does, before anything reads configuration.
+        InitializeConfig();
         Engine& e = TheEngine();
         const bool firebird = e.Mode != ConfigDbMode::SqlBase;
         // The kind is decided once per process: pin it before anything asks.

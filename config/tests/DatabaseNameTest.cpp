@@ -75,6 +75,9 @@ TEST(DatabaseName, FirstSourceThatNamesOne) {
     // The start context of the query engine names its database the same way.
     SetProgramArguments({kSwitch, "-database=sklad"});
     std::filesystem::remove(ini);
+    // Only the program's start fills the hook; linking the store does not.
+    EXPECT_EQ(AppStartDatabaseNameHook, nullptr);
+    InitializeConfig();
     ASSERT_NE(AppStartDatabaseNameHook, nullptr);
     std::string started;
     AppStartDatabaseNameHook(started);

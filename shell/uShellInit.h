@@ -1,0 +1,6 @@
+#pragma once
+// The shell's part of the program's start, before the first window: the
+// layers beneath show their warnings in the shell's warning box, and the
+// configuration's changes and barcode readings reach the module windows.
+
+void InitializeShell();
