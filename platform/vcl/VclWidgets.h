@@ -112,4 +112,6 @@ QCursor VclQtCursor(TCursor cursor);
 bool VclDragMouse(QEvent::Type type, QPoint globalPos);
 // The input dispatch tells where each mouse event happened.
 void VclMouseAt(QPoint globalPos);
+// A control going away leaves the drag it took part in.
+void VclForgetDrag(const TControl* control);
 int QtKeyOfVirtualKey(int vk);

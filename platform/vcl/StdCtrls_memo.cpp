@@ -1,0 +1,291 @@
+// Memos: lines of text over a plain text widget, positions counting each
+// line break as two characters.
+
+#include "StdCtrls.h"
+
+#include "EditPaste.h"
+#include "SysStrings.h"
+#include "VclInternal.h"
+#include "VclQt.h"
+#include "VclWidgets.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+class TMemoStrings : public TStrings {
+public:
+    explicit TMemoStrings(TCustomMemo* memo) : FMemo(memo) {}
+    QPlainTextEdit* Edit() const {
+        FMemo->WidgetNeeded();
+        return static_cast<QPlainTextEdit*>(FMemo->Widget());
+    }
+    QTextDocument* Doc() const { return Edit()->document(); }
+    int Count() const override {
+        QTextDocument* d = Doc();
+        int n = d->blockCount();
+        if (n > 0 && d->lastBlock().text().isEmpty())
+            --n;
+        return n;
+    }
+    std::string Get(int index) const override {
+        if (index < 0 || index >= Count())
+            Error("List index out of bounds", index);
+        return FromQ(Doc()->findBlockByNumber(index).text());
+    }
+    void Put(int index, const std::string& s) override {
+        if (index < 0 || index >= Count())
+            Error("List index out of bounds", index);
+        QTextCursor c(Doc()->findBlockByNumber(index));
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.insertText(ToQ(s));
+    }
+    void Insert(int index, const std::string& s) override {
+        QTextDocument* d = Doc();
+        if (index < 0)
+            return;
+        if (index < d->blockCount()) {
+            QTextBlock b = d->findBlockByNumber(index);
+            QTextCursor c(b);
+            c.insertText(ToQ(s) + u'\n');
+        } else {
+            QTextBlock last = d->lastBlock();
+            if (last.text().isEmpty() && d->blockCount() > 1)
+                return;
+            QTextCursor c(d);
+            c.movePosition(QTextCursor::End);
+            c.insertText(u'\n' + ToQ(s));
+        }
+    }
+    void Delete(int index) override {
+        if (index < 0 || index >= Count())
+            Error("List index out of bounds", index);
+        QTextBlock b = Doc()->findBlockByNumber(index);
+        QTextCursor c(b);
+        QTextBlock next = b.next();
+        if (next.isValid())
+            c.setPosition(next.position(), QTextCursor::KeepAnchor);
+        else
+            c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    void Clear() override { FMemo->SetText(""); }
+    std::string Text() const override { return FMemo->GetText(); }
+    void SetText(const std::string& text) override { FMemo->SetText(text); }
+
+protected:
+    void SetUpdateState(bool updating) override {
+        QPlainTextEdit* e = Edit();
+        e->setUpdatesEnabled(!updating);
+    }
+
+private:
+    TCustomMemo* FMemo;
+};
+
+namespace {
+
+class MemoWidget final : public QPlainTextEdit {
+public:
+    explicit MemoWidget(TCustomMemo* control) : FControl(control) {}
+    TCustomMemo* FControl;
+};
+
+}  // namespace
+
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(std::make_unique<TMemoStrings>(this)) {
+    FWidth = 185;
+    FHeight = 89;
+    FAutoSelect = false;
+    FControlStyle.Exclude(csFixedHeight);
+}
+
+TCustomMemo::~TCustomMemo() = default;
+
+TStrings* TCustomMemo::Lines() const { return FLines.get(); }
+
+void TCustomMemo::SetLines(const TStrings* lines) { FLines->Assign(lines); }
+
+QWidget* TCustomMemo::CreateWidget() {
+    auto* w = new MemoWidget(this);
+    RouteEditPastes(w, this);
+    QObject::connect(w, &QPlainTextEdit::textChanged, [this] {
+        if (!FSettingText)
+            VclGuarded([&] {
+                FModified = true;
+                Change();
+            });
+    });
+    return w;
+}
+
+void TCustomMemo::InitWidget() {
+    TWinControl::InitWidget();
+    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    FSettingText = true;
+    w->setPlainText(ToQ(FEditText));
+    FSettingText = false;
+    FEditText.clear();
+    w->setReadOnly(FReadOnly);
+    if (FReadOnly)
+        w->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    w->setLineWrapMode(FWordWrap && FScrollBars != ssHorizontal && FScrollBars != ssBoth ? QPlainTextEdit::WidgetWidth
+                                                                                          : QPlainTextEdit::NoWrap);
+    bool h = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
+    bool v = FScrollBars == ssVertical || FScrollBars == ssBoth;
+    w->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    w->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    w->setTabChangesFocus(!FWantTabs);
+    w->setFrameShape(FBorderStyle == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+}
+
+std::string TCustomMemo::GetText() const {
+    auto* w = dynamic_cast<QPlainTextEdit*>(Widget());
+    if (!w)
+        return FEditText;
+    std::string t = FromQ(w->toPlainText());
+    std::string result;
+    result.reserve(t.size() + t.size() / 16);
+    for (char c : t) {
+        if (c == '\n')
+            result += "\r\n";
+        else
+            result += c;
+    }
+    return result;
+}
+
+void TCustomMemo::SetText(const std::string& text) {
+    WidgetNeeded();
+    std::string t;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r') {
+            t += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            t += c;
+        }
+    }
+    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    FSettingText = true;
+    w->setPlainText(ToQ(t));
+    FSettingText = false;
+    Change();
+}
+
+void TCustomMemo::SetScrollBars(TScrollStyle s) {
+    FScrollBars = s;
+    if (Widget())
+        InitWidget();
+}
+
+void TCustomMemo::SetWordWrap(bool on) {
+    FWordWrap = on;
+    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget()))
+        w->setLineWrapMode(on && FScrollBars != ssHorizontal && FScrollBars != ssBoth ? QPlainTextEdit::WidgetWidth
+                                                                                     : QPlainTextEdit::NoWrap);
+}
+
+void TCustomMemo::SetWantTabs(bool on) {
+    FWantTabs = on;
+    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget()))
+        w->setTabChangesFocus(!on);
+}
+
+void TCustomMemo::SetAlignment(TAlignment a) { FAlignment = a; }
+
+LRESULT TCustomMemo::DialogCode() const {
+    LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    if (FWantReturns)
+        code |= DLGC_WANTALLKEYS;
+    if (FWantTabs)
+        code |= DLGC_WANTTAB;
+    return code;
+}
+
+TPoint TCustomMemo::CaretPos() const {
+    const_cast<TCustomMemo*>(this)->WidgetNeeded();
+    QTextCursor c = static_cast<QPlainTextEdit*>(Widget())->textCursor();
+    return {c.positionInBlock(), c.blockNumber()};
+}
+
+void TCustomMemo::SetCaretPos(TPoint p) {
+    WidgetNeeded();
+    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    QTextBlock b = w->document()->findBlockByNumber(std::max(0, p.Y));
+    if (!b.isValid())
+        b = w->document()->lastBlock();
+    QTextCursor c(b);
+    c.setPosition(b.position() + std::clamp(p.X, 0, b.length() - 1));
+    w->setTextCursor(c);
+}
+
+namespace {
+
+// Positions in the system's text count a line break as two characters.
+int ToSystemPos(QTextDocument* d, int qtPos) {
+    QTextBlock b = d->findBlock(qtPos);
+    return qtPos + (b.isValid() ? b.blockNumber() : 0);
+}
+
+int FromSystemPos(QTextDocument* d, int pos) {
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+        int sysStart = b.position() + b.blockNumber();
+        int len = b.length() - 1;
+        if (pos <= sysStart + len)
+            return b.position() + std::max(0, pos - sysStart);
+    }
+    return d->characterCount() - 1;
+}
+
+}  // namespace
+
+int TCustomMemo::SelStart() const {
+    const_cast<TCustomMemo*>(this)->WidgetNeeded();
+    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    return ToSystemPos(w->document(), w->textCursor().selectionStart());
+}
+
+void TCustomMemo::SetSelStart(int start) {
+    WidgetNeeded();
+    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    QTextCursor c = w->textCursor();
+    c.setPosition(FromSystemPos(w->document(), start));
+    w->setTextCursor(c);
+}
+
+int TCustomMemo::SelLength() const {
+    const_cast<TCustomMemo*>(this)->WidgetNeeded();
+    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    QTextCursor c = w->textCursor();
+    return ToSystemPos(w->document(), c.selectionEnd()) - ToSystemPos(w->document(), c.selectionStart());
+}
+
+void TCustomMemo::SetSelLength(int length) {
+    WidgetNeeded();
+    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    QTextCursor c = w->textCursor();
+    int start = SelStart();
+    c.setPosition(FromSystemPos(w->document(), start));
+    c.setPosition(FromSystemPos(w->document(), start + length), QTextCursor::KeepAnchor);
+    w->setTextCursor(c);
+}
+
+std::string TCustomMemo::SelText() const {
+    const_cast<TCustomMemo*>(this)->WidgetNeeded();
+    QString s = static_cast<QPlainTextEdit*>(Widget())->textCursor().selectedText();
+    s.replace(QChar(0x2029), u"\r\n"_qs);
+    return FromQ(s);
+}
+
+void TCustomMemo::SetSelText(const std::string& text) {
+    WidgetNeeded();
+    std::string t = StringReplace(text, "\r\n", "\n");
+    static_cast<QPlainTextEdit*>(Widget())->textCursor().insertText(ToQ(t));
+}
