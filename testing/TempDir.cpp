@@ -20,16 +20,18 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+// The test discovery hands a test only the first variable of its
+// environment, so the folders of the build are compiled in as well.
 std::filesystem::path BinDir() {
     if (const char* dir = std::getenv("KEL_BIN_DIR"))
         return dir;
-    return std::filesystem::current_path();
+    return KEL_TEST_BIN_DIR;
 }
 
 std::filesystem::path SourceDir() {
     if (const char* dir = std::getenv("KEL_SOURCE_DIR"))
         return dir;
-    throw std::runtime_error("KEL_SOURCE_DIR is not set");
+    return KEL_TEST_SOURCE_DIR;
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {

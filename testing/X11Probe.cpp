@@ -1,6 +1,7 @@
 #include "X11Probe.h"
 
 #include "ChildProcess.h"
+#include "TempDir.h"
 
 #include <QString>
 
@@ -49,8 +50,7 @@ bool X11ProbeAvailable() {
 X11Window ProbeWindow(const std::filesystem::path& outDir, const std::filesystem::path& program,
                       const std::map<std::string, std::optional<std::string>>& env,
                       const std::filesystem::path& workingDir, const std::vector<std::string>& arguments) {
-    const char* source = std::getenv("KEL_SOURCE_DIR");
-    const std::filesystem::path probe = std::filesystem::path(source ? source : ".") / "testing" / "x11-window-probe";
+    const std::filesystem::path probe = SourceDir() / "testing" / "x11-window-probe";
     ProgramOptions options;
     // The program's own environment goes through env(1), so that the probe keeps its tools.
     options.Arguments = {outDir.string(), "/usr/bin/env"};

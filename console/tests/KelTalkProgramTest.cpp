@@ -33,7 +33,7 @@ double ShareOf(const QImage& image, QRgb colour, QRect r) {
 TEST(KelTalkProgram, WithoutAnyClientShowsTheShellsWarningBox) {
     if (!testkit::X11ProbeAvailable())
         GTEST_SKIP() << "no virtual X server here";
-    const std::filesystem::path keltalk = std::filesystem::path(std::getenv("KEL_BIN_DIR")) / "keltalk";
+    const std::filesystem::path keltalk = testkit::BinDir() / "keltalk";
     // The program alone in a folder of its own, no client on any path.
     testkit::TempDir own, empty, out;
     const std::filesystem::path program = own.File("keltalk");

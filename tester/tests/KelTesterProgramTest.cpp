@@ -14,7 +14,7 @@ TEST(KelTesterProgram, WindowCaptionIsTheFormsCaptionAlone) {
     if (!testkit::X11ProbeAvailable())
         GTEST_SKIP() << "no virtual X server here";
     testkit::TempDir home, out;
-    const std::filesystem::path program = std::filesystem::path(std::getenv("KEL_BIN_DIR")) / "keltester";
+    const std::filesystem::path program = testkit::BinDir() / "keltester";
     testkit::X11Window window = testkit::ProbeWindow(out.Path(), program, {{"HOME", home.Path().string()}}, home.Path());
     ASSERT_TRUE(window.Seen) << window.Log;
     // The form's caption, its trailing space included, without the application's title after it.
