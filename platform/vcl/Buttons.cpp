@@ -104,8 +104,10 @@ void TSpeedButton::SetSpacing(int spacing) {
 void TSpeedButton::WndProc(TMessage& m) {
     switch (m.Msg) {
     case CM_BUTTONPRESSED: {
-        auto* sender = reinterpret_cast<TSpeedButton*>(m.LParam);
-        if (static_cast<int>(m.WParam) == FGroupIndex && sender != this) {
+        // Any control of the group may announce its press; only a speed
+        // button's state is read.
+        auto* sender = dynamic_cast<TSpeedButton*>(reinterpret_cast<TObject*>(m.LParam));
+        if (sender && static_cast<int>(m.WParam) == FGroupIndex && sender != this) {
             if (sender->Down() && FDown) {
                 FDown = false;
                 FState = bsUp;

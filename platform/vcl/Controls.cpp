@@ -389,7 +389,7 @@ void TControl::ParentFontChanged() {
 
 void TControl::ApplyFont() {
     if (FWidget)
-        FWidget->setFont(ToQFont(*FFont));
+        FWidget->setFont(CachedQFont(*FFont));
 }
 
 void TControl::ApplyPalette() {

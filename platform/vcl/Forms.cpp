@@ -447,6 +447,10 @@ int TCustomForm::ShowModal() {
                     FModalResult = mrCancel;  // hidden from elsewhere: nothing could close it
                 if (FModalResult != 0)
                     CloseModal();
+                // A stopping application ends the loop even where the form
+                // refuses to close; waiting would spin without end.
+                if (FModalResult == 0 && Application->Terminated())
+                    FModalResult = mrCancel;
             } while (FModalResult == 0);
         } catch (...) {
             FFormState.Exclude(fsModal);
@@ -729,6 +733,7 @@ void TApplication::Finalize() {
     DestroyComponents();
     RemoveApplicationServices();
     RemoveVclServices();
+    VclForgetFonts();
     QtApp().reset();
 }
 

@@ -8,10 +8,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <QStringList>
 
 #include <algorithm>
-#include <map>
 
 // ---- conversions ----
 
@@ -27,53 +25,6 @@ QColor ToQColor(TColor color) {
 }
 
 TColor FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
-
-namespace {
-
-QStringList FamiliesFor(const std::string& name) {
-    std::string upper = UpperCase(name);
-    static const std::map<std::string, QStringList> map = {
-        {"MS SANS SERIF", {u"Liberation Sans"_qs, u"DejaVu Sans"_qs}},
-        {"MICROSOFT SANS SERIF", {u"Liberation Sans"_qs, u"DejaVu Sans"_qs}},
-        {"TAHOMA", {u"Liberation Sans"_qs, u"DejaVu Sans"_qs}},
-        {"ARIAL", {u"Liberation Sans"_qs, u"DejaVu Sans"_qs}},
-        {"ARIAL CE", {u"Liberation Sans"_qs, u"DejaVu Sans"_qs}},
-        {"SEGOE UI", {u"Liberation Sans"_qs, u"DejaVu Sans"_qs}},
-        {"SYSTEM", {u"Liberation Sans"_qs, u"DejaVu Sans"_qs}},
-        {"FIXEDSYS", {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs}},
-        {"COURIER", {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs}},
-        {"COURIER NEW", {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs}},
-        {"COURIER NEW CE", {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs}},
-        {"LUCIDA CONSOLE", {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs}},
-        {"TERMINAL", {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs}},
-        {"TIMES NEW ROMAN", {u"Liberation Serif"_qs, u"DejaVu Serif"_qs}},
-    };
-    auto it = map.find(upper);
-    QStringList families;
-    if (it != map.end())
-        families = it->second;
-    families.append(ToQ(name));
-    return families;
-}
-
-}  // namespace
-
-QFont ToQFont(const TFont& font) {
-    QFont f;
-    f.setFamilies(FamiliesFor(font.Name()));
-    int h = font.Height();
-    // A positive height counts the internal leading too.
-    f.setPixelSize(std::max(1, h < 0 ? -h : (h * 4 + 2) / 5));
-    TFontStyles s = font.Style();
-    f.setBold(s.Contains(fsBold));
-    f.setItalic(s.Contains(fsItalic));
-    f.setUnderline(s.Contains(fsUnderline));
-    f.setStrikeOut(s.Contains(fsStrikeOut));
-    if (font.Pitch() == fpFixed)
-        f.setFixedPitch(true);
-    f.setStyleStrategy(QFont::PreferDefault);
-    return f;
-}
 
 // ---- graphics objects ----
 
@@ -266,7 +217,7 @@ bool TCanvas::Prepare(bool forPen, bool forBrush) const {
         p->setBrush(QBrush(ToQColor(FBrush->Color()), BrushStyleOf(FBrush->Style())));
     else
         p->setBrush(Qt::NoBrush);
-    p->setFont(ToQFont(*FFont));
+    p->setFont(CachedQFont(*FFont));
     return true;
 }
 
@@ -420,7 +371,7 @@ int TCanvas::TextWidth(const std::string& text) const { return TextExtent(text).
 int TCanvas::TextHeight(const std::string& text) const { return TextExtent(text).cy; }
 
 TSize TCanvas::TextExtent(const std::string& text) const {
-    QFontMetrics fm(ToQFont(*FFont));
+    QFontMetrics fm = FontMetricsOf(*FFont);
     return {fm.horizontalAdvance(ToQ(text)), fm.height()};
 }
 
@@ -490,7 +441,7 @@ TRect TCanvas::ClipRect() const {
 }
 
 bool GetTextMetrics(const TCanvas* canvas, TTextMetric& m) {
-    QFontMetrics fm(ToQFont(*canvas->Font()));
+    QFontMetrics fm = FontMetricsOf(*canvas->Font());
     m.tmHeight = fm.height();
     m.tmAscent = fm.ascent();
     m.tmDescent = fm.descent();
@@ -502,9 +453,31 @@ bool GetTextMetrics(const TCanvas* canvas, TTextMetric& m) {
     return true;
 }
 
+namespace {
+
+// A line break is CR LF, LF CR (the system's own messages), or either alone;
+// Qt breaks only at LF and would draw a CR as a blank.
+std::string LineBreaksAsLf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != '\r' && c != '\n') {
+            out += c;
+            continue;
+        }
+        out += '\n';
+        char next = i + 1 < text.size() ? text[i + 1] : 0;
+        if ((next == '\r' || next == '\n') && next != c)
+            ++i;
+    }
+    return out;
+}
+
+}  // namespace
+
 int DrawText(TCanvas* canvas, const std::string& text, TRect& r, UINT flags) {
-    QFont font = ToQFont(*canvas->Font());
-    QFontMetrics fm(font);
+    QFontMetrics fm = FontMetricsOf(*canvas->Font());
     std::string t = text;
     if (flags & DT_EXPANDTABS) {
         std::string expanded;
@@ -516,7 +489,7 @@ int DrawText(TCanvas* canvas, const std::string& text, TRect& r, UINT flags) {
         }
         t = expanded;
     }
-    QString s = ToQ(t);
+    QString s = ToQ(LineBreaksAsLf(t));
     int align = 0;
     align |= (flags & DT_CENTER) ? Qt::AlignHCenter : (flags & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
     if (flags & DT_SINGLELINE)

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QRect>
 #include <QString>
 
@@ -18,5 +19,10 @@ std::string FromQ(const QString& text);
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
 QFont ToQFont(const TFont& font);
+// The same from the fonts used last, with their metrics; the application
+// forgets them when it stops.
+QFont CachedQFont(const TFont& font);
+QFontMetrics FontMetricsOf(const TFont& font);
+void VclForgetFonts();
 inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 inline TRect FromQRect(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.height()); }

@@ -258,4 +258,16 @@ TEST_F(Controls, SpeedButtonsOfAGroupLatchOneAtATime) {
     EXPECT_FALSE(IsAccel('O', "O&&k"));
 }
 
+TEST_F(Controls, APressAnnouncedByAnotherKindOfControlLeavesTheGroupAlone) {
+    auto* a = Add<TSpeedButton>(10, 10, 48, 21);
+    a->SetGroupIndex(3);
+    a->SetAllowAllUp(true);
+    a->SetDown(true);
+    auto* other = Add<TButton>(60, 10, 48, 21);
+    TMessage m{CM_BUTTONPRESSED, 3, reinterpret_cast<LPARAM>(static_cast<TObject*>(other)), 0};
+    other->Parent()->Broadcast(m);
+    EXPECT_TRUE(a->Down());
+    EXPECT_TRUE(a->AllowAllUp());
+}
+
 }  // namespace

@@ -112,6 +112,21 @@ TEST(Form, CloseOfAModalFormAnswersCancelAndAVisibleFormCannotGoModal) {
     EXPECT_EQ(form->ShowModal(), mrCancel);
 }
 
+TEST(Form, AStoppingApplicationEndsAModalLoopWhoseFormRefusesToClose) {
+    auto form = CreateUnique<TForm>(nullptr);
+    int asked = 0;
+    form->OnCloseQuery = [&](TObject*, bool& canClose) {
+        ++asked;
+        canClose = false;
+    };
+    QTimer::singleShot(0, [] { Application->Terminate(); });
+    int result = form->ShowModal();
+    Application->ResetTerminated();
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_GE(asked, 1);
+    EXPECT_FALSE(form->Visible());
+}
+
 TEST(Form, MessageToAFreedWindowIsDropped) {
     std::vector<std::string> log;
     auto* form = Create<TfrmLife>(nullptr, log);

@@ -137,6 +137,75 @@ TEST(Canvas, TextIsMeasuredWithTheFont) {
     EXPECT_GT(r.Height(), c->TextHeight("W"));
 }
 
+// The canvas keeps the metrics of the fonts it used last: every font keeps
+// measuring as itself however the fonts take turns, the colour aside.
+TEST(Canvas, TextWidthFollowsEveryFontChangeThroughTheKeptMetrics) {
+    TBitmap bmp;
+    bmp.SetSize(100, 30);
+    TCanvas* c = bmp.Canvas();
+    const std::string text = "Žluťoučký kůň WWW";
+    struct Shape {
+        int Height;
+        TFontStyles Style;
+        const char* Name;
+    };
+    std::vector<Shape> shapes;
+    for (int h = 8; h <= 24; h += 2)
+        shapes.push_back({-h, {}, "MS Sans Serif"});
+    shapes.push_back({-10, {fsBold}, "MS Sans Serif"});
+    shapes.push_back({-10, {fsItalic}, "MS Sans Serif"});
+    shapes.push_back({-10, {}, "Courier New"});
+    auto measure = [c, &text](const Shape& s) {
+        c->Font()->SetName(s.Name);
+        c->Font()->SetHeight(s.Height);
+        c->Font()->SetStyle(s.Style);
+        return c->TextExtent(text);
+    };
+    std::vector<TSize> first;
+    for (const Shape& s : shapes)
+        first.push_back(measure(s));
+    // More fonts than are kept, visited backwards and with another colour.
+    c->Font()->SetColor(clRed);
+    for (std::size_t i = shapes.size(); i-- > 0;) {
+        TSize again = measure(shapes[i]);
+        EXPECT_EQ(again.cx, first[i].cx) << shapes[i].Name << " " << shapes[i].Height;
+        EXPECT_EQ(again.cy, first[i].cy) << shapes[i].Name << " " << shapes[i].Height;
+    }
+    EXPECT_LT(first.front().cx, first[shapes.size() - 4].cx);  // 8 pixels high against 24
+    EXPECT_GT(first[shapes.size() - 3].cx, first[1].cx);        // bold against plain, both 10
+    EXPECT_NE(first.back().cx, first[1].cx);                    // another face
+}
+
+// A line break is CR LF, LF CR or either alone; none of them draws as a blank.
+TEST(Canvas, DrawTextBreaksLinesAtEveryKindOfLineBreak) {
+    TBitmap bmp;
+    bmp.SetSize(200, 100);
+    TCanvas* c = bmp.Canvas();
+    auto calc = [c](const std::string& text) {
+        TRect r = Rect(0, 0, 0, 0);
+        DrawText(c, text, r, DT_CALCRECT | DT_NOPREFIX);
+        return r;
+    };
+    const TRect twoLines = calc("i\nWW"), threeLines = calc("i\n\nWW");
+    ASSERT_LT(twoLines.Width(), calc("i\n WW").Width());  // a blank would show
+    ASSERT_LT(twoLines.Height(), threeLines.Height());
+    struct Case {
+        const char* Name;
+        std::string Text;
+        TRect Expected;
+    };
+    const Case cases[] = {
+        {"LF CR", "i\n\rWW", twoLines},          {"CR LF", "i\r\nWW", twoLines},
+        {"CR", "i\rWW", twoLines},                {"two LF CR", "i\n\r\n\rWW", threeLines},
+        {"LF LF CR", "i\n\n\rWW", threeLines}, {"CR CR", "i\r\rWW", threeLines},
+    };
+    for (const Case& k : cases) {
+        TRect r = calc(k.Text);
+        EXPECT_EQ(r.Width(), k.Expected.Width()) << k.Name;
+        EXPECT_EQ(r.Height(), k.Expected.Height()) << k.Name;
+    }
+}
+
 TEST(Canvas, ControlsPaintThroughTheirCanvasIntoTheFormImage) {
     auto form = CreateUnique<TForm>(nullptr);
     form->SetBorderStyle(bsNone);
