@@ -219,7 +219,7 @@ bool TQueryMemOnly::ExecSortDialog() {
     }
     SortRows(keys, directions);
     // The sort dialog stores the order it was confirmed with.
-    dialog->Perform(WM_SAVESORT, 0, 0);
+    ApplicationServices().Perform(dialog, WM_SAVESORT, 0, 0);
     if (OnGridPopulate)
         OnGridPopulate(this, qptSortProc);
     const int found = FindRememberedRow();
