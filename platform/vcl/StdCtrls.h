@@ -108,7 +108,7 @@ protected:
     // The text after the case rule.
     std::string Cased(const std::string& text) const;
     // The widget changed its text: keep it, tell OnChange.
-    void WidgetTextChanged(const std::string& text);
+    virtual void WidgetTextChanged(const std::string& text);
     bool FSettingText = false;
     std::string FEditText;
     int FMaxLength = 0;
