@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 #include "KelDates.h"
 #include "KelErrors.h"
+#include "MaskUtils.h"
 #include "SysExceptions.h"
 #include "SysStrings.h"
 
@@ -351,6 +352,8 @@ std::string TGridGColumn::FormatValue(const std::string& Format, const std::stri
         return Text;
     try {
         switch (DataKind) {
+            // The value holds no literals; the mask puts them in.
+            case dtString: return FormatMaskText(Format + ";0;", Text);
             case dtSmallint:
             case dtInteger: return FormatFloat(Format, StrToInt(Text));
             case dtFloat:

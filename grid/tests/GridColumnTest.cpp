@@ -100,6 +100,7 @@ TEST_F(GridColumn, ValuesAreFormattedByTheColumnsType) {
         {"no format", dtInteger, "", "12", "12"},
         {"no text", dtInteger, "#0.00", "", ""},
         {"a kind without formatting", dtBoolean, "0", "A", "A"},
+        {"text through its mask", dtString, "999-999", "123456", "123-456"},
     };
     F.Lay({"A"});
     TGridGColumn* Column = Grid->GetColumn(0);
