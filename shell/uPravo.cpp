@@ -11,6 +11,7 @@
 #include "cKelDb.h"
 #include "cMOQuery.h"
 #include "cMQuery.h"
+#include "uCisRights.h"
 #include "uPravo_text.h"
 #include "uSqlBuild.h"
 #include "uSqlClause.h"
@@ -264,14 +265,27 @@ bool CheckRight(int IDP, const std::string& DE, const TPravoParams& Params) {
     return false;
 }
 
+// The code lists ask the same check, with its message on a refusal.
+TCodeListRights CodeListRightsOfTheShell() {
+    return {[](int IDP, const std::string& DE, const std::vector<Variant>& Params) {
+                return CheckRight(IDP, DE, Params);
+            },
+            [](int IDP, const std::string& DE) {
+                std::string title;
+                return GetPravo().GetScope(IDP, DE, title);
+            }};
+}
+
 void InitializeRights() {
     AddChangeListener(PravoChangeNotice);
     SetEditRights(&EditRights);
+    SetCodeListRights(CodeListRightsOfTheShell());
 }
 
 void FinalizeRights() {
     if (GetEditRights() == &EditRights)
         SetEditRights(nullptr);
     RemoveChangeListener(PravoChangeNotice);
+    SetCodeListRights({});
     FreePravo();
 }
