@@ -99,3 +99,21 @@ void TOznQueryGrid::Populate() {
     }
     FGrid->Invalidate();
 }
+
+void LayMarkListColumns(TColumnsGrid* Grid, const TMarkListColumn (&Columns)[3]) {
+    TStringList Names;
+    for (const TMarkListColumn& Column : Columns)
+        Names.Add(Column.Field);
+    Grid->SetListColumn(&Names);
+    for (int i = 0; i < 3; ++i) {
+        TGridGColumn* Column = Grid->GetColumn(i);
+        TActionCodeInfo Info;
+        GetActionCodeInfo(Columns[i].Kind, Info);
+        Column->SetTitle(Info.Title);
+        Column->SetTitleColor(clNavy);
+        Column->SetDisplayWidth(Columns[i].Width);
+        Column->ReadOnly = true;
+    }
+    Grid->ApplyColumnWidths();
+    Grid->WriteTitles();
+}

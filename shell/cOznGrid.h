@@ -4,13 +4,26 @@
 // on grid row FixedRows + n, every record read at Populate, a refreshed
 // record written back into its row.
 
+#include "ActionCode.h"
 #include "cOzn.h"
 #include "uQueryDf.h"
 
 #include <string>
 #include <vector>
 
+class TColumnsGrid;
 class TGuptaDataSource;
+
+// A column of the marks' lists: field, column kind, display width.
+struct TMarkListColumn {
+    const char* Field;
+    TActionCode Kind;
+    int Width;
+};
+
+// The three read-only columns of a marks' list (number, name, owner), titled
+// from their column kinds.
+void LayMarkListColumns(TColumnsGrid* Grid, const TMarkListColumn (&Columns)[3]);
 
 class TOznQueryGrid final : public TOznGrid {
 public:

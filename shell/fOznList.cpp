@@ -59,28 +59,9 @@ TfrmOznList::TfrmOznList(TComponent* AOwner, const std::string& RowMarks, const 
     Grid->SetFixedRows(1);
     Grid->SetFixColWidth(11);
     Grid->SetHideFocusRect(true);
-    const struct {
-        const char* Field;
-        TActionCode Kind;
-        int Width;
-    } Columns[] = {{"CSOZ", TActionCode::acCSOZ, 43},
-                   {"NZOZ", TActionCode::acNZOZ, 110},
-                   {"JMUZ_VLOZ", TActionCode::acJMUZ_VLOZ, 96}};
-    TStringList Names;
-    for (const auto& Column : Columns)
-        Names.Add(Column.Field);
-    Grid->SetListColumn(&Names);
-    for (int i = 0; i < 3; ++i) {
-        TGridGColumn* Column = Grid->GetColumn(i);
-        TActionCodeInfo Info;
-        GetActionCodeInfo(Columns[i].Kind, Info);
-        Column->SetTitle(Info.Title);
-        Column->SetTitleColor(clNavy);
-        Column->SetDisplayWidth(Columns[i].Width);
-        Column->ReadOnly = true;
-    }
-    Grid->ApplyColumnWidths();
-    Grid->WriteTitles();
+    LayMarkListColumns(Grid, {{"CSOZ", TActionCode::acCSOZ, 43},
+                              {"NZOZ", TActionCode::acNZOZ, 110},
+                              {"JMUZ_VLOZ", TActionCode::acJMUZ_VLOZ, 96}});
 
     Work = std::make_unique<TqrWrk>();
     Work->Query->SetResultSetMode(true);

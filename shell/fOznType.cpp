@@ -20,31 +20,6 @@
 
 namespace {
 
-// The list's columns: field, column kind, display width.
-struct TListColumn {
-    const char* Field;
-    TActionCode Kind;
-    int Width;
-};
-
-void LayColumns(TColumnsGrid* Grid, const TListColumn (&Columns)[3]) {
-    TStringList Names;
-    for (const TListColumn& Column : Columns)
-        Names.Add(Column.Field);
-    Grid->SetListColumn(&Names);
-    for (int i = 0; i < 3; ++i) {
-        TGridGColumn* Column = Grid->GetColumn(i);
-        TActionCodeInfo Info;
-        GetActionCodeInfo(Columns[i].Kind, Info);
-        Column->SetTitle(Info.Title);
-        Column->SetTitleColor(clNavy);
-        Column->SetDisplayWidth(Columns[i].Width);
-        Column->ReadOnly = true;
-    }
-    Grid->ApplyColumnWidths();
-    Grid->WriteTitles();
-}
-
 TKelSpeedButton* AddButton(TWinControl* Parent, TBtnActionCode Kind, int Left, int Width, const std::string& Hint) {
     auto* Button = new TKelSpeedButton(Parent);
     Button->SetParent(Parent);
@@ -101,9 +76,9 @@ TfrmOznType::TfrmOznType(TComponent* AOwner, const std::string& Table, const std
     Grid->SetFixedRows(1);
     Grid->SetFixColWidth(11);
     Grid->SetOptions(TGridOptions_(Grid->Options()).Include(goRowSelect));
-    LayColumns(Grid, {{"CSOZ", TActionCode::acCSOZ, 44},
-                      {"NZOZ", TActionCode::acNZOZ, 141},
-                      {"JMUZ_VLOZ", TActionCode::acJMUZ_VLOZ, 83}});
+    LayMarkListColumns(Grid, {{"CSOZ", TActionCode::acCSOZ, 44},
+                              {"NZOZ", TActionCode::acNZOZ, 141},
+                              {"JMUZ_VLOZ", TActionCode::acJMUZ_VLOZ, 83}});
 
     bvCislo = new TBevel(this);
     bvCislo->SetParent(pgDetail);
