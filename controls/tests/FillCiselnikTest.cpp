@@ -7,7 +7,6 @@
 
 #include "CodeListSetup.h"
 #include "KelErrors.h"
-#include "CodeListContext.h"
 #include "WorkContext.h"
 #include "uCisEnv.h"
 #include "uCfgDef.h"
@@ -26,8 +25,6 @@ namespace {
 
 using namespace testkit;
 using Items = std::vector<std::string>;
-
-const bool environmentUsed = (UseCodeListEnvironment(), true);
 
 // An owner as the code-list edit and the grid column are: a descriptor, a
 // lookup slot and a design state. The slot records the engine a lookup

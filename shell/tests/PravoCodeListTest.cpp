@@ -3,7 +3,6 @@
 
 #include "uPravo.h"
 
-#include "CodeListContext.h"
 #include "DialogRecorder.h"
 #include "WorkContext.h"
 #include "uCisEnv.h"
@@ -14,8 +13,6 @@
 namespace {
 
 using namespace testkit;
-
-const bool codeListEnvironmentUsed = (UseCodeListEnvironment(), true);
 
 class PravoCodeLists : public WorkContextTest {
 protected:

@@ -1,0 +1,15 @@
+// Test programs of the code lists on the work database: offscreen windows, as
+// every window test, and a code-list environment in every work context.
+#include "CodeListContext.h"
+#include "Forms.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    TApplicationHost host(argc, argv);
+    testkit::UseCodeListEnvironment();
+    return RUN_ALL_TESTS();
+}
