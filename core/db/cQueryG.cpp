@@ -83,20 +83,38 @@ int TGuptaQuery::FindRememberedRow() {
     return LocateRow(columns, values, ';', false, directions);
 }
 
-bool TGuptaQuery::ExecFilterDialog() {
+bool TGuptaQuery::ShowFilterDialog(bool& HadRows) {
     if (OnFiltrCreate)
         OnFiltrCreate(this, FilterForm, sWhere, RowCountCache, sFiltrInfo);
     if (!FilterForm)
         throw EKel(20099);
-    int modalResult = 0;
+    TDialogScope scope(FilterForm);
+    HadRows = RowCount() > 0;
+    RowCopy(1).LoadFromQuery();
+    const int modalResult = ApplicationServices().ShowModal(FilterForm);
+    FilterDialogClosed();
+    return modalResult == mrOk;
+}
+
+void TGuptaQuery::ReturnToRememberedRow(bool HadRows) {
+    if (!HadRows || sOrderBy.empty())
+        return;
+    const int row = FindRememberedRow();
+    if (row >= 0)
+        FetchRow(row);
+}
+
+void TGuptaQuery::FetchRememberedRowOrFirst() {
+    const int row = FindRememberedRow();
+    if (row >= 0)
+        FetchRow(row);
+    else
+        First();
+}
+
+bool TGuptaQuery::ExecFilterDialog() {
     bool hadRows = false;
-    {
-        TDialogScope scope(FilterForm);
-        hadRows = RowCount() > 0;
-        RowCopy(1).LoadFromQuery();
-        modalResult = ApplicationServices().ShowModal(FilterForm);
-    }
-    if (modalResult != mrOk)
+    if (!ShowFilterDialog(hadRows))
         return false;
     ClearBindVariables();
     if (OnBindBeforeE) {
@@ -109,11 +127,7 @@ bool TGuptaQuery::ExecFilterDialog() {
         Execute();
     if (OnGridPopulate)
         OnGridPopulate(this, qptFiltrProc);
-    if (hadRows && !sOrderBy.empty()) {
-        const int row = FindRememberedRow();
-        if (row >= 0)
-            FetchRow(row);
-    }
+    ReturnToRememberedRow(hadRows);
     return true;
 }
 
@@ -145,11 +159,7 @@ bool TGuptaQuery::ExecSortDialog() {
     ApplicationServices().Perform(dialog, WM_SAVESORT, 0, 0);
     if (OnGridPopulate) {
         OnGridPopulate(this, qptSortProc);
-        const int row = FindRememberedRow();
-        if (row >= 0)
-            FetchRow(row);
-        else
-            First();
+        FetchRememberedRowOrFirst();
     }
     return true;
 }

@@ -47,6 +47,15 @@ protected:
     // The row of the new result that the second row copy remembers, found
     // by the columns of sOrderBy; -1 when it is gone.
     int FindRememberedRow();
+    // Creates and shows the filter dialog (EKel 20099 without one); true
+    // when it was confirmed. HadRows tells whether the old result had rows.
+    bool ShowFilterDialog(bool& HadRows);
+    // Called while the filter dialog still exists, after it closed.
+    virtual void FilterDialogClosed() {}
+    // Back on the remembered row after a filter run, when there is one.
+    void ReturnToRememberedRow(bool HadRows);
+    // Back on the remembered row after a new order, else on the first.
+    void FetchRememberedRowOrFirst();
 };
 
 // A scratch query: a TGuptaQuery without result-set mode, bound to a

@@ -330,6 +330,7 @@ public:
     bool TestDateNullVal = false;
 
 protected:
+    void FilterDialogClosed() override;
     bool StepsBackByRowNumber() const override { return true; }
 
 private:

@@ -505,31 +505,19 @@ void TQueryMemOnly::ApplyLocalFilter() {
 }
 
 bool TQueryMemOnly::ExecFilterDialog() {
-    if (OnFiltrCreate)
-        OnFiltrCreate(this, FilterForm, sWhere, RowCountCache, sFiltrInfo);
-    if (!FilterForm)
-        throw EKel(20099);
-    int modalResult = 0;
     bool hadRows = false;
-    {
-        TDialogScope dialog(FilterForm);
-        hadRows = RowCount() > 0;
-        RowCopy(1).LoadFromQuery();
-        modalResult = ApplicationServices().ShowModal(FilterForm);
-        if (AfterFilterDialogHook)
-            AfterFilterDialogHook();
-    }
-    if (modalResult != mrOk)
+    if (!ShowFilterDialog(hadRows))
         return false;
     ApplyLocalFilter();
     SortByKeyList();
     Execute();
     if (OnGridPopulate)
         OnGridPopulate(this, qptFiltrProc);
-    if (hadRows && !sOrderBy.empty()) {
-        const int found = FindRememberedRow();
-        if (found >= 0)
-            FetchRow(found);
-    }
+    ReturnToRememberedRow(hadRows);
     return true;
+}
+
+void TQueryMemOnly::FilterDialogClosed() {
+    if (AfterFilterDialogHook)
+        AfterFilterDialogHook();
 }

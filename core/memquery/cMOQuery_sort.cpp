@@ -222,10 +222,6 @@ bool TQueryMemOnly::ExecSortDialog() {
     ApplicationServices().Perform(dialog, WM_SAVESORT, 0, 0);
     if (OnGridPopulate)
         OnGridPopulate(this, qptSortProc);
-    const int found = FindRememberedRow();
-    if (found >= 0)
-        FetchRow(found);
-    else
-        First();
+    FetchRememberedRowOrFirst();
     return true;
 }
