@@ -1,9 +1,17 @@
 #include "uShellInit.h"
 
 #include "FFrmBase.h"
+#include "Grids_.h"
+#include "cHint.h"
 #include "fRedBox2.h"
+
+void InstallGridHintBubble() {
+    SetGridHintBubbleHooks({[](TWinControl* Control, int Kind) { ShowHintBubble(Control, static_cast<Byte>(Kind)); },
+                            [] { HideHintBubble(); }});
+}
 
 void InitializeShell() {
     InstallRedBoxHook();
     InitializeModuleWindows();
+    InstallGridHintBubble();
 }
