@@ -10,6 +10,7 @@
 #include "Forms.h"
 #include "cConfig.h"
 #include "fStop.h"
+#include "uMenu.h"
 #include "uPravo.h"
 #include "uShellInit.h"
 #include "uTalkStart.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     InitializeStopWindow();    // the stop window of statements on the statement thread
     InitializeShell();         // the warning box
     InitializeRights();        // the common library's edit check asks the rights check
+    InitializeMenus();         // module windows get their menus from the menu builder
     const int result = KelTalkRun();  // the console over the shared connection
     FinalizeRights();
     return result;

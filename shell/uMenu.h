@@ -7,6 +7,7 @@
 
 #include "Classes.h"
 #include "VclTypes.h"
+#include "uMenuBuilder.h"
 
 #include <functional>
 #include <memory>
@@ -36,14 +37,16 @@ std::string ItemShortCutText(Word Kind);
 
 using TMenuItemEvent = std::function<void(TObject* Sender, TItemType Item)>;
 
-class TKelMenu : public TComponent {
+// The builder of module windows' menus; OnClick (of the builder seam)
+// receives the clicks.
+class TKelMenu : public TKelMenuBuilder {
 public:
     explicit TKelMenu(TComponent* AOwner);
     ~TKelMenu() override;
 
     // The entry of that value in MainMenu: the top-level entries in order,
     // each before its subentries depth-first; null when none.
-    virtual TMenuItem* FindItem(TItemType Item);
+    TMenuItem* FindItem(TItemType Item) override;
     virtual void CreateItem(TItemType Parent, TItemType Item);
     virtual void CreateTopMenu(TItemType Item);
     // As the two above, or in listing mode only reported to OnListItem.
@@ -52,12 +55,11 @@ public:
     // Appends the entries of the kind to MainMenu (made when there is none)
     // and returns it. Kinds above 193 compose nothing; a kind this program
     // does not know raises EKel 20156.
-    virtual TMainMenu* ComposeMenu(Byte Kind);
+    TMainMenu* ComposeMenu(Byte Kind) override;
     // The OnClick of every clickable entry made here.
     void ItemClick(TObject* Sender);
 
     TMainMenu* MainMenu = nullptr;  // owned by the builder
-    TMenuItemEvent OnClick;
     TPopupMenu* PopupMenu = nullptr;  // target of the popup mode; not owned
     std::vector<std::unique_ptr<TObject>> PopupList;
     bool Listing = false;
@@ -71,3 +73,7 @@ private:
 
 // Kinds whose steps this program holds, in order.
 std::vector<Byte> KnownMenuKinds();
+
+// The menus' part of the program's start: module windows get their menus
+// from TKelMenu.
+void InitializeMenus();

@@ -65,7 +65,11 @@ std::vector<Byte> KnownMenuKinds() {
     return kinds;
 }
 
-TKelMenu::TKelMenu(TComponent* AOwner) : TComponent(AOwner) {}
+void InitializeMenus() {
+    MenuBuilderFactory = [](TComponent* AOwner) -> TKelMenuBuilder* { return Create<TKelMenu>(AOwner); };
+}
+
+TKelMenu::TKelMenu(TComponent* AOwner) : TKelMenuBuilder(AOwner) {}
 
 TKelMenu::~TKelMenu() {
     if (MainMenu)

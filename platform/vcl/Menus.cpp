@@ -299,7 +299,9 @@ QString ItemText(const TMenuItem* item) {
 }
 
 void ApplyAction(TMenuItem* item, QAction* a) {
-    a->setText(ItemText(item));
+    // A separator's "-" is no text: styles draw a separator's text beside its line.
+    if (!item->IsLine())
+        a->setText(ItemText(item));
     a->setEnabled(item->Enabled());
     a->setVisible(item->Visible());
     a->setCheckable(item->Checked() || item->RadioItem() || item->AutoCheck());

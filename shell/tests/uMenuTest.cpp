@@ -6,6 +6,7 @@
 #include "DataEntryMessages.h"
 #include "DbfTable.h"
 #include "DialogRecorder.h"
+#include "FFrmBase.h"
 #include "Forms.h"
 #include "KelErrorCode.h"
 #include "KelTexts.h"
@@ -390,19 +391,77 @@ TEST_F(MenuClicks, AnEntryWithoutACatalogueName) {
     EXPECT_EQ(ErrorCode([&] { entry->Click(); }), 0) << "without a click event nothing is asked";
 }
 
+// A module window that names its menu kind and records what its menu sent.
+class KindWindow : public TFrmBase {
+public:
+    KindWindow(TComponent* AOwner, Byte AKind) : TFrmBase(AOwner, 501), Kind(AKind) {}
+    void GetMenuKind(Byte& K) override { K = Kind; }
+    void MenuClick(TObject*, TItemType Item) override { Clicked.push_back(Item); }
+    void MenuPduVyClick(TObject*) override { Clicked.push_back(itPduVy + 1000); }
+    void MenuPduUzaverkyClick(TObject*) override { Clicked.push_back(itPduUzaverky + 1000); }
+    Byte Kind;
+    std::vector<int> Clicked;
+};
+
+class ModuleWindowMenus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Before = MenuBuilderFactory;
+        InitializeMenus();
+    }
+    void TearDown() override { MenuBuilderFactory = Before; }
+    TMenuBuilderFactory Before;
+};
+
+TEST_F(ModuleWindowMenus, AWindowGetsTheMenuOfItsKindFromTheBuilder) {
+    struct Case {
+        Byte Kind;
+        std::vector<std::string> Tops;
+    } const cases[] = {
+        {0, {"Majetek", "Podklady", "Konfigurace", "Speciální", "Okno", "Modul"}},
+        {127, {"Příkazy"}},
+        {92, {"Okno", "Modul"}},
+    };
+    for (const Case& c : cases) {
+        TUniquePtr<KindWindow> window(Create<KindWindow>(nullptr, c.Kind));
+        auto* builder = dynamic_cast<TKelMenu*>(window->MenuBuilder());
+        ASSERT_NE(builder, nullptr) << int(c.Kind);
+        EXPECT_EQ(builder->Owner(), window.get());
+        ASSERT_EQ(window->Menu(), builder->MainMenu) << int(c.Kind);
+        EXPECT_EQ(TopCaptions(*window->Menu()), c.Tops) << int(c.Kind);
+    }
+    TUniquePtr<KindWindow> none(Create<KindWindow>(nullptr, Byte(98)));
+    EXPECT_EQ(none->MenuBuilder(), nullptr) << "kind 98 is no menu";
+    EXPECT_EQ(none->Menu(), nullptr);
+}
+
+TEST_F(ModuleWindowMenus, ClicksReachTheWindowAsValues) {
+    TUniquePtr<KindWindow> window(Create<KindWindow>(nullptr, Byte(0)));
+    EXPECT_EQ(window->MenuItemByType(itKonecEma), window->MenuBuilder()->FindItem(itKonecEma));
+    EXPECT_FALSE(window->MenuItemByType(itKonecEma)->Enabled());
+    for (TItemType item : {itKalkulacka, itF1, itKonecSKL})
+        window->MenuItemByType(item)->Click();
+    EXPECT_EQ(window->Clicked, (std::vector<int>{itKalkulacka, itF1, itKonecSKL}));
+    // The accounting module's two entries with submenus go to the window's
+    // own handlers.
+    TUniquePtr<KindWindow> accounts(Create<KindWindow>(nullptr, Byte(6)));
+    accounts->MenuItemByType(itPduVy)->Click();
+    accounts->MenuItemByType(itPduUzaverky)->Click();
+    accounts->MenuItemByType(itPduUzavObdobi)->Click();
+    EXPECT_EQ(accounts->Clicked, (std::vector<int>{itPduVy + 1000, itPduUzaverky + 1000, itPduUzavObdobi}));
+}
+
 // A module window of the assets module with its "Modul" menu open: the
 // entries of kind 92 with the module's own entry disabled. Under a virtual X
 // server with KEL_SCREENSHOT_DIR set, the screen is kept as menu0.png.
-TEST(MenuScreenshot, ModuleWindowWithTheModuleMenuOpen) {
-    auto form = CreateUnique<TForm>(nullptr);
-    form->SetCaption("Evidence majetku");
-    form->SetBounds(20, 20, 640, 420);
-    auto* builder = new TKelMenu(form.get());
-    form->SetMenu(builder->ComposeMenu(0));
-    form->Show();
-    QApplication::setActiveWindow(form->Widget());
+TEST_F(ModuleWindowMenus, ScreenshotWithTheModuleMenuOpen) {
+    TUniquePtr<KindWindow> window(Create<KindWindow>(nullptr, Byte(0)));
+    window->SetCaption("Evidence majetku");
+    window->SetBounds(20, 20, 640, 420);
+    window->Show();
+    QApplication::setActiveWindow(window->Widget());
     QApplication::processEvents();
-    QMenuBar* bar = builder->MainMenu->Bar();
+    QMenuBar* bar = dynamic_cast<TKelMenu*>(window->MenuBuilder())->MainMenu->Bar();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->actions().size(), 6);
     QAction* modul = bar->actions().back();
@@ -415,13 +474,16 @@ TEST(MenuScreenshot, ModuleWindowWithTheModuleMenuOpen) {
     ASSERT_EQ(entries.size(), 14);
     std::vector<int> disabled, separators;
     for (int i = 0; i < entries.size(); ++i) {
-        if (entries[i]->isSeparator())
+        if (entries[i]->isSeparator()) {
             separators.push_back(i);
-        else if (!entries[i]->isEnabled())
+            EXPECT_TRUE(entries[i]->text().isEmpty()) << "a line shows no caption beside it";
+        } else if (!entries[i]->isEnabled()) {
             disabled.push_back(i);
+        }
     }
     EXPECT_EQ(separators, (std::vector<int>{1, 8, 10, 12}));
     EXPECT_EQ(disabled, (std::vector<int>{6})) << "the assets module's own entry";
+    EXPECT_EQ(entries[6]->text(), QString::fromUtf16(u"Evidence majetku"));
     if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
         QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(dir) + QString::fromUtf16(u"/menu0.png"));
     popup->close();
