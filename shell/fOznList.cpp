@@ -10,6 +10,7 @@
 #include "SysUtils.h"
 #include "cConfig.h"
 #include "cOznGrid.h"
+#include "fOznType.h"
 #include "cQueryG.h"
 
 #include <stdexcept>
@@ -22,13 +23,11 @@ bool IsRow(std::uint8_t Status) { return Status == fsRow || Status == fsRowStatu
 
 TfrmOznList::TfrmOznList(TComponent* AOwner, const std::string& RowMarks, const std::string& Table,
                          const std::string& RD, int RR, int Count, TCustomImageList* Images, const int* Mark)
-    : TForm(AOwner), FRowMarks(RowMarks), FTable(Table), FRD(RD.empty() ? "__" : RD), FRR(RR), FCount(Count),
+    : TFrmBase(AOwner, TfrmOznType::kIdm), FRowMarks(RowMarks), FTable(Table), FRD(RD.empty() ? "__" : RD), FRR(RR), FCount(Count),
       FImages(Images), FMark(Mark) {
     SetCaption("Přehled označení označujících řádek");
     SetBorderStyle(bsDialog);
-    SetBounds(0, 0, 297, 350);
-    SetPosition(poScreenCenter);
-    SetKeyPreview(true);
+    SetBounds(Left(), Top(), 297, 350);
 
     pnButtons = new TPanel(this);
     pnButtons->SetParent(this);
@@ -47,8 +46,8 @@ TfrmOznList::TfrmOznList(TComponent* AOwner, const std::string& RowMarks, const 
     btnStorno->SetBounds(ClientWidth() - 79, 4, 75, 25);
     btnStorno->SetHint("<Esc>");
     btnStorno->SetShowHint(true);
-    btnStorno->OnClick = [this](TObject*) { SetModalResult(mrCancel); };
-    btnHelp->OnClick = [](TObject*) {};
+    btnStorno->OnClick = [this](TObject*) { CancelAction(); };
+    btnHelp->OnClick = [this](TObject*) { ShowHelp(); };
 
     Grid = new TColumnsGrid(this);
     Grid->SetName("Grid");
@@ -88,7 +87,17 @@ std::string TfrmOznList::MarkedFilter(const std::string& RowMarks) {
     return Filter.empty() ? " AND CSOZ=-1 " : Filter + ") ";
 }
 
-void TfrmOznList::FormShow(TObject*) {
+void TfrmOznList::GetHelpIdm(int& HelpIdm) { HelpIdm = 468; }
+
+void TfrmOznList::GetPosOptions(bool& Enabled, int& Id) {
+    Enabled = true;
+    GetHelpIdm(Id);
+}
+
+void TfrmOznList::CancelAction() { SetModalResult(mrCancel); }
+
+void TfrmOznList::FormShow(TObject* Sender) {
+    TFrmBase::FormShow(Sender);
     TGuptaQuery& Query = *Work->Query;
     DataSource->SetQuery(nullptr);
     std::string Catalogue;
@@ -132,15 +141,6 @@ void TfrmOznList::FormShow(TObject*) {
     GridLink->Populate();
     if (*FMark >= 0 && *FMark < GridLink->RecordCount())
         Query.FetchRow(*FMark);
-}
-
-void TfrmOznList::KeyDown(Word& Key, TShiftState Shift) {
-    if (Key == VK_ESCAPE) {
-        Key = 0;
-        SetModalResult(mrCancel);
-        return;
-    }
-    TForm::KeyDown(Key, Shift);
 }
 
 int ShowOznList(const std::string& Table, const std::string& RD, const std::string& RowMarks, int RR, int Count,

@@ -3,7 +3,7 @@
 // that mark one row, with their numbers, names and owners. It changes
 // nothing but the catalogue rows it creates when they are missing.
 
-#include "Forms.h"
+#include "FFrmBase.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +16,7 @@ class TOznQueryGrid;
 class TPanel;
 class TqrWrk;
 
-class TfrmOznList : public TForm {
+class TfrmOznList : public TFrmBase {
 public:
     // Table is the physical name of the marked table; an empty RD is "__".
     TfrmOznList(TComponent* AOwner, const std::string& RowMarks, const std::string& Table, const std::string& RD,
@@ -33,8 +33,10 @@ public:
     TKelSpeedButton* btnHelp;
     TKelSpeedButton* btnStorno;
 
-protected:
-    void KeyDown(Word& Key, TShiftState Shift) override;
+    void GetHelpIdm(int& HelpIdm) override;
+    void GetPosOptions(bool& Enabled, int& Id) override;
+    // Esc and Storno close the screen.
+    void CancelAction() override;
 
 private:
     void FormShow(TObject* Sender);

@@ -38,13 +38,11 @@ bool IsRow(std::uint8_t Status) { return Status == fsRow || Status == fsRowStatu
 
 TfrmOznType::TfrmOznType(TComponent* AOwner, const std::string& Table, const std::string& RD, int RR, int Count,
                          TCustomImageList* Images, int* Mark)
-    : TForm(AOwner), FTable(Table), FRD(RD.empty() ? "__" : RD), FRR(RR), FCount(Count), FImages(Images),
+    : TFrmBase(AOwner, kIdm), FTable(Table), FRD(RD.empty() ? "__" : RD), FRR(RR), FCount(Count), FImages(Images),
       FMark(Mark) {
     SetCaption("Označování");
     SetBorderStyle(bsDialog);
-    SetBounds(0, 0, 294, 398);
-    SetPosition(poScreenCenter);
-    SetKeyPreview(true);
+    SetBounds(Left(), Top(), 294, 398);
 
     pnButtons = new TPanel(this);
     pnButtons->SetParent(this);
@@ -118,7 +116,7 @@ TfrmOznType::TfrmOznType(TComponent* AOwner, const std::string& Table, const std
 
     for (TKelSpeedButton* Button : {btnOk, btnStorno, btnOprava})
         Button->OnClick = [this](TObject* Sender) { ButtonClick(Sender); };
-    btnHelp->OnClick = [](TObject*) {};
+    btnHelp->OnClick = [this](TObject*) { ShowHelp(); };
     Grid->OnDblClick = [this](TObject* Sender) { ButtonClick(Sender); };
     DataSource->OnRowFetched = [this](TGuptaDataSource*) { SetPhase(4); };
     TabSheet->OnChange = [this](TObject*) {
@@ -126,6 +124,7 @@ TfrmOznType::TfrmOznType(TComponent* AOwner, const std::string& Table, const std
             SetPhase(0);
     };
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
 }
 
 TfrmOznType::~TfrmOznType() {
@@ -142,7 +141,18 @@ int TfrmOznType::CurrentUser() {
 
 int TfrmOznType::CurrentRecord() const { return Query->RowNo - 1; }
 
-void TfrmOznType::FormShow(TObject*) {
+void TfrmOznType::GetHelpIdm(int& HelpIdm) { HelpIdm = 317; }
+
+void TfrmOznType::GetPosOptions(bool& Enabled, int& Id) {
+    Enabled = true;
+    GetHelpIdm(Id);
+}
+
+void TfrmOznType::OkAction() { btnOk->Click(); }
+void TfrmOznType::CancelAction() { btnStorno->Click(); }
+
+void TfrmOznType::FormShow(TObject* Sender) {
+    TFrmBase::FormShow(Sender);
     DataSource->SetQuery(nullptr);
     std::string Catalogue;
     Config()->PhysicalTableName("SEOZ", FRR, Catalogue);
@@ -299,23 +309,11 @@ void TfrmOznType::SaveType() {
         Query->FetchRow(Remembered);
 }
 
-void TfrmOznType::KeyDown(Word& Key, TShiftState Shift) {
-    if (Key == VK_ESCAPE) {
-        Key = 0;
-        btnStorno->Click();
-        return;
-    }
-    if (Key == VK_RETURN && Shift.Contains(ssCtrl)) {
-        Key = 0;
-        btnOk->Click();
-        return;
-    }
-    if (Key == VK_RETURN && Grid->Focused()) {
-        Key = 0;
+void TfrmOznType::FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
+    TFrmBase::FormKeyDown(Sender, Key, Shift);
+    // The base form moved the focus on Enter unless the grid keeps it.
+    if (Key == VK_RETURN)
         ButtonClick(Grid);
-        return;
-    }
-    TForm::KeyDown(Key, Shift);
 }
 
 int ShowOznType(const std::string& Table, const std::string& RD, int RR, int& Mark, TCustomImageList* Images,

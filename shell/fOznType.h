@@ -3,7 +3,7 @@
 // series with their names and owners; the user names them, reserves one for
 // himself or releases it, and picks the mark to work with.
 
-#include "Forms.h"
+#include "FFrmBase.h"
 
 #include <memory>
 #include <string>
@@ -23,12 +23,15 @@ class TPageControl;
 class TPanel;
 class TTabSheet;
 
-class TfrmOznType : public TForm {
+class TfrmOznType : public TFrmBase {
 public:
     // Table is the physical name of the marked table; an empty RD is "__".
     TfrmOznType(TComponent* AOwner, const std::string& Table, const std::string& RD, int RR, int Count,
                 TCustomImageList* Images, int* Mark);
     ~TfrmOznType() override;
+
+    // Screen number of both mark screens.
+    static constexpr Word kIdm = 112;
 
     // The phases: 0 list, 1 edit, 2 OK, 3 cancel, 4 a record was fetched.
     void SetPhase(int P);
@@ -54,11 +57,16 @@ public:
     TKelSpeedButton* btnStorno;
     TKelSpeedButton* btnOprava;
 
-protected:
-    void KeyDown(Word& Key, TShiftState Shift) override;
+    void GetHelpIdm(int& HelpIdm) override;
+    void GetPosOptions(bool& Enabled, int& Id) override;
+    // Ctrl+Enter clicks OK, Esc Storno.
+    void OkAction() override;
+    void CancelAction() override;
 
 private:
     void FormShow(TObject* Sender);
+    // The base form's keys, then Enter that no control used picks the mark.
+    void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void CreateMissingTypes(int From);
     void OpenList();
     void SaveType();

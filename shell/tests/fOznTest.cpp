@@ -6,18 +6,26 @@
 #include "fOznType.h"
 
 #include "ComCtrls.h"
+#include "DialogRecorder.h"
 #include "Graphics.h"
 #include "Grids__columnsgrid.h"
 #include "Grids__gcolumn.h"
 #include "ImgList.h"
+#include "HtmlHelp.h"
 #include "KelSpeedButton.h"
+#include "ShellTestKit.h"
 #include "StdCtrls.h"
 #include "WorkContext.h"
+#include "cConfig.h"
 #include "cOzn.h"
+#include "uCfgDef_params.h"
+
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -294,6 +302,141 @@ TEST_F(MarkScreens, TypesScreenshotShowsTheGlyphs) {
         ++Found;
     }
     EXPECT_GE(Found, 10) << "most of the list is in sight";
+}
+
+// Both screens are module windows of screen number 112 with help topics of
+// their own, reached by F1 and by the help button.
+TEST_F(MarkScreens, ScreensAreModuleWindowsWithTheirHelpTopics) {
+    testkit::ScopedWorkContext level({.Level = 8});
+    int Mark = 0;
+    const int NoMark = 0;
+    const struct {
+        const char* Name;
+        const char* Topic;
+        std::function<TFrmBase*()> Make;
+        std::function<TKelSpeedButton*(TFrmBase*)> Help;
+    } Cases[] = {
+        {"mark types", "/bryhelp/317.htm",
+         [&] { return Create<TfrmOznType>(nullptr, MarkedTable(), "80", 24, TOzn::kMarkCount, Ozn->Images(), &Mark); },
+         [](TFrmBase* Form) { return static_cast<TfrmOznType*>(Form)->btnHelp; }},
+        {"row marks", "/bryhelp/468.htm",
+         [&] {
+             return Create<TfrmOznList>(nullptr, "01", MarkedTable(), "80", 24, TOzn::kMarkCount, Ozn->Images(),
+                                        &NoMark);
+         },
+         [](TFrmBase* Form) { return static_cast<TfrmOznList*>(Form)->btnHelp; }},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Name);
+        TUniquePtr<TFrmBase> Form(c.Make());
+        EXPECT_EQ(Form->Idm(), 112);
+        testkit::DialogRecorder Boxes;
+        CloseHelpWindow();
+        shellkit::ShowActive(Form.get());
+        shellkit::KeyClick(Qt::Key_F1);
+        ASSERT_TRUE(HelpWindowShown());
+        const std::string Page = HelpWindowPage();
+        EXPECT_EQ(Page.substr(Page.size() - std::string(c.Topic).size()), c.Topic);
+        CloseHelpWindow();
+        c.Help(Form.get())->Click();
+        EXPECT_TRUE(HelpWindowShown()) << "the help button";
+        EXPECT_TRUE(Boxes.Boxes().empty()) << "the topic exists";
+        CloseHelpWindow();
+    }
+}
+
+// The screens remember where they were, each under its help topic.
+TEST_F(MarkScreens, ScreensKeepTheirPlaceInTheConfiguration) {
+    testkit::ScopedWorkContext level({.Level = 11});
+    const auto Stored = [](int Id) { return Config()->Param(&IDG74, Id, "", 0, "", "").GetAsString(); };
+    const auto Store = [](int Id, const std::string& Value) {
+        Config()->Param(&IDG74, Id, "", 0, "", "").SetAsString(Value);
+    };
+    const int NoMark = 0;
+    int TypesMark = 0;
+    const struct {
+        const char* Name;
+        int Id;
+        std::function<TFrmBase*()> Make;
+        int Width;
+        int Height;
+    } Cases[] = {
+        {"mark types", 317,
+         [&] {
+             return Create<TfrmOznType>(nullptr, MarkedTable(), "80", 24, TOzn::kMarkCount, Ozn->Images(),
+                                        &TypesMark);
+         },
+         294, 398},
+        {"row marks", 468,
+         [&] {
+             return Create<TfrmOznList>(nullptr, "01", MarkedTable(), "80", 24, TOzn::kMarkCount, Ozn->Images(),
+                                        &NoMark);
+         },
+         297, 350},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Name);
+        Store(c.Id, "30,40," + std::to_string(c.Width) + "," + std::to_string(c.Height));
+        {
+            TUniquePtr<TFrmBase> Form(c.Make());
+            EXPECT_EQ(Form->BoundsRect(), Bounds(30, 40, c.Width, c.Height));
+            Form->SetBounds(50, 60, c.Width, c.Height);
+        }
+        EXPECT_EQ(Stored(c.Id).substr(0, 6), "50,60,") << Stored(c.Id);
+        Store(c.Id, "");
+    }
+}
+
+// Enter on the list picks the mark, Enter in the edit moves on, Ctrl+Enter
+// clicks OK once through the base form, Esc leaves the edit and then closes.
+TEST_F(MarkScreens, TypesTakeTheKeysOfModuleWindows) {
+    int Mark = 0;
+    auto Form = ShowTypes("80", Mark);
+    shellkit::ShowActive(Form.get());
+    int OkClicks = 0;
+    const auto Ok = Form->btnOk->OnClick;
+    Form->btnOk->OnClick = [&](TObject* Sender) {
+        ++OkClicks;
+        Ok(Sender);
+    };
+
+    Form->Grid->SetFocus();
+    Form->Grid->SetRow(Form->Grid->FixedRows() + 4);
+    shellkit::ProcessEvents();
+    shellkit::KeyClick(Qt::Key_Return);
+    EXPECT_EQ(Form->ModalResult(), mrOk) << "Enter on the list";
+    EXPECT_EQ(Mark, 4);
+    Form->SetModalResult(0);
+
+    Form->Grid->SetRow(Form->Grid->FixedRows() + 6);
+    shellkit::KeyClick(Qt::Key_Return, shellkit::ModCtrl);
+    EXPECT_EQ(OkClicks, 1);
+    EXPECT_EQ(Mark, 6);
+    EXPECT_EQ(Form->ModalResult(), mrOk);
+    Form->SetModalResult(0);
+
+    Form->ButtonClick(Form->btnOprava);
+    Form->edNZOZ->SetFocus();
+    shellkit::ProcessEvents();
+    shellkit::KeyClick(Qt::Key_Return);
+    EXPECT_EQ(Form->ActiveControl(), Form->chkVLOZ) << "Enter in the edit moves on";
+    EXPECT_EQ(Form->ModalResult(), 0);
+    EXPECT_EQ(Form->Phase(), 1);
+    shellkit::KeyClick(Qt::Key_Escape);
+    EXPECT_EQ(Form->Phase(), 0);
+    EXPECT_EQ(Form->ModalResult(), 0) << "Esc leaves the edit first";
+    shellkit::KeyClick(Qt::Key_Escape);
+    EXPECT_EQ(Form->ModalResult(), mrCancel);
+    EXPECT_EQ(Mark, 6);
+}
+
+TEST_F(MarkScreens, RowMarksCloseOnEsc) {
+    const int Mark = 0;
+    TUniquePtr<TfrmOznList> Form(
+        Create<TfrmOznList>(nullptr, "01", MarkedTable(), "80", 24, TOzn::kMarkCount, Ozn->Images(), &Mark));
+    shellkit::ShowActive(Form.get());
+    shellkit::KeyClick(Qt::Key_Escape);
+    EXPECT_EQ(Form->ModalResult(), mrCancel);
 }
 
 }  // namespace
