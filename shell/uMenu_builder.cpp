@@ -11,6 +11,7 @@
 #include "Conversions.h"
 #include "cConfig.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -79,7 +80,10 @@ TKelMenu::~TKelMenu() {
 std::string TKelMenu::EntryName(TItemType Item) const {
     if (Mode == 0)
         return "M999" + ItemName(Item);
-    return "P" + FormatFloat("000", static_cast<double>(static_cast<int>(PopupList.size()) - 1)) + ItemName(Item);
+    // The number is the count of PopupList less one, kept to three digits
+    // (an empty list numbers 000), so the prefix stays four characters.
+    const int number = std::clamp(static_cast<int>(PopupList.size()) - 1, 0, 999);
+    return "P" + FormatFloat("000", static_cast<double>(number)) + ItemName(Item);
 }
 
 TMenuItem* TKelMenu::FindIn(TMenuItem* Root, const std::string& Name) const {

@@ -267,6 +267,38 @@ TEST_F(MenuBuilder, SpecialMenuByApplicationKind) {
     }
 }
 
+// The popup mode, which no window selects: entries in PopupMenu numbered
+// from PopupList, separators unnamed and no commands, clicks as values.
+TEST_F(MenuBuilder, PopupModeNumbersItsEntries) {
+    auto popup = CreateUnique<TPopupMenu>(nullptr);
+    std::vector<Word> clicked;
+    Menu.OnClick = [&](TObject*, TItemType Item) { clicked.push_back(Item); };
+    Menu.PopupMenu = popup.get();
+    Menu.Mode = 1;
+    Menu.AddTopMenu(itTisk);
+    Menu.AddTopMenu(itSeparator);
+    Menu.AddTopMenu(itSeparator);
+    Menu.AddItem(itTisk, itTiskDe);
+    Menu.PopupList.push_back(std::make_unique<TObject>());
+    Menu.PopupList.push_back(std::make_unique<TObject>());
+    Menu.AddTopMenu(itSuma);
+    TMenuItem* root = popup->Items();
+    ASSERT_EQ(root->Count(), 4);
+    EXPECT_EQ(root->Items(0)->Name(), "P000itTisk") << "an empty list numbers 000";
+    EXPECT_EQ(SubNames(*root->Items(0)), std::vector<std::string>{"P000itTiskDe"});
+    EXPECT_FALSE(root->Items(0)->OnClick) << "an entry with subentries is no command";
+    for (int i : {1, 2}) {
+        EXPECT_TRUE(root->Items(i)->IsLine());
+        EXPECT_TRUE(root->Items(i)->Name().empty());
+        EXPECT_FALSE(root->Items(i)->OnClick);
+    }
+    EXPECT_EQ(root->Items(3)->Name(), "P001itSuma");
+    EXPECT_EQ(Menu.MainMenu, nullptr) << "nothing went into a main menu";
+    root->Items(3)->Click();
+    root->Items(0)->Items(0)->Click();
+    EXPECT_EQ(clicked, (std::vector<Word>{itSuma, itTiskDe}));
+}
+
 TEST_F(MenuBuilder, ListingReportsAndCreatesNothing) {
     std::vector<Word> listed;
     Menu.Listing = true;
