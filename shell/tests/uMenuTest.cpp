@@ -426,7 +426,9 @@ TEST_F(MenuClicks, AnEntryWithoutACatalogueName) {
 // A module window that names its menu kind and records what its menu sent.
 class KindWindow : public TFrmBase {
 public:
-    KindWindow(TComponent* AOwner, Byte AKind) : TFrmBase(AOwner, 501), Kind(AKind) {}
+    KindWindow(TComponent* AOwner, Byte AKind, TFormStyle AStyle = fsNormal) : TFrmBase(AOwner, 501), Kind(AKind) {
+        SetFormStyle(AStyle);
+    }
     void GetMenuKind(Byte& K) override { K = Kind; }
     void MenuClick(TObject*, TItemType Item) override { Clicked.push_back(Item); }
     void MenuPduVyClick(TObject*) override { Clicked.push_back(itPduVy + 1000); }
@@ -481,6 +483,19 @@ TEST_F(ModuleWindowMenus, ClicksReachTheWindowAsValues) {
     accounts->MenuItemByType(itPduUzaverky)->Click();
     accounts->MenuItemByType(itPduUzavObdobi)->Click();
     EXPECT_EQ(accounts->Clicked, (std::vector<int>{itPduVy + 1000, itPduUzaverky + 1000, itPduUzavObdobi}));
+}
+
+// An MDI frame's "Okno" is its window menu, disabled while no child is open;
+// a frame whose kind has no "Okno" gets none.
+TEST_F(ModuleWindowMenus, TheFramesWindowMenuWaitsForAChild) {
+    TUniquePtr<KindWindow> frame(Create<KindWindow>(nullptr, Byte(0), fsMDIForm));
+    TMenuItem* windows = frame->MenuItemByType(isOkno);
+    ASSERT_NE(windows, nullptr);
+    EXPECT_FALSE(windows->Enabled());
+    EXPECT_TRUE(frame->MenuItemByType(isKonec)->Enabled());
+    TUniquePtr<KindWindow> plain(Create<KindWindow>(nullptr, Byte(127), fsMDIForm));
+    EXPECT_EQ(plain->MenuItemByType(isOkno), nullptr);
+    EXPECT_EQ(TopCaptions(*plain->Menu()), std::vector<std::string>{"Příkazy"});
 }
 
 // A module window of the assets module with its "Modul" menu open: the
