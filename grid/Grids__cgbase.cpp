@@ -238,7 +238,8 @@ void TColumnsGrid::DoAfterNewRecord(int NewRow) {
 
 void TColumnsGrid::GoToLastRow() { FocusCell(Col(), RowCount() - 1, true); }
 void TColumnsGrid::UpAtFirstRow() {}
-TObject* TColumnsGrid::SourceField(const std::string&) { return nullptr; }
+TGuptaColumn* TColumnsGrid::SourceField(const std::string&) { return nullptr; }
+TGuptaColumn* TColumnsGrid::SourceFieldAt(int) { return nullptr; }
 void TColumnsGrid::GoToFirstRow() { FocusCell(Col(), FixedRows(), true); }
 void TColumnsGrid::DownAtLastRow() {}
 

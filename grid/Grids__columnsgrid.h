@@ -16,6 +16,7 @@
 #include <vector>
 
 class TGridGColumn;
+class TGuptaColumn;
 
 using TNewRecord = std::function<void(TObject* Sender, int NewRow)>;
 using TDelRecord = std::function<void(TObject* Sender, int DelRow)>;
@@ -119,6 +120,8 @@ public:
     void SetMarkImages(TCustomImageList* Value) { FMarkImages = Value; }
     const TCustomImageList* DefaultMarkImages() const { return FDefaultMarkImages.get(); }
     bool Empty() const { return FEmpty; }
+    void SetEmpty(bool Value) { FEmpty = Value; }
+    void SetGridAcceptsKey(bool Value) { FGridAcceptsKey = Value; }
 
     // ---- editing, validation and records ----
     bool CanEditColumnAt(int ACol);
@@ -194,7 +197,9 @@ public:
     virtual void DoSetMark(int RowBegin, int RowEnd);
     virtual void GoToLastRow();
     virtual void UpAtFirstRow();
-    virtual TObject* SourceField(const std::string& FieldName);
+    virtual TGuptaColumn* SourceField(const std::string& FieldName);
+    // The query's result column by its place; null without a query.
+    virtual TGuptaColumn* SourceFieldAt(int Index);
     virtual void GoToFirstRow();
     virtual void DownAtLastRow();
     virtual void NextRow();

@@ -2,6 +2,7 @@
 // and their events, moving, the read-only state, renaming and cell access.
 #include "Grids_p.h"
 
+#include "CQueryZ.h"
 #include "Conversions.h"
 #include "DateTime.h"
 #include "Dialogs.h"
@@ -10,6 +11,7 @@
 #include "MaskUtils.h"
 #include "SysExceptions.h"
 #include "SysStrings.h"
+#include "uTypeCheck.h"
 
 namespace {
 
@@ -366,4 +368,27 @@ std::string TGridGColumn::FormatValue(const std::string& Format, const std::stri
     } catch (const std::exception&) {
         return Text;
     }
+}
+
+// ---- the database grid's query column ----
+
+void TGridGColumn::BindQueryColumn() {
+    QueryColumn = nullptr;
+    if (!FStringGrid_)
+        return;
+    if (QueryColumnIndex >= 0)
+        QueryColumn = FStringGrid_->SourceFieldAt(QueryColumnIndex);
+    else if (!FieldName.empty())
+        QueryColumn = FStringGrid_->SourceField(FieldName);
+}
+
+void TGridGColumn::FillCellFromQuery(int ARow) {
+    if (!QueryColumn || !FStringGrid_)
+        return;
+    std::string Text = QueryColumn->GetAsString();
+    if (OnGridAfterFetch)
+        OnGridAfterFetch(FieldName, Text, ARow);
+    if (DataKind == dtDate)
+        Text = FormatValueByType(FDisplayFormat, Text, dtDate);
+    FStringGrid_->SetCells(GridCol(), ARow, Text);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 class TColumnsGrid;
+class TGuptaColumn;
 
 using TBeforePostColumn = std::function<void(std::string FieldName, std::string& Value, int ARow)>;
 using TEventValidate = std::function<void(TObject* Sender, std::string sTest, bool Validating, bool& Res)>;
@@ -104,6 +105,12 @@ public:
     // EKel 24026.
     std::string GetListColumnName() const;
 
+    // ---- the database grid's query column ----
+    void BindQueryColumn();
+    void UnbindQueryColumn() { QueryColumn = nullptr; }
+    // Writes the cell of the grid row from the bound query column.
+    void FillCellFromQuery(int ARow);
+
     // ---- editing and validation ----
     // False drops the typed key; a "." or "," typed into a number becomes
     // the decimal separator.
@@ -177,7 +184,11 @@ public:
     Word CodeListKind = 0;
     bool BubbleHints = true;
     std::string InitialADorIDKA;
-    TObject* QueryColumn = nullptr;
+    // The bound result column of the database grid's query, or null; a
+    // column built from a query binds by its place there (QueryColumnIndex),
+    // so that a join's second ID shows its own values.
+    TGuptaColumn* QueryColumn = nullptr;
+    int QueryColumnIndex = -1;
     int SelectedCardId = 0;
     std::string SelectedKey;
     TCiselnikResult CodeListResult = crESC;
