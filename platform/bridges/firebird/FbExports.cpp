@@ -153,15 +153,17 @@ void CopyOut(const std::string& text, char* buffer, std::uint16_t size, std::uin
 }
 
 // The internal date-time value of a fetched raw value: a date or time text
-// as the bridge writes them, or the internal value itself. The text comes
-// first: "10:20:30" has the internal value's size.
+// as the bridge writes them, or the internal value itself. A text that fills
+// the bytes comes first: "10:20:30" has the internal value's size.
 double InternalValue(const void* value, std::int32_t length) {
     const char* bytes = static_cast<const char*>(value);
     std::size_t size = length < 0 ? std::strlen(bytes) : static_cast<std::size_t>(length);
-    std::string text(bytes, size);
-    text.resize(std::min(text.size(), text.find('\0')));
+    // Only a buffer of exactly the internal value's size holds one here.
+    const std::size_t internalSize = length == kBryInternalDateSize ? kBryInternalDateSize : size + 1;
+    const std::string text(bry::FetchedDateText(bytes, size, internalSize));
     double result = 0;
-    if (ParseValueText(text, result))
+    const bool onlyInternal = text.empty() && length == kBryInternalDateSize;
+    if (!onlyInternal && ParseValueText(text, result))
         return result;
     if (length == kBryInternalDateSize) {
         std::memcpy(&result, value, sizeof(result));

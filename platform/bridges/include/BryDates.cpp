@@ -248,6 +248,16 @@ DateKind ParseAny(std::string_view text, DateParts& p) {
     return value == std::trunc(value) ? DateKind::Date : DateKind::DateTime;
 }
 
+std::string_view FetchedDateText(const void* bytes, std::size_t length, std::size_t internalSize) {
+    const char* text = static_cast<const char*>(bytes);
+    std::size_t size = 0;
+    while (size < length && text[size] != '\0')
+        ++size;
+    if (length >= internalSize && size < internalSize)
+        return {};
+    return std::string_view(text, size);
+}
+
 std::string FormatPicture(const DateParts& p, std::string_view picture) {
     std::string out;
     char buffer[16];

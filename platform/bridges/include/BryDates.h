@@ -35,6 +35,12 @@ DateKind ParseLocal(std::string_view text, DateParts& parts);
 // Any of the forms above, or a day number.
 DateKind ParseAny(std::string_view text, DateParts& parts);
 
+// The text in a fetched date's bytes, when they may hold one: the bytes up to
+// the first zero byte. A buffer that can hold the internal value is a text
+// only when its text fills the value's bytes: the bytes of a day number can
+// read as a short text ("5" and a zero byte would be day 5).
+std::string_view FetchedDateText(const void* bytes, std::size_t length, std::size_t internalSize);
+
 // Pictures: yyyy yy mm dd hh mi ss and 999 (milliseconds, as many digits as
 // nines); other characters stand for themselves.
 std::string FormatPicture(const DateParts& parts, std::string_view picture);

@@ -76,8 +76,8 @@ std::string Text(const char* text) {
 bool InternalValue(const void* value, std::int32_t length, sb::DateParts& parts) {
     if (!value || length <= 0)
         return false;
-    std::string text(static_cast<const char*>(value), static_cast<std::size_t>(length));
-    text = text.substr(0, text.find('\0'));
+    const std::string_view text =
+        bry::FetchedDateText(value, static_cast<std::size_t>(length), kBryInternalDateSize);
     if (!text.empty() && sb::ParseAny(text, parts) != sb::DateKind::None)
         return true;
     if (length < kBryInternalDateSize)

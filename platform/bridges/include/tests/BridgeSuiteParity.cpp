@@ -6,6 +6,7 @@
 #include "Cp1250.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace brytest {
@@ -325,6 +326,28 @@ TEST_P(BridgeTest, PicturesKeepTheirTime) {
         EXPECT_EQ(result, c.expected) << "date " << c.picture;
         Bry().gfSqlExtTimeToPicture(result, err, &internal, kBryInternalDateSize, c.picture);
         EXPECT_EQ(result, c.expected) << "time " << c.picture;
+    }
+
+    // A day number's low bytes can read as a short text: still the day number.
+    // 16 December 2026 11:05:23.500; two low bytes move it by less than 50 ms.
+    const double today = 46372 + (11 * 3600 + 5 * 60 + 23.5) / 86400.0;
+    const struct {
+        const char* name;
+        std::string bytes;  // laid over the value's first bytes
+        std::int32_t length;
+        const char* expected;
+    } readAsText[] = {
+        {"a digit and a zero byte", std::string("5\0", 2), kBryInternalDateSize, "16.12.2026 11:05:23"},
+        {"another digit", std::string("9\0", 2), kBryInternalDateSize, "16.12.2026 11:05:23"},
+        {"a text filling the value's bytes", "10:20:30", kBryInternalDateSize, "30.12.1899 10:20:30"},
+    };
+    for (const auto& c : readAsText) {
+        char buffer[12] = {};
+        std::memcpy(buffer, &today, sizeof today);
+        std::memcpy(buffer, c.bytes.data(), c.bytes.size());
+        Bry().gfSqlExtDateToPicture(result, err, buffer, c.length, "dd.mm.yyyy hh:mi:ss");
+        EXPECT_EQ(err, 0) << c.name;
+        EXPECT_EQ(result, c.expected) << c.name;
     }
 
     Exec(cursor_, "CREATE TABLE T (ID INTEGER, TM TIME)");

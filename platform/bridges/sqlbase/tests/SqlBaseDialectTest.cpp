@@ -216,6 +216,9 @@ TEST_P(SqlBaseTest, DateTimesFetchAsTheInternalValueAndFormatByPictures) {
     ASSERT_EQ(Bry().gfSqlFetch(err, cursor_), kBryFetchRow);
     ASSERT_EQ(dtLength, kBryInternalDateSize);
     ASSERT_EQ(tmLength, kBryInternalDateSize);
+    char dtShort[12] = {};
+    std::memcpy(dtShort, dt, sizeof dtShort);
+    std::memcpy(dtShort, "7", 2);
     const struct {
         const char* value;
         std::int32_t length;
@@ -226,6 +229,7 @@ TEST_P(SqlBaseTest, DateTimesFetchAsTheInternalValueAndFormatByPictures) {
         {dt, dtLength, "999", "500"},              {tm, tmLength, "hh:mi:ss", "07:08:09"},
         {"2004-03-05", 10, "dd.mm.yyyy", "05.03.2004"},
         {dt, 12, "dd.mm.yyyy", "05.03.2004"},  // the whole buffer
+        {dtShort, 12, "dd.mm.yyyy", "05.03.2004"},  // whose first bytes read as "7"
     };
     for (const auto& c : cases) {
         std::string result;
