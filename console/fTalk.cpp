@@ -1,6 +1,7 @@
 #include "fTalk.h"
 
 #include "CGDataS.h"
+#include "CGDbGrid.h"
 #include "Conversions.h"
 #include "ExtCtrls.h"
 #include "KelErrors.h"
@@ -124,9 +125,7 @@ TfrmTalk::TfrmTalk(TComponent* AOwner) : TForm(AOwner) {
     chkGrid = Place<TCheckBox>(this, Panel3, "chkGrid", 120, 3, 100, 17);
     chkGrid->SetCaption("Grid / Text");
     chkGrid->SetTabStop(false);
-    // Grid output needs the database grid, which this build lacks: text
-    // output only, so the box starts unchecked.
-    chkGrid->SetChecked(false);
+    chkGrid->SetChecked(true);
 
     Memo1 = new TMemo(this);
     Memo1->SetName("Memo1");
@@ -155,6 +154,15 @@ TfrmTalk::TfrmTalk(TComponent* AOwner) : TForm(AOwner) {
     meOut->Font()->SetHeight(-12);
     meOut->SetScrollBars(ssBoth);
     meOut->SetTabStop(false);
+
+    grdOut = new TGDbGrid(this);
+    grdOut->SetName("grdOut");
+    grdOut->SetParent(this);
+    grdOut->SetAlign(alClient);
+    grdOut->SetFixColWidth(11);
+    grdOut->SetGuptaOptions({goAutoCreateColumn, goFeedbackFetch, goDataSetUpdate, goForgetRows});
+    grdOut->Loaded();
+    grdOut->Hide();
     SetActiveControl(Memo1);
 }
 
@@ -173,6 +181,7 @@ void TfrmTalk::FormShow(TObject* /*Sender*/) {
     Database->SetIP(ReadIniIP());
     Query->SetDatabase(Database);
     DataSource->SetQuery(Query);
+    grdOut->SetDataSource(DataSource);
 }
 
 void TfrmTalk::btnExecClick(TObject* /*Sender*/) { ExecuteStatementAtCaret(Memo1); }
@@ -387,10 +396,25 @@ void TfrmTalk::RunStatement(const std::string& Text) {
         return;
     const std::shared_ptr<bool> alive = FAlive;
     Query->SetSQL(Text);
+    const bool toGrid = chkGrid->Checked();
+    if (toGrid) {
+        grdOut->SetDataSource(DataSource);
+    } else if (grdOut->DataSource()) {
+        // An unbound grid hears no close: its columns go now, so that the
+        // next open in grid output builds them anew.
+        grdOut->SetDataSource(nullptr);
+        grdOut->ClearColumns();
+        HideGrid();
+    }
     try {
         if (Query->Execute() != fsRow) {
             HideGrid();
             AddOutput("Command executed");
+            return;
+        }
+        if (toGrid) {
+            ShowGrid();
+            grdOut->Populate();
             return;
         }
         PrintHeader();
@@ -518,5 +542,13 @@ void TfrmTalk::AddOutput(const std::string& Text) {
 }
 
 void TfrmTalk::HideGrid() {
-    // No database grid in this build: there is nothing to hide.
+    if (!grdOut->Visible())
+        return;
+    grdOut->Hide();
+    meOut->Show();
+}
+
+void TfrmTalk::ShowGrid() {
+    meOut->Hide();
+    grdOut->Show();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // TfrmTalk: the SQL console's window. The statement around the caret runs on
-// the window's query; a select prints its rows as padded text in meOut.
+// the window's query; a select shows its rows in the grid, or prints them
+// as padded text in meOut when text output is chosen.
 
 #include "Forms.h"
 #include "LogView.h"
@@ -14,6 +15,7 @@
 
 class TButton;
 class TCheckBox;
+class TGDbGrid;
 class TGetMemResult;
 class TGuptaDataSource;
 class TGuptaQuery;
@@ -62,6 +64,8 @@ public:
     TMemo* Memo1;
     TSplitter* Splitter1;
     TLogView* meOut;
+    // The result of a SELECT in grid output; hidden while the text shows.
+    TGDbGrid* grdOut;
     TMainMenu* MainMenu1;
     TMenuItem* Connect1;
     TMenuItem* Clearoutput1;
@@ -107,6 +111,7 @@ private:
     // Adds a text to meOut, one line per line break of the text.
     void AddOutput(const std::string& Text);
     void HideGrid();
+    void ShowGrid();
     void PrintHeader();
     // Prints the current row and the following ones until the end or Stop.
     void PrintRows();

@@ -165,8 +165,22 @@ void TypeUnicode(QWidget* widget, const QString& text) {
     }
 }
 
+BuiltDemo::BuiltDemo() {
+    TBuildOptions options;
+    options.Engine = kFirebird ? TSqlEngine::Firebird : TSqlEngine::SqlBase;
+    options.Name = "DEMO";
+    options.Directory = dir_.Path().string();
+    options.Demo = true;
+    Report = BuildDatabase(options);
+    if (!kFirebird)
+        folder_.emplace(testkit::kSqlBaseDbDirVariable, dir_.Path().string());
+}
+
 void TalkWindow::SetUp() {
     form = CreateUnique<TfrmTalk>(nullptr);
+    gridOutputAtStart = form->chkGrid->Checked();
+    if (!GridOutput())
+        form->chkGrid->SetChecked(false);
     form->Show();
     QApplication::setActiveWindow(form->Widget());
     form->Memo1->SetFocus();

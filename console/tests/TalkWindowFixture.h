@@ -4,13 +4,17 @@
 // through the SQLBase bridge, or Firebird (embedded, and a server of the
 // test's own).
 
+#include "DbBuilder.h"
 #include "DialogRecorder.h"
+#include "ScopedEnv.h"
+#include "TempDir.h"
 #include "fTalk.h"
 
 #include <QString>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +46,26 @@ void OnDemo(const std::vector<std::string>& statements);
 // when a test first needs it.
 void MakeBigTable(const std::string& name = "BIG", bool million = false);
 
+// DEMO as the database builder makes it for the run command, in a folder of
+// its own; the SQLite bridge takes that folder while the object lives.
+class BuiltDemo {
+public:
+    BuiltDemo();
+    BuiltDemo(const BuiltDemo&) = delete;
+    BuiltDemo& operator=(const BuiltDemo&) = delete;
+
+    std::string Folder() const { return dir_.Path().string(); }
+    TBuildReport Report;
+
+private:
+    testkit::TempDir dir_;
+    std::optional<testkit::ScopedEnv> folder_;
+};
+
+// The statement the README gives a new user.
+inline constexpr const char* kReadmeStatement =
+    "select DRDK, DE, NZRD from VDRDK_100108 where DRDK is not null order by DRDK";
+
 QString Q(const std::string& cp1250);
 // Types the text key by key; a letter beyond ASCII comes as the character
 // of an unknown key, as a Czech keyboard's letters come.
@@ -69,6 +93,9 @@ class TalkWindow : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The window starts in grid output; the tests of the text output uncheck
+    // "Grid / Text" first.
+    virtual bool GridOutput() const { return false; }
 
     static TfrmDb* OpenDialog();
     static void TypeInto(TEdit* edit, const std::string& text);
@@ -96,6 +123,7 @@ protected:
 
     testkit::DialogRecorder recorder;
     TUniquePtr<TfrmTalk> form;
+    bool gridOutputAtStart = false;
 };
 
 }  // namespace talktest

@@ -31,31 +31,6 @@ namespace {
 
 using namespace talktest;
 
-// DEMO as the database builder makes it for the run command, in a folder of
-// its own; the SQLite bridge takes that folder while the object lives.
-class BuiltDemo {
-public:
-    BuiltDemo() {
-        TBuildOptions options;
-        options.Engine = kFirebird ? TSqlEngine::Firebird : TSqlEngine::SqlBase;
-        options.Name = "DEMO";
-        options.Directory = dir_.Path().string();
-        options.Demo = true;
-        Report = BuildDatabase(options);
-        if (!kFirebird)
-            folder_.emplace(testkit::kSqlBaseDbDirVariable, dir_.Path().string());
-    }
-    BuiltDemo(const BuiltDemo&) = delete;
-    BuiltDemo& operator=(const BuiltDemo&) = delete;
-
-    std::string Folder() const { return dir_.Path().string(); }
-    TBuildReport Report;
-
-private:
-    testkit::TempDir dir_;
-    std::optional<testkit::ScopedEnv> folder_;
-};
-
 
 TEST_F(TalkWindow, ControlsStandWhereTheyBelong) {
     EXPECT_EQ(form->Caption(), "KelTalk");
@@ -90,7 +65,7 @@ TEST_F(TalkWindow, ControlsStandWhereTheyBelong) {
     EXPECT_EQ(form->btnStop->Caption(), "fetch stop");
     EXPECT_EQ(form->Label1->Caption(), "Output");
     EXPECT_EQ(form->chkGrid->Caption(), "Grid / Text");
-    EXPECT_FALSE(form->chkGrid->Checked());  // no grid: text output
+    EXPECT_TRUE(gridOutputAtStart);
     for (TWinControl* c : std::initializer_list<TWinControl*>{form->btnExec, form->btnCommit, form->btnRollBack,
                                                               form->btnStop, form->meOut})
         EXPECT_FALSE(c->TabStop()) << c->Name();
@@ -423,8 +398,7 @@ TEST_F(TalkWindow, OpensTheDemoOfTheRunCommandAndListsItsDocumentKinds) {
     const DialogSeen seen = PressF2({"DEMO", demo.Folder(), ""});
     ASSERT_EQ(seen.Count, 1);
     ASSERT_EQ(LastOut(), ConnectedLine(kFirebird ? demo.Folder() : seen.DbDir, "DEMO"));
-    // The statement the README gives a new user.
-    const Lines out = Run("select DRDK, DE, NZRD from VDRDK_100108 where DRDK is not null order by DRDK");
+    const Lines out = Run(kReadmeStatement);
     ASSERT_EQ(out.size(), 25u);
     // The series name is 30 long.
     EXPECT_EQ(out[0], "DRDK,DE ,NZRD" + std::string(26, ' ') + ",");

@@ -1,0 +1,121 @@
+// The console's grid output: a SELECT shows its rows in the database grid,
+// each column its own values, and a long result arrives in the background
+// while the window goes on answering.
+#include "TalkWindowFixture.h"
+
+#include "CGDbGrid.h"
+#include "StdCtrls.h"
+#include "Timers.h"
+#include "cQueryG.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace talktest;
+
+class TalkGrid : public TalkWindow {
+protected:
+    bool GridOutput() const override { return true; }
+
+    // The first data column of every data row.
+    std::vector<std::string> Column(int Index) const {
+        std::vector<std::string> Values;
+        TGDbGrid* Grid = form->grdOut;
+        for (int R = Grid->FixedRows(); R < Grid->RowCount(); ++R)
+            Values.push_back(Grid->GetCells(Grid->FixedCols() + Index, R));
+        return Values;
+    }
+};
+
+TEST_F(TalkGrid, ReadmeStatementShowsItsRowsInTheGridAndAsText) {
+    ASSERT_TRUE(gridOutputAtStart);
+    const BuiltDemo demo;
+    ASSERT_EQ(PressF2({"DEMO", demo.Folder(), ""}).Count, 1);
+    const Lines text = Run(kReadmeStatement);
+    EXPECT_TRUE(text.empty()) << "grid output prints no rows";
+    TGDbGrid* Grid = form->grdOut;
+    ASSERT_TRUE(Grid->Visible());
+    EXPECT_FALSE(form->meOut->Visible());
+    ASSERT_EQ(Grid->ColumnCount(), 3);
+    EXPECT_EQ(Grid->GetColumn(0)->FieldName, "DRDK");
+    EXPECT_EQ(Grid->RowCount() - Grid->FixedRows(), 22);
+    std::string kinds;
+    for (const std::string& kind : Column(0))
+        kinds += kind.substr(0, 2) + " ";
+    EXPECT_EQ(kinds, "BE BV DL EM FP FV JD KP KV MZ OD OP OV OZ PK PR PU PV UD VY ZF ZP ");
+    EXPECT_EQ(Column(2)[0], "Výpisy účtu v EUR");
+    if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
+        form->GetFormImage()->SaveToFile(std::string(dir) + "/keltalk-grid.png");
+
+    // Unchecked: the same statement prints its text, the grid goes.
+    form->chkGrid->SetChecked(false);
+    const Lines out = Run(kReadmeStatement);
+    ASSERT_EQ(out.size(), 25u);
+    EXPECT_EQ(out[24], "Rows fetched 22");
+    EXPECT_FALSE(Grid->Visible());
+    EXPECT_TRUE(form->meOut->Visible());
+    // And checked again, the grid builds its columns anew.
+    form->chkGrid->SetChecked(true);
+    EXPECT_TRUE(Run(kReadmeStatement).empty());
+    EXPECT_TRUE(Grid->Visible());
+    EXPECT_EQ(Grid->RowCount() - Grid->FixedRows(), 22);
+    form->Query->SetActive(false);
+}
+
+TEST_F(TalkGrid, JoinWithTwoIdColumnsShowsEachColumnsOwnValues) {
+    OnDemo({"CREATE TABLE JOINED (ID INTEGER, NAME VARCHAR(10))", "INSERT INTO JOINED VALUES (1, 'one')",
+            "INSERT INTO JOINED VALUES (2, 'two')", "INSERT INTO JOINED VALUES (11, 'eleven')",
+            "INSERT INTO JOINED VALUES (12, 'twelve')"});
+    ConnectToDemo();
+    Run("select A.ID, B.ID, B.NAME from JOINED A, JOINED B where B.ID = A.ID + 10 order by A.ID");
+    ASSERT_TRUE(form->grdOut->Visible());
+    ASSERT_EQ(form->grdOut->ColumnCount(), 3);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"11", "12"}));
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"eleven", "twelve"}));
+    form->Query->SetActive(false);
+}
+
+TEST_F(TalkGrid, HundredThousandRowsArriveWhileTheWindowAnswers) {
+    MakeBigTable();
+    ConnectToDemo();
+    TGDbGrid* Grid = form->grdOut;
+    Grid->SetGuptaOptions({goAutoCreateColumn, goFeedbackFetch, goDataSetUpdate, goBackgroundFetch});
+    // A timer of the window, as a clock or a blinking control has.
+    auto* Ticker = new TTimer(form.get());
+    Ticker->SetInterval(20);
+    QElapsedTimer Clock;
+    std::vector<qint64> Ticks;
+    Ticker->SetOnTimer([&](TObject*) { Ticks.push_back(Clock.elapsed()); });
+    Clock.start();
+    Run("select ID, KOD, NAZEV, CENA, POZN from BIG order by ID");
+    ASSERT_TRUE(Grid->BackgroundActive());
+    const qint64 Started = Clock.elapsed();
+    while (Grid->BackgroundActive() && Clock.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const qint64 Ended = Clock.elapsed();
+    Ticker->SetEnabled(false);
+    ASSERT_FALSE(Grid->BackgroundActive());
+    EXPECT_EQ(Grid->RowCount() - Grid->FixedRows(), kBigRows);
+    EXPECT_EQ(Grid->GetCells(Grid->FixedCols(), Grid->RowCount() - 1), std::to_string(kBigRows - 1));
+    qint64 Longest = 0;
+    int During = 0;
+    for (std::size_t I = 1; I < Ticks.size(); ++I)
+        if (Ticks[I] > Started && Ticks[I - 1] < Ended) {
+            Longest = std::max(Longest, Ticks[I] - Ticks[I - 1]);
+            ++During;
+        }
+    ASSERT_GT(During, 2) << "the fetch took " << Ended - Started << " ms";
+    // 20 ms on an idle machine; a loaded one gets more.
+    EXPECT_LT(Longest, 500) << During << " ticks in " << Ended - Started << " ms";
+    form->Query->SetActive(false);
+}
+
+}  // namespace
