@@ -137,6 +137,38 @@ public:
     // cannot be read.
     void CheckKeyPrefix(TCiselnik* Ciselnik, const std::string& Code, std::string& Found);
 
+    // Writing rows. Columns and Values are parallel: column names, key
+    // columns first (Columns[0] the code column), and the values as text.
+    // EKel 21120 when their lengths differ. A write that fails rolls back;
+    // a recognised SQL error is shown and gives false.
+    // A new row; false after the message for an empty code or a recognised
+    // error, EKel 21044 for another error.
+    bool InsertRow(TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
+                   const std::vector<std::string>& Values, bool Commit);
+    // The row rewritten in place by its key rule; EKel 21043 for an error
+    // not recognised (with ReportErrors) and when no row has that key.
+    bool UpdateRowInPlace(TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
+                          const std::vector<std::string>& Values, bool Commit, bool ReportErrors);
+
+    // Deleting rows and the list cache after a write.
+    void InvalidateList(TCiselnik* Ciselnik);
+    bool ListNeedsRequery(TCiselnik* Ciselnik);
+    void GetKeyColumn(bool OwnKeyOnly, std::string& Column);
+    // True when a table of a company and year still refers to the code
+    // (Values[0]; for AD Values[1] is the series); EKel 21485 for a code
+    // list the check does not know.
+    bool CheckCodeNotUsed(const std::string& TableCode, const std::vector<std::string>& Columns,
+                          const std::vector<std::string>& Values, bool ShowMessage);
+    void BuildKeyCondition(const std::vector<std::string>& Columns, const std::vector<std::string>& Values,
+                           std::string& Condition);
+    // After the question when the descriptor asks for it; EKel 21145 for an
+    // error not recognised and when no row has that key.
+    bool DeleteRow(TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
+                   const std::vector<std::string>& Values);
+    bool RowExists(TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
+                   const std::vector<std::string>& Values);
+    void ReloadList(const std::string& Code);
+
     // Rights: the module of a table code, and the check of an action
     // (0 open, 1 new, 2 change, 3 rename, 4 delete, 5 batch change,
     // 6 delete an imported entry). EKel 21302 for another action, 21237 for
@@ -184,6 +216,9 @@ private:
     int LocateSequential(TCiselnik& D, const std::string& Value, bool Prefix, bool UseKeyColumn);
     void OpenForSearch(TCiselnik* Descriptor);
     std::string ListNameOf(TCiselnik* Descriptor);
+    // The table of a row to delete or test: the address list (and for a
+    // delete the stock-card prices) by its logical name, FromTable first.
+    std::string RowTableOf(TCiselnik* Ciselnik, bool Deleting);
 
     std::vector<TOpenList> OpenLists;
 };

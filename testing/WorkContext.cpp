@@ -70,6 +70,9 @@ const char* Extension() { return WorkOnFirebird() ? ".FDB" : ".db"; }
 void UseCopy(const std::string& name) {
     TState& s = State();
     fs::copy_file(s.Template, s.Folder->File(name + Extension()));
+    // The connection's own cursor, which statements run directly take,
+    // would stay with the database before.
+    GetSharedDatabase().SetConnect(false);
     GetSharedDatabase().SetSqlDatabase(name);
     s.Name = name;
     s.Keeper = std::make_unique<TqrWrk>();

@@ -99,6 +99,16 @@ TEST_F(WorkContextOfATest, ARenewedDatabaseIsReadAfresh) {
     EXPECT_EQ(YearToPeriodName(2024), "24");
 }
 
+// A statement run directly after a renewal writes to the fresh database,
+// where the next read finds it, not to the one before.
+TEST_F(WorkContextOfATest, StatementsAfterARenewalWriteTheFreshDatabase) {
+    WorkExec("UPDATE KDMJ SET NZKDMJ = 'před' WHERE KDMJ = 'kg'");
+    RenewWorkDatabase();
+    EXPECT_EQ(WorkRows("SELECT NZKDMJ FROM KDMJ WHERE KDMJ = 'kg'"), "kilogram");
+    WorkExec("UPDATE KDMJ SET NZKDMJ = 'po' WHERE KDMJ = 'kg'");
+    EXPECT_EQ(WorkRows("SELECT NZKDMJ FROM KDMJ WHERE KDMJ = 'kg'"), "po");
+}
+
 TEST(WorkContextScope, WithoutAnotherContextLeavesNoneBehind) {
     {
         ScopedWorkContext context({.Company = 2, .Year = 2024, .WorkDate = EncodeDate(2024, 12, 31), .User = 0});

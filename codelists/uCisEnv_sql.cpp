@@ -1,0 +1,133 @@
+// Value forms, the write table, the key rule and row loops of the engine.
+
+#include "uCisEnv_sql.h"
+
+#include "SysStrings.h"
+#include "cQueryG.h"
+#include "uCisEnv.h"
+#include "uDbKind.h"
+#include "uQueryDf.h"
+#include "uSqlClause.h"
+#include "uTCiseln.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace cisenv {
+
+namespace {
+
+bool IsRow(std::uint8_t status) { return status == fsRow || status == fsRowStatus2; }
+
+bool StartsWithNoCase(const std::string& text, std::size_t at, const char* word) {
+    for (std::size_t i = 0; word[i]; ++i)
+        if (at + i >= text.size() ||
+            std::toupper(static_cast<unsigned char>(text[at + i])) != static_cast<unsigned char>(word[i]))
+            return false;
+    return true;
+}
+
+bool Digits(const std::string& text, std::size_t at, std::size_t count) {
+    if (at + count > text.size())
+        return false;
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at),
+                       text.begin() + static_cast<std::ptrdiff_t>(at + count),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+bool OnFirebird() { return GetDbKind() == dbkFirebird; }
+
+std::string Literal(const std::string& Value) { return SqlStringLiteral(Value); }
+
+bool IsDateLiteral(const std::string& Value) {
+    // cast('2024-01-31' AS DATE)
+    if (Value.size() != 26 || !StartsWithNoCase(Value, 0, "CAST('"))
+        return false;
+    if (!Digits(Value, 6, 4) || Value[10] != '-' || !Digits(Value, 11, 2) || Value[13] != '-' || !Digits(Value, 14, 2))
+        return false;
+    return StartsWithNoCase(Value, 16, "' AS DATE)");
+}
+
+std::string ValueForm(const std::string& Value) {
+    if (OnFirebird()) {
+        if (Value.empty())
+            return "NULL";
+        if (IsDateLiteral(Value))
+            return Value;
+    }
+    return Literal(Value);
+}
+
+std::string EqualsOrIsNull(const std::string& Column, const std::string& Value) {
+    return Value.empty() ? Column + " IS NULL" : Column + " = " + Literal(Value);
+}
+
+std::string WriteTable(TCiselnikEnvironment& Env, TCiselnik& Descriptor) {
+    std::string table;
+    Env.GetTableName(UpperCase(Descriptor.TableCode()), nullptr, table);
+    if (!Descriptor.FromTable().empty())
+        table = Descriptor.FromTable();
+    return table;
+}
+
+TKeyRule KeyRuleOf(const std::string& TableCode) {
+    // Compared in upper case: a code stored as "kdsk" is the same code list,
+    // and a rule of one column would reach every row of the code in every
+    // other key column.
+    const std::string code = UpperCase(TableCode);
+    static const char* const twoColumns[] = {"CNSK", "SKLSPKA", "AD",    "KDSK", "RD",     "SKOP",
+                                             "SWIFT", "KURR",   "KUIS", "MUKA", "SKREPO", "TPDK"};
+    for (const char* two : twoColumns)
+        if (code == two)
+            return {2, 2};
+    if (code == "OP")
+        return {3, 2};
+    if (code == "PRMUOP")
+        return {4, 0};
+    if (code == "ADDO")
+        return {5, 5};
+    return {1, 1};
+}
+
+bool ForEachRow(TGuptaQueryZakl& Query, std::uint8_t FirstStatus, const std::function<void()>& Row) {
+    if (!IsRow(FirstStatus))
+        return false;
+    for (std::uint8_t status = FirstStatus; IsRow(status); status = Query.FetchNext())
+        Row();
+    return true;
+}
+
+bool HasRow(TGuptaQueryZakl& Query, const std::string& Sql) {
+    Query.SetOpen(false);
+    Query.SetSQL(Sql);
+    const bool found = IsRow(Query.Execute());
+    Query.SetOpen(false);
+    return found;
+}
+
+std::vector<std::string> FirstColumnOf(TGuptaQueryZakl& Query, const std::string& Sql) {
+    std::vector<std::string> values;
+    Query.SetOpen(false);
+    Query.SetSQL(Sql);
+    const std::uint8_t first = Query.Execute();
+    ForEachRow(Query, first, [&] { values.push_back(TrimName(Query.Columns(0)->GetAsString())); });
+    Query.SetOpen(false);
+    return values;
+}
+
+std::string TrimName(const std::string& Name) {
+    std::size_t end = Name.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : Name.substr(0, end + 1);
+}
+
+void RollbackQuietly(TGuptaQueryZakl& Query) {
+    try {
+        Query.Rollback();
+    } catch (const std::exception&) {
+        // The statement's own error is the one the caller reports.
+    }
+}
+
+}  // namespace cisenv

@@ -1,0 +1,56 @@
+#pragma once
+// What the engine's writes share: value forms per engine, the table a
+// descriptor writes to, the key rule of the code lists and the loops over
+// a query's rows. Private to the engine's units.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TCiselnik;
+class TCiselnikEnvironment;
+class TGuptaQueryZakl;
+
+namespace cisenv {
+
+bool OnFirebird();
+// The value in apostrophes, each apostrophe inside doubled.
+std::string Literal(const std::string& Value);
+// Exactly the date literal of Firebird: cast('YYYY-MM-DD' AS DATE), its
+// words in any letter case.
+bool IsDateLiteral(const std::string& Value);
+// A value after the first of an INSERT or a SET list: on Firebird NULL for
+// an empty value and a date literal as it is; else a string literal.
+std::string ValueForm(const std::string& Value);
+// "C = 'v'", or "C IS NULL" for an empty value.
+std::string EqualsOrIsNull(const std::string& Column, const std::string& Value);
+
+// The physical table of the code list: the name of its upper-cased table
+// code without the list's suffixes, or its FromTable when set.
+std::string WriteTable(TCiselnikEnvironment& Env, TCiselnik& Descriptor);
+
+// How many leading columns identify a row of the table code, and where the
+// SET list of an in-place update starts.
+struct TKeyRule {
+    int KeyColumns = 1;
+    int SetStart = 1;
+};
+TKeyRule KeyRuleOf(const std::string& TableCode);
+
+// Each row of the query's result after Execute, until the end of data;
+// false when the first fetch gave none.
+bool ForEachRow(TGuptaQueryZakl& Query, std::uint8_t FirstStatus, const std::function<void()>& Row);
+// Whether the SELECT finds a row, run on the query's own cursor and closed
+// again.
+bool HasRow(TGuptaQueryZakl& Query, const std::string& Sql);
+// Runs the SELECT on the query and gives every row's first column as text.
+std::vector<std::string> FirstColumnOf(TGuptaQueryZakl& Query, const std::string& Sql);
+// Catalogue names without the blanks Firebird pads them with.
+std::string TrimName(const std::string& Name);
+
+// Rolls the query back; a failure of the rollback itself is not the error
+// the caller reports.
+void RollbackQuietly(TGuptaQueryZakl& Query);
+
+}  // namespace cisenv
