@@ -150,6 +150,53 @@ public:
     bool UpdateRowInPlace(TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
                           const std::vector<std::string>& Values, bool Commit, bool ReportErrors);
 
+    // A changed row: rewritten in place when its code stayed, else the
+    // rename through the fixed table lists (RA, AD, KDMJ, KDME) or through
+    // the referencing tables. True when everything was written; a write
+    // drops the cached lists of the table.
+    bool UpdateRow(TComponent* Editor, TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
+                   const std::vector<std::string>& Values, bool KeyChanged, const std::string& OldKey, bool Commit,
+                   bool ReportErrors);
+
+    // The tables that refer to a code: the constraints of the catalogue on
+    // the table (on SQLBase those on the code column), then the HKAS and
+    // RKAS tables of the table's company and year with a column of the code
+    // column's name. EKel 21018 for an SQL error.
+    bool ListReferencingConstraints(TCiselnik* Ciselnik, std::vector<std::string>& List,
+                                    const std::vector<std::string>& Columns, const std::string& Table);
+    // The same, only the constraints whose delete rule keeps the parent.
+    bool ListRestrictingConstraints(TCiselnik* Ciselnik, std::vector<std::string>& List,
+                                    const std::vector<std::string>& Columns, const std::string& Table);
+    bool AddPrefixedTablesWithColumn(TCiselnik* Ciselnik, std::vector<std::string>& List,
+                                     const std::vector<std::string>& Columns, const std::string& Table);
+    // A changed code: renamed, merged into an existing code after the
+    // question, or renamed to empty after the question, with every
+    // reference, in one transaction. False when refused, stopped or a
+    // recognised error was shown; EKel 21030 for another error.
+    bool RenameCode(TComponent* Editor, TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
+                    const std::vector<std::string>& Values, const std::string& OldKey, bool Commit,
+                    bool ReportErrors);
+    bool RenameCodeInReferencingTables(TComponent* Editor, TCiselnik* Ciselnik,
+                                       const std::vector<std::string>& ConstraintList,
+                                       const std::vector<std::string>& Columns,
+                                       const std::vector<std::string>& Values, const std::string& OldKey,
+                                       bool Commit, bool ReportErrors);
+    // The codes of RA, AD, KDMJ and KDME, renamed in every company and year
+    // copy of their fixed lists of referencing tables; an address merged
+    // into an existing one of its series after the question.
+    bool RenameCodeByTableLists(TComponent* Editor, TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
+                                const std::vector<std::string>& Values, const std::string& OldKey, bool Commit,
+                                bool ReportErrors);
+
+    // The rows of a series or address code moved within a company's table
+    // by copy and delete; false when the catalogue does not list the table
+    // (nothing is copied or deleted then).
+    bool CopyRowsToSeries(const std::string& NewSeries, const std::string& OldSeries, const std::string& Table,
+                          int ACompany);
+    bool MoveRowsToSeries(const std::string& NewSeries, const std::string& OldSeries, const std::string& Table,
+                          int ACompany);
+    bool MoveRowsToAddressCode(const std::string& NewCode, const std::string& OldCode, const std::string& Table,
+                               const std::string& Series, int ACompany);
     // Deleting rows and the list cache after a write.
     void InvalidateList(TCiselnik* Ciselnik);
     bool ListNeedsRequery(TCiselnik* Ciselnik);

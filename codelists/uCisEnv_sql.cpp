@@ -2,6 +2,8 @@
 
 #include "uCisEnv_sql.h"
 
+#include "Controls.h"
+#include "KelScreen.h"
 #include "SysStrings.h"
 #include "cQueryG.h"
 #include "uCisEnv.h"
@@ -99,6 +101,12 @@ bool ForEachRow(TGuptaQueryZakl& Query, std::uint8_t FirstStatus, const std::fun
     return true;
 }
 
+void Run(TGuptaQueryZakl& Query, const std::string& Sql) {
+    Query.SetOpen(false);
+    Query.SetSQL(Sql);
+    Query.Execute();
+}
+
 bool HasRow(TGuptaQueryZakl& Query, const std::string& Sql) {
     Query.SetOpen(false);
     Query.SetSQL(Sql);
@@ -117,10 +125,63 @@ std::vector<std::string> FirstColumnOf(TGuptaQueryZakl& Query, const std::string
     return values;
 }
 
+std::vector<std::string> ColumnsBut(TGuptaQueryZakl& catalog, const std::string& table, const std::string& skipped) {
+    const std::string sql = OnFirebird() ? "SELECT RDB$FIELD_NAME as NAME FROM RDB$RELATION_FIELDS WHERE "
+                                           "RDB$RELATION_NAME = '" + table +
+                                               "' and ( RDB$FIELD_NAME != 'ROWID' and RDB$FIELD_NAME != 'IDROW' )"
+                                         : "select NAME from SYSCOLUMNS  where TBNAME = '" + table + "'";
+    std::vector<std::string> columns;
+    // Firebird pads the names: untrimmed, the skipped column would be
+    // copied twice.
+    for (const std::string& name : FirstColumnOf(catalog, sql))
+        if (UpperCase(name) != skipped)
+            columns.push_back(name);
+    return columns;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+std::string ConstraintColumnsSql(const std::string& Constraint, const char* Blanks) {
+    if (OnFirebird())
+        // The referencing column is taken for the referenced one.
+        return "select a.rdb$relation_name as NAME, b.rdb$field_name as REFSCOLUMN, b.rdb$field_name as REFDCOLUMN "
+               "from RDB$INDICES a, rdb$index_segments b where a.rdb$index_name = '" + Constraint +
+               "' and b.rdb$index_name = '" + Constraint + "'";
+    return "select NAME, REFSCOLUMN, REFDCOLUMN from sysfkconstraints" + std::string(Blanks) + "where constraint = '" +
+           Constraint + "'";
+}
+
 std::string TrimName(const std::string& Name) {
     std::size_t end = Name.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : Name.substr(0, end + 1);
 }
+
+std::string MergeQuestion(const std::string& NewCode, const std::string& OldCode) {
+    const auto q = [](const std::string& code) { return "\"" + code + "\""; };
+    return "\n\r!!! P O Z O R !!!\n\r\n\r!!! Zadávaný kód " + q(NewCode) + " již existuje !!!\n\r\n\rPři změně kódu " +
+           q(OldCode) + " na " + q(NewCode) + " dojde ke sloučení\n\r\n\rkódů " + q(OldCode) + " a " + q(NewCode) +
+           " ==> na " + q(NewCode) + " !!!\n\r\n\rTrváte na provedení příkazu?";
+}
+
+std::string EmptyRenameQuestion(const std::string& OldCode) {
+    return "\n\r!!! P O Z O R !!!\n\r\n\r!!! Přejmenováváte kód \"" + OldCode +
+           "\"  na prázdnou hodnotu !!!\n\r\n\rOperace se projeví smazáním kódů ve všech dokladech,\n\r\n\r"
+           "kde byl tento kód použit. Zároveň dojde k jeho smazání z číselníku!!!\n\r\n\rTrváte na provedení příkazu?";
+}
+
+void RepaintEditor(TComponent* Editor) {
+    if (auto* control = dynamic_cast<TControl*>(Editor))
+        control->Repaint();
+}
+
+THourglass::THourglass() { SetHourglass(true); }
+
+THourglass::~THourglass() { SetHourglass(false); }
 
 void RollbackQuietly(TGuptaQueryZakl& Query) {
     try {

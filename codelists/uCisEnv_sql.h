@@ -9,6 +9,7 @@
 #include <vector>
 
 class TCiselnik;
+class TComponent;
 class TCiselnikEnvironment;
 class TGuptaQueryZakl;
 
@@ -41,13 +42,40 @@ TKeyRule KeyRuleOf(const std::string& TableCode);
 // Each row of the query's result after Execute, until the end of data;
 // false when the first fetch gave none.
 bool ForEachRow(TGuptaQueryZakl& Query, std::uint8_t FirstStatus, const std::function<void()>& Row);
+// Gives the query the statement and executes it.
+void Run(TGuptaQueryZakl& Query, const std::string& Sql);
 // Whether the SELECT finds a row, run on the query's own cursor and closed
 // again.
 bool HasRow(TGuptaQueryZakl& Query, const std::string& Sql);
 // Runs the SELECT on the query and gives every row's first column as text.
 std::vector<std::string> FirstColumnOf(TGuptaQueryZakl& Query, const std::string& Sql);
+// The columns of a physical table in the catalogue's order, without the
+// one whose upper-cased name is Skipped; empty when the catalogue does not
+// list the table.
+std::vector<std::string> ColumnsBut(TGuptaQueryZakl& Catalog, const std::string& Table, const std::string& Skipped);
+std::string Joined(const std::vector<std::string>& Names);
+// The columns of one constraint of the catalogue as NAME, REFSCOLUMN and
+// REFDCOLUMN; Blanks stands before the WHERE of the SQLBase form.
+std::string ConstraintColumnsSql(const std::string& Constraint, const char* Blanks);
+
 // Catalogue names without the blanks Firebird pads them with.
 std::string TrimName(const std::string& Name);
+
+// The questions of the renames.
+std::string MergeQuestion(const std::string& NewCode, const std::string& OldCode);
+std::string EmptyRenameQuestion(const std::string& OldCode);
+
+// The editor window drawn again after a question closed over it.
+void RepaintEditor(TComponent* Editor);
+
+// The hourglass for a scope.
+class THourglass {
+public:
+    THourglass();
+    ~THourglass();
+    THourglass(const THourglass&) = delete;
+    THourglass& operator=(const THourglass&) = delete;
+};
 
 // Rolls the query back; a failure of the rollback itself is not the error
 // the caller reports.

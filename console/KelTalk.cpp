@@ -8,6 +8,7 @@
 // shut-down in reverse order.
 #include "BtnActionCode.h"
 #include "Forms.h"
+#include "cCisWindows.h"
 #include "cConfig.h"
 #include "fStop.h"
 #include "uMenu.h"
@@ -23,7 +24,9 @@ int main(int argc, char** argv) {
     InitializeShell();         // the warning box
     InitializeRights();        // the common library's edit check asks the rights check
     InitializeMenus();         // module windows get their menus from the menu builder
+    InstallCodeListWindows();  // the code-list renames' warning box and meter
     const int result = KelTalkRun();  // the console over the shared connection
+    RemoveCodeListWindows();
     FinalizeRights();
     return result;
 }

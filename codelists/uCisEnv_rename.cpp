@@ -1,0 +1,282 @@
+// A changed code carried into every table that refers to it: the tables
+// found through the database's foreign keys and by name, and the rename,
+// merge or rename to empty over them in one transaction.
+
+#include "uCisEnv.h"
+
+#include "KelErrors.h"
+#include "SysStrings.h"
+#include "cQueryG.h"
+#include "uCisEnv_sql.h"
+#include "uCisWindows.h"
+#include "uTCiseln.h"
+
+#include <cstdio>
+#include <set>
+
+using namespace cisenv;
+
+namespace {
+
+std::string Padded(int value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*d", digits, value);
+    return text;
+}
+
+// The constraints the catalogue lists, added as the catalogue gives them.
+void AddCatalogueRows(TGuptaQueryZakl& query, const std::string& sql, std::vector<std::string>& list) {
+    for (const std::string& name : FirstColumnOf(query, sql))
+        list.push_back(name);
+}
+
+// One referencing table of a constraint: its rows of the constraint as
+// (referencing column, referenced column).
+struct TReferencingTable {
+    std::string Name;
+    std::vector<std::pair<std::string, std::string>> Columns;
+};
+
+}  // namespace
+
+bool TCiselnikEnvironment::UpdateRow(TComponent* Editor, TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
+                                     const std::vector<std::string>& Values, bool KeyChanged,
+                                     const std::string& OldKey, bool Commit, bool ReportErrors) {
+    Current = Ciselnik;
+    bool result = false;
+    const std::string code = UpperCase(Ciselnik->TableCode());
+    if (!KeyChanged)
+        result = UpdateRowInPlace(Ciselnik, Columns, Values, Commit, ReportErrors);
+    else if (code == "RA" || code == "AD" || code == "KDMJ" || code == "KDME")
+        result = RenameCodeByTableLists(Editor, Ciselnik, Columns, Values, OldKey, Commit, ReportErrors);
+    else
+        result = RenameCode(Editor, Ciselnik, Columns, Values, OldKey, Commit, ReportErrors);
+    if (result) {
+        std::string table;
+        GetTableName(code, Ciselnik, table);
+        if (Current && !Current->FromTable().empty())
+            table = Current->FromTable();
+        InvalidateListsOf(table);
+        CurrentListName.clear();
+    }
+    return result;
+}
+
+bool TCiselnikEnvironment::ListReferencingConstraints(TCiselnik* Ciselnik, std::vector<std::string>& List,
+                                                      const std::vector<std::string>& Columns,
+                                                      const std::string& Table) {
+    Current = Ciselnik;
+    List.clear();
+    const std::string sql =
+        OnFirebird()
+            ? "select RDB$INDEX_NAME from RDB$INDICES where RDB$FOREIGN_KEY = ( SELECT distinct A.RDB$INDEX_NAME FROM "
+              "RDB$RELATION_CONSTRAINTS A, RDB$INDEX_SEGMENTS B WHERE A.RDB$INDEX_NAME = B.RDB$INDEX_NAME AND "
+              "A.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'and A.RDB$RELATION_NAME = '" + Table + "' )"
+            : "select CONSTRAINT from sysfkconstraints where refdtbname = '" + Table + "' and REFDCOLUMN = '" +
+                  Columns[0] + "'";
+    try {
+        AddCatalogueRows(*WorkQuery, sql, List);
+        if (!List.empty())
+            AddPrefixedTablesWithColumn(Ciselnik, List, Columns, Table);
+    } catch (const ESqlError& e) {
+        throw EKel(21018, e);
+    }
+    return true;
+}
+
+bool TCiselnikEnvironment::ListRestrictingConstraints(TCiselnik* Ciselnik, std::vector<std::string>& List,
+                                                      const std::vector<std::string>& Columns,
+                                                      const std::string& Table) {
+    List.clear();
+    // A delete rule is never "= NULL"; and Firebird has no SQLBase
+    // catalogue, so it is asked its own: the foreign keys on the table's
+    // primary key whose rule keeps the parent row.
+    const std::string sql =
+        OnFirebird()
+            ? "select distinct C.RDB$INDEX_NAME from RDB$RELATION_CONSTRAINTS C, RDB$REF_CONSTRAINTS R, "
+              "RDB$RELATION_CONSTRAINTS P where R.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME and "
+              "P.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ and P.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' and "
+              "P.RDB$RELATION_NAME = '" + Table + "' and R.RDB$DELETE_RULE in ('RESTRICT', 'NO ACTION')"
+            : "select distinct b.CONSTRAINT from systabconstraints a, sysfkconstraints b where b.refdtbname = '" +
+                  Table + "' and a.name = b.name and ( a.deleterule IS NULL or a.deleterule = 'R' ) and REFDCOLUMN = '" +
+                  Columns[0] + "'";
+    try {
+        AddCatalogueRows(*WorkQuery, sql, List);
+        if (!List.empty())
+            AddPrefixedTablesWithColumn(Ciselnik, List, Columns, Table);
+    } catch (const ESqlError& e) {
+        throw EKel(21018, e);
+    }
+    return true;
+}
+
+bool TCiselnikEnvironment::AddPrefixedTablesWithColumn(TCiselnik* /*Ciselnik*/, std::vector<std::string>& List,
+                                                       const std::vector<std::string>& Columns,
+                                                       const std::string& Table) {
+    int year = -1, company = -1;
+    const std::uint8_t kind = SplitTableName(Table, year, company);
+    std::string suffix;
+    if (kind == 1)
+        suffix = Padded(company, 3);
+    else if (kind == 2)
+        suffix = Padded(company, 3) + Padded(year, 2);
+    TqrWrk work;
+    for (const char* word : {"HKAS", "RKAS"}) {
+        const std::string prefix = word + suffix;
+        const std::string sql =
+            OnFirebird() ? "SELECT distinct RDB$RELATION_NAME as tbname FROM RDB$RELATION_FIELDS WHERE "
+                           "RDB$RELATION_NAME LIKE '" + prefix + "%' and  RDB$FIELD_NAME='" + Columns[0] + "'"
+                         : "select distinct tbname from syscolumns where TBNAME LIKE '" + prefix + "%' and name = '" +
+                               Columns[0] + "'";
+        AddCatalogueRows(*work.Query, sql, List);
+    }
+    return false;
+}
+
+bool TCiselnikEnvironment::RenameCode(TComponent* Editor, TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
+                                      const std::vector<std::string>& Values, const std::string& OldKey, bool Commit,
+                                      bool ReportErrors) {
+    Current = Ciselnik;
+    std::vector<std::string> constraints;
+    const std::string table = WriteTable(*this, *Ciselnik);
+    if (UpperCase(Values[0]).empty())
+        ListRestrictingConstraints(Ciselnik, constraints, Columns, table);
+    else
+        ListReferencingConstraints(Ciselnik, constraints, Columns, table);
+    return RenameCodeInReferencingTables(Editor, Ciselnik, constraints, Columns, Values, OldKey, Commit, ReportErrors);
+}
+
+bool TCiselnikEnvironment::RenameCodeInReferencingTables(TComponent* Editor, TCiselnik* Ciselnik,
+                                                         const std::vector<std::string>& ConstraintList,
+                                                         const std::vector<std::string>& Columns,
+                                                         const std::vector<std::string>& Values,
+                                                         const std::string& OldKey, bool /*Commit*/,
+                                                         bool ReportErrors) {
+    bool insert = true;
+    Current = Ciselnik;
+    const std::string code = UpperCase(Ciselnik->TableCode());
+    const std::string table = WriteTable(*this, *Ciselnik);
+    const std::string& newCode = Values[0];
+    const bool toEmpty = newCode.empty();
+    const std::size_t keyColumns =
+        std::min<std::size_t>(static_cast<std::size_t>(KeyRuleOf(code).KeyColumns), Columns.size());
+    // The row of a code among its key columns: the other key columns keep
+    // their values from the editor.
+    const auto keyCondition = [&](const std::string& codeValue) {
+        std::string condition = Columns[0] + " = " + Literal(codeValue);
+        for (std::size_t j = 1; j < keyColumns; ++j)
+            condition += " AND " + Columns[j] + " = " + Literal(Values[j]);
+        return condition;
+    };
+
+    if (toEmpty) {
+        if (AskCodeListWarning(EmptyRenameQuestion(OldKey)) != 0)
+            return false;
+        RepaintEditor(Editor);
+    } else {
+        try {
+            if (HasRow(*WorkQuery, "select * from " + table + " WHERE " + keyCondition(newCode))) {
+                if (AskCodeListWarning(MergeQuestion(newCode, OldKey)) != 0)
+                    return false;
+                RepaintEditor(Editor);
+                insert = false;
+            }
+        } catch (const std::exception& e) {
+            RollbackQuietly(*WorkQuery);
+            if (!ReportSqlError(e, newCode))
+                throw EKel(21030, e);
+        }
+        try {
+            if (insert) {
+                if (!InsertRow(Ciselnik, Columns, Values, false)) {
+                    RollbackQuietly(*WorkQuery);
+                    throw EKel(21031);
+                }
+            } else if (code != "TPPL") {
+                // The existing row takes the editor's values within the
+                // transaction of the whole merge, so that a failure later
+                // leaves it as it was.
+                if (!UpdateRowInPlace(Ciselnik, Columns, Values, false, ReportErrors)) {
+                    RollbackQuietly(*WorkQuery);
+                    return false;
+                }
+            }
+        } catch (const std::exception& e) {
+            RollbackQuietly(*WorkQuery);
+            // A recognised error of the merge's update leaves nothing to
+            // move the references to.
+            if (!insert && ReportSqlError(e, newCode))
+                return false;
+            throw EKel(21030, e);
+        }
+    }
+
+    try {
+        THourglass hourglass;
+        std::unique_ptr<TCodeListMeter> meter = OpenCodeListMeter(Editor, "Přejmenování kódu", 400);
+        const auto step = [&meter] { return !meter || meter->StepBar(1); };
+        if (meter)
+            meter->SetBar(0, static_cast<int>(ConstraintList.size()), 0);
+        bool go = step();
+        const bool prefixedTablesFollow = code == "OP" || code == "ST" || code == "ZA" || code == "AK";
+        const std::string setValue = toEmpty ? std::string("NULL") : Literal(newCode);
+        std::set<std::string> done;
+        for (const std::string& entry : ConstraintList) {
+            if (!go)
+                break;
+            // One name listed again (a key over two columns, or several
+            // tables whose keys the catalogue names alike) has been moved.
+            if (!done.insert(entry).second)
+                continue;
+            const std::string upper = UpperCase(entry);
+            if (upper.find("RKAS") != std::string::npos || upper.find("HKAS") != std::string::npos) {
+                // A table found by its column named like the code column.
+                if (prefixedTablesFollow)
+                    Run(*WorkQuery, "UPDATE " + entry + " SET " + Columns[0] + " = " + setValue + " WHERE " +
+                                       Columns[0] + " = " + Literal(OldKey));
+                continue;
+            }
+            std::vector<TReferencingTable> tables;
+            CatalogQuery->SetOpen(false);
+            CatalogQuery->SetSQL(ConstraintColumnsSql(entry, " "));
+            ForEachRow(*CatalogQuery, CatalogQuery->Execute(), [&] {
+                const std::string name = TrimName(CatalogQuery->FieldByName("NAME").GetAsString());
+                if (tables.empty() || tables.back().Name != name)
+                    tables.push_back({name, {}});
+                tables.back().Columns.emplace_back(TrimName(CatalogQuery->FieldByName("REFSCOLUMN").GetAsString()),
+                                                   TrimName(CatalogQuery->FieldByName("REFDCOLUMN").GetAsString()));
+                go = go && step();
+            });
+            CatalogQuery->SetOpen(false);
+            // Each table's clauses come from its own rows; a key that does
+            // not hold the code column is not this code's reference.
+            for (const TReferencingTable& referencing : tables) {
+                std::string set, where;
+                for (const auto& [referencingColumn, referencedColumn] : referencing.Columns)
+                    for (std::size_t j = 0; j < Columns.size(); ++j) {
+                        if (referencedColumn != Columns[j])
+                            continue;
+                        const std::string value = j == 0 ? OldKey : Values[j];
+                        where += (where.empty() ? "" : " AND ") + referencingColumn + " = " + Literal(value);
+                        if (j == 0)
+                            set = " SET " + referencingColumn + " = " + setValue;
+                    }
+                if (go && !set.empty())
+                    Run(*WorkQuery, "UPDATE " + referencing.Name + set + " WHERE " + where);
+            }
+        }
+        // A stop leaves everything as it was.
+        if (!go) {
+            RollbackQuietly(*WorkQuery);
+            return false;
+        }
+        Run(*WorkQuery, "DELETE FROM " + table + " WHERE " + keyCondition(OldKey));
+        WorkQuery->Commit();
+    } catch (const std::exception& e) {
+        RollbackQuietly(*WorkQuery);
+        if (ReportSqlError(e, newCode))
+            return false;
+        throw EKel(21030, e);
+    }
+    return true;
+}
