@@ -10,6 +10,7 @@
 #include "DataEntryMessages.h"
 #include "Grids_.h"
 #include "ImgList.h"
+#include "cCfgGrd.h"
 
 #include <memory>
 #include <string>
@@ -46,7 +47,7 @@ using TGridKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState
 using TCellHoverEvent =
     std::function<void(TObject* Sender, TGridGColumn* Column, int ACol, int ARow, bool& Highlight)>;
 
-class TColumnsGrid : public TDrawGrid_ {
+class TColumnsGrid : public TDrawGrid_, public TLayoutGrid {
 public:
     explicit TColumnsGrid(TComponent* AOwner);
     ~TColumnsGrid() override;
@@ -110,6 +111,17 @@ public:
     void SetColumnTitle(int ACol, const std::string& Title);
     void ReformatCurrentCell() override;
     void SetName(const std::string& NewName) override;
+
+    // ---- saved layouts ----
+    TComponent* LayoutComponent() override { return this; }
+    int LayoutColumnCount() const override { return ColumnCount(); }
+    TLayoutColumn* LayoutColumn(int Index) override;
+    int LayoutOrderCount() const override { return static_cast<int>(FColumnOrder.size()); }
+    TLayoutColumn* LayoutOrderAt(int Place) override;
+    void MoveInLayoutOrder(TLayoutColumn* Column, int Place) override;
+    bool LayoutPaintLock() const override { return PaintLock(); }
+    void SetLayoutPaintLock(bool Locked) override { SetPaintLock(Locked); }
+    void LayoutChanged() override;
 
     // ---- looks ----
     Word FixColWidth() const { return FFixColWidth; }
@@ -244,6 +256,8 @@ protected:
     void EditorKeyDown(Word& Key, TShiftState Shift, const std::string& Text) override;
     bool RowChanging() override { return FRowChanging; }
     void DoColMouseResize(int ACol) override;
+    void ColumnSizedByUser(int ACol) override;
+    void ColumnMovedByUser(int ACol) override;
     void InsertFixedCols(int OldValue, int NewValue) override;
     void FixedColsChanged(int OldValue, int NewValue) override;
     void InsertFixedRows(int OldValue, int NewValue) override;

@@ -40,7 +40,7 @@ void SetGridCodeListServices(TGridCodeListServices Installed) { Services() = std
 
 const TGridCodeListServices& GridCodeListServices() { return Services(); }
 
-TGridGColumn::TGridGColumn(TComponent* AOwner) : TComponent(AOwner) {
+TGridGColumn::TGridGColumn(TComponent* AOwner) : TComponent(AOwner), FLayout(MakeColumnLayout(this)) {
     if (Services().MakeDescriptor)
         FCiselnik = Services().MakeDescriptor();
     if (!FCiselnik)

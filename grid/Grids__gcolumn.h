@@ -8,6 +8,7 @@
 #include "DateTime.h"
 #include "Grids__codelist.h"
 #include "Grids_.h"
+#include "cCfgGrd.h"
 #include "uQueryDf.h"
 
 #include <memory>
@@ -151,6 +152,9 @@ public:
     // entry editor.
     bool InsertNewCode(const std::string& Text);
 
+    // The column as saved layouts see it.
+    TLayoutColumn* Layout() const { return FLayout.get(); }
+
     // Written directly by the grid, without setters and events.
     void SetDisplayWidthField(int Value) { FDisplayWidth = Value; }
     void SetVisibleField(bool Value) { FVisible = Value; }
@@ -193,6 +197,13 @@ public:
     std::string SelectedKey;
     TCiselnikResult CodeListResult = crESC;
 
+    // Kept for the saved layouts: the record applied last, the place in the
+    // column order before any layout moved a column, and what the user did.
+    TCfgColumnRec LayoutRec{};
+    int InitialOrder = -1;
+    bool ResizedByUser = false;
+    bool MovedByUser = false;
+
     TGridAfterFetchEvent OnGridAfterFetch;
     TNotifyEvent OnChange;
     TEventValidate OnValidate;
@@ -233,4 +244,5 @@ private:
     TColor FTitleColor = clWindowText;
     std::unique_ptr<TGridCodeListDescriptor> FCiselnik;
     TGridCodeListEngine* FEngine = nullptr;
+    std::unique_ptr<TLayoutColumn> FLayout;
 };

@@ -32,3 +32,8 @@ inline bool CheckedDataKind(TDataType Kind) { return Kind <= dtTime || Kind == d
 
 // The list error's text, with the index that was refused.
 inline std::string ListIndexError(int Index) { return "List index out of bounds (" + std::to_string(Index) + ")"; }
+
+class TGridGColumn;
+class TLayoutColumn;
+// The column as saved layouts see it; the column owns it.
+std::unique_ptr<TLayoutColumn> MakeColumnLayout(TGridGColumn* Column);

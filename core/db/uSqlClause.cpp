@@ -9,6 +9,7 @@
 #include "SysStrings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <vector>
 
@@ -72,7 +73,39 @@ void SplitOrderItem(const std::string& rawItem, std::string& column, char& direc
     direction = rest.empty() ? 'A' : rest[0];
 }
 
+// Letters of either case, digits, the signs of SQL names, a dot between a
+// table and its column, and the bytes of national letters.
+bool IsOrderColumnName(const std::string& name) {
+    if (name.empty() || name.front() == '.' || name.back() == '.')
+        return false;
+    return std::ranges::all_of(name, [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x80 || std::isalnum(b) || c == '_' || c == '$' || c == '#' || c == '.';
+    });
+}
+
 }  // namespace
+
+bool IsPlainOrderByList(const std::string& Text) {
+    if (Trim(Text).empty())
+        return true;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = Text.find(',', start);
+        const std::string item = Trim(Text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        const std::size_t blank = item.find(' ');
+        if (!IsOrderColumnName(item.substr(0, blank)))
+            return false;
+        if (blank != std::string::npos) {
+            const std::string direction = AsciiUpper(Trim(item.substr(blank + 1)));
+            if (direction != "ASC" && direction != "DESC")
+                return false;
+        }
+        if (comma == std::string::npos)
+            return true;
+        start = comma + 1;
+    }
+}
 
 std::string SqlStringLiteral(const std::string& Value) { return "'" + StringReplace(Value, "'", "''") + "'"; }
 

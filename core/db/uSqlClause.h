@@ -43,6 +43,12 @@ bool ExtractSqlClause(const std::string& Sql, std::string& Clause, int ClauseKin
 // an item without a direction word is ascending.
 void SplitOrderByList(const std::string& OrderText, std::string& Columns, std::string& Directions);
 
+// The text is nothing but an ORDER BY list: column names (or 1-based column
+// numbers), each optionally followed by ASC or DESC, separated by commas;
+// blank or empty text is an empty list. A stored order passes this before it
+// is appended to a statement, so that it cannot change what the statement does.
+bool IsPlainOrderByList(const std::string& Text);
+
 // The same with Separator between columns, plus the values the row holds in
 // those columns (a number n means the row's n-th value). An unknown column
 // name raises EQueryError 20011.

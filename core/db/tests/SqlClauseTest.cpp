@@ -145,6 +145,35 @@ TEST(SqlClause, ParsesOrderByListsWithTheRowsValues) {
     }
 }
 
+TEST(SqlClause, PlainOrderByListsAreOnlyColumnsAndDirections) {
+    struct Case {
+        const char* text;
+        bool plain;
+    } cases[] = {
+        {"", true},
+        {"  ", true},
+        {"KDSK", true},
+        {"KDSK ASC ,CNSK DESC ,RS ASC,IDKA ASC", true},  // as the sort dialog writes it
+        {"XYZ ASC ,mj desc ", true},
+        {"2 DESC,1", true},
+        {"S.KDSK ASC", true},
+        {"NÁZEV DESC", true},
+        {"KDSK ASC; DELETE FROM CFDX", false},
+        {"KDSK ASC) UNION SELECT PW FROM UZ --", false},
+        {"@UPPER(NZKA)", false},
+        {"KDSK ASCENDING", false},
+        {"KDSK ASC DESC", false},
+        {"KDSK,", false},
+        {",KDSK", false},
+        {"KDSK -- ", false},
+        {"'A'", false},
+        {"KDSK\tASC", false},
+        {".KDSK", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPlainOrderByList(c.text), c.plain) << c.text;
+}
+
 TEST(SqlClause, StringLiteralsDoubleTheirApostrophes) {
     EXPECT_EQ(SqlStringLiteral("O'Brien"), "'O''Brien'");
     EXPECT_EQ(SqlStringLiteral("'; DROP TABLE T; --"), "'''; DROP TABLE T; --'");

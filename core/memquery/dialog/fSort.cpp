@@ -15,6 +15,7 @@
 #include "cQueryG.h"
 #include "uAppStart.h"
 #include "uCfgDef_params.h"
+#include "uSqlClause.h"
 
 #include <algorithm>
 
@@ -264,7 +265,15 @@ void TfrmSort::LoadSortOrder() {
     Guarded(20107, [&] { stored = Config()->Param(FDescriptor, FIdm, FDE, FRR, FRD, FOP).GetLongText(SortNumber); });
     const std::size_t mark = stored.find(kSortInfoMark);
     if (mark != std::string::npos) {
-        *FOrderBy = stored.substr(0, mark);
+        // The stored text goes after ORDER BY: anything but columns and
+        // directions would change what the query's statement does.
+        const std::string order = stored.substr(0, mark);
+        if (!IsPlainOrderByList(order)) {
+            FOrderBy->clear();
+            FSortInfo->clear();
+            throw EKel(20107, "Uložené třídění není seznamem sloupců: " + order);
+        }
+        *FOrderBy = order;
         *FSortInfo = stored.substr(mark + std::char_traits<char>::length(kSortInfoMark));
     } else {
         FOrderBy->clear();

@@ -259,6 +259,26 @@ TEST_F(SortDialog, StoredTextsAndTheKeyColumnsMakeTheOrder) {
     }
 }
 
+TEST_F(SortDialog, AStoredOrderThatIsNoColumnListIsRefused) {
+    const char* stored[] = {
+        "KDSK ASC; DELETE FROM CFDX ~SORTINFO~Kód",
+        "KDSK ASC) UNION SELECT 1 FROM CFDX --~SORTINFO~",
+        "@UPPER(NZKA) ASC~SORTINFO~x",
+    };
+    for (const char* text : stored) {
+        SCOPED_TRACE(text);
+        testkit::WorkExec("DELETE FROM " + testkit::WorkTable("CFLONGDX") + " WHERE IDG = 71");
+        FreshConfig();
+        Config()->Param(&IDG71, 5, kDE, kRR, kRD, "").SetLongText(0, text);
+        FreshConfig();
+        std::string o = "left over", i = "left over";
+        EXPECT_EQ(ErrorCode([&] { dialog.reset(CreateSortDialog(nullptr, &query, kColumns, o, i, 5, kDE, kRR, kRD, "")); }),
+                  20107);
+        EXPECT_EQ(o, "");
+        EXPECT_EQ(i, "");
+    }
+}
+
 TEST_F(SortDialog, OkWithNothingChosenGivesTheKeyColumnsOnly) {
     TfrmSort& d = Shown();
     d.OKBtn->Click();
