@@ -268,9 +268,8 @@ bool TFrmBase::ConfirmChange(TGuptaQuery* Query, Word Mode, const std::string& T
 }
 
 bool TFrmBase::CheckMdiChildren() {
-    const std::vector<TCustomForm*> children = MdiChildrenOf(this);
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if ((*it)->Perform(WM_QUERYBUSY, 0, 0) == 1)
+    for (int i = MDIChildCount() - 1; i >= 0; --i)
+        if (MDIChildren(i)->Perform(WM_QUERYBUSY, 0, 0) == 1)
             return false;
     return true;
 }
@@ -340,8 +339,8 @@ bool IsIdmWindowOpen(Word Idm) {
     TCustomForm* main = Application->MainForm();
     if (!main)
         return false;
-    for (TCustomForm* child : MdiChildrenOf(main)) {
-        auto* form = dynamic_cast<TFrmBase*>(child);
+    for (int i = 0; i < main->MDIChildCount(); ++i) {
+        auto* form = dynamic_cast<TFrmBase*>(main->MDIChildren(i));
         if (!form)
             throw EConfigError(20149);
         if (form->Idm() == Idm)

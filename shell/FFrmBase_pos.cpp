@@ -66,8 +66,9 @@ void TFrmBase::KeepNormalBounds() {
 }
 
 bool TFrmBase::AnyMdiChildMaximized() {
-    for (TCustomForm* child : MdiChildrenOf(Application->MainForm()))
-        if (child->WindowState() == wsMaximized)
+    const TCustomForm* main = Application->MainForm();
+    for (int i = 0; main && i < main->MDIChildCount(); ++i)
+        if (main->MDIChildren(i)->WindowState() == wsMaximized)
             return true;
     return false;
 }
@@ -117,7 +118,8 @@ void TFrmBase::RestoreWindowPos() {
     SetBounds(left, top, width, height);
     if (items == 5 && PositionItem(value, 4) == 1) {
         // An MDI child in creation is already one of the frame's children.
-        if (FormStyle() == fsMDIForm || MdiChildrenOf(Application->MainForm()).size() == 1) {
+        const TCustomForm* main = Application->MainForm();
+        if (FormStyle() == fsMDIForm || (main && main->MDIChildCount() == 1)) {
             KeepNormalBounds();
             SetWindowState(wsMaximized);
             FDeferredMaximize = true;

@@ -4,20 +4,13 @@
 #include "Forms.h"
 #include "Menus.h"
 
-std::vector<TCustomForm*> MdiChildrenOf(const TCustomForm* Frame) {
-    std::vector<TCustomForm*> children;
-    if (!Frame || Frame->FormStyle() != fsMDIForm)
-        return children;
-    for (int i = 0; i < Screen->FormCount(); ++i)
-        if (TCustomForm* form = Screen->Forms(i); form->FormStyle() == fsMDIChild)
-            children.push_back(form);
-    return children;
-}
-
+// The frame's bar shows the active child's menu merged into its own, and the
+// window menu lists the children after its items.
 void MergeChildMenus(TCustomForm* Frame, TMenuItem* WindowMenu) {
     if (!WindowMenu)
         return;
-    WindowMenu->SetEnabled(!MdiChildrenOf(Frame).empty());
+    Frame->SetWindowMenu(WindowMenu);
+    WindowMenu->SetEnabled(Frame->MDIChildCount() > 0);
 }
 
 void NotifyModuleWindows(TParamChanged Kind) {

@@ -1,18 +1,15 @@
 #pragma once
-// The module windows of the process as a whole: the MDI children of a
-// frame, the frame's window menu, and the change notices and bar codes that
-// the configuration store hands to them.
+// The module windows of the process as a whole: the frame's window menu,
+// and the change notices and bar codes that the configuration store hands to
+// them.
 
 #include "uCfgDef.h"
 
 #include <string>
-#include <vector>
 
 class TCustomForm;
 class TMenuItem;
 
-// The MDI children of the frame, in the screen's order.
-std::vector<TCustomForm*> MdiChildrenOf(const TCustomForm* Frame);
 // The frame's window menu lists its children and is enabled only while one
 // is open.
 void MergeChildMenus(TCustomForm* Frame, TMenuItem* WindowMenu);

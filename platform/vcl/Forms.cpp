@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include "Cp1250.h"
+#include "Forms_p.h"
 #include "Menus.h"
 #include "VclInternal.h"
 #include "VclQt.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -59,6 +61,9 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std:
 }
 
 TCustomForm::~TCustomForm() {
+    if (FMdiParent)
+        MdiLeave(false);
+    MdiDropChildren();
     if (FMenu)
         FMenu->DetachFrom(this);
     Screen->RemoveForm(this);
@@ -72,6 +77,9 @@ void TCustomForm::AfterConstruction() {
     TWinControl::AfterConstruction();
     FFormState.Exclude(fsCreating);
     DoCreate();
+    // MDI children appear as they are made.
+    if (FMdiParent && !FVisible && !ComponentState().Contains(csDestroying) && Application->Initialized())
+        Show();
 }
 
 void TCustomForm::BeforeDestruction() {
@@ -143,6 +151,10 @@ void TCustomForm::InitWidget() {
     TWinControl::InitWidget();
     Widget()->setWindowTitle(ToQ(GetText()));
     Widget()->setFocusPolicy(Qt::NoFocus);
+    if (FMdi)
+        MdiCreateArea();
+    if (FMdiParent)
+        MdiHost();
 }
 
 void TCustomForm::ApplyWindowFlags() {
@@ -167,6 +179,12 @@ void TCustomForm::ApplyWindowFlags() {
         f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (FFormStyle == fsStayOnTop)
         f |= Qt::WindowStaysOnTopHint;
+    if (FSubWindow) {
+        FSubWindow->setWindowFlags((f & ~Qt::WindowType_Mask) | Qt::SubWindow);
+        return;
+    }
+    if (FMdiParent)
+        return;  // the sub-window it goes into sets its frame
     bool visible = w->isVisible();
     w->setWindowFlags(f);
     if (visible)
@@ -195,19 +213,26 @@ TRect TCustomForm::NonClientInsets() const {
         caption = ToolCaptionHeight;
         break;
     }
-    int menu = FMenu && FMenu->Items()->Count() > 0 ? MenuBarHeight : 0;
-    return {frame, frame + caption + menu, frame, frame};
+    return {frame, frame + caption + MenuBarSpace(), frame, frame};
 }
 
-TPoint TCustomForm::WidgetClientOffset() const {
-    int menu = FMenu && FMenu->Items()->Count() > 0 ? MenuBarHeight : 0;
-    return {0, menu};
+// An MDI child's menu shows in its MDI form's bar, merged.
+int TCustomForm::MenuBarSpace() const {
+    if (FMdiParent || !FMenu)
+        return 0;
+    return FMenu->BarItems().empty() ? 0 : MenuBarHeight;
 }
+
+TPoint TCustomForm::WidgetClientOffset() const { return {0, MenuBarSpace()}; }
 
 void TCustomForm::UpdateWidgetGeometry() {
     QWidget* w = Widget();
     if (!w)
         return;
+    if (FMdiParent) {
+        MdiPlaceChild();
+        return;
+    }
     TRect nc = NonClientInsets();
     TPoint off = WidgetClientOffset();
     int x = FLeft + nc.Left, y = FTop + nc.Top - off.Y;
@@ -259,6 +284,8 @@ void TCustomForm::PaintHandler(QPainter* painter, const TRect& clip) {
 void TCustomForm::TextChanged() {
     if (Widget())
         Widget()->setWindowTitle(ToQ(GetText()));
+    if (FMdiParent)
+        FMdiParent->MdiChildrenChanged();
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle style) {
@@ -278,13 +305,16 @@ void TCustomForm::SetBorderIcons(TBorderIcons icons) {
 }
 
 void TCustomForm::SetFormStyle(TFormStyle style) {
+    if (style == FFormStyle)
+        return;
     FFormStyle = style;
+    MdiStyleChanged();
     ApplyWindowFlags();
 }
 
 void TCustomForm::SetWindowState(TWindowState state) {
     FWindowState = state;
-    QWidget* w = Widget();
+    QWidget* w = FSubWindow ? static_cast<QWidget*>(FSubWindow) : Widget();
     if (!w || !w->isVisible())
         return;
     if (state == wsMaximized)
@@ -308,6 +338,8 @@ void TCustomForm::SetMenu(TMainMenu* menu) {
     }
     SetClientSize(cw, ch);
     UpdateWidgetGeometry();
+    if (FMdiParent)
+        FMdiParent->MdiChildrenChanged();
 }
 
 void TCustomForm::Notification(TComponent* component, TOperation operation) {
@@ -373,15 +405,17 @@ void TCustomForm::VisibleChanged() {
         }
         FFormState.Exclude(fsShowing);
         FFormState.Include(fsVisible);
-        QWidget* w = Widget();
-        if (FWindowState == wsMaximized)
-            w->showMaximized();
-        else if (FWindowState == wsMinimized)
-            w->showMinimized();
-        else
-            w->show();
-        RaiseWindow(w);
-        w->activateWindow();
+        if (!MdiShowChild()) {
+            QWidget* w = Widget();
+            if (FWindowState == wsMaximized)
+                w->showMaximized();
+            else if (FWindowState == wsMinimized)
+                w->showMinimized();
+            else
+                w->show();
+            RaiseWindow(w);
+            w->activateWindow();
+        }
         if (!FActiveControl)
             FActiveControl = FindNextControl(nullptr, true, true, false);
         if (FActiveControl && FActiveControl->CanFocus())
@@ -392,12 +426,18 @@ void TCustomForm::VisibleChanged() {
             DoHide();
             Widget()->hide();
         }
+        if (FSubWindow)
+            FSubWindow->hide();
+        if (FMdiParent)
+            FMdiParent->MdiChildrenChanged();
     }
 }
 
 void TCustomForm::Show() {
     SetVisible(true);
-    if (Widget())
+    if (FMdiParent)
+        FMdiParent->MdiActivateChild(this);
+    else if (Widget())
         RaiseWindow(Widget());
 }
 
@@ -588,7 +628,12 @@ bool TCustomForm::IsShortCut(Word key, TShiftState shift) {
         if (handled)
             return true;
     }
-    return FMenu && FMenu->IsShortCut(key, shift);
+    if (FMenu && FMenu->IsShortCut(key, shift))
+        return true;
+    // The MDI form's bar holds the child's merged menu beside its own items.
+    if (FMdiParent)
+        return FMdiParent->IsShortCut(key, shift);
+    return FMenu && FMenu->Merged() && FMenu->Merged()->IsShortCut(key, shift);
 }
 
 void TCustomForm::DoActivate(bool active) {
@@ -599,6 +644,9 @@ void TCustomForm::DoActivate(bool active) {
         Screen->FormActivated(this);
         FFormState.Include(fsActivated);
         Activate();
+        // The screen's active form is the MDI form's active child.
+        if (TCustomForm* child = ActiveMDIChild(); child && child->FActive)
+            Screen->FormActivated(child);
     } else {
         Screen->FormDeactivated(this);
         Deactivate();

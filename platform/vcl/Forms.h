@@ -10,7 +10,10 @@
 #include <vector>
 
 class TMainMenu;
+class TMenuItem;
 class QEventLoop;
+class QMdiSubWindow;
+struct TMdiClient;
 
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
@@ -21,6 +24,7 @@ enum TPosition {
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TTileMode { tbHorizontal, tbVertical };
 enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
 using TFormState = TSet<TFormStateItem>;
 
@@ -79,6 +83,29 @@ public:
     void SetMenu(TMainMenu* menu);
     bool Active() const { return FActive; }
 
+    // An MDI form's children, the active one first (the order they were last
+    // activated in); a child counts from its FormStyle on, during its
+    // creation too.
+    int MDIChildCount() const;
+    TCustomForm* MDIChildren(int index) const;
+    TCustomForm* ActiveMDIChild() const;
+    // The top menu item that lists the open children after its own items.
+    TMenuItem* WindowMenu() const { return FWindowMenu; }
+    void SetWindowMenu(TMenuItem* item);
+    TTileMode TileMode() const { return FTileMode; }
+    void SetTileMode(TTileMode mode) { FTileMode = mode; }
+    void Cascade();
+    // tbHorizontal stacks the children, each as wide as the client area;
+    // tbVertical sets them side by side.
+    void Tile();
+    // Minimized children in a row along the bottom of the client area.
+    void ArrangeIcons();
+    void Next();
+    void Previous();
+    // The MDI form an MDI child stands in, or null (then it is a window of
+    // its own, as a child without an MDI main form is).
+    TCustomForm* MDIParent() const { return FMdiParent; }
+
     TWinControl* ActiveControl() const { return FActiveControl; }
     void SetActiveControl(TWinControl* control);
     // Makes control the focused control, telling exit and enter on the way.
@@ -131,9 +158,27 @@ protected:
     void TextChanged() override;
     void VisibleChanged() override;
     void Notification(TComponent* component, TOperation operation) override;
+    void AlignControls(TControl* control, TRect& rect) override;
     void ApplyWindowFlags();
 
 private:
+    friend struct TMdiClient;
+    friend class TMainMenu;
+    // MDI: joining and leaving the main form's client area, placing and
+    // showing the sub-window, activation among the children.
+    void MdiStyleChanged();
+    void MdiCreateArea();
+    void MdiJoin(TCustomForm* frame);
+    void MdiHost();
+    void MdiLeave(bool keepShown);
+    void MdiDropChildren();
+    bool MdiShowChild();
+    void MdiPlaceChild();
+    void MdiSyncBounds();
+    void MdiActivateChild(TCustomForm* child);
+    void MdiChildrenChanged();
+    void MdiLayOut(const std::vector<QMdiSubWindow*>& subs, bool cascade);
+    int MenuBarSpace() const;
     void CloseModal();
     void EndModalClosing();
     void PlaceOnFirstShow();
@@ -156,6 +201,11 @@ private:
     int FFocusCount = 0;
     QEventLoop* FModalLoop = nullptr;
     bool FModalClosing = false;
+    std::unique_ptr<TMdiClient> FMdi;  // an MDI form's client area and children
+    TCustomForm* FMdiParent = nullptr;
+    QMdiSubWindow* FSubWindow = nullptr;
+    TMenuItem* FWindowMenu = nullptr;
+    TTileMode FTileMode = tbHorizontal;
 };
 
 class TForm : public TCustomForm {

@@ -1,14 +1,17 @@
 #include "Menus.h"
 
 #include "Forms.h"
+#include "Forms_p.h"
 #include "SysStrings.h"
 #include "VclInternal.h"
 #include "VclQt.h"
+#include "VclWidgets.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -342,10 +345,76 @@ void ForgetActions(TMenuItem* item) {
 TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
 
 TMainMenu::~TMainMenu() {
+    if (FMergedInto)
+        FMergedInto->Unmerge(this);
+    if (FMerged)
+        FMerged->FMergedInto = nullptr;
     if (FForm)
         FForm->SetMenu(nullptr);
     ForgetActions(Items());
     delete FBar;
+}
+
+// An item of the merged menu goes in before the first item of this menu with
+// a greater group index, after the merged items before it.
+std::vector<TMenuItem*> TMainMenu::BarItems() const {
+    std::vector<TMenuItem*> result;
+    TMenuItem* merged = FMerged ? FMerged->Items() : nullptr;
+    auto replaced = [merged](const TMenuItem* item) {
+        for (int j = 0; merged && j < merged->Count(); ++j)
+            if (merged->Items(j)->GroupIndex() == item->GroupIndex())
+                return true;
+        return false;
+    };
+    for (int i = 0; i < Items()->Count(); ++i)
+        if (!replaced(Items()->Items(i)))
+            result.push_back(Items()->Items(i));
+    std::size_t at = 0;
+    for (int j = 0; merged && j < merged->Count(); ++j) {
+        TMenuItem* item = merged->Items(j);
+        while (at < result.size() && (result[at]->Parent() == merged || result[at]->GroupIndex() <= item->GroupIndex()))
+            ++at;
+        result.insert(result.begin() + static_cast<std::ptrdiff_t>(at), item);
+        ++at;
+    }
+    return result;
+}
+
+void TMainMenu::Merge(TMainMenu* menu) {
+    if (menu == this)
+        menu = nullptr;
+    if (menu == FMerged)
+        return;
+    const bool hadBar = !BarItems().empty();
+    if (FMerged) {
+        ForgetActions(FMerged->Items());
+        FMerged->FMergedInto = nullptr;
+    }
+    FMerged = menu;
+    if (menu) {
+        if (menu->FMergedInto)
+            menu->FMergedInto->Unmerge(menu);
+        menu->DropBar();
+        menu->FMergedInto = this;
+    }
+    Rebuild();
+    if (FForm && hadBar != !BarItems().empty()) {
+        FForm->UpdateWidgetGeometry();
+        FForm->Realign();
+    }
+}
+
+void TMainMenu::Unmerge(TMainMenu* menu) {
+    if (menu && menu == FMerged)
+        Merge(nullptr);
+}
+
+void TMainMenu::Refresh() { Rebuild(); }
+
+void TMainMenu::DropBar() {
+    ForgetActions(Items());
+    delete FBar;
+    FBar = nullptr;
 }
 
 void TMainMenu::AttachTo(TCustomForm* form) {
@@ -357,33 +426,43 @@ void TMainMenu::DetachFrom(TCustomForm* form) {
     if (FForm != form)
         return;
     FForm = nullptr;
-    ForgetActions(Items());
-    delete FBar;
-    FBar = nullptr;
+    DropBar();
 }
 
 void TMainMenu::UpdateBar(TCustomForm* form) {
     if (form != FForm || !form->Widget())
         return;
+    if (form->MDIParent()) {
+        DropBar();  // the MDI form's bar shows it
+        return;
+    }
     if (!FBar) {
         FBar = new QMenuBar(form->Widget());
         Rebuild();
     }
     FBar->setGeometry(0, 0, form->Widget()->width(), MenuBarHeight);
-    FBar->setVisible(Items()->Count() > 0);
+    FBar->setVisible(!BarItems().empty());
 }
 
 void TMainMenu::Rebuild() {
     if (!FBar)
         return;
     ForgetActions(Items());
+    if (FMerged)
+        ForgetActions(FMerged->Items());
     FBar->clear();
-    for (int i = 0; i < Items()->Count(); ++i) {
-        TMenuItem* top = Items()->Items(i);
+    // The menus go once no signal of theirs runs any more.
+    for (QMenu* old : FBar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        old->deleteLater();
+    const std::vector<TMenuItem*> items = BarItems();
+    for (TMenuItem* top : items) {
         QAction* a;
-        if (top->Count() > 0) {
+        const bool windowList = FForm && FForm->WindowMenu() == top;
+        if (top->Count() > 0 || windowList) {
             QMenu* menu = FBar->addMenu(ToQ(top->Caption()));
             FillMenu(menu, top);
+            if (windowList)
+                AddWindowList(menu);
             a = menu->menuAction();
         } else {
             a = FBar->addAction(ToQ(top->Caption()));
@@ -395,19 +474,54 @@ void TMainMenu::Rebuild() {
         a->setEnabled(top->Enabled());
         a->setVisible(top->Visible());
     }
+    FBar->setVisible(!items.empty());
+}
+
+// The MDI form's visible children, in the order they were opened, numbered,
+// the active one checked; choosing one activates it.
+void TMainMenu::AddWindowList(QMenu* menu) {
+    TMdiClient* mdi = FForm->FMdi.get();
+    if (!mdi)
+        return;
+    TCustomForm* active = FForm->ActiveMDIChild();
+    bool first = true;
+    int number = 0;
+    for (TCustomForm* child : mdi->Children) {
+        if (!child->Visible())
+            continue;
+        if (first && !menu->isEmpty())
+            menu->addSeparator();
+        first = false;
+        if (++number > 9)
+            break;
+        QAction* a = menu->addAction(ToQ("&" + std::to_string(number) + " " + child->Caption()));
+        a->setCheckable(true);
+        a->setChecked(child == active);
+        QPointer<QWidget> widget = child->Widget();
+        QObject::connect(a, &QAction::triggered, FBar, [widget] {
+            VclGuarded([&] {
+                if (auto* form = widget ? dynamic_cast<TCustomForm*>(ControlOfWidget(widget)) : nullptr)
+                    form->Show();
+            });
+        });
+    }
 }
 
 void TMainMenu::ItemChanged(TMenuItem* item, bool structure) {
+    if (FMergedInto) {
+        FMergedInto->ItemChanged(item, structure);
+        return;
+    }
     if (!FBar)
         return;
     if (structure || !item->Action()) {
         bool hadItems = FBar->isVisible();
         Rebuild();
-        if (FForm && hadItems != (Items()->Count() > 0))
+        if (FForm && hadItems != !BarItems().empty())
             FForm->UpdateWidgetGeometry();
         return;
     }
-    if (item->Parent() == Items()) {
+    if (item->Parent() && !item->Parent()->Parent()) {
         item->Action()->setText(ToQ(item->Caption()));
         item->Action()->setEnabled(item->Enabled());
         item->Action()->setVisible(item->Visible());

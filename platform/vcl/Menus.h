@@ -112,17 +112,32 @@ public:
     explicit TMainMenu(TComponent* AOwner);
     ~TMainMenu() override;
 
+    // Shows the top items of menu in this menu's bar: an item of menu
+    // replaces every item of this menu with its group index, the others go
+    // in by group index. One menu is merged at a time; null unmerges.
+    void Merge(TMainMenu* menu);
+    void Unmerge(TMainMenu* menu);
+    TMainMenu* Merged() const { return FMerged; }
+    // The top items the bar shows, merged ones included.
+    std::vector<TMenuItem*> BarItems() const;
+
     // Layer internals: the menu bar of the form.
     void AttachTo(TCustomForm* form);
     void DetachFrom(TCustomForm* form);
     void UpdateBar(TCustomForm* form);
     void ItemChanged(TMenuItem* item, bool structure) override;
     QMenuBar* Bar() const { return FBar; }
+    // The form's window list changed: the bar shows it anew.
+    void Refresh();
 
 private:
     void Rebuild();
+    void DropBar();
+    void AddWindowList(QMenu* menu);
     TCustomForm* FForm = nullptr;
     QMenuBar* FBar = nullptr;
+    TMainMenu* FMerged = nullptr;
+    TMainMenu* FMergedInto = nullptr;
 };
 
 class TPopupMenu : public TMenu {

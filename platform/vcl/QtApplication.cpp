@@ -446,8 +446,9 @@ bool TQtApplication::notify(QObject* receiver, QEvent* e) {
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate:
             if (auto* w = qobject_cast<QWidget*>(receiver)) {
+                // MDI children are activated by their MDI form, not by the window system.
                 auto* form = dynamic_cast<TCustomForm*>(ControlOfWidget(w));
-                if (form && form->Widget() == w && !form->ComponentState().Contains(csDestroying))
+                if (form && form->Widget() == w && w->isWindow() && !form->ComponentState().Contains(csDestroying))
                     form->Perform(e->type() == QEvent::WindowActivate ? CM_ACTIVATE : CM_DEACTIVATE);
             }
             break;
