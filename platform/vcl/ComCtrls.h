@@ -1,8 +1,11 @@
 #pragma once
-// Progress bars, page controls and tab sheets.
+// Progress bars, page controls and tab sheets, status bars.
 
 #include "Controls.h"
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 enum TProgressBarOrientation { pbHorizontal, pbVertical };
@@ -105,4 +108,77 @@ private:
     std::vector<TTabSheet*> FPages;
     TTabSheet* FActivePage = nullptr;
     bool FUpdatingTabs = false;
+};
+
+class TStatusBar;
+
+enum TStatusPanelStyle { psText, psOwnerDraw };
+enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
+
+class TStatusPanel {
+public:
+    const std::string& Text() const { return FText; }
+    void SetText(const std::string& text);
+    int Width() const { return FWidth; }
+    void SetWidth(int width);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment alignment);
+    TStatusPanelBevel Bevel() const { return FBevel; }
+    void SetBevel(TStatusPanelBevel bevel);
+    TStatusPanelStyle Style() const { return FStyle; }
+    void SetStyle(TStatusPanelStyle style);
+    int Index() const;
+
+private:
+    friend class TStatusPanels;
+    explicit TStatusPanel(TStatusBar* bar) : FBar(bar) {}
+    TStatusBar* FBar;
+    std::string FText;
+    int FWidth = 50;
+    TAlignment FAlignment = taLeftJustify;
+    TStatusPanelBevel FBevel = pbLowered;
+    TStatusPanelStyle FStyle = psText;
+};
+
+class TStatusPanels {
+public:
+    explicit TStatusPanels(TStatusBar* bar) : FBar(bar) {}
+    TStatusPanel* Add();
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TStatusPanel* Items(int index) const;
+    int IndexOf(const TStatusPanel* panel) const;
+    void Delete(int index);
+    void Clear();
+
+private:
+    TStatusBar* FBar;
+    std::vector<std::unique_ptr<TStatusPanel>> FItems;
+};
+
+using TDrawPanelEvent = std::function<void(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)>;
+
+// Aligned to the bottom of its parent, 19 pixels high.
+class TStatusBar : public TCustomControl {
+public:
+    explicit TStatusBar(TComponent* AOwner);
+    TStatusPanels* Panels() { return &FPanels; }
+    const TStatusPanels* Panels() const { return &FPanels; }
+    // One panel over the whole bar showing SimpleText instead of the panels.
+    bool SimplePanel() const { return FSimplePanel; }
+    void SetSimplePanel(bool on);
+    const std::string& SimpleText() const { return FSimpleText; }
+    void SetSimpleText(const std::string& text);
+    // Where the panel stands in the bar.
+    TRect PanelRect(int index) const;
+    // Draws the panels of style psOwnerDraw inside their frame.
+    TDrawPanelEvent OnDrawPanel;
+
+protected:
+    void Paint() override;
+
+private:
+    void DrawPanelText(TRect r, const std::string& text, TAlignment alignment, TStatusPanelBevel bevel);
+    TStatusPanels FPanels;
+    bool FSimplePanel = false;
+    std::string FSimpleText;
 };

@@ -140,6 +140,7 @@ QCursor VclQtCursor(TCursor c) { return QCursor(CursorShapeOf(c)); }
 // ---- TControl ----
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {
+    FConstraints = std::make_unique<TSizeConstraints>(this);
     WindowProc = [this](TMessage& m) { WndProc(m); };
     FParentColor = true;
     FFont->OnChange = [this](TObject*) {
@@ -209,14 +210,23 @@ void TControl::UpdateWidgetGeometry() {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-    if (left == FLeft && top == FTop && width == FWidth && height == FHeight)
+    FConstraints->Apply(width, height);
+    // What the program places is where the anchors keep it from; what the
+    // parent's alignment places is not.
+    const bool placedByParent = FParent && FParent->FAligning;
+    if (left == FLeft && top == FTop && width == FWidth && height == FHeight) {
+        if (!placedByParent)
+            UpdateAnchorRules();
         return;
+    }
     bool resized = width != FWidth || height != FHeight;
     FLeft = left;
     FTop = top;
     FWidth = width;
     FHeight = height;
     UpdateWidgetGeometry();
+    if (!placedByParent)
+        UpdateAnchorRules();
     RequestAlign();
     if (resized && !ComponentState().Contains(csLoading))
         Resize();

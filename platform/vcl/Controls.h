@@ -15,12 +15,18 @@
 
 class QPainter;
 class QWidget;
+class TControl;
 class TVclScrollBar;
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+
+// The sides of its parent a control keeps its distance to when the parent
+// is resized; left and top by default.
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
 
 enum TControlStyleItem {
     csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption, csOpaque,
@@ -76,6 +82,30 @@ using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X
 using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
 using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 
+// Limits of a control's size; 0 is no limit.
+class TSizeConstraints {
+public:
+    explicit TSizeConstraints(TControl* control) : FControl(control) {}
+    int MinWidth() const { return FMinWidth; }
+    int MinHeight() const { return FMinHeight; }
+    int MaxWidth() const { return FMaxWidth; }
+    int MaxHeight() const { return FMaxHeight; }
+    void SetMinWidth(int v) { Change(FMinWidth, v); }
+    void SetMinHeight(int v) { Change(FMinHeight, v); }
+    void SetMaxWidth(int v) { Change(FMaxWidth, v); }
+    void SetMaxHeight(int v) { Change(FMaxHeight, v); }
+    // The size within the limits; a maximum below the minimum gives way.
+    void Apply(int& width, int& height) const;
+
+private:
+    void Change(int& field, int value);
+    TControl* FControl;
+    int FMinWidth = 0;
+    int FMinHeight = 0;
+    int FMaxWidth = 0;
+    int FMaxHeight = 0;
+};
+
 // The shift state of a key message's key data, asking the key tracker.
 TShiftState KeyDataToShiftState(LPARAM keyData);
 TShiftState KeyboardStateToShiftState();
@@ -112,6 +142,9 @@ public:
 
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign align);
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors anchors);
+    TSizeConstraints* Constraints() const { return FConstraints.get(); }
     bool AutoSize() const { return FAutoSize; }
     virtual void SetAutoSize(bool on);
 
@@ -234,6 +267,10 @@ protected:
     // Size the control to its content (labels and the like).
     virtual void AdjustSize() {}
     void RequestAlign();
+    void Loaded() override;
+    // The bounds the parent's anchoring starts from: the control's now, at
+    // the parent's client size now.
+    void UpdateAnchorRules();
     // Paint step of controls that draw themselves: WM_PAINT carries the painter in WParam.
     virtual void PaintHandler(QPainter* painter, const TRect& clip);
     virtual void ApplyPalette();
@@ -255,11 +292,19 @@ protected:
 
 private:
     friend class TWinControl;
+    friend class TSizeConstraints;
     friend struct VclDispatch;
     void MouseMessage(TMessage& m, TMouseButton button, bool down, bool dbl);
+    // Moves or sizes the control as its anchors keep it in a parent of that
+    // client size.
+    void AnchorTo(int parentWidth, int parentHeight);
     TWinControl* FParent = nullptr;
     QWidget* FWidget = nullptr;
     TAlign FAlign = alNone;
+    TAnchors FAnchors{akLeft, akTop};
+    TRect FAnchorBounds;
+    TPoint FAnchorParentSize{-1, -1};  // no rules while negative
+    std::unique_ptr<TSizeConstraints> FConstraints;
     bool FEnabled = true;
     TColor FColor = clWindow;
     bool FParentColor = false;
@@ -406,6 +451,7 @@ private:
     friend struct TVclWindowAccess;
     void CNKeyDown(TMessage& message);
     void AlignAll();
+    void AnchorControls();
     // Makes or drops the standard scroll bars as the window style asks.
     void ApplyScrollStyle();
     void LayoutScrollBars();

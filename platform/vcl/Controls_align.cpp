@@ -1,4 +1,5 @@
-// Alignment of a windowed control's children.
+// Alignment of a windowed control's children, their anchors and the limits
+// of their sizes.
 
 #include "Controls.h"
 
@@ -36,6 +37,74 @@ void TWinControl::AlignAll() {
     TRect r = ClientRect();
     AdjustClientRect(r);
     AlignControls(nullptr, r);
+    AnchorControls();
+}
+
+void TWinControl::AnchorControls() {
+    const TRect client = ClientRect();
+    for (TControl* c : FControls)
+        if (c->Align() == alNone && c->FAnchorParentSize.X >= 0 && c->FAnchors != TAnchors{akLeft, akTop})
+            c->AnchorTo(client.Width(), client.Height());
+}
+
+void TControl::Loaded() {
+    TComponent::Loaded();
+    UpdateAnchorRules();
+}
+
+void TControl::SetAnchors(TAnchors anchors) {
+    FAnchors = anchors;
+    UpdateAnchorRules();
+}
+
+void TControl::UpdateAnchorRules() {
+    if (!FParent || ComponentState().Contains(csLoading)) {
+        FAnchorParentSize = {-1, -1};
+        return;
+    }
+    const TRect client = FParent->ClientRect();
+    FAnchorBounds = BoundsRect();
+    FAnchorParentSize = {client.Width(), client.Height()};
+}
+
+namespace {
+
+// One axis: a control anchored to both sides grows with its parent, to the
+// far side only moves with it, to neither keeps its place to the centre.
+void AnchorAxis(bool nearSide, bool farSide, int delta, int& pos, int& size) {
+    if (farSide && nearSide)
+        size = std::max(0, size + delta);
+    else if (farSide)
+        pos += delta;
+    else if (!nearSide)
+        pos += delta / 2;
+}
+
+}  // namespace
+
+void TControl::AnchorTo(int parentWidth, int parentHeight) {
+    int left = FAnchorBounds.Left, width = FAnchorBounds.Width();
+    int top = FAnchorBounds.Top, height = FAnchorBounds.Height();
+    AnchorAxis(FAnchors.Contains(akLeft), FAnchors.Contains(akRight), parentWidth - FAnchorParentSize.X, left, width);
+    AnchorAxis(FAnchors.Contains(akTop), FAnchors.Contains(akBottom), parentHeight - FAnchorParentSize.Y, top, height);
+    SetBounds(left, top, width, height);
+}
+
+void TSizeConstraints::Apply(int& width, int& height) const {
+    if (FMaxWidth > 0)
+        width = std::min(width, FMaxWidth);
+    if (FMaxHeight > 0)
+        height = std::min(height, FMaxHeight);
+    width = std::max(width, FMinWidth);
+    height = std::max(height, FMinHeight);
+}
+
+void TSizeConstraints::Change(int& field, int value) {
+    if (value == field)
+        return;
+    field = std::max(0, value);
+    // The control takes the new limits at once.
+    FControl->SetBounds(FControl->Left(), FControl->Top(), FControl->Width(), FControl->Height());
 }
 
 void TWinControl::AdjustClientRect(TRect& r) const { InflateRect(r, -FBorderWidth, -FBorderWidth); }

@@ -45,6 +45,7 @@ TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled) const {
 void TWinControl::InsertControl(TControl* control) {
     control->FParent = this;
     FControls.push_back(control);
+    control->UpdateAnchorRules();
     if (auto* wc = dynamic_cast<TWinControl*>(control))
         FTabList.push_back(wc);
     if (control->FParentFont)

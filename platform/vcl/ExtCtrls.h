@@ -1,6 +1,6 @@
 #pragma once
-// Panels, bevels, shapes, images, paint boxes, splitters and radio groups; the
-// timer, which needs no window, is in Timers.h.
+// Panels, bevels, shapes, images, paint boxes, splitters, radio groups and
+// notebooks; the timer, which needs no window, is in Timers.h.
 
 #include "Controls.h"
 #include "StdCtrls.h"
@@ -169,4 +169,38 @@ private:
 class TRadioGroup : public TCustomRadioGroup {
 public:
     using TCustomRadioGroup::TCustomRadioGroup;
+};
+
+// One page of a notebook, named by its caption.
+class TPage : public TCustomControl {
+public:
+    explicit TPage(TComponent* AOwner);
+
+protected:
+    void Paint() override {}
+};
+
+// Pages on top of each other, one shown at a time; each fills the notebook.
+class TNotebook : public TCustomControl {
+public:
+    explicit TNotebook(TComponent* AOwner);
+    int PageCount() const { return static_cast<int>(FPages.size()); }
+    TPage* Pages(int index) const;
+    // A new page named name, last in the order.
+    TPage* AddPage(const std::string& name);
+    int PageIndex() const { return FPageIndex; }
+    // An index out of range changes nothing.
+    void SetPageIndex(int index);
+    // The shown page's name; a name no page has changes nothing.
+    std::string ActivePage() const;
+    void SetActivePage(const std::string& name);
+    TNotifyEvent OnPageChanged;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    void ShowPages();
+    std::vector<TPage*> FPages;
+    int FPageIndex = -1;
 };

@@ -237,14 +237,10 @@ void TCustomForm::UpdateWidgetGeometry() {
     TPoint off = WidgetClientOffset();
     int x = FLeft + nc.Left, y = FTop + nc.Top - off.Y;
     int cw = std::max(0, FWidth - nc.Left - nc.Right), ch = std::max(0, FHeight - nc.Top - nc.Bottom) + off.Y;
-    bool fixed = FBorderStyle == bsDialog || FBorderStyle == bsSingle || FBorderStyle == bsToolWindow ||
-                 FBorderStyle == bsNone;
-    if (fixed) {
+    if (Sizeable())
+        ApplyTrackingSizes(w);
+    else
         w->setFixedSize(cw, ch);
-    } else {
-        w->setMinimumSize(0, 0);
-        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
     w->setGeometry(x, y, cw, ch);
     if (FMenu)
         FMenu->UpdateBar(this);
@@ -416,6 +412,9 @@ void TCustomForm::VisibleChanged() {
             RaiseWindow(w);
             w->activateWindow();
         }
+        // A window may answer its tracking sizes only once it is seen.
+        if (Sizeable())
+            SetBounds(FLeft, FTop, FWidth, FHeight);
         if (!FActiveControl)
             FActiveControl = FindNextControl(nullptr, true, true, false);
         if (FActiveControl && FActiveControl->CanFocus())
@@ -658,6 +657,22 @@ void TCustomForm::WndProc(TMessage& m) {
     case CM_RELEASE: Free(); return;
     case WM_CLOSE: Close(); return;
     case CM_ACTIVATE: DoActivate(true); return;
+    case WM_GETMINMAXINFO: {
+        // The constraints are the window's own limits.
+        auto* info = reinterpret_cast<TMinMaxInfo*>(m.LParam);
+        if (!info)
+            return;
+        const TSizeConstraints* c = Constraints();
+        if (c->MinWidth() > 0)
+            info->ptMinTrackSize.X = c->MinWidth();
+        if (c->MinHeight() > 0)
+            info->ptMinTrackSize.Y = c->MinHeight();
+        if (c->MaxWidth() > 0)
+            info->ptMaxTrackSize.X = c->MaxWidth();
+        if (c->MaxHeight() > 0)
+            info->ptMaxTrackSize.Y = c->MaxHeight();
+        return;
+    }
     case CM_DEACTIVATE: DoActivate(false); return;
     case CM_DIALOGKEY:
         if (GetKeyState(VK_MENU) >= 0) {

@@ -28,6 +28,17 @@ enum TTileMode { tbHorizontal, tbVertical };
 enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
 using TFormState = TSet<TFormStateItem>;
 
+// What WM_GETMINMAXINFO asks of a window, its LParam: the sizes it may be
+// tracked to, outer sizes in pixels.
+struct TMinMaxInfo {
+    TPoint ptReserved;
+    TPoint ptMaxSize;
+    TPoint ptMaxPosition;
+    TPoint ptMinTrackSize;
+    TPoint ptMaxTrackSize;
+};
+using MINMAXINFO = TMinMaxInfo;
+
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 using TShortCutEvent = std::function<void(TMessage& Msg, bool& Handled)>;
@@ -128,6 +139,9 @@ public:
     TRect NonClientInsets() const override;
     TPoint WidgetClientOffset() const override;
     void UpdateWidgetGeometry() override;
+    // A sizeable window keeps within the tracking sizes that it answers to
+    // WM_GETMINMAXINFO, as the window system holds it there.
+    void SetBounds(int left, int top, int width, int height) override;
     // The window was moved or sized from outside (the window manager).
     void WidgetMovedOrSized(int left, int top, int clientWidth, int clientHeight);
     void DoActivate(bool active);
@@ -179,6 +193,9 @@ private:
     void MdiChildrenChanged();
     void MdiLayOut(const std::vector<QMdiSubWindow*>& subs, bool cascade);
     int MenuBarSpace() const;
+    TMinMaxInfo TrackingSizes();
+    void ApplyTrackingSizes(QWidget* widget);
+    bool Sizeable() const;
     void CloseModal();
     void EndModalClosing();
     void PlaceOnFirstShow();

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QValidator>
 
 #include <algorithm>
@@ -359,7 +360,56 @@ void TCustomEdit::DoEnter() {
     TWinControl::DoEnter();
 }
 
-void TCustomEdit::WndProc(TMessage& m) { TWinControl::WndProc(m); }
+int TCustomEdit::TextMargin() const {
+    if (auto* line = dynamic_cast<QLineEdit*>(Widget()))
+        return line->textMargins().left() + 2;  // the line edit's own margin
+    if (auto* text = dynamic_cast<QPlainTextEdit*>(Widget()))
+        return static_cast<int>(text->document()->documentMargin());
+    return 2;
+}
+
+// The edit messages count positions in characters, one a byte.
+void TCustomEdit::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case EM_GETSEL: {
+        const auto start = static_cast<DWORD>(SelStart());
+        const auto end = start + static_cast<DWORD>(SelLength());
+        if (m.WParam)
+            *reinterpret_cast<DWORD*>(m.WParam) = start;
+        if (m.LParam)
+            *reinterpret_cast<DWORD*>(m.LParam) = end;
+        m.Result = static_cast<LRESULT>(std::min<DWORD>(start, 0xFFFF) | (std::min<DWORD>(end, 0xFFFF) << 16));
+        return;
+    }
+    case EM_SETSEL: {
+        // A start of -1 leaves the caret without a selection; an end of -1 or
+        // past the text is the text's end.
+        const int length = static_cast<int>(GetText().size());
+        const int start = static_cast<int>(static_cast<std::int32_t>(m.WParam));
+        int end = static_cast<int>(static_cast<std::int32_t>(m.LParam));
+        if (start < 0) {
+            SetSelLength(0);
+            return;
+        }
+        if (end < 0 || end > length)
+            end = length;
+        const int from = std::min(std::min(start, length), end), to = std::max(std::min(start, length), end);
+        SetSelStart(from);
+        SetSelLength(to - from);
+        return;
+    }
+    case EM_SETREADONLY:
+        SetReadOnly(m.WParam != 0);
+        m.Result = 1;
+        return;
+    case EM_GETMARGINS: {
+        const int margin = TextMargin();
+        m.Result = static_cast<LRESULT>(static_cast<DWORD>(margin) | (static_cast<DWORD>(margin) << 16));
+        return;
+    }
+    }
+    TWinControl::WndProc(m);
+}
 
 void TCustomEdit::DefaultHandler(TMessage& m) {
     QWidget* widget = Widget();

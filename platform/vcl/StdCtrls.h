@@ -102,6 +102,8 @@ protected:
     QWidget* CreateWidget() override;
     void InitWidget() override;
     LRESULT DialogCode() const override;
+    // Pixels between the edit's border and its text, either side.
+    int TextMargin() const;
     void DefaultHandler(TMessage& message) override;
     void WndProc(TMessage& message) override;
     void DoEnter() override;
