@@ -8,6 +8,7 @@
 
 #include "ActionCode.h"
 #include "Classes.h"
+#include "CodeListResult.h"
 #include "uCfgDef.h"
 
 #include <functional>
@@ -17,9 +18,6 @@
 class TControl;
 class TGridGColumn;
 class TWinControl;
-
-// The answer of a browser run; crENTER to crENTERNEWCODE are a pick.
-enum TCiselnikResult : Byte { crESC, crENTER, crCTRLENTER, crENTERNEWCODE };
 
 // The descriptor of one code list, as far as the column reads and writes it.
 class TGridCodeListDescriptor {

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -183,6 +184,20 @@ class EditWidget final : public QLineEdit {
 public:
     explicit EditWidget(TCustomEdit* control) : FControl(control) {}
     TCustomEdit* FControl;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (hasFocus() || !FControl->PaintsUnfocused()) {
+            QLineEdit::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        TRect clip = FromQRect(event->rect());
+        TCustomEdit* control = FControl;
+        VclGuarded([&] {
+            control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(&painter), reinterpret_cast<LPARAM>(&clip));
+        });
+    }
 };
 
 }  // namespace
@@ -219,6 +234,15 @@ void TCustomEdit::InitWidget() {
     w->setFrame(FBorderStyle != bsNone);
     if (FCharCase != ecNormal)
         w->setValidator(new CaseValidator(FCharCase));
+}
+
+void TCustomEdit::PaintHandler(QPainter* painter, const TRect& clip) {
+    if (!FUnfocusedCanvas)
+        FUnfocusedCanvas = std::make_unique<TCanvas>();
+    TVclPaintScope scope(FUnfocusedCanvas.get(), painter, clip);
+    FUnfocusedCanvas->Font()->Assign(Font());
+    FUnfocusedCanvas->Brush()->SetColor(Color());
+    PaintUnfocused(FUnfocusedCanvas.get());
 }
 
 void TCustomEdit::WidgetTextChanged(const std::string& text) {

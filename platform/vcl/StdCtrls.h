@@ -97,8 +97,15 @@ public:
 
     TNotifyEvent OnChange;
 
+    // True when the edit draws itself (PaintUnfocused) while it does not
+    // have the focus; the widget draws it otherwise.
+    virtual bool PaintsUnfocused() const { return false; }
+
 protected:
     virtual void Change();
+    // Draws the whole edit, frame included, in client coordinates.
+    virtual void PaintUnfocused(TCanvas* /*canvas*/) {}
+    void PaintHandler(QPainter* painter, const TRect& clip) override;
     QWidget* CreateWidget() override;
     void InitWidget() override;
     LRESULT DialogCode() const override;
@@ -121,6 +128,9 @@ protected:
     TBorderStyle FBorderStyle = bsSingle;
     bool FModified = false;
     bool FHideSelection = true;
+
+private:
+    std::unique_ptr<TCanvas> FUnfocusedCanvas;
 };
 
 class TEdit : public TCustomEdit {

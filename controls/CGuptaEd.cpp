@@ -1,0 +1,255 @@
+// The data-bound edit: its column kind, its data source, its typing and its
+// value as a number or a date. Its unfocused painting is in CGuptaEd_paint.cpp.
+#include "CGuptaEd.h"
+
+#include "CGDataS.h"
+#include "CQueryZ.h"
+#include "CodeListSetup.h"
+#include "Conversions.h"
+#include "DataEntryMessages.h"
+#include "Dialogs.h"
+#include "KelConvert.h"
+#include "KelDates.h"
+#include "StdCtrls.h"
+#include "uTypeCheck.h"
+
+#include <filesystem>
+
+namespace {
+
+const std::string LineBreak = "\n\r";
+
+// What the time completion reads and writes of the edit.
+class TEditTimeAccess final : public TTimeEditAccess {
+public:
+    explicit TEditTimeAccess(TCustomEdit& Edit) : FEdit(Edit) {}
+    std::string GetText() const override { return FEdit.GetText(); }
+    void SetText(const std::string& Text) override { FEdit.SetText(Text); }
+    int GetSelStart() const override { return FEdit.SelStart(); }
+    void SetSelStart(int Position) override { FEdit.SetSelStart(Position); }
+    void SelectAll() override { FEdit.SelectAll(); }
+
+private:
+    TCustomEdit& FEdit;
+};
+
+}  // namespace
+
+void TellUnknownActionCode(const std::string& ComponentName) {
+    const std::string table =
+        std::filesystem::path(ActionCodeListFile()).replace_filename("ActionCodeTable.inc").string();
+    ShowMessage("Hodnota " + ComponentName + ".ActionCode  - nenalezena !" + LineBreak +
+                "Je nutné ji zapsat do souboru:" + LineBreak + ActionCodeListFile() + " nebo" + LineBreak + table);
+}
+
+TGuptaEdit::TGuptaEdit(TComponent* AOwner) : TCisEdit(AOwner) {
+    Link.StateChanged = [this](TObject* Sender) { StateChanged(Sender); };
+    Link.ClearValues = [this](TObject* Sender) { ClearField(Sender); };
+    Link.RowFetched = [this](TObject* Sender) { ShowField(Sender); };
+    Link.ColumnsDescribed = [this](TObject* Sender) { BindField(Sender); };
+    Link.CollectValues = [this](TObject* Sender) { CollectField(Sender); };
+}
+
+TGuptaEdit::~TGuptaEdit() { SetDataSource(nullptr); }
+
+// ---- the column kind ----
+
+void TGuptaEdit::SetActionCode(TActionCode Kind) {
+    if (Kind == FActionCode)
+        return;
+    TActionCodeInfo info;
+    if (!GetActionCodeInfo(Kind, info)) {
+        TellUnknownActionCode(Name());
+        return;
+    }
+    FActionCode = Kind;
+    InputKind = info.CharClass;
+    SetCharCase(info.CharCase);
+    SetDataKind(info.DataType);
+    SetDisplayFormat(info.DisplayFormat);
+    Required = info.Required;
+    FieldName = info.FieldName;
+    SetMaxLength(info.MaxLength);
+    Title = info.Title;
+    CodeListTitle = info.Description;
+    HasCodeList = info.HasCodeList;
+    Alignment = info.Alignment;
+    // A secret is never shown as typed.
+    if (ActionCodeHidesInput(Kind))
+        SetPasswordChar('*');
+    if (HasCodeList)
+        SetupCodeList(Kind);
+}
+
+void TGuptaEdit::SetTitleLabel(TCustomLabel* Label) {
+    if (FTitleLabel)
+        FTitleLabel->RemoveFreeNotification(this);
+    FTitleLabel = Label;
+    if (Label) {
+        Label->FreeNotification(this);
+        Label->SetCaption(Title);
+    }
+}
+
+void TGuptaEdit::SetName(const std::string& NewName) {
+    TCisEdit::SetName(NewName);
+    SetText("");
+}
+
+// ---- the data source ----
+
+void TGuptaEdit::SetDataSource(TGuptaDataSource* Source) {
+    if (Source == FDataSource)
+        return;
+    if (FDataSource) {
+        FDataSource->RemoveLink(&Link);
+        FDataSource->RemoveFreeNotification(this);
+    }
+    FDataSource = Source;
+    if (Source) {
+        Source->AddLink(&Link);
+        Source->FreeNotification(this);
+    }
+}
+
+void TGuptaEdit::Notification(TComponent* AComponent, TOperation Operation) {
+    TCisEdit::Notification(AComponent, Operation);
+    if (Operation != opRemove)
+        return;
+    if (AComponent == FDataSource) {
+        FDataSource->RemoveLink(&Link);
+        FDataSource = nullptr;
+    }
+    if (AComponent == FTitleLabel)
+        FTitleLabel = nullptr;
+}
+
+void TGuptaEdit::StateChanged(TObject*) {}
+
+void TGuptaEdit::ClearField(TObject*) { SetText(""); }
+
+void TGuptaEdit::BindField(TObject*) {
+    if (!FDataSource || !FDataSource->Query() || FieldName.empty())
+        return;
+    TGuptaColumn& column = FDataSource->Query()->FieldByName(FieldName);
+    if (MaxLength() == 0)
+        SetMaxLength(column.BufferSize);
+    SetDataKind(column.DataType);
+}
+
+void TGuptaEdit::ShowField(TObject*) {
+    if (!FDataSource || !FDataSource->Query() || FieldName.empty())
+        return;
+    TGuptaColumn& column = FDataSource->Query()->FieldByName(FieldName);
+    SetModified(false);
+    std::string value = column.GetAsString();
+    if (OnAfterFetch)
+        OnAfterFetch(FieldName, value);
+    if (DataKind() == dtDate)
+        value = FormatValueByType(DisplayFormat(), value, dtDate);
+    SetText(value);
+}
+
+void TGuptaEdit::CollectField(TObject*) {
+    if (ReadOnly() && !ReadOnlyLock())
+        return;
+    if (!Modified() && !AlwayAddUpdateData)
+        return;
+    if (!FDataSource || !FDataSource->Query())
+        return;
+    std::string value = GetText();
+    if (OnBeforePost) {
+        OnBeforePost(FieldName, value);
+        SetText(value);
+    }
+    FDataSource->Query()->AddUpdateValue(GetText(), FieldName, DataKind());
+}
+
+// ---- the value as a number or a date ----
+
+double TGuptaEdit::AsFloat() const {
+    const std::string text = GetText();
+    return text.empty() ? 0 : StrToFloat(text);
+}
+
+void TGuptaEdit::SetAsFloat(double Value) {
+    if (StrToFloatSafe(GetText()) != Value)
+        SetText(FloatToText(Value));
+}
+
+int TGuptaEdit::AsInteger() const {
+    const std::string text = GetText();
+    return text.empty() ? 0 : StrToInt(text);
+}
+
+void TGuptaEdit::SetAsInteger(int Value) {
+    if (StrToIntSafe(GetText()) != Value)
+        SetText(IntToText(Value));
+}
+
+TDateTime TGuptaEdit::AsDate() const { return TextToDate(GetText()); }
+
+// ---- typing ----
+
+void TGuptaEdit::KeyPress(char& Key) {
+    TCisEdit::KeyPress(Key);
+    if (Key == '\n' || Key == '\r' || Key == 27)
+        Key = 0;
+    if (static_cast<unsigned char>(Key) >= 32 && !IsCharValidForType(Key, DataKind()))
+        Key = 0;
+}
+
+void TGuptaEdit::CompleteTyped() {
+    std::string text = GetText();
+    if (DataKind() == dtDate) {
+        if (static_cast<int>(text.size()) > SelStart())
+            return;
+        if (!NormalizeDateEditText(DisplayFormat(), static_cast<int>(text.size()), text, LenientDates))
+            return;
+        if (text != GetText())
+            SetText(text);
+        SetSelStart(static_cast<int>(text.size()));
+        if (static_cast<int>(text.size()) == MaxLength())
+            SelectAll();
+    } else if (DataKind() == dtTime) {
+        TEditTimeAccess access(*this);
+        NormalizeTimeEditText(access, DisplayFormat(), MaxLength());
+    }
+    if (InputKind == 24) {
+        text = GetText();
+        if (text.size() == 7 && SelStart() == 7 && text.find('/') == std::string::npos) {
+            SetText(text.substr(0, 6) + "/" + text.substr(6));
+            SetSelStart(static_cast<int>(GetText().size()));
+        }
+    }
+}
+
+void TGuptaEdit::Change() {
+    CompleteTyped();
+    TCisEdit::Change();
+}
+
+// ---- messages ----
+
+void TGuptaEdit::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_EXIT:
+        TCisEdit::WndProc(Message);
+        if ((Alignment != taLeftJustify || OnBeforeWriteText) && !IsMasked())
+            Invalidate();
+        return;
+    case CM_MOUSEENTER:
+        if (OnHotQuery) {
+            OnHotQuery(this, Hot);
+            Invalidate();
+        }
+        break;
+    case CM_MOUSELEAVE:
+        if (Hot) {
+            Hot = false;
+            Invalidate();
+        }
+        break;
+    }
+    TCisEdit::WndProc(Message);
+}

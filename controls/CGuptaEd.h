@@ -1,0 +1,97 @@
+#pragma once
+// TGuptaEdit, the edit the entry forms place for a database column: a
+// code-list edit that takes everything about its column from its column
+// kind, shows the column of a data source's current row, clears itself with
+// the source, hands its text back when the query collects values, completes
+// dates and times while they are typed, and paints its value formatted and
+// aligned while it does not have the focus.
+
+#include "ActionCode.h"
+#include "DateTime.h"
+#include "cisedit.h"
+#include "uQueryDf.h"
+
+#include <functional>
+#include <string>
+
+class TCanvas;
+class TCustomLabel;
+class TGuptaDataSource;
+
+using TBefWriteText = std::function<void(TObject* Sender, TCanvas* ACanvas, std::string& DrawText)>;
+using THotQueryEvent = std::function<void(TObject* Sender, bool& Hot)>;
+
+// The message of a control whose column kind the dictionary does not know.
+void TellUnknownActionCode(const std::string& ComponentName);
+
+// The unfocused look of a data-bound edit or text: the value formatted by
+// its type, too wide numbers in exponent form or as "#", aligned inside the
+// border's margins.
+struct TValuePaint {
+    TAlignment Alignment = taLeftJustify;
+    std::string DisplayFormat;
+    TDataType DataKind = dtString;
+    bool Hot = false;
+    // Hot gives exactly underlined instead of adding the underline.
+    bool HotOnlyUnderline = false;
+    char PasswordChar = 0;
+    TBefWriteText OnBeforeWriteText;
+};
+void PaintValueText(TCustomEdit* Edit, TCanvas* Canvas, const TValuePaint& Look);
+
+class TGuptaEdit : public TCisEdit {
+public:
+    explicit TGuptaEdit(TComponent* AOwner);
+    ~TGuptaEdit() override;
+
+    TActionCode ActionCode() const { return FActionCode; }
+    virtual void SetActionCode(TActionCode Kind);
+    TGuptaDataSource* DataSource() const { return FDataSource; }
+    void SetDataSource(TGuptaDataSource* Source);
+    TCustomLabel* TitleLabel() const { return FTitleLabel; }
+    void SetTitleLabel(TCustomLabel* Label);
+    void SetName(const std::string& NewName) override;
+
+    // StrToFloat and StrToInt of the text; 0 for an empty text.
+    double AsFloat() const;
+    void SetAsFloat(double Value);
+    int AsInteger() const;
+    void SetAsInteger(int Value);
+    TDateTime AsDate() const;
+
+    bool PaintsUnfocused() const override { return true; }
+
+    // The data source's notices.
+    virtual void ClearField(TObject* Sender);
+    virtual void BindField(TObject* Sender);
+    virtual void StateChanged(TObject* Sender);
+    virtual void ShowField(TObject* Sender);
+    virtual void CollectField(TObject* Sender);
+
+    bool DataBound() const override { return true; }
+
+    TAfterFetchEvent OnAfterFetch;
+    bool AlwayAddUpdateData = false;
+    TBeforePostEvent OnBeforePost;
+    std::string FieldName;
+    std::string Title;
+    TAlignment Alignment = taLeftJustify;
+    TBefWriteText OnBeforeWriteText;
+    bool Hot = false;
+    THotQueryEvent OnHotQuery;
+
+protected:
+    void KeyPress(char& Key) override;
+    void Change() override;
+    void WndProc(TMessage& Message) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void PaintUnfocused(TCanvas* Canvas) override;
+
+private:
+    void CompleteTyped();
+
+    TGuptaDataSource* FDataSource = nullptr;
+    TActionCode FActionCode = TActionCode::acUnknown;
+    TCustomLabel* FTitleLabel = nullptr;
+    TDataSourceLinkRec Link;
+};
