@@ -42,6 +42,33 @@ void TellUnknownActionCode(const std::string& ComponentName) {
                 "Je nutné ji zapsat do souboru:" + LineBreak + ActionCodeListFile() + " nebo" + LineBreak + table);
 }
 
+void RelinkDataSource(TComponent* Client, TDataSourceLinkRec& Link, TGuptaDataSource*& Bound,
+                      TGuptaDataSource* Source) {
+    if (Source == Bound)
+        return;
+    if (Bound) {
+        Bound->RemoveLink(&Link);
+        Bound->RemoveFreeNotification(Client);
+    }
+    Bound = Source;
+    if (Source) {
+        Source->AddLink(&Link);
+        Source->FreeNotification(Client);
+    }
+}
+
+bool FetchedFieldText(TGuptaDataSource* Source, const std::string& FieldName, const TAfterFetchEvent& OnAfterFetch,
+                      TDataType Kind, const std::string& DisplayFormat, std::string& Text) {
+    if (!Source || !Source->Query() || FieldName.empty())
+        return false;
+    Text = Source->Query()->FieldByName(FieldName).GetAsString();
+    if (OnAfterFetch)
+        OnAfterFetch(FieldName, Text);
+    if (Kind == dtDate)
+        Text = FormatValueByType(DisplayFormat, Text, dtDate);
+    return true;
+}
+
 TGuptaEdit::TGuptaEdit(TComponent* AOwner) : TCisEdit(AOwner) {
     Link.StateChanged = [this](TObject* Sender) { StateChanged(Sender); };
     Link.ClearValues = [this](TObject* Sender) { ClearField(Sender); };
@@ -98,19 +125,7 @@ void TGuptaEdit::SetName(const std::string& NewName) {
 
 // ---- the data source ----
 
-void TGuptaEdit::SetDataSource(TGuptaDataSource* Source) {
-    if (Source == FDataSource)
-        return;
-    if (FDataSource) {
-        FDataSource->RemoveLink(&Link);
-        FDataSource->RemoveFreeNotification(this);
-    }
-    FDataSource = Source;
-    if (Source) {
-        Source->AddLink(&Link);
-        Source->FreeNotification(this);
-    }
-}
+void TGuptaEdit::SetDataSource(TGuptaDataSource* Source) { RelinkDataSource(this, Link, FDataSource, Source); }
 
 void TGuptaEdit::Notification(TComponent* AComponent, TOperation Operation) {
     TCisEdit::Notification(AComponent, Operation);
@@ -140,13 +155,10 @@ void TGuptaEdit::BindField(TObject*) {
 void TGuptaEdit::ShowField(TObject*) {
     if (!FDataSource || !FDataSource->Query() || FieldName.empty())
         return;
-    TGuptaColumn& column = FDataSource->Query()->FieldByName(FieldName);
+    FDataSource->Query()->FieldByName(FieldName);
     SetModified(false);
-    std::string value = column.GetAsString();
-    if (OnAfterFetch)
-        OnAfterFetch(FieldName, value);
-    if (DataKind() == dtDate)
-        value = FormatValueByType(DisplayFormat(), value, dtDate);
+    std::string value;
+    FetchedFieldText(FDataSource, FieldName, OnAfterFetch, DataKind(), DisplayFormat(), value);
     SetText(value);
 }
 

@@ -24,6 +24,22 @@ using THotQueryEvent = std::function<void(TObject* Sender, bool& Hot)>;
 // The message of a control whose column kind the dictionary does not know.
 void TellUnknownActionCode(const std::string& ComponentName);
 
+// What the data-bound controls share with their data source: the link record
+// moved from the old source to the new one, which tells the client when it
+// goes; and the text of the bound column of the row just fetched (OnAfterFetch
+// may change it, a date is formatted), false without a source, a query or a
+// column name.
+void RelinkDataSource(TComponent* Client, TDataSourceLinkRec& Link, TGuptaDataSource*& Bound,
+                      TGuptaDataSource* Source);
+bool FetchedFieldText(TGuptaDataSource* Source, const std::string& FieldName, const TAfterFetchEvent& OnAfterFetch,
+                      TDataType Kind, const std::string& DisplayFormat, std::string& Text);
+
+// The value as a control of Width shows it: formatted by its type; a number
+// too wide in exponent form, and when even that is too wide, a run of "#"
+// (Filled set).
+std::string FittedValueText(const std::string& Text, const std::string& Format, TDataType Kind, int Width,
+                            TCanvas* Canvas, bool& Filled);
+
 // The unfocused look of a data-bound edit or text: the value formatted by
 // its type, too wide numbers in exponent form or as "#", aligned inside the
 // border's margins.

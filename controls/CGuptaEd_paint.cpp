@@ -9,6 +9,20 @@
 #include "StdCtrls.h"
 #include "uTypeCheck.h"
 
+std::string FittedValueText(const std::string& Text, const std::string& Format, TDataType Kind, int Width,
+                            TCanvas* Canvas, bool& Filled) {
+    Filled = false;
+    std::string shown = FormatValueByType(Format, Text, Kind);
+    if (Kind < dtSmallint || Kind > dtDecimal || TextFitsWidth(shown, Width, Canvas))
+        return shown;
+    shown = FloatTextToExponent(Text);
+    if (!TextFitsWidth(shown, Width, Canvas)) {
+        FillerText('#', Width, Canvas, shown);
+        Filled = true;
+    }
+    return shown;
+}
+
 void PaintValueText(TCustomEdit* Edit, TCanvas* Canvas, const TValuePaint& Look) {
     TAlignment alignment = Look.Alignment;
     TRect r = Edit->ClientRect();
@@ -22,16 +36,11 @@ void PaintValueText(TCustomEdit* Edit, TCanvas* Canvas, const TValuePaint& Look)
     }
     Canvas->Brush()->SetColor(Edit->Color());
     Canvas->FillRect(r);
-    const std::string text = Edit->GetText();
-    std::string shown = FormatValueByType(Look.DisplayFormat, text, Look.DataKind);
     const int width = Edit->ClientRect().Right;
-    if (Look.DataKind >= dtSmallint && Look.DataKind <= dtDecimal && !TextFitsWidth(shown, width, Canvas)) {
-        shown = FloatTextToExponent(text);
-        if (!TextFitsWidth(shown, width, Canvas)) {
-            FillerText('#', width, Canvas, shown);
-            alignment = taCenter;
-        }
-    }
+    bool filled = false;
+    std::string shown = FittedValueText(Edit->GetText(), Look.DisplayFormat, Look.DataKind, width, Canvas, filled);
+    if (filled)
+        alignment = taCenter;
     if (Look.Hot) {
         TFontStyles style = Look.HotOnlyUnderline ? TFontStyles{} : Canvas->Font()->Style();
         style.Include(fsUnderline);

@@ -278,7 +278,7 @@ bool TCisEdit::IsValid(const std::string& Value) {
     std::string text = Value;
     if (InputKind != 0 && InputKind != 11 && InputKind != 19) {
         text = NormalizeText(text);
-        if (text != GetText())
+        if (text != Value)
             SetText(text);
     }
     BeforeCodeList(false);

@@ -39,7 +39,7 @@ TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
 }
 
 void TCustomLabel::DoDrawText(TRect& r, UINT flags) {
-    std::string text = GetText();
+    std::string text = GetLabelText();
     if ((flags & DT_CALCRECT) && (text.empty() || (FShowAccelChar && text == "&")))
         text += ' ';
     if (!FShowAccelChar)

@@ -37,6 +37,8 @@ protected:
     void WndProc(TMessage& message) override;
     void Notification(TComponent* component, TOperation operation) override;
     void DoDrawText(TRect& r, UINT flags);
+    // The text the label draws: its caption.
+    virtual std::string GetLabelText() { return GetText(); }
 
 private:
     TAlignment FAlignment = taLeftJustify;

@@ -1,0 +1,79 @@
+#include "cGuptaLa.h"
+
+#include "CGDataS.h"
+#include "Graphics.h"
+
+TGuptaLabel::TGuptaLabel(TComponent* AOwner) : TCustomLabel(AOwner) {
+    Link.ClearValues = [this](TObject* Sender) { ClearField(Sender); };
+    Link.RowFetched = [this](TObject* Sender) { ShowField(Sender); };
+    SetColor(clBtnFace);
+    SetHeight(13);
+    SetAutoSize(false);
+    SetParentColor(true);
+    SetShowAccelChar(false);
+}
+
+TGuptaLabel::~TGuptaLabel() { SetDataSource(nullptr); }
+
+void TGuptaLabel::SetActionCode(TActionCode Kind) {
+    if (Kind == FActionCode)
+        return;
+    TActionCodeInfo info;
+    if (!GetActionCodeInfo(Kind, info)) {
+        TellUnknownActionCode(Name());
+        return;
+    }
+    FActionCode = Kind;
+    InputKind = info.CharClass;
+    CharCaseValue = static_cast<Byte>(info.CharCase);
+    SetAlignment(info.Alignment);
+    HasCodeList = info.HasCodeList;
+    CodeListTitle = info.Description;
+    Title = info.Title;
+    MaxLength = info.MaxLength;
+    FieldName = info.FieldName;
+    Required = info.Required;
+    DisplayFormat = info.DisplayFormat;
+    DataKind = info.DataType;
+}
+
+void TGuptaLabel::SetDataSource(TGuptaDataSource* Source) { RelinkDataSource(this, Link, FDataSource, Source); }
+
+void TGuptaLabel::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomLabel::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FDataSource)
+        SetDataSource(nullptr);
+}
+
+void TGuptaLabel::SetName(const std::string& NewName) {
+    TCustomLabel::SetName(NewName);
+    SetCaption("");
+}
+
+void TGuptaLabel::ClearField(TObject*) { SetCaption(""); }
+
+void TGuptaLabel::ShowField(TObject*) {
+    std::string value;
+    if (FetchedFieldText(FDataSource, FieldName, OnAfterFetch, DataKind, DisplayFormat, value))
+        SetCaption(value);
+}
+
+std::string TGuptaLabel::GetLabelText() {
+    bool filled = false;
+    Canvas()->Font()->Assign(Font());
+    std::string shown = FittedValueText(GetText(), DisplayFormat, DataKind, ClientRect().Right, Canvas(), filled);
+    if (OnBeforeWriteText)
+        OnBeforeWriteText(this, Canvas(), shown);
+    return shown;
+}
+
+void TGuptaLabel::Paint() {
+    TCustomLabel::Paint();
+    if (!ComponentState().Contains(csDesigning))
+        return;
+    TCanvas* canvas = Canvas();
+    canvas->Pen()->SetStyle(psDot);
+    canvas->Pen()->SetColor(Color());
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Rectangle(ClientRect());
+}

@@ -1,0 +1,280 @@
+// The data-bound edit, label and read-only text on the work database: the
+// column kind, the data source's notices, the values collected for an
+// insert, the value as a number, and the unfocused look.
+
+#include "EntryFormKit.h"
+
+#include "CGDataS.h"
+#include "ShellTestKit.h"
+#include "cFiltrLa.h"
+#include "cGuptaLa.h"
+#include "cGuptaTx.h"
+#include "cKelDb.h"
+#include "cQueryG.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace entrykit;
+using testkit::WorkExec;
+using testkit::WorkRows;
+using testkit::WorkTable;
+
+class DataBound : public EntryTest {
+protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        WorkExec("delete from " + WorkTable("KDME"));
+        WorkExec("insert into " + WorkTable("KDME") + " (KDME, NZKDME) values ('CZK', 'Koruna')");
+        Database = std::make_unique<TKelDatabase>(nullptr);
+        Query = std::make_unique<TGuptaQuery>(nullptr);
+        Query->SetDatabase(Database.get());
+        Source = std::make_unique<TGuptaDataSource>(nullptr);
+        Source->SetQuery(Query.get());
+        Code = Form->AddEdit("edKDME", TActionCode::acKDME);
+        Name = Form->AddEdit("edNZKDME", TActionCode::acNZKDME);
+        Label = Create<TGuptaLabel>(Form.get());
+        Label->SetParent(Form.get());
+        Label->SetActionCode(TActionCode::acNZKDME);
+        Text = Create<TGuptaText>(Form.get());
+        Text->SetParent(Form.get());
+        Text->SetActionCode(TActionCode::acNZKDME);
+        for (TGuptaEdit* edit : {Code, Name})
+            edit->SetDataSource(Source.get());
+        Label->SetDataSource(Source.get());
+        Text->SetDataSource(Source.get());
+        ShowForm();
+    }
+    void TearDown() override {
+        Form.reset();
+        Source.reset();
+        Query.reset();
+        Database.reset();
+        EntryTest::TearDown();
+    }
+    void Open() {
+        Query->SetSQL("select KDME, NZKDME from " + WorkTable("KDME") + " order by KDME");
+        Query->Execute();
+    }
+    std::unique_ptr<TKelDatabase> Database;
+    std::unique_ptr<TGuptaQuery> Query;
+    std::unique_ptr<TGuptaDataSource> Source;
+    TGuptaEdit* Code = nullptr;
+    TGuptaEdit* Name = nullptr;
+    TGuptaLabel* Label = nullptr;
+    TGuptaText* Text = nullptr;
+};
+
+TEST_F(DataBound, ColumnKindSetsTheColumn) {
+    EXPECT_EQ(Name->FieldName, "NZKDME");
+    EXPECT_EQ(Name->Title, "Název měny");
+    EXPECT_EQ(Name->MaxLength(), 30);
+    EXPECT_TRUE(Name->Required);
+    EXPECT_FALSE(Name->HasCodeList);
+    EXPECT_TRUE(Code->HasCodeList);
+    EXPECT_EQ(Code->CharCase(), ecUpperCase);
+    EXPECT_EQ(Code->CodeListTitle, "Kód měny");
+
+    // The same kind again changes nothing, not even a length set since.
+    Name->SetMaxLength(5);
+    Name->SetActionCode(TActionCode::acNZKDME);
+    EXPECT_EQ(Name->MaxLength(), 5);
+    EXPECT_TRUE(Dialogs.Boxes().empty());
+
+    // The title label takes the title when it is given.
+    auto* title = Create<TLabel>(Form.get());
+    Name->SetTitleLabel(title);
+    EXPECT_EQ(title->Caption(), "Název měny");
+
+    // A kind the dictionary does not know is told, and the edit keeps its settings.
+    Name->SetActionCode(static_cast<TActionCode>(ActionCodeCount + 5));
+    ASSERT_EQ(Dialogs.Boxes().size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes()[0].Text.rfind("Hodnota edNZKDME.ActionCode  - nenalezena !\n\rJe nutné ji zapsat do souboru:\n\r", 0),
+              0u);
+    EXPECT_NE(Dialogs.Boxes()[0].Text.find("ActionCodeList.inc nebo\n\r"), std::string::npos);
+    EXPECT_EQ(Name->ActionCode(), TActionCode::acNZKDME);
+    EXPECT_EQ(Name->FieldName, "NZKDME");
+
+    // Controls without a kind bind nothing and keep their first title.
+    auto* bare = Create<TGuptaLabel>(Form.get());
+    EXPECT_EQ(bare->Title, "Unknown");
+    EXPECT_TRUE(bare->FieldName.empty());
+}
+
+TEST_F(DataBound, ShownAndClearedWithTheSource) {
+    Open();
+    EXPECT_EQ(Code->GetText(), "CZK");
+    EXPECT_EQ(Name->GetText(), "Koruna");
+    EXPECT_FALSE(Name->Modified());
+    EXPECT_EQ(Label->Caption(), "Koruna");
+    EXPECT_EQ(Text->GetText(), "Koruna");
+
+    // OnAfterFetch may change what is shown.
+    Name->OnAfterFetch = [](const std::string& Field, std::string& Value) { Value = Field + ":" + Value; };
+    Query->RefreshCurrentRow();
+    EXPECT_EQ(Name->GetText(), "NZKDME:Koruna");
+
+    Query->SetOpen(false);
+    EXPECT_EQ(Code->GetText(), "");
+    EXPECT_EQ(Name->GetText(), "");
+    EXPECT_EQ(Label->Caption(), "");
+    EXPECT_EQ(Text->GetText(), "");
+
+    // Freed sources let their controls go.
+    Source.reset();
+    EXPECT_EQ(Name->DataSource(), nullptr);
+    EXPECT_EQ(Label->DataSource(), nullptr);
+    EXPECT_EQ(Text->DataSource(), nullptr);
+}
+
+// What the edits hand to an insert: modified values, or every value with
+// AlwayAddUpdateData; never a read-only edit's unless it is locked.
+TEST_F(DataBound, CollectedForAnInsert) {
+    struct Case {
+        const char* Name;
+        bool Modified;
+        bool Always;
+        bool ReadOnly;
+        bool Lock;
+        const char* Stored;
+    } cases[] = {
+        {"Modified", true, false, false, false, "Nová"},
+        {"Unmodified", false, false, false, false, ""},
+        {"Always", false, true, false, false, "Nová"},
+        {"ReadOnlyAlways", true, true, true, false, ""},
+        {"ReadOnlyLocked", true, false, true, true, "Nová"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Open();
+        Query->Insert();
+        EXPECT_EQ(Name->GetText(), "");
+        const std::string key = "K" + std::to_string(++n);
+        Code->SetText(key);
+        Code->SetModified(true);
+        Name->SetReadOnly(false);
+        Name->SetReadOnlyLock(false);
+        Name->SetText("Nová");
+        Name->SetModified(c.Modified);
+        Name->AlwayAddUpdateData = c.Always;
+        Name->SetReadOnly(c.ReadOnly);
+        Name->SetReadOnlyLock(c.Lock);
+        std::string posted;
+        Name->OnBeforePost = [&](const std::string& Field, std::string& Value) { posted = Field + "=" + Value; };
+        Label->OnBeforePost = [](const std::string&, std::string&) { FAIL() << "a label collects nothing"; };
+        Query->PostInsert();
+        Query->Commit();
+        EXPECT_EQ(WorkRows("select NZKDME from " + WorkTable("KDME") + " where KDME = '" + key + "'"), c.Stored);
+        EXPECT_EQ(posted, *c.Stored ? "NZKDME=Nová" : "");
+    }
+}
+
+TEST_F(DataBound, ValueAsANumber) {
+    struct Case {
+        const char* Text;
+        double Float;
+        int Integer;
+    } cases[] = {{"", 0, 0}, {"12", 12, 12}, {"-3", -3, -3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Name->SetText(c.Text);
+        EXPECT_EQ(Name->AsFloat(), c.Float);
+        EXPECT_EQ(Name->AsInteger(), c.Integer);
+    }
+    Name->SetText("1,5");
+    EXPECT_EQ(Name->AsFloat(), 1.5);
+    EXPECT_ANY_THROW(Name->AsInteger());
+    Name->SetText("x");
+    EXPECT_ANY_THROW(Name->AsFloat());
+
+    // Writing the value the text already has leaves the text and Modified.
+    Name->SetText("07");
+    Name->SetModified(false);
+    Name->SetAsInteger(7);
+    EXPECT_EQ(Name->GetText(), "07");
+    Name->SetAsInteger(8);
+    EXPECT_EQ(Name->GetText(), "8");
+    Name->SetAsFloat(8);
+    EXPECT_EQ(Name->GetText(), "8");
+    Name->SetAsFloat(2.5);
+    EXPECT_EQ(Name->GetText(), "2,5");
+}
+
+// The first column holding a pixel that is not the background, -1 if none.
+int FirstInkColumn(TWinControl* Control) {
+    const QImage image = Control->Widget()->grab().toImage();
+    const QRgb background = image.pixel(image.width() / 2, 1);
+    for (int x = 2; x < image.width() - 2; ++x)
+        for (int y = 2; y < image.height() - 2; ++y)
+            if (image.pixel(x, y) != background && qGray(image.pixel(x, y)) < 128)
+                return x;
+    return -1;
+}
+
+// Unfocused, the edit draws its value aligned and formatted itself; with the
+// focus the platform edit shows the text as typed.
+TEST_F(DataBound, UnfocusedPaintAlignsTheValue) {
+    auto* amount = Form->AddEdit("edAKTIVA", TActionCode::acAKTIVA);
+    ASSERT_EQ(amount->Alignment, taRightJustify);
+    amount->SetBounds(10, 200, 150, 21);
+    amount->SetText("5");
+    shellkit::ProcessEvents();
+    const int unfocused = FirstInkColumn(amount);
+    EXPECT_GT(unfocused, 90);
+    amount->SetFocus();
+    shellkit::ProcessEvents();
+    const int focused = FirstInkColumn(amount);
+    EXPECT_GE(focused, 0);
+    EXPECT_LT(focused, 20);
+}
+
+// A number too wide for its control is drawn in exponent form, then as "#";
+// the text itself keeps the value.
+TEST_F(DataBound, TooWideNumbers) {
+    TCanvas* canvas = Label->Canvas();
+    canvas->Font()->Assign(Label->Font());
+    struct Case {
+        const char* Text;
+        int Width;
+        bool Exponent;
+        bool Filled;
+    } cases[] = {
+        {"12", 200, false, false},
+        {"123456789012345", 60, true, false},
+        {"123456789012345", 12, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Width);
+        bool filled = false;
+        const std::string shown = FittedValueText(c.Text, "", dtFloat, c.Width, canvas, filled);
+        EXPECT_EQ(filled, c.Filled);
+        if (c.Exponent)
+            EXPECT_EQ(shown, "1E+14");
+        else if (c.Filled)
+            EXPECT_EQ(shown.find_first_not_of('#'), std::string::npos) << shown;
+        else
+            EXPECT_EQ(shown, c.Text);
+        // Texts are never numbers of this kind.
+        EXPECT_EQ(FittedValueText(c.Text, "", dtString, c.Width, canvas, filled), c.Text);
+    }
+}
+
+TEST_F(DataBound, FilterLabelKeepsItsSettings) {
+    auto* label = Create<TFiltrLabel>(Form.get());
+    label->SetParent(Form.get());
+    label->FixedLabelType = fltRight;
+    label->FixedLabel = "Období";
+    label->FieldName = "DM";
+    label->SetCaption("Od");
+    EXPECT_EQ(label->Caption(), "Od");
+    EXPECT_EQ(label->FixedLabelType, fltRight);
+}
+
+}  // namespace
