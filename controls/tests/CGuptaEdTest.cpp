@@ -169,7 +169,7 @@ TEST_F(DataBound, CollectedForAnInsert) {
         std::string posted;
         Name->OnBeforePost = [&](const std::string& Field, std::string& Value) { posted = Field + "=" + Value; };
         Label->OnBeforePost = [](const std::string&, std::string&) { FAIL() << "a label collects nothing"; };
-        Query->PostInsert();
+        Query->Post(wsInsert, key);
         Query->Commit();
         EXPECT_EQ(WorkRows("select NZKDME from " + WorkTable("KDME") + " where KDME = '" + key + "'"), c.Stored);
         EXPECT_EQ(posted, *c.Stored ? "NZKDME=Nová" : "");
