@@ -1,6 +1,7 @@
 // Test programs of the code lists on the work database: offscreen windows, as
 // every window test, and a code-list environment in every work context.
 #include "CodeListContext.h"
+#include "FirebirdLockFolder.h"
 #include "Forms.h"
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    const testkit::TFirebirdLockFolder firebirdLock;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TApplicationHost host(argc, argv);
     testkit::UseCodeListEnvironment();
