@@ -72,12 +72,14 @@ std::string MakeDatabase() {
 
 TfrmTalk* window = nullptr;
 
-// The window, shown and connected to BENCH as the connect dialog leaves it.
+// The window, shown with text output and connected to BENCH as the connect
+// dialog leaves it.
 TUniquePtr<TfrmTalk> MakeWindow() {
     SetProgramArguments({"-GUPTA"});
     const std::string name = MakeDatabase();
     auto form = CreateUnique<TfrmTalk>(nullptr);
     form->Show();
+    form->chkGrid->SetChecked(false);  // the text output is what is measured
     form->Database->SetSqlDatabase("");
     form->Database->SetSqlDatabase(name);
     form->Query->SetActive(true);
