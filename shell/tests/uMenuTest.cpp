@@ -538,3 +538,35 @@ TEST_F(ModuleWindowMenus, ScreenshotWithTheModuleMenuOpen) {
 }
 
 }  // namespace
+
+// An MDI child's menu merged into its frame's bar: while the child is
+// active its top menus stand in for the frame's of the same group index, the
+// frame's other top menus stay, and the frame's own bar comes back after it.
+TEST_F(ModuleWindowMenus, TheActiveChildsMenuMergesIntoTheFramesByGroupIndex) {
+    TUniquePtr<KindWindow> frame(Create<KindWindow>(nullptr, Byte(0), fsMDIForm));
+    frame->SetBounds(0, 0, 800, 600);
+    Application->SetMainForm(frame.get());
+    frame->Show();
+    const std::vector<TMenuItem*> own = frame->Menu()->BarItems();
+
+    // Kind 92 has only the frame's last two top menus, "Okno" and "Modul".
+    TUniquePtr<KindWindow> child(Create<KindWindow>(nullptr, Byte(92), fsMDIChild));
+    child->SetBounds(10, 10, 300, 200);
+    child->Show();
+    QApplication::processEvents();
+    const std::vector<TMenuItem*> merged = frame->Menu()->BarItems();
+    std::vector<std::string> captions;
+    std::vector<bool> fromChild;
+    for (TMenuItem* item : merged) {
+        captions.push_back(item->Caption());
+        fromChild.push_back(item->Parent() == child->Menu()->Items());
+    }
+    child.reset();
+    QApplication::processEvents();
+    const std::vector<TMenuItem*> after = frame->Menu()->BarItems();
+    Application->SetMainForm(nullptr);
+
+    EXPECT_EQ(captions, (std::vector<std::string>{"Majetek", "Podklady", "Konfigurace", "Speciální", "Okno", "Modul"}));
+    EXPECT_EQ(fromChild, (std::vector<bool>{false, false, false, false, true, true}));
+    EXPECT_EQ(after, own);
+}
