@@ -3,6 +3,7 @@
 // of a new code, and the checks of a finished value.
 #include "cisedit.h"
 
+#include "CodeListFormContext.h"
 #include "DataEntryMessages.h"
 #include "DateTime.h"
 #include "Dialogs.h"
@@ -17,29 +18,8 @@
 #include "uTCiseln.h"
 #include "uTypeCheck.h"
 
-#include <array>
 
 namespace {
-
-bool TakesAddressSeries(const std::string& TableCode) { return TableCode == "AD" || TableCode == "AD_COMPRESS_ONLY"; }
-
-bool TakesStockSeries(const std::string& TableCode) {
-    static const char* const Lists[] = {"KDSK",    "SKLKARSTK0", "SKLKARSTK1", "SKLKARSCK", "SKLKARSNZ",
-                                        "CNSK",    "SKLCN",      "MUKA",       "MUKA_CIS",  "SPKA",
-                                        "SKLSPKA", "SKL",        "SKLCN_",     "SKLKARS"};
-    for (const char* List : Lists)
-        if (TableCode == List)
-            return true;
-    return false;
-}
-
-// The form's text answer: at most 10 characters into a buffer of 11.
-std::string AskFormText(TCustomForm* Form, UINT Message) {
-    std::array<char, 11> Buffer{};
-    SendMessage(Form->Handle(), Message, static_cast<WPARAM>(Buffer.size()), reinterpret_cast<LPARAM>(Buffer.data()));
-    Buffer.back() = '\0';
-    return std::string(Buffer.data());
-}
 
 const std::string LineBreak = "\n\r";
 
@@ -53,13 +33,13 @@ void TCisEdit::PassFormContext() {
     TCustomForm* form = GetParentForm(this);
     if (!form)
         return;
-    CiselnikMain->SetYear(static_cast<int>(SendMessage(form->Handle(), WM_GETCODELISTINT1, 0, 0)));
-    CiselnikMain->SetCompany(static_cast<int>(SendMessage(form->Handle(), WM_GETCODELISTINT2, 0, 0)));
-    const std::string tableCode = FCiselnik->TableCode();
-    if (TakesAddressSeries(tableCode))
-        CiselnikMain->SetAddressSeries(AskFormText(form, WM_GETCODELISTSTR1));
-    if (TakesStockSeries(tableCode))
-        CiselnikMain->SetStockSeries(AskFormText(form, WM_GETCODELISTSTR2));
+    const TCodeListFormContext context = AskCodeListFormContext(form, FCiselnik->TableCode());
+    CiselnikMain->SetYear(context.Year);
+    CiselnikMain->SetCompany(context.Company);
+    if (context.AddressSeries)
+        CiselnikMain->SetAddressSeries(*context.AddressSeries);
+    if (context.StockSeries)
+        CiselnikMain->SetStockSeries(*context.StockSeries);
 }
 
 void TCisEdit::ApplyCodeListConfig() {

@@ -3,36 +3,18 @@
 // typing and when the cell is left, and the offer of a new entry.
 #include "Grids_p.h"
 
+#include "CodeListFormContext.h"
 #include "Dialogs.h"
 #include "Forms.h"
 #include "KelErrors.h"
 #include "KelMessages.h"
 #include "cConfig.h"
 
-#include <array>
 #include <cstring>
 
 namespace {
 
 const std::string LineBreak = "\n\r";
-
-bool TakesStockSeries(const std::string& TableCode) {
-    static const char* const Lists[] = {"KDSK",   "SKLKARSTK0", "SKLKARSTK1", "SKLKARSCK", "SKLKARSNZ",
-                                        "CNSK",   "SKLCN",      "SPKA",       "MUKA",      "MUKA_CIS",
-                                        "SKLSPKA", "SKL",       "SKLCN_",     "SKLKARS"};
-    for (const char* List : Lists)
-        if (TableCode == List)
-            return true;
-    return false;
-}
-
-// The form's text answer: at most 10 characters into a buffer of 11.
-std::string AskFormText(TCustomForm* Form, UINT Message) {
-    std::array<char, 11> Buffer{};
-    SendMessage(Form->Handle(), Message, static_cast<WPARAM>(Buffer.size()), reinterpret_cast<LPARAM>(Buffer.data()));
-    Buffer.back() = '\0';
-    return std::string(Buffer.data());
-}
 
 }  // namespace
 
@@ -93,13 +75,13 @@ void TGridGColumn::GetCodeListContext() {
     TCustomForm* Form = FStringGrid_ ? GetParentForm(FStringGrid_) : nullptr;
     if (!Form || !FEngine || !CodeListEnabled)
         return;
-    FEngine->SetYear(static_cast<int>(SendMessage(Form->Handle(), WM_GETCODELISTINT1, 0, 0)));
-    FEngine->SetCompany(static_cast<int>(SendMessage(Form->Handle(), WM_GETCODELISTINT2, 0, 0)));
-    const std::string TableCode = FCiselnik->TableCode();
-    if (TableCode == "AD" || TableCode == "AD_COMPRESS_ONLY")
-        FEngine->SetAddressSeries(AskFormText(Form, WM_GETCODELISTSTR1));
-    if (TakesStockSeries(TableCode))
-        FEngine->SetStockSeries(AskFormText(Form, WM_GETCODELISTSTR2));
+    const TCodeListFormContext Context = AskCodeListFormContext(Form, FCiselnik->TableCode());
+    FEngine->SetYear(Context.Year);
+    FEngine->SetCompany(Context.Company);
+    if (Context.AddressSeries)
+        FEngine->SetAddressSeries(*Context.AddressSeries);
+    if (Context.StockSeries)
+        FEngine->SetStockSeries(*Context.StockSeries);
 }
 
 void TGridGColumn::ApplyCodeListConfig() {
