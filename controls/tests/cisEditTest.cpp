@@ -6,7 +6,10 @@
 
 #include "Clipbrd.h"
 #include "DataEntryMessages.h"
+#include "DbfTable.h"
+#include "KelTexts.h"
 #include "ShellTestKit.h"
+#include "KelSpeedButton.h"
 #include "cHint.h"
 #include "uTCiseln.h"
 
@@ -15,9 +18,12 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -359,6 +365,58 @@ TEST_F(PasteEdit, TypingByInputKind) {
         Type(c.Typed);
         EXPECT_EQ(c.Edit->GetText(), c.Text);
     }
+}
+
+// A form with a code-list edit and its code-list button: the button is
+// enabled while the edit has the focus, and an empty required value left by
+// Tab hangs the bubble under the edit. Saved as cisedit.png, the bubble drawn
+// where it stands over the form.
+TEST_F(CodeListEdit, ScreenshotWithTheButtonAndTheBubble) {
+    ClearTextCache();
+    FirstTextTable().Open(std::string(KEL_DBF_FIXTURES) + "/texts1.dbf");
+    auto* title = Create<TLabel>(Form.get());
+    title->SetParent(Form.get());
+    title->SetName("lbKDME");
+    title->SetCaption("Měna");
+    title->SetBounds(10, 14, 60, 15);
+    Currency->SetTitleLabel(title);
+    Currency->SetBounds(80, 10, 60, 21);
+    Next->SetBounds(80, 120, 120, 21);
+    Form->SetCaption("Měna");
+    auto* cis = Create<TKelSpeedButton>(Form.get());
+    cis->SetParent(Form.get());
+    cis->SetActionCode(TBtnActionCode::bacCis);
+    cis->SetBounds(142, 10, 21, 21);
+    Currency->Ciselnik().SetLinkedControl(cis);
+    Next->SetFocus();
+    shellkit::ProcessEvents();
+    EXPECT_FALSE(cis->Enabled());
+    Currency->SetFocus();
+    shellkit::ProcessEvents();
+    EXPECT_TRUE(cis->Enabled());
+
+    KeyClick(Qt::Key_Tab, 0, "\t");
+    shellkit::ProcessEvents();
+    EXPECT_EQ(Focused(), Currency);
+    TKelHintWindow* bubble = HintBubble();
+    ASSERT_NE(bubble, nullptr);
+    shellkit::ProcessEvents();
+    EXPECT_EQ(bubble->Caption(), GetText(158));
+    const TPoint edit = Currency->ClientToScreen({0, Currency->Height()});
+    const TPoint at = bubble->ClientToScreen({0, 0});
+    EXPECT_GE(at.Y, edit.Y - 1);
+
+    QImage picture = Form->Widget()->grab().toImage();
+    {
+        QPainter painter(&picture);
+        const QPoint origin = Form->Widget()->mapToGlobal(QPoint(0, 0));
+        painter.drawImage(QPoint(at.X - origin.x(), at.Y - origin.y()), bubble->Widget()->grab().toImage());
+    }
+    if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
+        picture.save(QString::fromLocal8Bit(dir) + u"/cisedit.png"_qs);
+    HideHintBubble();
+    FirstTextTable().Close();
+    ClearTextCache();
 }
 
 }  // namespace
