@@ -6,6 +6,7 @@
 // offers to create a missing code through the entry editors, and answers
 // the forms' window messages about its keys, its value and its list.
 
+#include "CodeListEvents.h"
 #include "CodeListLookup.h"
 #include "FillCiselnik.h"
 #include "KelLook.h"
@@ -19,24 +20,7 @@
 class TCiselnik;
 class TClipboard;
 
-using TEventValidate = std::function<void(TObject* Sender, const std::string& sTest, bool Validating, bool& Res)>;
-using TEventValidateOk = std::function<void(const std::string& Text, bool Validating)>;
-using TEventBeforeShowCiselnik = std::function<void(TObject* Sender, std::string& strCaption)>;
-using TEventSetBeforeCiselnik = std::function<void(TObject* Sender, bool& BreakCiselnik, bool IsValidating)>;
-using TEventInitADorIDKA = std::function<void(TObject* Sender, std::string& Value)>;
-using TEventCloseCiselnik = std::function<void(TObject* Sender, TCiselnikResult Res)>;
-using TEventGetCfgParams = std::function<void(TObject* Sender, PIDG& IDG, int& IDM, std::string& DRE, int& ROK,
-                                              std::string& RADA, std::string& KOP)>;
 using TBeforeValidate = std::function<void(TObject* Sender, std::string& sTest)>;
-
-// What a code-list edit sends the application's main form (WM_CODELISTREQUEST)
-// when its list is empty.
-struct UdrzbaCiselnikuParam {
-    std::string TableCode;
-    int Year = 0;
-    std::string AddressSeries;
-    std::string StockSeries;
-};
 
 class TCisEdit : public TCustomMaskEdit, public TCodeListOwner, public TLockableEdit {
 public:

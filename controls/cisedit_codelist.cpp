@@ -45,21 +45,9 @@ void TCisEdit::PassFormContext() {
 void TCisEdit::ApplyCodeListConfig() {
     if (!CodeListOn())
         return;
-    PIDG IDG = nullptr;
-    int IDM = 0;
-    std::string DRE;
-    int ROK = 0;
-    std::string RADA;
-    std::string KOP;
-    if (OnGetCfgParams) {
-        OnGetCfgParams(this, IDG, IDM, DRE, ROK, RADA, KOP);
-    } else {
-        DRE = "XXX";
-        ROK = 70;
-        RADA = "XX";
-    }
-    CiselnikMain->ApplyConfiguredOptions(IDG, IDM, FCiselnik.get(), KOP, RADA, ROK, DRE);
-    CiselnikMain->SetConfigContext(IDG, IDM, KOP, RADA, ROK, DRE);
+    const TCodeListConfig C = AskCodeListConfig(OnGetCfgParams, this);
+    CiselnikMain->ApplyConfiguredOptions(C.IDG, C.IDM, FCiselnik.get(), C.KOP, C.RADA, C.ROK, C.DRE);
+    CiselnikMain->SetConfigContext(C.IDG, C.IDM, C.KOP, C.RADA, C.ROK, C.DRE);
 }
 
 bool TCisEdit::BeforeCodeList(bool IsValidating) {

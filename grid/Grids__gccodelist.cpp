@@ -87,21 +87,9 @@ void TGridGColumn::GetCodeListContext() {
 void TGridGColumn::ApplyCodeListConfig() {
     if (!FEngine)
         return;
-    PIDG IDG = nullptr;
-    int IDM = 0;
-    std::string DRE;
-    int ROK = 0;
-    std::string RADA;
-    std::string KOP;
-    if (OnGetCfgParams) {
-        OnGetCfgParams(this, IDG, IDM, DRE, ROK, RADA, KOP);
-    } else {
-        DRE = "XXX";
-        ROK = 70;
-        RADA = "XX";
-    }
-    FEngine->ApplyConfiguredOptions(IDG, IDM, DRE, ROK, RADA, KOP, FCiselnik.get());
-    FEngine->SetConfigContext(IDG, IDM, DRE, ROK, RADA, KOP);
+    const TCodeListConfig C = AskCodeListConfig(OnGetCfgParams, this);
+    FEngine->ApplyConfiguredOptions(C.IDG, C.IDM, C.DRE, C.ROK, C.RADA, C.KOP, FCiselnik.get());
+    FEngine->SetConfigContext(C.IDG, C.IDM, C.DRE, C.ROK, C.RADA, C.KOP);
 }
 
 std::string TGridGColumn::GetInitialADorIDKA() {
@@ -234,11 +222,8 @@ bool TGridGColumn::InsertNewCode(const std::string& Text) {
             KeepModified();
             LRESULT Answer = 0;
             if (Application && Application->MainForm()) {
-                TCodeListRequest Request;
-                Request.TableCode = FCiselnik->TableCode();
-                Request.Year = FEngine->GetYear();
-                Request.AddressSeriesText = FEngine->GetAddressSeries();
-                Request.StockSeriesText = FEngine->GetStockSeries();
+                UdrzbaCiselnikuParam Request{FCiselnik->TableCode(), FEngine->GetYear(), FEngine->GetAddressSeries(),
+                                             FEngine->GetStockSeries()};
                 Answer = SendMessage(Application->MainForm()->Handle(), WM_CODELISTREQUEST, 0,
                                      reinterpret_cast<LPARAM>(&Request));
             }

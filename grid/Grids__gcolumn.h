@@ -5,6 +5,7 @@
 // display format of its cells, the steps of editing and validation the grid
 // hands to it, and its code list.
 
+#include "CodeListEvents.h"
 #include "DateTime.h"
 #include "Grids__codelist.h"
 #include "Grids_.h"
@@ -17,23 +18,7 @@ class TColumnsGrid;
 class TGuptaColumn;
 
 using TBeforePostColumn = std::function<void(std::string FieldName, std::string& Value, int ARow)>;
-using TEventValidate = std::function<void(TObject* Sender, std::string sTest, bool Validating, bool& Res)>;
-using TEventValidateOk = std::function<void(std::string Text, bool Validating)>;
-using TEventBeforeShowCiselnik = std::function<void(TObject* Sender, std::string& strCaption)>;
-using TEventSetBeforeCiselnik = std::function<void(TObject* Sender, bool& BreakCiselnik, bool IsValidating)>;
-using TEventInitADorIDKA = std::function<void(TObject* Sender, std::string& Value)>;
-using TEventCloseCiselnik = std::function<void(TObject* Sender, TCiselnikResult Res)>;
-using TEventGetCfgParams = std::function<void(TObject* Sender, PIDG& IDG, int& IDM, std::string& DRE, int& ROK,
-                                              std::string& RADA, std::string& KOP)>;
 using TEventInsertNewValueCiselnik = std::function<void(TObject* Sender, std::string& strText)>;
-
-// The record sent with WM_CODELISTREQUEST to the main form, by address.
-struct TCodeListRequest {
-    std::string TableCode;
-    int Year = 0;
-    std::string AddressSeriesText;
-    std::string StockSeriesText;
-};
 
 class TGridGColumn : public TComponent {
 public:
