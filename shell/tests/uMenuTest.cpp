@@ -258,12 +258,12 @@ TEST_F(MenuBuilder, SpecialMenuByApplicationKind) {
         SetApplicationKind(c.ApplicationKind);
         TKelMenu builder(nullptr);
         builder.ComposeMenu(173);
-        TMenuItem* spec = builder.FindItem(isSpec);
-        ASSERT_NE(spec, nullptr);
+        TMenuItem* special = builder.FindItem(isSpec);
+        ASSERT_NE(special, nullptr);
         std::vector<std::string> expected;
         for (Word w : entries(c.Payroll, c.Prices))
             expected.push_back("M999" + ItemName(w));
-        EXPECT_EQ(SubNames(*spec), expected) << int(c.ApplicationKind);
+        EXPECT_EQ(SubNames(*special), expected) << int(c.ApplicationKind);
     }
 }
 
