@@ -15,6 +15,7 @@
 #include "KelTexts.h"
 #include "cConfig.h"
 #include "cHint.h"
+#include "cVariantFilter.h"
 #include "uTCiseln.h"
 #include "uTypeCheck.h"
 
@@ -55,19 +56,8 @@ bool TCisEdit::BeforeCodeList(bool IsValidating) {
         return false;
     PassFormContext();
     ApplyCodeListConfig();
-    if (FCiselnik->TableCode() == "KDZKDP") {
-        std::string condition;
-        switch (Config()->GetCompanyVariant()) {
-        case 0: condition = "KDZKDP != 2"; break;
-        case 1: condition = "KDZKDP != 1"; break;
-        default: throw EKel(24408);
-        }
-        // Joined once: the lookups before each use would otherwise lengthen
-        // the condition without end.
-        const std::string& where = FCiselnik->Where();
-        if (where.find(condition) == std::string::npos)
-            FCiselnik->SetWhere(where.empty() ? condition : where + " AND " + condition);
-    }
+    if (FCiselnik->TableCode() == "KDZKDP")
+        FCiselnik->SetWhere(WithCompanyVariantCondition(FCiselnik->Where(), 24408));
     bool breakList = false;
     if (OnSetBeforeCiselnik)
         OnSetBeforeCiselnik(this, breakList, IsValidating);

@@ -8,7 +8,7 @@
 #include "Forms.h"
 #include "KelErrors.h"
 #include "KelMessages.h"
-#include "cConfig.h"
+#include "cVariantFilter.h"
 
 #include <cstring>
 
@@ -102,19 +102,8 @@ std::string TGridGColumn::GetInitialADorIDKA() {
 
 bool TGridGColumn::BeforeCodeList(bool IsValidating) {
     GetCodeListContext();
-    if (FCiselnik && FCiselnik->TableCode() == "KDZKDP") {
-        std::string Condition;
-        switch (Config()->GetCompanyVariant()) {
-            case 0: Condition = "KDZKDP != 2"; break;
-            case 1: Condition = "KDZKDP != 1"; break;
-            default: throw EKel(24410);
-        }
-        // The condition goes in once: every lookup comes here, and the
-        // list's SQL must not grow with each of them.
-        const std::string Where = FCiselnik->Where();
-        if (Where.find(Condition) == std::string::npos)
-            FCiselnik->SetWhere(Where.empty() ? Condition : Where + " AND " + Condition);
-    }
+    if (FCiselnik && FCiselnik->TableCode() == "KDZKDP")
+        FCiselnik->SetWhere(WithCompanyVariantCondition(FCiselnik->Where(), 24410));
     bool Break = false;
     if (OnSetBeforeCiselnik)
         OnSetBeforeCiselnik(this, Break, IsValidating);
