@@ -57,6 +57,27 @@ void RelinkDataSource(TComponent* Client, TDataSourceLinkRec& Link, TGuptaDataSo
     }
 }
 
+void TShownColumnKind::TakeKind(const TActionCodeInfo& Info) {
+    InputKind = Info.CharClass;
+    HasCodeList = Info.HasCodeList;
+    CodeListTitle = Info.Description;
+    Title = Info.Title;
+    FieldName = Info.FieldName;
+    Required = Info.Required;
+    DisplayFormat = Info.DisplayFormat;
+    DataKind = Info.DataType;
+}
+
+void TrackHot(TControl* Control, const TMessage& Message, bool& Hot, const THotQueryEvent& OnHotQuery) {
+    if (Message.Msg == CM_MOUSEENTER && OnHotQuery) {
+        OnHotQuery(Control, Hot);
+        Control->Invalidate();
+    } else if (Message.Msg == CM_MOUSELEAVE && Hot) {
+        Hot = false;
+        Control->Invalidate();
+    }
+}
+
 bool FetchedFieldText(TGuptaDataSource* Source, const std::string& FieldName, const TAfterFetchEvent& OnAfterFetch,
                       TDataType Kind, const std::string& DisplayFormat, std::string& Text) {
     if (!Source || !Source->Query() || FieldName.empty())
@@ -250,18 +271,7 @@ void TGuptaEdit::WndProc(TMessage& Message) {
         if ((Alignment != taLeftJustify || OnBeforeWriteText) && !IsMasked())
             Invalidate();
         return;
-    case CM_MOUSEENTER:
-        if (OnHotQuery) {
-            OnHotQuery(this, Hot);
-            Invalidate();
-        }
-        break;
-    case CM_MOUSELEAVE:
-        if (Hot) {
-            Hot = false;
-            Invalidate();
-        }
-        break;
     }
+    TrackHot(this, Message, Hot, OnHotQuery);
     TCisEdit::WndProc(Message);
 }

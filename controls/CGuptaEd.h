@@ -55,6 +55,28 @@ struct TValuePaint {
 };
 void PaintValueText(TCustomEdit* Edit, TCanvas* Canvas, const TValuePaint& Look);
 
+// What the read-only controls of a column (label, text) keep of its column
+// kind; TakeKind copies what both take alike.
+struct TShownColumnKind {
+    std::string FieldName;
+    std::string DisplayFormat;
+    TBeforePostEvent OnBeforePost;
+    TAfterFetchEvent OnAfterFetch;
+    bool Required = false;
+    std::string Title = "Unknown";
+    std::string CodeListTitle;
+    TBefWriteText OnBeforeWriteText;
+    bool HasCodeList = false;
+    Byte InputKind = 0;
+    TDataType DataKind = dtString;
+
+    void TakeKind(const TActionCodeInfo& Info);
+};
+
+// The hot look of a data-bound control: on entering, the form's OnHotQuery
+// decides whether it lights up; leaving puts it out. Other messages pass.
+void TrackHot(TControl* Control, const TMessage& Message, bool& Hot, const THotQueryEvent& OnHotQuery);
+
 class TGuptaEdit : public TCisEdit {
 public:
     explicit TGuptaEdit(TComponent* AOwner);

@@ -24,17 +24,10 @@ void TGuptaLabel::SetActionCode(TActionCode Kind) {
         return;
     }
     FActionCode = Kind;
-    InputKind = info.CharClass;
+    TakeKind(info);
     CharCaseValue = static_cast<Byte>(info.CharCase);
     SetAlignment(info.Alignment);
-    HasCodeList = info.HasCodeList;
-    CodeListTitle = info.Description;
-    Title = info.Title;
     MaxLength = info.MaxLength;
-    FieldName = info.FieldName;
-    Required = info.Required;
-    DisplayFormat = info.DisplayFormat;
-    DataKind = info.DataType;
 }
 
 void TGuptaLabel::SetDataSource(TGuptaDataSource* Source) { RelinkDataSource(this, Link, FDataSource, Source); }

@@ -13,7 +13,7 @@
 
 class TGuptaDataSource;
 
-class TGuptaLabel : public TCustomLabel {
+class TGuptaLabel : public TCustomLabel, public TShownColumnKind {
 public:
     explicit TGuptaLabel(TComponent* AOwner);
     ~TGuptaLabel() override;
@@ -27,17 +27,6 @@ public:
     void ClearField(TObject* Sender);
     void ShowField(TObject* Sender);
 
-    std::string FieldName;
-    std::string DisplayFormat;
-    TBeforePostEvent OnBeforePost;
-    TAfterFetchEvent OnAfterFetch;
-    bool Required = false;
-    std::string Title = "Unknown";
-    std::string CodeListTitle;
-    TBefWriteText OnBeforeWriteText;
-    bool HasCodeList = false;
-    Byte InputKind = 0;
-    TDataType DataKind = dtString;
     int MaxLength = 0;
     Byte CharCaseValue = 0;
 

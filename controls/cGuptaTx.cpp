@@ -28,17 +28,10 @@ void TGuptaText::SetActionCode(TActionCode Kind) {
         return;
     }
     FActionCode = Kind;
-    InputKind = info.CharClass;
+    TakeKind(info);
     SetCharCase(info.CharCase);
     Alignment = info.Alignment;
-    HasCodeList = info.HasCodeList;
-    CodeListTitle = info.Description;
-    Title = info.Title;
     SetMaxLength(info.MaxLength);
-    FieldName = info.FieldName;
-    Required = info.Required;
-    DisplayFormat = info.DisplayFormat;
-    DataKind = info.DataType;
 }
 
 void TGuptaText::SetDataSource(TGuptaDataSource* Source) { RelinkDataSource(this, Link, FDataSource, Source); }
@@ -101,18 +94,7 @@ void TGuptaText::WndProc(TMessage& Message) {
         if (Alignment != taLeftJustify && !IsMasked())
             Invalidate();
         return;
-    case CM_MOUSEENTER:
-        if (OnHotQuery) {
-            OnHotQuery(this, Hot);
-            Invalidate();
-        }
-        break;
-    case CM_MOUSELEAVE:
-        if (Hot) {
-            Hot = false;
-            Invalidate();
-        }
-        break;
     }
+    TrackHot(this, Message, Hot, OnHotQuery);
     TCustomMaskEdit::WndProc(Message);
 }

@@ -13,7 +13,7 @@
 class TCustomLabel;
 class TGuptaDataSource;
 
-class TGuptaText : public TCustomMaskEdit {
+class TGuptaText : public TCustomMaskEdit, public TShownColumnKind {
 public:
     explicit TGuptaText(TComponent* AOwner);
     ~TGuptaText() override;
@@ -30,20 +30,9 @@ public:
     void ClearField(TObject* Sender);
     void ShowField(TObject* Sender);
 
-    std::string FieldName;
-    std::string DisplayFormat;
-    TBeforePostEvent OnBeforePost;
-    TAfterFetchEvent OnAfterFetch;
-    bool Required = false;
-    std::string Title = "Unknown";
-    std::string CodeListTitle;
     TAlignment Alignment = taLeftJustify;
-    TBefWriteText OnBeforeWriteText;
     bool Hot = false;
     THotQueryEvent OnHotQuery;
-    bool HasCodeList = false;
-    Byte InputKind = 0;
-    TDataType DataKind = dtString;
 
 protected:
     void WndProc(TMessage& Message) override;

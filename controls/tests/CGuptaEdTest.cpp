@@ -107,6 +107,59 @@ TEST_F(DataBound, ColumnKindSetsTheColumn) {
     EXPECT_TRUE(bare->FieldName.empty());
 }
 
+// The label and the read-only text take the same of their kind as the edit,
+// each its alignment and length in its own way.
+TEST_F(DataBound, LabelAndTextTakeTheirKind) {
+    Label->SetActionCode(TActionCode::acKDME);
+    Text->SetActionCode(TActionCode::acKDME);
+    for (const TShownColumnKind* shown : {static_cast<TShownColumnKind*>(Label), static_cast<TShownColumnKind*>(Text)}) {
+        EXPECT_EQ(shown->FieldName, Code->FieldName);
+        EXPECT_EQ(shown->Title, Code->Title);
+        EXPECT_EQ(shown->CodeListTitle, "Kód měny");
+        EXPECT_TRUE(shown->HasCodeList);
+        EXPECT_EQ(shown->Required, Code->Required);
+        EXPECT_EQ(shown->DataKind, dtString);
+    }
+    EXPECT_EQ(Label->MaxLength, Code->MaxLength());
+    EXPECT_EQ(Text->MaxLength(), Code->MaxLength());
+    EXPECT_EQ(Text->CharCase(), ecUpperCase);
+}
+
+// The mouse over a data-bound edit or text lights it when the form says so,
+// and leaving puts it out; without the form's answer nothing lights.
+TEST_F(DataBound, HotWhileTheMouseIsOver) {
+    struct Case {
+        const char* Name;
+        bool HasQuery;
+        bool Answer;
+        bool HotInside;
+    };
+    const Case Cases[] = {
+        {"asked yes", true, true, true},
+        {"asked no", true, false, false},
+        {"not asked", false, true, false},
+    };
+    for (const Case& c : Cases) {
+        int asked = 0;
+        THotQueryEvent query;
+        if (c.HasQuery)
+            query = [&](TObject*, bool& hot) {
+                ++asked;
+                hot = c.Answer;
+            };
+        Name->OnHotQuery = query;
+        Text->OnHotQuery = query;
+        for (TWinControl* control : {static_cast<TWinControl*>(Name), static_cast<TWinControl*>(Text)}) {
+            bool& hot = control == Name ? Name->Hot : Text->Hot;
+            control->Perform(CM_MOUSEENTER);
+            EXPECT_EQ(hot, c.HotInside) << c.Name;
+            control->Perform(CM_MOUSELEAVE);
+            EXPECT_FALSE(hot) << c.Name;
+        }
+        EXPECT_EQ(asked, c.HasQuery ? 2 : 0) << c.Name;
+    }
+}
+
 TEST_F(DataBound, ShownAndClearedWithTheSource) {
     Open();
     EXPECT_EQ(Code->GetText(), "CZK");
