@@ -137,16 +137,21 @@ void EncodeOne(std::string& out, char32_t cp, std::size_t pos, bool strict, char
     }
 }
 
-std::string FromUtf8(std::string_view in, bool strict, char replacement) {
+namespace {
+
+// Decodes code points with Next (false on a malformed unit) and encodes each
+// in Windows-1250; a malformed unit raises or stands as one replacement.
+template <class Units, class Next>
+std::string EncodeUnits(Units in, Next next, const char* malformed, bool strict, char replacement) {
     std::string out;
     out.reserve(in.size());
     std::size_t i = 0;
     while (i < in.size()) {
         const std::size_t start = i;
         char32_t cp;
-        if (!NextUtf8(in, i, cp)) {
+        if (!next(in, i, cp)) {
             if (strict)
-                throw EncodingError("malformed UTF-8", start);
+                throw EncodingError(malformed, start);
             out += replacement;
             i = start + 1;
             continue;
@@ -156,23 +161,14 @@ std::string FromUtf8(std::string_view in, bool strict, char replacement) {
     return out;
 }
 
+}  // namespace
+
+std::string FromUtf8(std::string_view in, bool strict, char replacement) {
+    return EncodeUnits(in, NextUtf8, "malformed UTF-8", strict, replacement);
+}
+
 std::string FromUtf16(std::u16string_view in, bool strict, char replacement) {
-    std::string out;
-    out.reserve(in.size());
-    std::size_t i = 0;
-    while (i < in.size()) {
-        const std::size_t start = i;
-        char32_t cp;
-        if (!NextUtf16(in, i, cp)) {
-            if (strict)
-                throw EncodingError("malformed UTF-16", start);
-            out += replacement;
-            i = start + 1;
-            continue;
-        }
-        EncodeOne(out, cp, start, strict, replacement);
-    }
-    return out;
+    return EncodeUnits(in, NextUtf16, "malformed UTF-16", strict, replacement);
 }
 
 std::string ToUtf8(std::string_view in, bool strict) {
