@@ -3,6 +3,7 @@
 #include "DbSchemaModel.h"
 #include "FirebirdServer.h"
 #include "FirebirdTestDb.h"
+#include "ScratchSql.h"
 #include "SqliteTestDb.h"
 #include "WinDirs.h"
 #include "cConfig.h"
@@ -132,38 +133,11 @@ TSqlEngine ConfigEngine() { return ConfigOnFirebird() ? TSqlEngine::Firebird : T
 
 std::string TestPhysicalName(const std::string& Table) { return Writer().PhysicalName(Table); }
 
-void Exec(const std::string& Sql) {
-    TqrWrk work;
-    work.Query->ExecSql(Sql);
-    work.Query->CommitDatabase();
-}
+void Exec(const std::string& Sql) { ScratchExec(Sql); }
 
-std::string Rows(const std::string& Sql) {
-    TqrWrk work;
-    work.Query->SetSQL(Sql);
-    std::string all;
-    for (std::uint8_t s = work.Query->Execute(); s == fsRow || s == fsRowStatus2; s = work.Query->Fetch()) {
-        if (!all.empty())
-            all += ";";
-        for (int i = 0; i < work.Query->ColumnCount(); ++i)
-            all += (i ? "," : "") + work.Query->Columns(i)->GetAsString();
-    }
-    work.Query->SetOpen(false);
-    return all;
-}
+std::string Rows(const std::string& Sql) { return ScratchRows(Sql); }
 
-std::string Column0(const std::string& Sql) {
-    TqrWrk work;
-    work.Query->SetSQL(Sql);
-    std::string all;
-    for (std::uint8_t s = work.Query->Execute(); s == fsRow || s == fsRowStatus2; s = work.Query->Fetch()) {
-        if (!all.empty())
-            all += ",";
-        all += work.Query->Columns(0)->GetAsString();
-    }
-    work.Query->SetOpen(false);
-    return all;
-}
+std::string Column0(const std::string& Sql) { return ScratchRows(Sql, true); }
 
 void CreateSystemTables(const std::vector<std::string>& Tables, bool SeedRows) {
     const TSqlWriter writer = Writer();

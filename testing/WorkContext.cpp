@@ -3,6 +3,7 @@
 #include "WorkContextDb.h"
 
 #include "DateTime.h"
+#include "ScratchSql.h"
 #include "TempDir.h"
 #include "WinDirs.h"
 #include "cConfig.h"
@@ -198,25 +199,9 @@ std::string WorkTable(const std::string& Table, int Company, int FullYear) {
     return MakePhysicalTableName(Table, Company, FullYear);
 }
 
-void WorkExec(const std::string& Sql) {
-    TqrWrk work;
-    work.Query->ExecSql(Sql);
-    work.Query->CommitDatabase();
-}
+void WorkExec(const std::string& Sql) { ScratchExec(Sql); }
 
-std::string WorkRows(const std::string& Sql) {
-    TqrWrk work;
-    work.Query->SetSQL(Sql);
-    std::string all;
-    for (std::uint8_t s = work.Query->Execute(); s == fsRow || s == fsRowStatus2; s = work.Query->Fetch()) {
-        if (!all.empty())
-            all += ";";
-        for (int i = 0; i < work.Query->ColumnCount(); ++i)
-            all += (i ? "," : "") + work.Query->Columns(i)->GetAsString();
-    }
-    work.Query->SetOpen(false);
-    return all;
-}
+std::string WorkRows(const std::string& Sql) { return ScratchRows(Sql); }
 
 ScopedWorkContext::ScopedWorkContext(const WorkContext& Context)
     : FContext(Context), FHadPrevious(State().InForce), FPrevious(State().Current) {
