@@ -4,6 +4,7 @@
 
 #include "cOzn.h"
 
+#include "CGDbGrid.h"
 #include "Graphics.h"
 #include "Grids__columnsgrid.h"
 #include "Grids__gcolumn.h"
@@ -90,8 +91,7 @@ TOzn::~TOzn() {
 
 void TOzn::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && FGridControl && AComponent == FGridControl) {
-        FGridControl = nullptr;
+    if (Operation == opRemove && FGrid && AComponent == FGrid) {
         FGrid = nullptr;
         CachedMarkNumber = -1;
     }
@@ -107,24 +107,21 @@ void TOzn::SetTableName(const std::string& Value) {
     FTableName = Upper;
 }
 
-void TOzn::SetGrid(TOznGrid* Grid) {
+void TOzn::SetGrid(TGDbGrid* Grid) {
     if (Grid) {
-        TColumnsGrid* Control = Grid->Control();
-        Control->OnGetMark = [this](TObject* Sender, int ARow, bool& Marked, int& ImageIndex) {
+        Grid->OnGetMark = [this](TObject* Sender, int ARow, bool& Marked, int& ImageIndex) {
             GetRowMark(Sender, ARow, Marked, ImageIndex);
         };
-        Control->SetMarkImages(FImages.get());
-        if (FGridControl && FGridControl != Control)
-            FGridControl->RemoveFreeNotification(this);
-        Control->FreeNotification(this);
-        FGridControl = Control;
-    } else if (FGridControl) {
-        FGridControl->OnGetMark = nullptr;
-        FGridControl->OnSetMark = nullptr;
-        if (FGridControl->MarkImages() == FImages.get())
-            FGridControl->SetMarkImages(nullptr);
-        FGridControl->RemoveFreeNotification(this);
-        FGridControl = nullptr;
+        Grid->SetMarkImages(FImages.get());
+        if (FGrid && FGrid != Grid)
+            FGrid->RemoveFreeNotification(this);
+        Grid->FreeNotification(this);
+    } else if (FGrid) {
+        FGrid->OnGetMark = nullptr;
+        FGrid->OnSetMark = nullptr;
+        if (FGrid->MarkImages() == FImages.get())
+            FGrid->SetMarkImages(nullptr);
+        FGrid->RemoveFreeNotification(this);
         CachedMarkNumber = -1;
     }
     FGrid = Grid;
@@ -191,8 +188,8 @@ bool TOzn::IsBlockedByOwner(int MarkNumber, const std::string& RD) {
         const std::string Owner = Trim(Query.FieldByName("VLOZ").GetAsString());
         Blocked = !Owner.empty() && Owner != "-1" && StrToIntDef(Owner, -1) != User;
     }
-    if (FGridControl)
-        FGridControl->OnSetMark = [this](TObject* Sender, int Begin, int End) { GridSetMark(Sender, Begin, End); };
+    if (FGrid)
+        FGrid->OnSetMark = [this](TObject* Sender, int Begin, int End) { GridSetMark(Sender, Begin, End); };
     return Blocked;
 }
 
@@ -233,8 +230,7 @@ TGuptaQuery& TOzn::OwnQuery() {
 // ---- the row state and the glyphs ----
 
 std::string TOzn::OzCellText(int ARow) {
-    TColumnsGrid* Control = FGrid ? FGrid->Control() : nullptr;
-    TGridGColumn* Column = Control ? Control->FindColumn("OZ") : nullptr;
+    TGridGColumn* Column = FGrid ? FGrid->FindColumn("OZ") : nullptr;
     if (!Column)
         throw EKel(20166);
     return Column->GetCellText(ARow);
@@ -249,12 +245,16 @@ bool TOzn::IsGridRowMarked(int ARow) {
 }
 
 bool TOzn::IsRowMarked() {
-    const std::string Text = OzCellText(FGrid->Control()->Row());
+    const std::string Text = OzCellText(FGrid ? FGrid->Row() : 0);
     const int Number = GetMarkNumber();
     return Number >= 0 && static_cast<int>(Text.size()) > Number && Text[static_cast<std::size_t>(Number)] == '1';
 }
 
 void TOzn::SetRowMarked(bool Value) {
+    // The query stands on the row whose state was read, also before the
+    // grid's feedback caught up with a move.
+    if (FGrid)
+        FGrid->RefreshCurrentRow();
     if (IsRowMarked() == Value)
         return;
     const int Current = GridQuery().RowNo - 1;
@@ -262,7 +262,7 @@ void TOzn::SetRowMarked(bool Value) {
 }
 
 void TOzn::GetRowMark(TObject*, int ARow, bool& Marked, int& ImageIndex) {
-    if (!Enabled || !FGrid || !ActiveGridQuery() || ARow < FGrid->Control()->FixedRows())
+    if (!Enabled || !FGrid || !ActiveGridQuery() || ARow < FGrid->FixedRows())
         return;
     Marked = IsGridRowMarked(ARow);
     ImageIndex = GetMarkNumber();
@@ -378,14 +378,14 @@ void TOzn::ChangeMarkType() {
     if (ShowOznType(PhysicalName(FTableName), Q.RD, Q.RR, Number, FImages.get(), kMarkCount) == mrOk &&
         Number != Before) {
         SetMarkNumber(Number);
-        if (FGridControl)
-            FGridControl->Invalidate();
+        if (FGrid)
+            FGrid->Invalidate();
     }
 }
 
 void TOzn::ShowRowMarks() {
     const TQualifiers Q = Qualifiers(20066);
     int Number = GetMarkNumber();
-    const std::string RowMarks = ActiveGridQuery() ? OzCellText(FGrid->Control()->Row()) : std::string();
+    const std::string RowMarks = ActiveGridQuery() ? OzCellText(FGrid->Row()) : std::string();
     ShowOznList(PhysicalName(FTableName), Q.RD, RowMarks, Q.RR, kMarkCount, FImages.get(), Number);
 }

@@ -13,30 +13,13 @@
 #include <string>
 #include <vector>
 
-class TColumnsGrid;
 class TCustomImageList;
+class TGDbGrid;
 class TGuptaQuery;
 class TGuptaQueryZakl;
 class TImageList;
 class TMenuItem;
 class TPopupMenu;
-
-// The database grid as the row marking sees it: the grid control with its
-// cells and mark hooks, the query of its data source and the moves it asks
-// of the grid.
-class TOznGrid {
-public:
-    virtual ~TOznGrid() = default;
-    virtual TColumnsGrid* Control() = 0;
-    // The query of the grid's data source; nullptr when there is none.
-    virtual TGuptaQueryZakl* Query() = 0;
-    // The record (from 0) shown on a grid row.
-    virtual int GridRowToRecNo(int ARow) = 0;
-    // Reads the current record again from the database into its row.
-    virtual void RefreshCurrentRow() = 0;
-    // Fills the grid again from the query's result.
-    virtual void Populate() = 0;
-};
 
 // Supplies the configuration qualifiers of the window; RR is also the year
 // of the physical table names.
@@ -77,8 +60,8 @@ public:
     void SetTableName(const std::string& Value);
     const std::vector<std::string>& KeyColumns() const { return FKeyColumns; }
     // The grid belongs to its owner; nullptr unbinds.
-    void SetGrid(TOznGrid* Grid);
-    TOznGrid* Grid() const { return FGrid; }
+    void SetGrid(TGDbGrid* Grid);
+    TGDbGrid* Grid() const { return FGrid; }
 
     // ---- the current row and the current mark ----
     bool IsRowMarked();
@@ -153,8 +136,7 @@ private:
 
     std::string FTableName;
     std::vector<std::string> FKeyColumns;
-    TOznGrid* FGrid = nullptr;
-    TColumnsGrid* FGridControl = nullptr;  // FGrid's control, watched for its removal
+    TGDbGrid* FGrid = nullptr;  // watched for its removal
     TUniquePtr<TImageList> FImages;
     TPopupMenu* FPopupMenu = nullptr;  // owned as a component
     std::unique_ptr<TGuptaQuery> FOwnQuery;

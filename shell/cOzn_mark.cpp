@@ -7,6 +7,7 @@
 
 #include "cOzn.h"
 
+#include "CGDbGrid.h"
 #include "KelErrors.h"
 #include "KelMessages.h"
 #include "Controls.h"

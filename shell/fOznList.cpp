@@ -3,8 +3,8 @@
 #include "ActionCode.h"
 #include "BtnActionCode.h"
 #include "CGDataS.h"
+#include "CGDbGrid.h"
 #include "ExtCtrls.h"
-#include "Grids__columnsgrid.h"
 #include "Grids__gcolumn.h"
 #include "KelSpeedButton.h"
 #include "SysUtils.h"
@@ -49,29 +49,23 @@ TfrmOznList::TfrmOznList(TComponent* AOwner, const std::string& RowMarks, const 
     btnStorno->OnClick = [this](TObject*) { CancelAction(); };
     btnHelp->OnClick = [this](TObject*) { ShowHelp(); };
 
-    Grid = new TColumnsGrid(this);
-    Grid->SetName("Grid");
-    Grid->SetParent(this);
-    Grid->SetAlign(alClient);
+    Grid = CreateMarkListGrid(this, this,
+                              {{"CSOZ", TActionCode::acCSOZ, 43},
+                               {"NZOZ", TActionCode::acNZOZ, 110},
+                               {"JMUZ_VLOZ", TActionCode::acJMUZ_VLOZ, 96}});
     Grid->SetParentColor(true);
-    Grid->SetFixedCols(1);
-    Grid->SetFixedRows(1);
-    Grid->SetFixColWidth(11);
     Grid->SetHideFocusRect(true);
-    LayMarkListColumns(Grid, {{"CSOZ", TActionCode::acCSOZ, 43},
-                              {"NZOZ", TActionCode::acNZOZ, 110},
-                              {"JMUZ_VLOZ", TActionCode::acJMUZ_VLOZ, 96}});
 
     Work = std::make_unique<TqrWrk>();
     Work->Query->SetResultSetMode(true);
     DataSource = CreateUnique<TGuptaDataSource>(nullptr);
     DataSource->SetQuery(Work->Query.get());
-    GridLink = std::make_unique<TOznQueryGrid>(Grid, DataSource.get());
+    Grid->SetDataSource(DataSource.get());
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
 }
 
 TfrmOznList::~TfrmOznList() {
-    GridLink.reset();
+    Grid->SetDataSource(nullptr);
     DataSource.reset();
 }
 
@@ -138,8 +132,8 @@ void TfrmOznList::FormShow(TObject* Sender) {
         ImageIndex = StrToIntDef(Trim(Number), 0);
     };
     Grid->SetMarkImages(FImages);
-    GridLink->Populate();
-    if (*FMark >= 0 && *FMark < GridLink->RecordCount())
+    Grid->Populate();
+    if (*FMark >= 0 && *FMark < Query.RowCount())
         Query.FetchRow(*FMark);
 }
 

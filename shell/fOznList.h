@@ -8,11 +8,10 @@
 #include <memory>
 #include <string>
 
-class TColumnsGrid;
 class TCustomImageList;
+class TGDbGrid;
 class TGuptaDataSource;
 class TKelSpeedButton;
-class TOznQueryGrid;
 class TPanel;
 class TqrWrk;
 
@@ -28,7 +27,7 @@ public:
     static std::string MarkedFilter(const std::string& RowMarks);
     int CurrentRecord() const;
 
-    TColumnsGrid* Grid;
+    TGDbGrid* Grid;
     TPanel* pnButtons;
     TKelSpeedButton* btnHelp;
     TKelSpeedButton* btnStorno;
@@ -50,7 +49,6 @@ private:
     const int* FMark;
     std::unique_ptr<TqrWrk> Work;
     TUniquePtr<TGuptaDataSource> DataSource;
-    std::unique_ptr<TOznQueryGrid> GridLink;
 };
 
 // Shows the screen modally for the row's mark text; mrCancel when closed.

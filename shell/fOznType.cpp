@@ -3,10 +3,9 @@
 #include "ActionCode.h"
 #include "BtnActionCode.h"
 #include "CGDataS.h"
+#include "CGDbGrid.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
-#include "Grids__columnsgrid.h"
-#include "Grids__gcolumn.h"
 #include "KelErrors.h"
 #include "KelSpeedButton.h"
 #include "StdCtrls.h"
@@ -66,17 +65,12 @@ TfrmOznType::TfrmOznType(TComponent* AOwner, const std::string& Table, const std
     pgDetail->SetPageControl(TabSheet);
     pgDetail->SetCaption("Detail");
 
-    Grid = new TColumnsGrid(this);
-    Grid->SetName("Grid");
-    Grid->SetParent(pgSeznam);
-    Grid->SetAlign(alClient);
-    Grid->SetFixedCols(1);
-    Grid->SetFixedRows(1);
-    Grid->SetFixColWidth(11);
+    Grid = CreateMarkListGrid(this, pgSeznam,
+                              {{"CSOZ", TActionCode::acCSOZ, 44},
+                               {"NZOZ", TActionCode::acNZOZ, 141},
+                               {"JMUZ_VLOZ", TActionCode::acJMUZ_VLOZ, 83}});
     Grid->SetOptions(TGridOptions_(Grid->Options()).Include(goRowSelect));
-    LayMarkListColumns(Grid, {{"CSOZ", TActionCode::acCSOZ, 44},
-                              {"NZOZ", TActionCode::acNZOZ, 141},
-                              {"JMUZ_VLOZ", TActionCode::acJMUZ_VLOZ, 83}});
+    Grid->SetGuptaOptions({goFeedbackFetch, goDataSetUpdate, goForgetRows});
 
     bvCislo = new TBevel(this);
     bvCislo->SetParent(pgDetail);
@@ -112,7 +106,7 @@ TfrmOznType::TfrmOznType(TComponent* AOwner, const std::string& Table, const std
     QueryUpdate->SetDatabase(Database.get());
     DataSource = CreateUnique<TGuptaDataSource>(nullptr);
     DataSource->SetQuery(Query.get());
-    GridLink = std::make_unique<TOznQueryGrid>(Grid, DataSource.get());
+    Grid->SetDataSource(DataSource.get());
 
     for (TKelSpeedButton* Button : {btnOk, btnStorno, btnOprava})
         Button->OnClick = [this](TObject* Sender) { ButtonClick(Sender); };
@@ -128,7 +122,7 @@ TfrmOznType::TfrmOznType(TComponent* AOwner, const std::string& Table, const std
 }
 
 TfrmOznType::~TfrmOznType() {
-    GridLink.reset();
+    Grid->SetDataSource(nullptr);
     DataSource.reset();
 }
 
@@ -165,7 +159,7 @@ void TfrmOznType::FormShow(TObject* Sender) {
         CreateMissingTypes(Count);
     OpenList();
     SetPhase(0);
-    if (*FMark >= 0 && *FMark < GridLink->RecordCount())
+    if (*FMark >= 0 && *FMark < Query->RowCount())
         Query->FetchRow(*FMark);
 }
 
@@ -205,14 +199,15 @@ void TfrmOznType::OpenList() {
     Query->ParamByNumber(2).SetAsString(FRD);
     Query->Execute();
     DataSource->SetQuery(Query.get());
+    // Record n is mark n: each row shows the glyph of its record.
     Grid->OnGetMark = [this](TObject*, int ARow, bool& Marked, int& ImageIndex) {
         if (ARow < Grid->FixedRows())
             return;
         Marked = true;
-        ImageIndex = ARow - Grid->FixedRows();
+        ImageIndex = Grid->GridRowToRecNo(ARow);
     };
     Grid->SetMarkImages(FImages);
-    GridLink->Populate();
+    Grid->Populate();
 }
 
 void TfrmOznType::RecordFetched() {
@@ -277,16 +272,15 @@ void TfrmOznType::SetPhase(int P) {
 }
 
 void TfrmOznType::ButtonClick(TObject* Sender) {
+    // The query comes onto the highlighted row before the grid's feedback
+    // would move it: the pick, the detail and the save all take that mark.
+    Grid->RefreshCurrentRow();
     if (Sender == btnOprava)
         SetPhase(1);
     else if (Sender == btnStorno)
         SetPhase(3);
-    else if (Sender == btnOk)
+    else if (Sender == btnOk || Sender == Grid)
         SetPhase(2);
-    else if (Sender == Grid) {
-        GridLink->RefreshCurrentRow();
-        SetPhase(2);
-    }
 }
 
 void TfrmOznType::SaveType() {
@@ -297,7 +291,7 @@ void TfrmOznType::SaveType() {
     QueryUpdate->Prepare();
     QueryUpdate->ParamByNumber(1).SetAsString(FTable);
     QueryUpdate->ParamByNumber(2).SetAsString(FRD);
-    QueryUpdate->ParamByNumber(3).SetAsInteger(GridLink->GridRowToRecNo(Grid->Row()));
+    QueryUpdate->ParamByNumber(3).SetAsInteger(Grid->GridRowToRecNo(Grid->Row()));
     QueryUpdate->ParamByNumber(4).SetAsString(edNZOZ->Text());
     // No owner is NULL: an empty text is no user number.
     QueryUpdate->ParamByNumber(5).SetValue(chkVLOZ->Checked() ? std::to_string(CurrentUser()) : std::string(),

@@ -10,15 +10,14 @@
 
 class TBevel;
 class TCheckBox;
-class TColumnsGrid;
 class TCustomImageList;
 class TEdit;
+class TGDbGrid;
 class TGuptaDataSource;
 class TGuptaQuery;
 class TKelDatabase;
 class TKelSpeedButton;
 class TLabel;
-class TOznQueryGrid;
 class TPageControl;
 class TPanel;
 class TTabSheet;
@@ -44,7 +43,7 @@ public:
     TPageControl* TabSheet;
     TTabSheet* pgSeznam;
     TTabSheet* pgDetail;
-    TColumnsGrid* Grid;
+    TGDbGrid* Grid;
     TBevel* bvCislo;
     TLabel* lblCislo;
     TLabel* lblCSOZ;
@@ -85,7 +84,6 @@ private:
     std::unique_ptr<TGuptaQuery> Query;
     std::unique_ptr<TGuptaQuery> QueryUpdate;
     TUniquePtr<TGuptaDataSource> DataSource;
-    std::unique_ptr<TOznQueryGrid> GridLink;
 };
 
 // Shows the screen modally for the physical table name and series (RR is

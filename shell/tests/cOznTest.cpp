@@ -3,13 +3,13 @@
 // cards, the owner and filter blocks, the count and the glyphs.
 
 #include "cOzn.h"
-#include "cOznGrid.h"
 
 #include "CGDataS.h"
+#include "CGDbGrid.h"
 #include "DialogRecorder.h"
 #include "Forms.h"
 #include "Graphics.h"
-#include "Grids__columnsgrid.h"
+#include "GridTestKit.h"
 #include "ImgList.h"
 #include "KelErrorCode.h"
 #include "KelErrors.h"
@@ -19,6 +19,8 @@
 #include "cConfig.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
+
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -51,25 +53,27 @@ int CountWhere(const std::string& Condition) {
 // The mark's character is "1" (a valid 16-character string).
 std::string MarkedAt(int Mark) { return "@LENGTH(OZ) = 16 AND @SUBSTRING(OZ," + std::to_string(Mark) + ",1) = '1'"; }
 
-// A stock-card window in small: the grid over the cards of series 80, its
-// data source and query, and the row marking bound to them, asking for
-// mark number Mark of the configuration.
+// A stock-card window in small: the database grid over the cards of
+// series 80 in its window of records, its data source and query, and the
+// row marking bound to them, asking for mark number Mark of the
+// configuration.
 class MarkingWindow {
 public:
     explicit MarkingWindow(const std::string& Where = "WHERE RS = '80'", int Mark = 2)
         : Form(CreateUnique<TForm>(nullptr)) {
         Form->SetBounds(0, 0, 500, 400);
-        Grid = new TColumnsGrid(Form.get());
+        Grid = new TGDbGrid(Form.get());
         Grid->SetParent(Form.get());
         Grid->SetBounds(0, 0, 500, 400);
-        Grid->SetFixedCols(1);
-        Grid->SetFixedRows(1);
+        Grid->SetFixColWidth(11);
+        Grid->SetGuptaOptions({goAutoCreateColumn, goFeedbackFetch, goDataSetUpdate, goForgetRows});
+        Grid->Loaded();
         Query = std::make_unique<TGuptaQuery>(nullptr);
         Database = std::make_unique<TKelDatabase>(nullptr);
         Query->SetDatabase(Database.get());
         Source = CreateUnique<TGuptaDataSource>(nullptr);
         Source->SetQuery(Query.get());
-        Link = std::make_unique<TOznQueryGrid>(Grid, Source.get());
+        Grid->SetDataSource(Source.get());
         Ozn = CreateUnique<TOzn>(nullptr);
         Ozn->OnConfigParam = [](TObject*, int& Idm, std::string& DE, int& RR, std::string& RD, std::string& Op) {
             Idm = 949;
@@ -79,13 +83,13 @@ public:
             Op.clear();
         };
         Ozn->SetTableName("sklkars");
-        Ozn->SetGrid(Link.get());
+        Ozn->SetGrid(Grid);
         Ozn->SetMarkNumber(Mark);
         Open("SELECT RS, IDKA, NZKA, OZ FROM " + Cards() + " " + Where + " ORDER BY IDKA");
     }
     ~MarkingWindow() {
         Ozn.reset();
-        Link.reset();
+        Grid->SetDataSource(nullptr);
         Source.reset();
         Query.reset();
     }
@@ -97,17 +101,25 @@ public:
         if (Bind)
             Bind(*Query);
         Query->Execute();
-        Link->Populate();
+        Grid->Populate();
     }
-    // The OZ text shown for record n.
-    std::string ShownOz(int Record) { return Grid->GetCells(4, Link->RecNoToGridRow(Record)); }
+    // The grid and its query on record n.
+    void GoTo(int Record) {
+        Grid->GoToRecord(Record);
+        Grid->RefreshCurrentRow();
+    }
+    // The OZ text shown for record n, brought into the grid's window.
+    std::string ShownOz(int Record) {
+        if (Grid->RecNoToVisibleGridRow(Record) == -1)
+            Grid->GoToRecord(Record);
+        return Grid->GetCells(Grid->FixedCols() + 3, Grid->RecNoToGridRow(Record));
+    }
 
     TUniquePtr<TForm> Form;
-    TColumnsGrid* Grid;
+    TGDbGrid* Grid;
     std::unique_ptr<TKelDatabase> Database;
     std::unique_ptr<TGuptaQuery> Query;
     TUniquePtr<TGuptaDataSource> Source;
-    std::unique_ptr<TOznQueryGrid> Link;
     TUniquePtr<TOzn> Ozn;
 };
 
@@ -171,8 +183,7 @@ TEST_F(RowMarking, ToggleWritesSixteenCharacters) {
     for (const auto& c : Cases) {
         SetOz("IDKA = 7", c.Before);
         Window.Open(Window.Query->Sql);
-        Window.Grid->SetRow(Window.Link->RecNoToGridRow(6));
-        Window.Query->FetchRow(6);
+        Window.GoTo(6);
         Window.Ozn->ToggleRange(6, 6);
         EXPECT_EQ(OzOf(7), c.After) << (c.Before ? c.Before : "NULL");
         EXPECT_EQ(Window.ShownOz(6), c.After) << "the grid shows the row as stored";
@@ -215,8 +226,7 @@ TEST_F(RowMarking, SetRowMarkedChangesOnlyAWrongState) {
     SetOz("IDKA = 3", "0010000000000000");
     MarkingWindow Window("WHERE RS = '80' AND IDKA <= 4");
     for (int Record : {1, 2}) {
-        Window.Grid->SetRow(Window.Link->RecNoToGridRow(Record));
-        Window.Query->FetchRow(Record);
+        Window.GoTo(Record);
         Window.Ozn->SetRowMarked(true);
         EXPECT_TRUE(Window.Ozn->IsRowMarked());
     }
@@ -233,12 +243,11 @@ TEST_F(RowMarking, MarkAllOverTheSeries) {
     SetOz("IDKA = 11", "1111111111111111");
     SetOz("IDKA = 12", "");
     MarkingWindow Window;
-    ASSERT_EQ(Window.Link->RecordCount(), kMarkedCards);
+    ASSERT_EQ(Window.Query->RowCount(), kMarkedCards);
     Window.Ozn->OnAddWhere = [](TObject*, std::string& Where) { Where = "RS = '80'"; };
     int Binds = 0;
     Window.Ozn->OnBindBeforeE = [&](TObject*) { ++Binds; };
-    Window.Grid->SetRow(Window.Link->RecNoToGridRow(20));
-    Window.Query->FetchRow(20);
+    Window.GoTo(20);
     Window.Ozn->MarkAll(true);
     EXPECT_EQ(CountWhere(MarkedAt(2)), kMarkedCards);
     EXPECT_EQ(OzOf(10), "0010000000000000");
@@ -289,7 +298,7 @@ TEST_F(RowMarking, MarkRestrictedTakesTheGridsBoundCondition) {
         Window.Query->ParamByNumber(3).SetAsDate(EncodeDate(2024, 6, 15));
         Window.Query->ParamByNumber(4).SetAsString("Karta 'x':2");
     };
-    ASSERT_EQ(Window.Link->RecordCount(), 199);
+    ASSERT_EQ(Window.Query->RowCount(), 199);
     Window.Ozn->MarkRestricted(true);
     EXPECT_EQ(CountWhere(MarkedAt(2)), 199);
     EXPECT_EQ(CountWhere(MarkedAt(2) + " AND IDKA > 100 AND IDKA <= 300 AND IDKA <> 150"), 199);
@@ -362,7 +371,7 @@ TEST_F(RowMarking, MarkRestrictedFallsBackToTheFetchedRows) {
     Ozn->OnConfigParam = Window.Ozn->OnConfigParam;
     Window.Ozn->SetGrid(nullptr);
     Ozn->SetTableName("SKLKARS");
-    Ozn->SetGrid(Window.Link.get());
+    Ozn->SetGrid(Window.Grid);
     Ozn->MarkRestricted(true);
     EXPECT_EQ(Ozn->Forms, (std::vector<int>{-1, -2}));
     EXPECT_EQ(CountWhere(MarkedAt(2)), 40);
@@ -527,6 +536,69 @@ TEST_F(RowMarking, KeyWhereNumbersTheKeyColumnsFromFive) {
     MarkingWindow Window;
     EXPECT_EQ(Window.Ozn->KeyColumns(), (std::vector<std::string>{"RS", "IDKA"}));
     EXPECT_EQ(Window.Ozn->KeyWhere(), " WHERE RS=:5 AND IDKA=:6");
+}
+
+// The glyph's ink stands in the indicator cell of a grid row, as painted
+// in the image of the grid's form.
+bool GlyphPainted(TGDbGrid* Grid, TBitmap& FormImage, int ARow, TColor Ink) {
+    const TPoint Client = Grid->Parent()->ClientToScreen({0, 0});
+    const TPoint GridAt = Grid->ClientToScreen({0, 0});
+    const TRect Cell = Grid->CellRect(0, ARow);
+    for (int y = Cell.Top; y < Cell.Bottom; ++y)
+        for (int x = Cell.Left; x < Cell.Right; ++x)
+            if (FormImage.Canvas()->Pixel(GridAt.X - Client.X + x, GridAt.Y - Client.Y + y) == Ink)
+                return true;
+    return false;
+}
+
+// The marking as the user does it in the database grid's window of
+// records, far past its first records: the glyphs its row display draws,
+// Insert on a row at the bottom of the window, which then scrolls, and a
+// range dragged with Ctrl over the indicator column.
+TEST_F(RowMarking, MarksThroughTheGridsRecordWindow) {
+    SetOz("IDKA >= 591 AND IDKA <= 593", "0010000000000000");  // records 590 .. 592
+    MarkingWindow Window;
+    TGDbGrid* Grid = Window.Grid;
+    gridkit::ShowActive(Window.Form.get());
+    Grid->SetFocus();
+    Window.GoTo(600);
+    gridkit::Pump();
+    ASSERT_GT(Grid->FirstRecNo(), 500) << "the window moved on";
+    ASSERT_LT(Grid->RowCount() - Grid->FixedRows(), 100) << "the grid holds a window of the records";
+    ASSERT_EQ(Grid->GridRowToRecNo(Grid->Row()), 600);
+    const int Top = Grid->GridRowToRecNo(Grid->TopRow());
+    ASSERT_LE(Top, 588) << "the marked records are in sight";
+
+    TBitmap Glyph;
+    Window.Ozn->Images()->GetBitmap(2, &Glyph);
+    const TColor Ink = Glyph.Canvas()->Pixel(1, 4);
+    {
+        auto Image = Window.Form->GetFormImage();
+        for (int Record = Top; Record < 600; ++Record) {
+            const bool Marked = Record >= 590 && Record <= 592;
+            EXPECT_EQ(GlyphPainted(Grid, *Image, Grid->RecNoToGridRow(Record), Ink), Marked) << "record " << Record;
+        }
+    }
+
+    DialogRecorder Boxes;
+    gridkit::KeyClick(Qt::Key_Insert);
+    EXPECT_EQ(OzOf(601), "0010000000000000") << "Insert marks the current record";
+    EXPECT_EQ(Grid->GridRowToRecNo(Grid->Row()), 601) << "and moves on; the window scrolled by one";
+    EXPECT_EQ(Window.ShownOz(600), "0010000000000000") << "the row shows the stored text";
+
+    // Records 589 .. 592: one unmarked, three marked; each is turned over.
+    const int X = Grid->CellRect(0, Grid->Row()).Left + 3;
+    const auto Y = [&](int Record) { return Grid->CellRect(0, Grid->RecNoToGridRow(Record)).Top + 3; };
+    gridkit::MousePress(Grid, X, Y(589), gridkit::ModCtrl);
+    gridkit::MouseMoveTo(Grid, X, Y(592));
+    gridkit::MouseRelease(Grid, X, Y(592), gridkit::ModCtrl);
+    EXPECT_EQ(OzOf(590), "0010000000000000");
+    for (int Card : {591, 592, 593})
+        EXPECT_EQ(OzOf(Card), kZeros) << Card;
+    for (int Record = 589; Record <= 592; ++Record)
+        EXPECT_EQ(Window.ShownOz(Record), OzOf(Record + 1)) << "record " << Record;
+    EXPECT_EQ(CountWhere(MarkedAt(2)), 2);
+    EXPECT_TRUE(Boxes.Boxes().empty());
 }
 
 // Sixteen glyphs of one size, each drawn differently.

@@ -5,9 +5,11 @@
 #include "fOznList.h"
 #include "fOznType.h"
 
+#include "CGDbGrid.h"
 #include "ComCtrls.h"
 #include "DialogRecorder.h"
 #include "Graphics.h"
+#include "GridTestKit.h"
 #include "Grids__columnsgrid.h"
 #include "Grids__gcolumn.h"
 #include "ImgList.h"
@@ -217,6 +219,45 @@ TEST_F(MarkScreens, EditSavesAndStornoDiscards) {
     WorkExec("UPDATE " + Catalogue() + " SET NZOZ = 'Značka 1' WHERE RD = '80' AND CSOZ = 1");
 }
 
+// The list's grid fetches its record 180 ms after a move; a button pressed
+// before that still acts on the mark the user sees highlighted, and once
+// the time is over the detail follows the list by itself.
+TEST_F(MarkScreens, TypesActOnTheHighlightedMark) {
+    const auto NameOf = [](int Mark) {
+        return WorkRows("SELECT NZOZ FROM " + Catalogue() + " WHERE RD = '80' AND CSOZ = " + std::to_string(Mark));
+    };
+    const std::string FirstName = NameOf(0);
+    const std::string FifthName = NameOf(5);
+    int Mark = 0;
+    auto Form = ShowTypes("80", Mark);
+    shellkit::ShowActive(Form.get());
+    Form->Grid->SetFocus();
+    for (int i = 0; i < 5; ++i)
+        shellkit::KeyClick(Qt::Key_Down);
+    ASSERT_EQ(Form->Grid->GridRowToRecNo(Form->Grid->Row()), 5);
+    ASSERT_TRUE(Form->Grid->FeedbackPending()) << "the query has not followed yet";
+    Form->btnOprava->Click();
+    EXPECT_EQ(Form->lblCSOZ->Caption(), "5");
+    EXPECT_EQ(Form->edNZOZ->Text(), FifthName);
+    Form->edNZOZ->SetText("Pátá");
+    Form->btnOk->Click();
+    EXPECT_EQ(NameOf(5), "Pátá");
+    EXPECT_EQ(NameOf(0), FirstName) << "the mark the query stood on keeps its name";
+    WorkExec("UPDATE " + Catalogue() + " SET NZOZ = '" + FifthName + "' WHERE RD = '80' AND CSOZ = 5");
+
+    Form->Grid->SetFocus();
+    shellkit::KeyClick(Qt::Key_Up);
+    shellkit::KeyClick(Qt::Key_Up);
+    gridkit::Pump(400);
+    EXPECT_FALSE(Form->Grid->FeedbackPending());
+    EXPECT_EQ(Form->lblCSOZ->Caption(), "3") << "the detail followed the list";
+    EXPECT_EQ(Form->CurrentRecord(), 3);
+    shellkit::KeyClick(Qt::Key_Down);
+    Form->btnOk->Click();
+    EXPECT_EQ(Mark, 4) << "OK picks the highlighted mark at once";
+    EXPECT_EQ(Form->ModalResult(), mrOk);
+}
+
 TEST_F(MarkScreens, MarkedFilterNamesTheRowsMarks) {
     const struct {
         std::string RowMarks;
@@ -302,6 +343,42 @@ TEST_F(MarkScreens, TypesScreenshotShowsTheGlyphs) {
         ++Found;
     }
     EXPECT_GE(Found, 10) << "most of the list is in sight";
+}
+
+// The row marks screen of a row with four marks, two of them owned, each
+// listed with its own glyph; saved as oznlist.png where KEL_SCREENSHOT_DIR
+// names a folder.
+TEST_F(MarkScreens, RowMarksScreenshotShowsTheRowsGlyphs) {
+    const int Mark = 2;
+    TUniquePtr<TfrmOznList> Form(Create<TfrmOznList>(nullptr, "0011010000000001", MarkedTable(), "80", 24,
+                                                     TOzn::kMarkCount, Ozn->Images(), &Mark));
+    Form->SetLeft(40);
+    Form->SetTop(40);
+    shellkit::ShowActive(Form.get());
+    auto Image = Form->GetFormImage();
+    if (const char* Dir = std::getenv("KEL_SCREENSHOT_DIR"))
+        Image->SaveToFile(std::string(Dir) + "/oznlist.png");
+    TGDbGrid* Grid = Form->Grid;
+    ASSERT_EQ(ColumnTexts(Grid, 0), (std::vector<std::string>{"2", "3", "5", "15"}));
+    const TPoint Client = Form->ClientToScreen({0, 0});
+    const TPoint GridAt = Grid->ClientToScreen({0, 0});
+    const int Listed[] = {2, 3, 5, 15};
+    for (int i = 0; i < 4; ++i) {
+        const TRect Cell = Grid->CellRect(0, Grid->FixedRows() + i);
+        // The ink of the row's own glyph, and of the glyph of its place in the list.
+        const auto Painted = [&](int Glyph) {
+            TBitmap Picture;
+            Ozn->Images()->GetBitmap(Glyph, &Picture);
+            const TColor Ink = Picture.Canvas()->Pixel(1, 4);
+            for (int y = Cell.Top; y < Cell.Bottom; ++y)
+                for (int x = Cell.Left; x < Cell.Right; ++x)
+                    if (Image->Canvas()->Pixel(GridAt.X - Client.X + x, GridAt.Y - Client.Y + y) == Ink)
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(Painted(Listed[i])) << "glyph " << Listed[i];
+        EXPECT_FALSE(Painted(i)) << "row " << i << " shows the glyph of its mark, not of its place";
+    }
 }
 
 // Both screens are module windows of screen number 112 with help topics of
