@@ -2,6 +2,9 @@
 
 #include "BryUGFnc.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -98,11 +101,24 @@ void FetchThroughBridge(benchmark::State& state, const char* database, const cha
     gfSqlDisConnect(err, cursor);
 }
 
+void DropFromPageCache(const std::string& file) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + file);
+    // Dirty pages stay cached: written out first, every page can go.
+    fdatasync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
+}
+
 void FetchOnNewCursors(benchmark::State& state, const char* database, const char* user, const char* password,
-                       const std::string& select, bool resultSetMode) {
+                       const std::string& select, bool resultSetMode, const std::string& databaseFile) {
     std::int64_t rows = 0;
     double data = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        DropFromPageCache(databaseFile);
+        state.ResumeTiming();
         TBryCursor cursor = Connect(database, user, password, resultSetMode);
         const std::vector<Column> columns = Prepare(cursor, select);
         std::int64_t bytes = 0;

@@ -19,12 +19,17 @@ std::string FetchSelect(long rows);
 void FetchThroughBridge(benchmark::State& state, const char* database, const char* user, const char* password,
                         const std::string& select, bool resultSetMode);
 
-// As a user meets it: each iteration a new cursor connects, prepares,
-// executes and fetches every row of select, then disconnects. Counter:
+// As a user meets it: each iteration the database file's pages are dropped
+// from the system's cache (outside the timing), then a new cursor connects,
+// prepares, executes and fetches every row of select, and disconnects. Counter:
 // data_MB, the bytes of the values fetched. (The result-set cache comes
 // partly from memory an earlier result gave back, so the process's growth
 // does not tell its size; the row store's own test checks that.)
 void FetchOnNewCursors(benchmark::State& state, const char* database, const char* user, const char* password,
-                       const std::string& select, bool resultSetMode);
+                       const std::string& select, bool resultSetMode, const std::string& databaseFile);
+
+// Writes out and drops the file's cached pages, so that its next read comes
+// from the disk; throws std::runtime_error when it cannot be opened.
+void DropFromPageCache(const std::string& file);
 
 }  // namespace bench

@@ -4,7 +4,7 @@
 //   ./bin/kel_firebird_fetch_bench --benchmark_enable_random_interleaving=true
 //
 // Besides, 100,000 or 1,000,000 rows on a new cursor each time, in forward
-// and in result-set mode.
+// and in result-set mode, with the database file out of the system's cache.
 //
 // The bridge's rows arrive as texts in the column buffers the query laid
 // out; the direct fetch leaves them in Firebird's message buffer.
@@ -109,7 +109,7 @@ void BM_FirebirdDirectFetchScrollable(benchmark::State& state) {
 void FetchOnNewCursors(benchmark::State& state, bool resultSetMode) {
     const long rows = std::min<long>(state.range(0), TableRows());
     bench::FetchOnNewCursors(state, Database().File().c_str(), "SYSDBA", "vorpaldun", bench::FetchSelect(rows),
-                             resultSetMode);
+                             resultSetMode, Database().File());
 }
 void BM_FirebirdNewCursorFetch(benchmark::State& state) {
     FetchOnNewCursors(state, false);

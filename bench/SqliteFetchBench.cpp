@@ -1,7 +1,8 @@
 // Fetch of 100,000 rows of five columns through the SQLBase-kind bridge's
 // exports beside the same rows through the SQLite C API, on one prepared
 // statement; and 100,000 or 1,000,000 rows on a new cursor each time, in
-// forward and in result-set mode.
+// forward and in result-set mode, with the database file out of the
+// system's cache.
 //
 //   ./bin/kel_sqlite_fetch_bench --benchmark_enable_random_interleaving=true
 //
@@ -91,7 +92,7 @@ void BM_DirectFetch(benchmark::State& state) {
 void FetchOnNewCursors(benchmark::State& state, bool resultSetMode) {
     const long rows = std::min<long>(state.range(0), TableRows());
     bench::FetchOnNewCursors(state, Database().Name().c_str(), "SYSADM", "QUELTR", bench::FetchSelect(rows),
-                             resultSetMode);
+                             resultSetMode, Database().File());
 }
 void BM_NewCursorFetch(benchmark::State& state) {
     FetchOnNewCursors(state, false);

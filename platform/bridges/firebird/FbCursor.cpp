@@ -579,9 +579,12 @@ void FbCursor::Execute() {
         Status status;
         Firebird::ITransaction* transaction = database_->Transaction();
         if (commandType_ == cmdtype::kSelect) {
+            // Result-set mode keeps the rows here as a forward cursor reads
+            // them: the engine's own scrollable cursor writes its rows to
+            // temporary files (nearly twice a forward fetch at a million
+            // rows), and a Firebird 3 server scrolls no remote cursor.
             scrollable_ = resultSetMode_;
-            cached_ = scrollable_ && !database_->CanScroll();
-            if (cached_) {
+            if (scrollable_) {
                 std::vector<FbRowStore::Field> layout;
                 for (const Field& field : fields_)
                     layout.push_back({field.Type, field.Length, field.Offset, field.NullOffset});
@@ -591,14 +594,12 @@ void FbCursor::Execute() {
             if (!cursorName_.empty())
                 statement_->setCursorName(&status, cursorName_.c_str());
             result_ = statement_->openCursor(&status, transaction, input, input ? inputBuffer.data() : nullptr,
-                                             output_,
-                                             scrollable_ && !cached_ ? Firebird::IStatement::CURSOR_TYPE_SCROLLABLE
-                                                                     : 0);
+                                             output_, 0);
             // A server opens the cursor when the next request reaches it:
             // asking it the record counts now makes execute wait for the
             // open, so that a sort or an aggregate runs (and can be broken)
             // within execute, as it does embedded.
-            if (!database_->CanScroll())
+            if (database_->Remote())
                 statement_->getAffectedRecords(&status);
             atEnd_ = false;
             onRow_ = false;
@@ -606,7 +607,6 @@ void FbCursor::Execute() {
             nextRow_ = 0;
             rowCount_ = -1;
             readUpTo_ = 0;
-            readAgain_.clear();
         } else {
             statement_->execute(&status, transaction, input, input ? inputBuffer.data() : nullptr,
                                 fields_.empty() ? nullptr : output_, fields_.empty() ? nullptr : row_.data());

@@ -1,7 +1,7 @@
 #pragma once
 // One SQLBase cursor over Firebird: a statement of the shared attachment,
 // its bind values, the fetch buffers its caller bound, and its result, read
-// forward or, in result-set mode, through a scrollable cursor.
+// forward or, in result-set mode, from the rows it keeps as it reads them.
 
 #include "FbApi.h"
 #include "FbRowStore.h"
@@ -171,11 +171,6 @@ private:
     void OpenLong(int number);
     void CloseLong();
     [[noreturn]] void Raise(const Firebird::FbException& error) const;
-    // Whether the engine's scrollable cursor has a row at a 1-based
-    // position, and its last position; both leave it on the current row.
-    bool PositionExists(int32_t position);
-    int32_t LastPosition();
-    void ReturnToCurrentRow();
 
     FbDatabase* database_;
     Firebird::IStatement* statement_ = nullptr;
@@ -195,12 +190,9 @@ private:
     bool preserved_ = false;
     bool fetchThrough_ = false;
     int32_t readUpTo_ = 0;  // the furthest position delivered so far
-    // Rows read through: the server's scrollable cursor keeps what it read first.
-    std::map<int32_t, std::vector<unsigned char>> readAgain_;
-    bool scrollable_ = false;  // positioned fetches: the server's scrollable cursor or the cache
-    // Rows kept here when the server cannot scroll (Firebird 3 servers
-    // scroll no remote cursor): read forward as far as a fetch needs.
-    bool cached_ = false;
+    // Result-set mode: the rows are kept here, read forward as far as a
+    // fetch needs; a row read through replaces its kept row.
+    bool scrollable_ = false;
     bool exhausted_ = false;
     FbRowStore store_;
     std::vector<unsigned char> incoming_;  // a row on its way into the store

@@ -1,6 +1,5 @@
-// Results: rows read forward, or by position through the engine's
-// scrollable cursor or the rows kept here, read again (fetch-through), and
-// the current row's values and long values.
+// Results: rows read forward, or by position from the rows kept here, read
+// again (fetch-through), and the current row's values and long values.
 
 #include "FbCursor.h"
 
@@ -35,9 +34,7 @@ void FbCursor::CloseResult() {
     onRow_ = false;
     atEnd_ = false;
     store_.Clear();
-    cached_ = false;
     readUpTo_ = 0;
-    readAgain_.clear();
     linesResult_ = false;
     lines_.clear();
     lineIndex_ = -1;
@@ -58,10 +55,8 @@ bool FbCursor::CacheUpTo(int32_t index) {
 }
 
 int FbCursor::FetchStep(int direction) {
-    Status status;
-    int answer = Firebird::IStatus::RESULT_NO_DATA;
     try {
-        if (cached_) {
+        if (scrollable_) {
             int32_t index = direction > 0 ? nextRow_ : position_ - 2;
             if (!CacheUpTo(index))
                 return Firebird::IStatus::RESULT_NO_DATA;
@@ -69,27 +64,12 @@ int FbCursor::FetchStep(int direction) {
             position_ = index + 1;
             return Firebird::IStatus::RESULT_OK;
         }
-        if (!scrollable_) {
-            answer = result_->fetchNext(&status, row_.data());
-        } else if (direction > 0) {
-            int32_t target = nextRow_ + 1;
-            answer = position_ > 0 && position_ + 1 == target ? result_->fetchNext(&status, row_.data())
-                                                              : result_->fetchAbsolute(&status, target, row_.data());
-            if (answer == Firebird::IStatus::RESULT_OK)
-                position_ = target;
-        } else {
-            int32_t target = position_ - 1;
-            if (target < 1)
-                return Firebird::IStatus::RESULT_NO_DATA;
-            answer = result_->fetchAbsolute(&status, target, row_.data());
-            if (answer == Firebird::IStatus::RESULT_OK)
-                position_ = target;
-        }
+        Status status;
+        return result_->fetchNext(&status, row_.data());
     } catch (const Firebird::FbException& error) {
         onRow_ = false;
         Raise(error);
     }
-    return answer;
 }
 
 int FbCursor::Fetch() {
@@ -183,15 +163,9 @@ int FbCursor::ReadThrough() {
         onRow_ = false;
         return kBryFetchRowDeleted;
     }
-    const std::vector<unsigned char>* before = &row_;
-    if (auto known = readAgain_.find(position_); known != readAgain_.end())
-        before = &known->second;
-    const bool changed = !SameRow(*before, fresh);
+    const bool changed = !SameRow(row_, fresh);
     row_ = fresh;
-    if (cached_)
-        store_.Replace(position_ - 1, fresh.data());
-    else
-        readAgain_[position_] = std::move(fresh);
+    store_.Replace(position_ - 1, fresh.data());
     FillBuffers();
     return changed ? kBryFetchRowUpdated : kBryFetchRow;
 }
@@ -221,21 +195,11 @@ void FbCursor::MoveTo(int32_t row) {
         throw BridgeError(kBryErrResultSet, SqlBaseText(kBryErrResultSet));
     if (!result_)
         throw BridgeError(kBryErrNoStatement, SqlBaseText(kBryErrNoStatement));
-    // A row past the last is refused: with rows kept here as far as it, on
-    // the engine's cursor by reading that row (not the whole count, so that
-    // a count taken in steps stays a step).
+    // A row past the last is refused: the rows are kept as far as it (not
+    // the whole count, so that a count taken in steps stays a step).
     bool exists = false;
     try {
-        if (row < 0)
-            exists = false;
-        else if (cached_)
-            exists = CacheUpTo(row);
-        else if (rowCount_ >= 0)
-            exists = row < rowCount_;
-        else {
-            CloseLong();
-            exists = PositionExists(row + 1);
-        }
+        exists = row >= 0 && CacheUpTo(row);
     } catch (const Firebird::FbException& error) {
         Raise(error);
     }
@@ -250,77 +214,13 @@ int32_t FbCursor::ResultSetRowCount() {
     if (rowCount_ >= 0)
         return rowCount_;
     CloseLong();
-    if (cached_) {
-        try {
-            CacheUpTo(INT32_MAX - 1);
-        } catch (const Firebird::FbException& error) {
-            Raise(error);
-        }
-        rowCount_ = store_.Rows();
-        return rowCount_;
+    try {
+        CacheUpTo(INT32_MAX - 1);
+    } catch (const Firebird::FbException& error) {
+        Raise(error);
     }
-    // A scrollable cursor tells no count: the last existing position is
-    // found by doubling and halving.
-    rowCount_ = LastPosition();
+    rowCount_ = store_.Rows();
     return rowCount_;
-}
-
-bool FbCursor::PositionExists(int32_t position) {
-    std::vector<unsigned char> scratch(row_.size());
-    Status status;
-    bool exists = false;
-    try {
-        exists = result_->fetchAbsolute(&status, position, scratch.data()) == Firebird::IStatus::RESULT_OK;
-    } catch (const Firebird::FbException& error) {
-        Raise(error);
-    }
-    ReturnToCurrentRow();
-    return exists;
-}
-
-int32_t FbCursor::LastPosition() {
-    std::vector<unsigned char> scratch(row_.size());
-    Status status;
-    auto exists = [&](int32_t position) {
-        return result_->fetchAbsolute(&status, position, scratch.data()) == Firebird::IStatus::RESULT_OK;
-    };
-    int32_t low = 0;  // known to exist (0: nothing known)
-    try {
-        int32_t high = 1;
-        while (exists(high)) {
-            low = high;
-            if (high > (1 << 29))
-                break;
-            high *= 2;
-        }
-        while (high - low > 1) {
-            int32_t middle = low + (high - low) / 2;
-            if (exists(middle))
-                low = middle;
-            else
-                high = middle;
-        }
-    } catch (const Firebird::FbException& error) {
-        Raise(error);
-    }
-    ReturnToCurrentRow();
-    return low;
-}
-
-void FbCursor::ReturnToCurrentRow() {
-    // The server's cursor moved; the current row is read again, or the next
-    // fetch positions it.
-    Status status;
-    try {
-        if (onRow_ && position_ > 0) {
-            if (result_->fetchAbsolute(&status, position_, row_.data()) != Firebird::IStatus::RESULT_OK)
-                onRow_ = false;
-        } else {
-            position_ = -1;
-        }
-    } catch (const Firebird::FbException& error) {
-        Raise(error);
-    }
 }
 
 const unsigned char* FbCursor::StoredText(const Field& field, const unsigned char* data, unsigned& length) {

@@ -64,9 +64,9 @@ public:
     void Unregister(FbCursor* cursor) { cursors_.erase(cursor); }
 
     const std::string& Name() const { return name_; }
-    // Whether the engine scrolls cursors itself: a Firebird 3 server
-    // scrolls none of its remote cursors.
-    bool CanScroll() const { return !remote_; }
+    // Whether the engine runs on a server (it opens a cursor only when the
+    // next request reaches it) rather than in this process.
+    bool Remote() const { return remote_; }
 
 private:
     FbDatabase(std::string name, std::string user);
