@@ -598,6 +598,15 @@ TEST_F(RowMarking, MarksThroughTheGridsRecordWindow) {
     for (int Record = 589; Record <= 592; ++Record)
         EXPECT_EQ(Window.ShownOz(Record), OzOf(Record + 1)) << "record " << Record;
     EXPECT_EQ(CountWhere(MarkedAt(2)), 2);
+
+    // Marking all fills the grid again from its first record and comes back
+    // to the record it stood on, far in the result.
+    Window.Ozn->OnAddWhere = [](TObject*, std::string& Where) { Where = "RS = '80'"; };
+    Window.Ozn->MarkAll(true);
+    EXPECT_EQ(CountWhere(MarkedAt(2)), kMarkedCards);
+    EXPECT_EQ(Grid->GridRowToRecNo(Grid->Row()), 601) << "the grid's row follows the query back";
+    EXPECT_GT(Grid->FirstRecNo(), 500);
+    EXPECT_EQ(Window.ShownOz(601), "0010000000000000");
     EXPECT_TRUE(Boxes.Boxes().empty());
 }
 
