@@ -18,9 +18,13 @@
 #include "WorkContext.h"
 #include "cConfig.h"
 #include "cKelDb.h"
+#include "KelSpeedButton.h"
 #include "cQueryG.h"
+#include "fOznList.h"
+#include "fOznType.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -608,6 +612,72 @@ TEST_F(RowMarking, MarksThroughTheGridsRecordWindow) {
     EXPECT_GT(Grid->FirstRecNo(), 500);
     EXPECT_EQ(Window.ShownOz(601), "0010000000000000");
     EXPECT_TRUE(Boxes.Boxes().empty());
+}
+
+// Runs Drive on the shown form of class T once the modal run started.
+template <class T>
+void WhenShown(const std::function<void(T&)>& Drive) {
+    QTimer::singleShot(0, [Drive] {
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (auto* Form = dynamic_cast<T*>(Screen->Forms(i)); Form && Form->Visible()) {
+                Drive(*Form);
+                return;
+            }
+        ADD_FAILURE() << "no screen shown";
+    });
+}
+
+// The menu's change of mark opens the mark types screen on the current
+// mark; a picked mark becomes current and its glyphs are drawn, Storno
+// keeps the mark. The row's marks open the row marks screen with the marks
+// of the grid's current row.
+TEST_F(RowMarking, MenuOpensTheMarkScreensForTheWindow) {
+    SetOz("IDKA = 1", "0010000100000001");
+    SetOz("IDKA = 2", "0000000100000000");
+    MarkingWindow Window("WHERE RS = '80' AND IDKA <= 4");
+    gridkit::ShowActive(Window.Form.get());
+    int Selected = 0;
+    Window.Ozn->OnSelectOzn = [&](TObject*) { ++Selected; };
+    const auto Glyph = [&](int Record) {
+        bool Marked = false;
+        int Image = -1;
+        Window.Grid->OnGetMark(Window.Grid, Window.Grid->RecNoToGridRow(Record), Marked, Image);
+        return Marked ? Image : -1;
+    };
+    ASSERT_EQ(Glyph(0), 2);
+    ASSERT_EQ(Glyph(1), -1);
+
+    int ShownOn = -1;
+    WhenShown<TfrmOznType>([&](TfrmOznType& Types) {
+        ShownOn = Types.CurrentRecord();
+        Types.Grid->SetRow(Types.Grid->FixedRows() + 7);
+        Types.btnOk->Click();
+    });
+    Window.Ozn->MenuItem(5)->Click();
+    EXPECT_EQ(ShownOn, 2) << "the screen stands on the current mark";
+    EXPECT_EQ(Window.Ozn->GetMarkNumber(), 7);
+    EXPECT_EQ(Selected, 1);
+    EXPECT_EQ(Glyph(0), 7);
+    EXPECT_EQ(Glyph(1), 7);
+    EXPECT_EQ(Glyph(2), -1);
+
+    WhenShown<TfrmOznType>([](TfrmOznType& Types) {
+        Types.Grid->SetRow(Types.Grid->FixedRows() + 4);
+        Types.btnStorno->Click();
+    });
+    Window.Ozn->MenuItem(5)->Click();
+    EXPECT_EQ(Window.Ozn->GetMarkNumber(), 7);
+    EXPECT_EQ(Selected, 1);
+
+    std::vector<std::string> Listed;
+    WhenShown<TfrmOznList>([&](TfrmOznList& Marks) {
+        for (int Row = Marks.Grid->FixedRows(); Row < Marks.Grid->RowCount(); ++Row)
+            Listed.push_back(Marks.Grid->GetCells(Marks.Grid->FixedCols(), Row));
+        Marks.btnStorno->Click();
+    });
+    Window.GoTo(0);
+    Window.Ozn->MenuItem(6)->Click();
+    EXPECT_EQ(Listed, (std::vector<std::string>{"2", "7", "15"}));
 }
 
 // Sixteen glyphs of one size, each drawn differently.
