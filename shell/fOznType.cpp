@@ -4,6 +4,7 @@
 #include "BtnActionCode.h"
 #include "CGDataS.h"
 #include "CGDbGrid.h"
+#include "CGuptaEd.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "KelErrors.h"
@@ -86,12 +87,11 @@ TfrmOznType::TfrmOznType(TComponent* AOwner, const std::string& Table, const std
     lblNazev->SetParent(pgDetail);
     lblNazev->SetBounds(20, 48, 40, 13);
     lblNazev->SetCaption("Název");
-    edNZOZ = new TEdit(this);
+    edNZOZ = new TGuptaEdit(this);
+    edNZOZ->SetName("edNZOZ");
     edNZOZ->SetParent(pgDetail);
     edNZOZ->SetBounds(80, 44, 185, 21);
-    TActionCodeInfo Name;
-    GetActionCodeInfo(TActionCode::acNZOZ, Name);
-    edNZOZ->SetMaxLength(Name.MaxLength);
+    edNZOZ->SetActionCode(TActionCode::acNZOZ);
     chkVLOZ = new TCheckBox(this);
     chkVLOZ->SetParent(pgDetail);
     chkVLOZ->SetBounds(80, 76, 97, 17);
@@ -107,6 +107,7 @@ TfrmOznType::TfrmOznType(TComponent* AOwner, const std::string& Table, const std
     DataSource = CreateUnique<TGuptaDataSource>(nullptr);
     DataSource->SetQuery(Query.get());
     Grid->SetDataSource(DataSource.get());
+    edNZOZ->SetDataSource(DataSource.get());
 
     for (TKelSpeedButton* Button : {btnOk, btnStorno, btnOprava})
         Button->OnClick = [this](TObject* Sender) { ButtonClick(Sender); };
@@ -123,6 +124,7 @@ TfrmOznType::TfrmOznType(TComponent* AOwner, const std::string& Table, const std
 
 TfrmOznType::~TfrmOznType() {
     Grid->SetDataSource(nullptr);
+    edNZOZ->SetDataSource(nullptr);
     DataSource.reset();
 }
 
@@ -223,7 +225,6 @@ void TfrmOznType::RecordFetched() {
         if (FPhase == 0)
             btnOprava->SetEnabled(true);
     }
-    edNZOZ->SetText(Query->FieldByName("NZOZ").GetAsString());
 }
 
 void TfrmOznType::SetPhase(int P) {
@@ -257,6 +258,7 @@ void TfrmOznType::SetPhase(int P) {
         if (FPhase == 1) {
             // Storno leaves the edit without its changes.
             FPhase = 0;
+            edNZOZ->ShowField(DataSource.get());
             RecordFetched();
         } else if (TabSheet->ActivePage() == pgSeznam) {
             SetModalResult(mrCancel);

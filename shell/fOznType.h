@@ -11,9 +11,9 @@
 class TBevel;
 class TCheckBox;
 class TCustomImageList;
-class TEdit;
 class TGDbGrid;
 class TGuptaDataSource;
+class TGuptaEdit;
 class TGuptaQuery;
 class TKelDatabase;
 class TKelSpeedButton;
@@ -48,7 +48,7 @@ public:
     TLabel* lblCislo;
     TLabel* lblCSOZ;
     TLabel* lblNazev;
-    TEdit* edNZOZ;
+    TGuptaEdit* edNZOZ;
     TCheckBox* chkVLOZ;
     TPanel* pnButtons;
     TKelSpeedButton* btnHelp;

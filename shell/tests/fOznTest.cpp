@@ -6,6 +6,7 @@
 #include "fOznType.h"
 
 #include "CGDbGrid.h"
+#include "CGuptaEd.h"
 #include "ComCtrls.h"
 #include "DialogRecorder.h"
 #include "Graphics.h"
@@ -343,6 +344,19 @@ TEST_F(MarkScreens, TypesScreenshotShowsTheGlyphs) {
         ++Found;
     }
     EXPECT_GE(Found, 10) << "most of the list is in sight";
+
+    // The detail of the administrator's own mark, open for editing; saved
+    // as ozntypedetail.png.
+    Form->Grid->SetRow(Form->Grid->FixedRows() + kAdminMark);
+    Form->btnOprava->Click();
+    ASSERT_EQ(Form->Phase(), 1);
+    EXPECT_EQ(Form->lblCSOZ->Caption(), std::to_string(kAdminMark));
+    EXPECT_EQ(Form->edNZOZ->Text(), "Značka " + std::to_string(kAdminMark));
+    EXPECT_TRUE(Form->chkVLOZ->Checked());
+    EXPECT_FALSE(Form->edNZOZ->ReadOnly());
+    if (const char* Dir = std::getenv("KEL_SCREENSHOT_DIR"))
+        Form->GetFormImage()->SaveToFile(std::string(Dir) + "/ozntypedetail.png");
+    Form->btnStorno->Click();
 }
 
 // The row marks screen of a row with four marks, two of them owned, each
