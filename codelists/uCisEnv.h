@@ -197,6 +197,14 @@ public:
                           int ACompany);
     bool MoveRowsToAddressCode(const std::string& NewCode, const std::string& OldCode, const std::string& Table,
                                const std::string& Series, int ACompany);
+    // A stock series renamed with its stock tables, its documents and its
+    // cards; false after a refusal, a declined question, an existing new
+    // code or a stop. EKel 21018 when the catalogue cannot be read, 21030
+    // for a failed write.
+    bool RenameCodeByForeignKeys(TComponent* Editor, TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
+                                 const std::vector<std::string>& Values, bool KeyChanged, const std::string& OldKey,
+                                 bool Commit, bool ReportErrors);
+
     // Deleting rows and the list cache after a write.
     void InvalidateList(TCiselnik* Ciselnik);
     bool ListNeedsRequery(TCiselnik* Ciselnik);

@@ -45,8 +45,12 @@ public:
     // Queues the button for the next warning: true "&Ano", false "&Ne";
     // a warning with none queued gets "&Ne".
     void Answer(bool yes) { FAnswers.push_back(yes); }
-    // The meter's STOP once it has moved this many steps.
-    void StopAfter(int steps) { FStopAfter = steps; }
+    // The meter's STOP once it has moved this many steps; only the meter of
+    // that caption when one is given.
+    void StopAfter(int steps, std::string caption = {}) {
+        FStopAfter = steps;
+        FStopCaption = std::move(caption);
+    }
 
     std::vector<std::string> Warnings;
     std::vector<Meter> Meters;
@@ -61,10 +65,12 @@ private:
             FReal->SetBar(Minimum, Maximum, Position);
         }
         bool StepBar(int Delta) override {
-            if (++FOwner.Meters[FIndex].Steps == FOwner.FStopAfter)
+            Meter& meter = FOwner.Meters[FIndex];
+            if (++meter.Steps == FOwner.FStopAfter &&
+                (FOwner.FStopCaption.empty() || FOwner.FStopCaption == meter.Caption))
                 for (int i = 0; i < Screen->FormCount(); ++i)
-                    if (auto* meter = dynamic_cast<TMetr*>(Screen->Forms(i)))
-                        meter->btnStopClick(nullptr);
+                    if (auto* form = dynamic_cast<TMetr*>(Screen->Forms(i)))
+                        form->btnStopClick(nullptr);
             return FReal->StepBar(Delta);
         }
 
@@ -89,6 +95,7 @@ private:
     TUniquePtr<TTimer> FTimer;
     std::deque<bool> FAnswers;
     int FStopAfter = -1;
+    std::string FStopCaption;
 };
 
 }  // namespace testkit
