@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TCiselnik;
@@ -205,6 +206,73 @@ public:
                                  const std::vector<std::string>& Values, bool KeyChanged, const std::string& OldKey,
                                  bool Commit, bool ReportErrors);
 
+    // Document kinds and series. The register of the bookkeeping kinds is
+    // JDU or PDU by the descriptor; the evidence kinds name theirs. Writes
+    // on the editor's query: rolled back and ended by Commit; a recognised
+    // error worded with ReportErrors (false), else raised as the
+    // operation's error (21041, 21045, 21142, 21050), without ReportErrors
+    // raised as it is.
+    // The series code after Code in 00 .. 09, 0A .. ZZ; empty after ZZ and
+    // outside the sequence; EKel 21039 unless two characters.
+    void NextSeriesCode(const std::string& Code, std::string& Next);
+    // A series under the first free code of the register, given back in
+    // RD; EKel 21040 when the codes cannot be read.
+    bool InsertDocumentSeries(TGuptaQueryZakl& Search, TGuptaQueryZakl& Write, TCiselnik* Ciselnik,
+                              const std::string& II, const std::string& IMDR, const std::string& NZRD,
+                              const std::string& FLUC, std::string& RD, bool ReportErrors, bool Commit);
+    bool InsertDocumentKind(TGuptaQueryZakl& Write, TCiselnik* Ciselnik, const std::string& DRDK,
+                            const std::string& RD, const std::string& II, bool ReportErrors, bool Commit);
+    // EKel 21143 (as the operation's error) for an empty series code.
+    bool UpdateDocumentSeries(TGuptaQueryZakl& Write, TCiselnik* Ciselnik, const std::string& DRDK,
+                              const std::string& NZRD, const std::string& RD, const std::string& II,
+                              bool ReportErrors, bool Commit);
+    // Series is the register followed by the series code.
+    bool InsertDocumentKindEvid(TGuptaQueryZakl& Write, TCiselnik* Ciselnik, const std::string& Series,
+                                const std::string& DRDK, const std::string& NZRD, const std::string& DE,
+                                const std::string& RD, const std::string& FLUC, const std::string& II,
+                                bool ReportErrors, bool Commit);
+    bool UpdateDocumentKindEvid(TGuptaQueryZakl& Write, TCiselnik* Ciselnik, const std::string& Series,
+                                const std::string& NZRD, const std::string& FLUC, const std::string& II,
+                                bool ReportErrors, bool Commit);
+    // A bookkeeping kind deleted with its series in one commit; an evidence
+    // kind alone. A kind that is not there succeeds. False after a worded
+    // error; EKel 21284 (21289) when the kind cannot be read, 21285 for
+    // another error of the delete.
+    bool DeleteDocumentKindPdu(TCiselnik* Ciselnik, const std::string& Kind);
+    bool DeleteDocumentKindEvid(TCiselnik* Ciselnik, const std::string& Kind);
+
+    // The address and operation-code editors' checks.
+    // True (after the in-use box) when the address Values[0] of series
+    // Values[1] invoices another address.
+    bool TestAD_ADFA(TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
+                     const std::vector<std::string>& Values);
+    // C and V give -1, D and P 1, anything else empty.
+    void DirectionToATMD(const std::string& Letter, std::string& ATMD);
+    // Directions are numerals: another text fails as the check's error.
+    bool OperationExists(TCiselnik* Ciselnik, const std::string& OP, const std::string& DE,
+                         const std::string& ATMD);  // EKel 21210
+    // An operation without a register serves every register; the kinds
+    // whose operations carry no direction ignore ATMD.
+    bool OperationExistsForKind(int AYear, const std::string& OP, const std::string& DE,
+                                const std::string& ATMD);  // EKel 21408
+    void GetOperationName(int AYear, const std::string& OP, const std::string& DE, const std::string& ATMD,
+                          std::string& Name);  // EKel 21409
+    bool OperationKddzDiffers(const std::string& OP, const std::string& ATMD, const std::string& KDDZ);
+    // EKel 21043 as UpdateRowInPlace; 21120 for sequences of different
+    // length.
+    bool UpdateOperationRow(TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
+                            const std::vector<std::string>& Values, bool Commit, bool ReportErrors,
+                            const std::string& OP, const std::string& DE, const std::string& ATMD);
+    bool FindTransferBridge(int SourceYear, const std::string& SourceOP, const std::string& SourceDE,
+                            const std::string& SourceATMD, int TargetYear, const std::string& TargetOP,
+                            const std::string& TargetDE, const std::string& TargetATMD);  // EKel 21422
+
+    // The recycling fee per unit of the group at the date, 0 when none is
+    // valid or it is no number; EKel 21509 without a company. The fee list
+    // of each company is cached and read again when that company is asked
+    // for another date.
+    double GetSkrepoRate(const std::string& Group, TDateTime Date);
+
     // Deleting rows and the list cache after a write.
     void InvalidateList(TCiselnik* Ciselnik);
     bool ListNeedsRequery(TCiselnik* Ciselnik);
@@ -274,6 +342,15 @@ private:
     // The table of a row to delete or test: the address list (and for a
     // delete the stock-card prices) by its logical name, FromTable first.
     std::string RowTableOf(TCiselnik* Ciselnik, bool Deleting);
+
+    // The series or kinds table of the descriptor's company and year.
+    std::string DocumentTableOf(TCiselnik* Ciselnik, const std::string& Name);
+    bool DeleteDocumentKind(TCiselnik* Ciselnik, const std::string& Kind, bool Evidence);
+    std::string OperationConditions(const std::string& OP, const std::string& DE, const std::string& ATMD,
+                                    bool AnyRegisterToo);
+
+    // The date each company's fee list was read for.
+    std::vector<std::pair<int, TDateTime>> SkrepoDates;
 
     std::vector<TOpenList> OpenLists;
 };
