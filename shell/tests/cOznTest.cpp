@@ -93,7 +93,8 @@ public:
     }
     ~MarkingWindow() {
         Ozn.reset();
-        Grid->SetDataSource(nullptr);
+        if (Form)
+            Grid->SetDataSource(nullptr);
         Source.reset();
         Query.reset();
     }
@@ -523,6 +524,12 @@ TEST_F(RowMarking, MisuseRaisesItsNumber) {
              NoKey.Open("SELECT RS, NZKA, OZ FROM " + Cards() + " WHERE RS = '80'");
              NoKey.Ozn->ToggleRange(0, 0);
          }, 20068},
+        {"marking after the grid was freed", [&] {
+             MarkingWindow Gone;
+             Gone.Form.reset();
+             EXPECT_EQ(Gone.Ozn->Grid(), nullptr);
+             Gone.Ozn->MarkAll(true);
+         }, 20065},
         {"no OZ column in the grid", [&] {
              MarkingWindow NoOz;
              NoOz.Grid->SetRow(1);
