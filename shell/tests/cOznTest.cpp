@@ -239,6 +239,17 @@ TEST_F(RowMarking, SetRowMarkedChangesOnlyAWrongState) {
     EXPECT_EQ(OzOf(3), "0010000000000000") << "already marked: not toggled off";
     Window.Ozn->SetRowMarked(false);
     EXPECT_EQ(OzOf(3), kZeros);
+
+    // Right after a move the query has not followed the grid yet; the row
+    // whose state is asked is still the one marked.
+    gridkit::ShowActive(Window.Form.get());
+    Window.Grid->SetFocus();
+    gridkit::KeyClick(Qt::Key_Down);
+    ASSERT_TRUE(Window.Grid->FeedbackPending());
+    Window.Ozn->SetRowMarked(true);
+    EXPECT_EQ(OzOf(4), "0010000000000000") << "the highlighted card";
+    EXPECT_EQ(OzOf(3), kZeros);
+    EXPECT_TRUE(Window.Ozn->IsRowMarked());
 }
 
 // The whole series marked and unmarked by one statement each; the grid is
