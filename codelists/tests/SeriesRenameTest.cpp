@@ -134,6 +134,19 @@ TEST_F(SeriesRenames, TheSeriesMovesWithItsStockTablesDocumentsAndCards) {
     EXPECT_GE(windows.Meters[1].Steps, 119);
 }
 
+// On SQLite a key is named after its parent, so the cards' key of every
+// table comes under one name: only the document's own columns may shape
+// its UPDATE, not those of another table keyed on the cards.
+TEST_F(SeriesRenames, AnotherTablesKeyOnTheCardsLeavesTheDocumentsUpdateAlone) {
+    UseSeriesOne();
+    WorkExec("CREATE TABLE KARTYX001 (RSX VARCHAR(2), IDKAX INTEGER, "
+             "CONSTRAINT FK_KARTYX001 FOREIGN KEY (RSX, IDKAX) REFERENCES SKLKARS001 (RS, IDKA))");
+    RenameWindows windows;
+    ASSERT_TRUE(Rename("01", "0X"));
+    EXPECT_EQ(WorkRows("SELECT RS, IDKA FROM RDOD00124") + "|" + WorkRows("SELECT RS, IDKA FROM SKLPRSL001"),
+              "0X,7|0X,9");
+}
+
 struct LongCase {
     const char* Name;
     int Cards;
