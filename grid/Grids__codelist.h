@@ -36,6 +36,20 @@ public:
     virtual void SetColumnKind(Word Value) = 0;
     // The form's code-list button that goes with the cell; null when none.
     virtual TControl* CodeListButton() const = 0;
+    virtual void SetCodeListButton(TControl* Button) = 0;
+
+    // What a search window sets on the list of a value it asks for: the
+    // order, the document evidence of the document types and operations,
+    // and what the browser may do.
+    virtual std::string OrderBy() const = 0;
+    virtual void SetOrderBy(const std::string& Value) = 0;
+    virtual void SetTypeDE(const std::string& Value) = 0;
+    virtual void SetOperationDE(const std::string& Value) = 0;
+    virtual void SetNoValueCheck(bool Value) = 0;
+    virtual void SetLookupOnly(bool Value) = 0;
+    virtual void SetAllowNew(bool Value) = 0;
+    virtual void SetAllowModify(bool Value) = 0;
+    virtual void SetAllowDelete(bool Value) = 0;
 };
 
 // The lookup engine of a column: one front of the shared code-list engine.
@@ -102,6 +116,16 @@ public:
     bool InsertWithoutAsking() const override { return FInsertWithoutAsking; }
     void SetColumnKind(Word Value) override { FColumnKind = Value; }
     TControl* CodeListButton() const override { return FButton; }
+    void SetCodeListButton(TControl* Button) override { FButton = Button; }
+    std::string OrderBy() const override { return FOrderBy; }
+    void SetOrderBy(const std::string& Value) override { FOrderBy = Value; }
+    void SetTypeDE(const std::string& Value) override { FTypeDE = Value; }
+    void SetOperationDE(const std::string& Value) override { FOperationDE = Value; }
+    void SetNoValueCheck(bool Value) override { FNoValueCheck = Value; }
+    void SetLookupOnly(bool Value) override { FLookupOnly = Value; }
+    void SetAllowNew(bool Value) override { FAllowNew = Value; }
+    void SetAllowModify(bool Value) override { FAllowModify = Value; }
+    void SetAllowDelete(bool Value) override { FAllowDelete = Value; }
 
     Word ColumnKind() const { return FColumnKind; }
     std::string FTableCode;
@@ -112,6 +136,12 @@ public:
     bool FLookupOnly = false;
     bool FInsertWithoutAsking = false;
     TControl* FButton = nullptr;
+    std::string FOrderBy;
+    std::string FTypeDE;
+    std::string FOperationDE;
+    bool FAllowNew = true;
+    bool FAllowModify = true;
+    bool FAllowDelete = true;
 
 private:
     Word FColumnKind = 0;
