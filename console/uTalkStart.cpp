@@ -1,5 +1,6 @@
 #include "uTalkStart.h"
 
+#include "DisplayLost.h"
 #include "Forms.h"
 #include "cConfig.h"
 #include "cGuptaDb.h"
@@ -19,11 +20,22 @@ void FinalizeApplicationAtExit() {
         Application->Finalize();
 }
 
+// The display went and the platform ends the process from the message loop:
+// the program ends as at the end of its run, the window and the shared
+// connection first, while the statics they rest on (the connection's cell,
+// the bridge's cursors, the class library's fonts and windows) are there.
+void EndAtDisplayLoss() {
+    FreeAndNil(frmTalk);
+    KelTalkShutDown();
+    FinalizeApplicationAtExit();
+}
+
 }  // namespace
 
 void KelTalkStartUp() {
     static const bool registered = std::atexit(FinalizeApplicationAtExit) == 0;
     (void)registered;
+    SetDisplayLostProc(EndAtDisplayLoss);
     GetSharedDatabase();
     AppStart();
     InitializeSortDialog();

@@ -13,6 +13,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -63,6 +65,43 @@ TEST(KelTalkProgram, WithoutAnyClientShowsTheShellsWarningBox) {
     EXPECT_GT(ShareOf(shot, qRgb(0, 0, 255), text), 0.005);
     if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
         shot.save(QString::fromStdString(std::string(dir) + "/keltalk-noclient.png"));
+}
+
+// The X server ends under a running KelTalk: Qt's platform ends the program
+// from the message loop with exit code 1, and the program frees its window
+// and connection on the way out without a crash (it used to die of a double
+// free, the window freed after the statics it rests on).
+TEST(KelTalkProgram, EndsWithExitCodeOneWhenTheXServerDies) {
+    if (!testkit::X11ProbeAvailable())
+        GTEST_SKIP() << "no virtual X server here";
+    testkit::TempDir out;
+    const char* script = R"(
+out=$1
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" 2>/dev/null &
+server=$!
+for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n 1 "$out/display") QT_QPA_PLATFORM=xcb
+"$2" >"$out/program.out" 2>"$out/program.err" &
+program=$!
+for _ in $(seq 200); do
+  xwininfo -root -children 2>/dev/null | grep -q '"KelTalk"' && break
+  sleep 0.1
+done
+xwininfo -root -children | grep -c '"KelTalk"'
+sleep 0.5
+kill -9 $server
+wait $program
+echo "ended $?"
+)";
+    testkit::ProgramOptions options;
+    options.Arguments = {"-c", script, "probe", out.Path().string(), (testkit::BinDir() / "keltalk").string()};
+    options.TimeoutSeconds = 60;
+    const testkit::ProgramRun run = testkit::RunProgram("/bin/bash", options);
+    std::ifstream err(out.File("program.err"));
+    const std::string programErr((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(run.Out.find("1\n"), std::string::npos) << "no window seen\n" << run.Out << run.Err;
+    EXPECT_NE(run.Out.find("ended 1\n"), std::string::npos) << run.Out << programErr;
+    EXPECT_NE(programErr.find("The X11 connection broke"), std::string::npos) << programErr;
 }
 
 }  // namespace

@@ -3,15 +3,19 @@
 // at the end.
 #include "ChildProcess.h"
 #include "DialogRecorder.h"
+#include "SqliteTestDb.h"
 #include "TempDir.h"
 #include "WinDirs.h"
 #include "cGuptaDb.h"
+#include "cKelDb.h"
+#include "cQueryG.h"
 #include "fTalk.h"
 #include "uDbKind.h"
 #include "uSortDialog.h"
 #include "uTalkStart.h"
 
 #include <QTimer>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +124,58 @@ TEST(KelTalkStartWithoutClient, ShowsItsBoxAndEndsWithExitCodeZeroBeforeAnyWindo
         EXPECT_NE(run.Err.find(c.Expected), std::string::npos) << c.Name << "\n" << run.Err;
         EXPECT_EQ(run.Err.find("the program ran"), std::string::npos) << c.Name;
     }
+}
+
+// The display goes while KelTalk is connected and has a result open: Qt's
+// platform prints its notice and calls exit() from the message loop. The
+// window and the shared connection must be freed before the statics they
+// rest on go; freed after them, the exit crashed. The child is this binary
+// again, connected to the database the variable names.
+constexpr const char* kDisplayLossDatabase = "KEL_TALK_DISPLAY_LOSS_DB";
+
+// Told by the first exit handler after the program's own: what was left.
+void ReportWhatTheExitLeft() {
+    std::fprintf(stderr, "window %s, connection %s\n", frmTalk ? "left" : "freed",
+                 SharedDatabaseOrNull() ? "left" : "freed");
+}
+
+void LoseTheDisplayWhileConnected(const std::string& database) {
+    SetProgramArguments({"-GUPTA"});
+    QTimer::singleShot(0, [database] {
+        frmTalk->Database->SetSqlDatabase(database);
+        frmTalk->Query->SetActive(true);
+        frmTalk->RunStatement("select N, T from ROWS order by N");  // into the grid, its cursor open
+        std::fprintf(stderr, "rows %d\n", frmTalk->Query->RowCount());
+        std::atexit(ReportWhatTheExitLeft);
+        qWarning("The X11 connection broke (error 1). Did the X11 server die?");
+        std::exit(1);
+    });
+    KelTalkRun();
+    std::fprintf(stderr, "the program ran\n");
+    std::_Exit(3);
+}
+
+TEST(KelTalkDisplayLoss, FreesTheWindowAndTheConnectionBeforeTheStaticsGo) {
+    if (const char* database = std::getenv(kDisplayLossDatabase)) {
+        LoseTheDisplayWhileConnected(database);
+        return;
+    }
+    testkit::SqliteTestDb db("LOSS");
+    testkit::Sqlite3Cli(db.File(), "CREATE TABLE ROWS (N INTEGER, T VARCHAR(10));"
+                                   "WITH RECURSIVE C(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM C WHERE I < 500) "
+                                   "INSERT INTO ROWS SELECT I, 'row ' || I FROM C;");
+    testkit::ProgramOptions options;
+    options.Arguments = {"--gtest_filter=KelTalkDisplayLoss.*"};
+    options.Env[kDisplayLossDatabase] = db.Name();
+    options.Env[testkit::kSqlBaseDbDirVariable] = db.Folder().string();
+    options.Env["QT_QPA_PLATFORM"] = "offscreen";
+    const testkit::ProgramRun run = testkit::RunProgram(std::filesystem::read_symlink("/proc/self/exe"), options);
+    EXPECT_EQ(run.Signal, 0) << run.Err;
+    EXPECT_EQ(run.ExitCode, 1) << run.Err;
+    EXPECT_NE(run.Err.find("rows 500\n"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("window freed, connection freed"), std::string::npos) << run.Err;
+    // The platform's notice still reaches the log.
+    EXPECT_NE(run.Err.find("The X11 connection broke"), std::string::npos) << run.Err;
 }
 
 }  // namespace
