@@ -1,6 +1,7 @@
 // The console's text output: 100,000 rows of five columns (KEL_BENCH_ROWS
 // sets another count) printed into the output pane of the real window on
-// Qt's offscreen platform; and how soon Stop ends it.
+// Qt's offscreen platform; and how soon Stop ends it, pressed at a random
+// row (KEL_BENCH_SEED repeats the rows of a run, whose seed it reports).
 //
 //   QT_QPA_PLATFORM=offscreen ./bin/kel_console_text_bench
 //
@@ -27,9 +28,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -114,15 +117,38 @@ void BM_TextOutput(benchmark::State& state) {
 }
 BENCHMARK(BM_TextOutput)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Stop pressed while the rows print: how late a due timer fires, how many
-// rows were printed when Stop came, and how soon printing ends after it.
+// The seed of the Stop points: KEL_BENCH_SEED, or a new one each run
+// (reported, so that a run can be repeated).
+unsigned StopSeed() {
+    static const unsigned seed = [] {
+        if (const char* given = std::getenv("KEL_BENCH_SEED"))
+            return static_cast<unsigned>(std::strtoul(given, nullptr, 10));
+        return std::random_device{}();
+    }();
+    return seed;
+}
+
+// Stop pressed while the rows print, at a moment drawn at random from the
+// first four fifths of the output (its whole length measured once, untimed):
+// how late the window's timer that presses it fires, how many rows were
+// printed when Stop came, and how soon the output ends after it (the rest
+// of the rows counted).
 void BM_StopDuringTextOutput(benchmark::State& state) {
     TfrmTalk& form = Window();
-    const auto delay = std::chrono::milliseconds(RowCount() > 20000 ? 500 : 5);
+    static const double wholeMs = [&form] {
+        form.Clearoutput1Click(&form);
+        const Clock::time_point started = Clock::now();
+        Click(form.btnExec);
+        return Ms(Clock::now() - started);
+    }();
+    std::mt19937 random(StopSeed());
+    std::uniform_real_distribution<double> stopAt(0.02, 0.8);
     double late = 0, toEnd = 0, rows = 0;
+    benchmark::IterationCount afterEnd = 0;
     for (auto _ : state) {
         state.PauseTiming();
         form.Clearoutput1Click(&form);
+        const auto delay = std::chrono::milliseconds(std::max(1LL, std::llround(stopAt(random) * wholeMs)));
         state.ResumeTiming();
         Clock::time_point due, pressed;
         int printed = 0;
@@ -134,16 +160,25 @@ void BM_StopDuringTextOutput(benchmark::State& state) {
         due = Clock::now() + delay;
         Click(form.btnExec);
         const Clock::time_point end = Clock::now();
-        if (printed <= 0)
-            throw std::runtime_error("Stop came after the last row");
+        // A run faster than the measured one may end before its moment.
+        if (printed <= 0 || pressed == Clock::time_point()) {
+            ++afterEnd;
+            continue;
+        }
         late += Ms(pressed - due);
         toEnd += Ms(end - pressed);
         rows += printed;
     }
-    const double n = static_cast<double>(state.iterations());
+    if (afterEnd == state.iterations()) {
+        state.SkipWithError("every Stop came after the last row");
+        return;
+    }
+    const double n = static_cast<double>(state.iterations() - afterEnd);
+    state.counters["stops_after_end"] = static_cast<double>(afterEnd);
     state.counters["timer_late_ms"] = late / n;
     state.counters["stop_to_end_ms"] = toEnd / n;
     state.counters["rows_at_stop"] = rows / n;
+    state.SetLabel("seed " + std::to_string(StopSeed()));
 }
 BENCHMARK(BM_StopDuringTextOutput)->Unit(benchmark::kMillisecond)->UseRealTime();
 
