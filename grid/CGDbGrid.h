@@ -137,7 +137,13 @@ public:
     // Runs the query again and comes back to the record by its ORDER BY
     // key; EKel 24197 without one, 24041 chained to any failure.
     virtual bool Requery();
+    // After an insert through the query that adjusts its result set: the
+    // new row counted in, then a re-query that comes back to it. An engine
+    // whose query cannot adjust raises, and the grid stays as it was.
     virtual void AfterInsert();
+    // The same with the new row's key, which Firebird needs; the result of
+    // the re-query.
+    virtual bool AfterInsertKey(const std::string& Key);
 
     // Overrides of the columns grid's hooks.
     void BeforeCreateColumns() override;
@@ -204,6 +210,8 @@ private:
     void PumpMessage(TMessage& Message);
     // The position lock taken by the background fetch, released once.
     void ReleaseBackgroundLock();
+    // The rest of an insert's adjusting, once the query has counted the row.
+    bool TakeInsertedRow();
 
     int FMaxFetchRows = 34;
     int FFirstRecNo = 0;

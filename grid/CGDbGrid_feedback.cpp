@@ -256,8 +256,22 @@ void TGDbGrid::AfterInsert() {
     if (!Q)
         return;
     Q->AfterInsertAdjust();
+    TakeInsertedRow();
+}
+
+bool TGDbGrid::AfterInsertKey(const std::string& Key) {
+    TGuptaQueryZakl* Q = Query();
+    if (!Q)
+        return false;
+    Q->AfterInsertAdjustKey(Key);
+    return TakeInsertedRow();
+}
+
+bool TGDbGrid::TakeInsertedRow() {
+    TGuptaQueryZakl* Q = Query();
+    // A query that commits by itself has announced the row already.
     if (!Q->AutoCommit)
         LinkRowAdded(FDataSource);
     Q->Last();
-    Requery();
+    return Requery();
 }

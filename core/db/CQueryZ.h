@@ -292,6 +292,9 @@ public:
     bool PostInsert();
     bool BuildAndRunInsert(const std::string& Key);
     bool AfterInsertAdjust();  // EKel 20828 on Firebird
+    // The same for an insert of the caller's own on either engine; on
+    // Firebird the new row's key goes to the bridge first.
+    bool AfterInsertAdjustKey(const std::string& Key);
 
     // Leaves a position lock without restoring the row (the result is closed).
     void ReleasePositionLock();

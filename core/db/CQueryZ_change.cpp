@@ -271,6 +271,13 @@ bool TGuptaQueryZakl::AfterInsertAdjust() {
     return CountInsertedRow();
 }
 
+bool TGuptaQueryZakl::AfterInsertAdjustKey(const std::string& Key) {
+    if (!IsFirebird())
+        return AfterInsertAdjust();
+    bridge::gfAdjusting_Row(GetCursor(), Key);
+    return CountInsertedRow();
+}
+
 bool TGuptaQueryZakl::PostInsert() {
     if (IsFirebird())
         throw EKel(20830);
