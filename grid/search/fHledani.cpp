@@ -148,7 +148,6 @@ TfrmHledej::TfrmHledej(TComponent* AOwner, Word AIdm) : TFrmBase(AOwner, AIdm) {
     grHldSLP->SetTitleColor(clNavy);
     grHldSLP->SetDisplayWidth(46);
     grHldSLP->Configure = false;
-    grHldSLP->SetVisible(false);
     grHld->ApplyFixColWidth();
     grHld->ApplyColumnWidths();
     grHld->WriteTitles();
@@ -190,6 +189,9 @@ TfrmHledej::~TfrmHledej() = default;
 
 void TfrmHledej::FormCreate(TObject* Sender) {
     TFrmBase::FormCreate(Sender);
+    // The link column is hidden once the grid is loaded, as a resource's
+    // hidden column is.
+    grHldSLP->SetVisible(false);
     if (!Memory())
         Memory() = std::make_unique<TStringList>();
     FColumnNames = std::make_unique<TStringList>();

@@ -18,14 +18,21 @@
 #include "cConfig.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
+#include "fFind.h"
 #include "fHledani.h"
+#include "CGuptaEd.h"
 #include "uCfgDef_params.h"
 
 #include <QApplication>
 #include <QTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -158,6 +165,10 @@ TEST_F(SearchDialog, RowsFollowTheGridsColumnOrderWithTheirColumns) {
         EXPECT_EQ(D.Caption(), "Hledání");
         EXPECT_EQ(D.grHld->RowCount(), 4);
         EXPECT_EQ(D.grHld->GetCells(0, 0), "Položka");
+        // The link column is hidden: the indicator and the value column show.
+        EXPECT_FALSE(D.grHldSLP->Visible());
+        EXPECT_EQ(D.grHld->ColCount(), 2);
+        EXPECT_EQ(D.grHldHDN->GridCol(), 1);
         const std::vector<std::string> Expected = {"IDKA", "NZKA", "PX"};
         for (int R = 1; R < D.grHld->RowCount(); ++R) {
             ASSERT_NE(D.TargetColumnOfRow(R), nullptr);
@@ -526,6 +537,61 @@ TEST_F(SearchDialog, TheValueColumnsWidthIsKept) {
     });
     Run([&](TfrmHledej& D) { EXPECT_EQ(D.grHldHDN->DisplayWidth(), Width); });
     EXPECT_NE(testkit::WorkRows("SELECT COUNT(*) FROM CFDXGRID"), "0");
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of both windows as the user sees them, over the card list:
+// quickfind.png with the quick find over the title of the sorted column and
+// searchdialog.png with the dialog and two values, in the folder that
+// KEL_SCREENSHOT_DIR names (drawn by X11 under QT_QPA_PLATFORM=xcb).
+QImage GrabScreen(const std::string& File) {
+    const QImage Shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    if (const char* Dir = std::getenv("KEL_SCREENSHOT_DIR"))
+        Shot.save(QString::fromLocal8Bit(Dir) + u'/' + QString::fromLatin1(File.c_str()));
+    return Shot;
+}
+
+void Settle() {
+    for (int I = 0; I < 10; ++I)
+        QApplication::processEvents();
+}
+
+TEST_F(SearchDialog, ScreenshotOfTheQuickFindOverItsColumn) {
+    List->Query->SetSQL("SELECT IDKA, NZKA, CENA, PX FROM " + CardTable() + " ORDER BY NZKA");
+    List->Grid->ClearColumns();
+    List->Query->Execute();
+    List->Grid->Populate();
+    Settle();
+    ShowQuickFind(List->Grid);
+    ASSERT_NE(FrmFind, nullptr);
+    FrmFind->geFind->SetText("ŠR");
+    Settle();
+    EXPECT_EQ(List->Query->FieldByName("NZKA").GetAsString(), "šroub");
+    const TRect Bounds = FrmFind->BoundsRect();
+    const QImage Shot = GrabScreen("quickfind.png");
+    ASSERT_FALSE(Shot.isNull());
+    // The edit's light aqua ($FFFF96) right of the typed text.
+    EXPECT_EQ(Shot.pixelColor(Bounds.Right - 4, Bounds.Top + Bounds.Height() / 2), QColor(0x96, 0xFF, 0xFF));
+    FrmFind->Free();
+}
+
+TEST_F(SearchDialog, ScreenshotOfTheDialogWithTwoValues) {
+    Run([&](TfrmHledej& D) {
+        SetValue(D, "IDKA", "0012");
+        SetValue(D, "NZKA", "ŠROUB");
+        D.grHld->SetRow(RowOf(D, "NZKA"));
+        Settle();
+        const QImage Shot = GrabScreen("searchdialog.png");
+        ASSERT_FALSE(Shot.isNull());
+        const TPoint Origin = D.grHld->ClientToScreen({0, 0});
+        const TRect Title = D.grHld->CellRect(1, 0);
+        // The title row is the buttons' face, the data rows the window's white.
+        EXPECT_NE(Shot.pixelColor(Origin.X + Title.Left + 2, Origin.Y + 2),
+                  Shot.pixelColor(Origin.X + Title.Left + 2, Origin.Y + D.grHld->CellRect(1, 1).Bottom - 2));
+    });
 }
 
 }  // namespace
