@@ -9,7 +9,7 @@
 # The folders whose code makes windows; every other folder stays without widgets.
 set(KEL_WINDOW_FOLDERS
   platform/vcl platform/help core/libraryvcl core/db/stop core/memquery/dialog
-  grid grid/search shell codelists controls codelist-editors stock config-screens console tester)
+  grid grid/search shell codelists codelists/browser controls codelist-editors stock config-screens console tester)
 set(KEL_TEST_FOLDERS testing bench)
 
 # The index in KEL_FOLDERS of the folder a source directory belongs to, -1 if none.

@@ -9,9 +9,11 @@
 #include "BtnActionCode.h"
 #include "Forms.h"
 #include "cCisWindows.h"
+#include "cKELCis.h"
 #include "cConfig.h"
 #include "fStop.h"
 #include "uMenu.h"
+#include "uNewCis.h"
 #include "uPravo.h"
 #include "uShellInit.h"
 #include "uTalkStart.h"
@@ -25,7 +27,10 @@ int main(int argc, char** argv) {
     InitializeRights();        // the common library's edit check asks the rights check
     InitializeMenus();         // module windows get their menus from the menu builder
     InstallCodeListWindows();  // the code-list renames' warning box and meter
+    SetCodeListLookupMaker(KelNewCiselnikMaker());  // the code-list edits reach the shared fronts
     const int result = KelTalkRun();  // the console over the shared connection
+    SetCodeListLookupMaker({});
+    FreeKelNewCiselnikFronts();
     RemoveCodeListWindows();
     FinalizeRights();
     return result;

@@ -123,8 +123,12 @@ void TWinControl::CreateParams(TCreateParams& params) {
 void TWinControl::ApplyCreateParams(const TCreateParams&) {}
 
 void TWinControl::CreateWnd() {
-    if (FParent)
+    if (FParent) {
         FParent->HandleNeeded();
+        // Making the parent's window makes its children's: this one's too.
+        if (FHandle)
+            return;
+    }
     WidgetNeeded();
     CreateParams(FParams);
     ApplyCreateParams(FParams);

@@ -186,7 +186,10 @@ void TCustomForm::ApplyWindowFlags() {
     if (FMdiParent)
         return;  // the sub-window it goes into sets its frame
     bool visible = w->isVisible();
-    w->setWindowFlags(f);
+    if (FPopupParent && FPopupParent->Widget())
+        w->setParent(FPopupParent->Widget(), f);
+    else
+        w->setWindowFlags(f);
     if (visible)
         w->show();
 }

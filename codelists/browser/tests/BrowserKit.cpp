@@ -1,0 +1,153 @@
+#include "BrowserKit.h"
+
+#include "CGDbGrid.h"
+#include "Cp1250.h"
+#include "Forms.h"
+#include "Grids__gcolumn.h"
+#include "StdCtrls.h"
+#include "Timers.h"
+#include "WinSound.h"
+#include "fCisInv.h"
+#include "fCisZobr.h"
+#include "uCisEnv.h"
+#include "uCisRights.h"
+#include "uEdInter.h"
+#include "uNewCis.h"
+#include "uTCiseln.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace browserkit {
+
+HostForm::HostForm(TComponent* AOwner) : TFrmBase(AOwner, 900) {
+    SetCaption("Host");
+    SetBounds(100, 100, 400, 300);
+    Edit = new TEdit(this);
+    Edit->SetName("edKod");
+    Edit->SetParent(this);
+    Edit->SetBounds(20, 40, 90, 21);
+}
+
+void BrowserTest::SetUp() {
+    WorkContextTest::SetUp();
+    if (GrantRights)
+        SetCodeListRights({[](int, const std::string&, const std::vector<Variant>&) { return true; },
+                           [](int, const std::string&) { return 1; }});
+    else
+        SetCodeListRights({});
+    SetMessageBeepListener([this](UINT type) { Beeps.push_back(type); });
+    Host = std::make_unique<HostForm>(nullptr);
+    Host->Show();
+    QApplication::setActiveWindow(Host->Widget());
+    QApplication::processEvents();
+    Front = GetKelNewCiselnik();
+}
+
+void BrowserTest::TearDown() {
+    if (Front)
+        Front->CloseBrowser();
+    FreeKelNewCiselnikFronts();
+    Host.reset();
+    SetMessageBeepListener(nullptr);
+    SetCodeListRights({});
+    WorkContextTest::TearDown();
+}
+
+std::unique_ptr<TCiselnik> BrowserTest::Units() {
+    auto d = std::make_unique<TCiselnik>();
+    d->SetTableCode("KDMJ");
+    d->SetSelectColumns("KDMJ,NZKDMJ");
+    d->SetTableTemplate("KDMJ#");
+    d->SetOrderBy("KDMJ");
+    d->SetOrderDirection("ASC");
+    d->Captions.Add("Jednotka");
+    d->Captions.Add("Název");
+    d->ColumnWidths.Add("60");
+    d->ColumnWidths.Add("200");
+    return d;
+}
+
+RunResult BrowserTest::Run(TCiselnik* Descriptor, const std::string& Text, const std::function<void()>& Steps) {
+    Host->Edit->SetText(Text);
+    Front->CreateBrowser(Descriptor);
+    Front->SetCaption("Jednotky");
+    Front->SetCallerEdit(Host->Edit);
+    std::unique_ptr<TTimer> timer(Create<TTimer>(nullptr));
+    timer->SetInterval(30);
+    timer->SetOnTimer([this, &Steps, &timer](TObject*) {
+        timer->SetEnabled(false);
+        Wait(20);
+        if (Steps)
+            Steps();
+        if (TfZobrazeniCiselnikuA* browser = Browser(); browser && browser->Overlay())
+            Key(Qt::Key_Escape);
+    });
+    timer->SetEnabled(true);
+    RunResult result;
+    Front->Execute(Host->Edit->Handle(), result.NotFound, result.Kind, result.Code);
+    return result;
+}
+
+TfZobrazeniCiselnikuA* BrowserTest::Browser() const { return Front ? Front->Browser() : nullptr; }
+
+void BrowserTest::Key(int QtKey, int Mods, const std::string& Text) {
+    TfZobrazeniCiselnikuA* browser = Browser();
+    if (!browser || !browser->Overlay())
+        return;
+    QWidget* target = browser->Overlay()->edCiselnik->Widget();
+    Qt::KeyboardModifiers m = Qt::NoModifier;
+    if (Mods & 2)
+        m |= Qt::ControlModifier;
+    if (Mods & 1)
+        m |= Qt::ShiftModifier;
+    const QString text = QString::fromStdU16String(text::Cp1250ToUtf16(Text));
+    QKeyEvent press(QEvent::KeyPress, QtKey, m, text);
+    QApplication::instance()->notify(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, QtKey, m, text);
+    QApplication::instance()->notify(target, &release);
+    if (Mods & 2) {
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        QApplication::instance()->notify(target, &up);
+    }
+    Wait(5);
+}
+
+void BrowserTest::Type(const std::string& Text) {
+    for (char c : Text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        const int key = u >= 'a' && u <= 'z' ? Qt::Key_A + (u - 'a') : u >= '0' && u <= '9' ? Qt::Key_0 + (u - '0') : Qt::Key_unknown;
+        Key(key == Qt::Key_unknown ? static_cast<int>(u) : key, 0, std::string(1, c));
+    }
+}
+
+void BrowserTest::Wait(int Ms) {
+    QElapsedTimer clock;
+    clock.start();
+    do
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (clock.elapsed() < Ms);
+}
+
+std::string BrowserTest::CurrentCode() const {
+    TfZobrazeniCiselnikuA* browser = Browser();
+    if (!browser)
+        return {};
+    std::string key;
+    browser->GetCurrentKey(key);
+    return key;
+}
+
+std::vector<std::string> BrowserTest::ShownCodes() const {
+    std::vector<std::string> codes;
+    TfZobrazeniCiselnikuA* browser = Browser();
+    if (!browser || browser->grCiselnik->ColumnCount() == 0 || browser->grCiselnik->Empty())
+        return codes;
+    for (int row = browser->grCiselnik->FixedRows(); row < browser->grCiselnik->RowCount(); ++row)
+        codes.push_back(browser->grCiselnik->GetColumn(0)->GetCellText(row));
+    return codes;
+}
+
+}  // namespace browserkit
