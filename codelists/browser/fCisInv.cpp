@@ -1,6 +1,7 @@
 #include "fCisInv.h"
 
 #include "BtnActionCode.h"
+#include "FormPopup.h"
 #include "Graphics.h"
 #include "KelLook.h"
 #include "KelSpeedButton.h"
@@ -14,7 +15,7 @@
 TfCiselnikInvisible::TfCiselnikInvisible(TComponent* AOwner) : TForm(AOwner) {
     // It takes the keys while the browser, its owner, runs modally.
     if (auto* browser = dynamic_cast<TCustomForm*>(AOwner))
-        SetPopupParent(browser);
+        SetPopupParent(this, browser);
     SetBorderStyle(bsNone);
     SetCaption("Číselník");
     SetClientWidth(216);

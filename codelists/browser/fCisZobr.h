@@ -176,6 +176,10 @@ public:
     Byte FResultKind = 0;
     bool FFocusLock = false;
 
+protected:
+    // The browse right, asked once at creation.
+    bool FBrowseAllowed = false;
+
 private:
     void BuildForm();
     void PrepareDetailArea();
@@ -212,7 +216,6 @@ private:
     int FCardId = 0;
     std::string FSelectedAtmd;
     bool FListBound = false;
-    bool FBrowseAllowed = false;
     bool FDoubleClicked = false;
     bool FComputedFilled = false;
     std::unique_ptr<TStringList> FColumnNames;

@@ -107,8 +107,11 @@ void CheckEntryCount(const TStringList& List, const TGDbGrid& Grid, int Error) {
 void TfZobrazeniCiselnikuA::ApplyColumnCaptions() {
     CheckEntryCount(FCiselnik->Captions, *grCiselnik, 21121);
     for (int i = 0; i < FCiselnik->Captions.Count(); ++i)
-        if (!FCiselnik->Captions[i].empty())
+        if (!FCiselnik->Captions[i].empty()) {
+            // The column keeps it, so that a repaint of the titles shows it too.
+            grCiselnik->GetColumn(i)->SetTitle(FCiselnik->Captions[i]);
             grCiselnik->SetColumnTitle(i, FCiselnik->Captions[i]);
+        }
 }
 
 void TfZobrazeniCiselnikuA::ApplyColumnAlignments() {

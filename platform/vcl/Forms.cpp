@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include "Cp1250.h"
+#include "FormPopup.h"
 #include "Forms_p.h"
 #include "Menus.h"
 #include "VclInternal.h"
@@ -17,8 +18,30 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <unistd.h>
+
+namespace {
+
+std::map<const TCustomForm*, TCustomForm*>& PopupParents() {
+    static std::map<const TCustomForm*, TCustomForm*> parents;
+    return parents;
+}
+
+}  // namespace
+
+void SetPopupParent(TCustomForm* Form, TCustomForm* Parent) {
+    if (Parent)
+        PopupParents()[Form] = Parent;
+    else
+        PopupParents().erase(Form);
+}
+
+TCustomForm* PopupParent(const TCustomForm* Form) {
+    auto it = PopupParents().find(Form);
+    return it == PopupParents().end() ? nullptr : it->second;
+}
 
 namespace {
 
@@ -61,6 +84,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std:
 }
 
 TCustomForm::~TCustomForm() {
+    SetPopupParent(this, nullptr);
     if (FMdiParent)
         MdiLeave(false);
     MdiDropChildren();
@@ -186,8 +210,8 @@ void TCustomForm::ApplyWindowFlags() {
     if (FMdiParent)
         return;  // the sub-window it goes into sets its frame
     bool visible = w->isVisible();
-    if (FPopupParent && FPopupParent->Widget())
-        w->setParent(FPopupParent->Widget(), f);
+    if (TCustomForm* above = PopupParent(this); above && above->Widget())
+        w->setParent(above->Widget(), f);
     else
         w->setWindowFlags(f);
     if (visible)

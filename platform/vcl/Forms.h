@@ -116,12 +116,6 @@ public:
     // The MDI form an MDI child stands in, or null (then it is a window of
     // its own, as a child without an MDI main form is).
     TCustomForm* MDIParent() const { return FMdiParent; }
-    // A window of its own that stays above Form and takes input while Form
-    // runs modally, as a window shown after the modal one was in the
-    // original; placed on the screen as any window. Set before the handle
-    // is made.
-    void SetPopupParent(TCustomForm* form) { FPopupParent = form; }
-    TCustomForm* PopupParent() const { return FPopupParent; }
 
     TWinControl* ActiveControl() const { return FActiveControl; }
     void SetActiveControl(TWinControl* control);
@@ -226,7 +220,6 @@ private:
     bool FModalClosing = false;
     std::unique_ptr<TMdiClient> FMdi;  // an MDI form's client area and children
     TCustomForm* FMdiParent = nullptr;
-    TCustomForm* FPopupParent = nullptr;
     QMdiSubWindow* FSubWindow = nullptr;
     TMenuItem* FWindowMenu = nullptr;
     TTileMode FTileMode = tbHorizontal;

@@ -22,6 +22,17 @@
 
 namespace browserkit {
 
+namespace {
+
+class GrantedBrowser : public TfZobrazeniCiselnikuA {
+public:
+    GrantedBrowser(TComponent* AOwner, TCiselnik* Descriptor) : TfZobrazeniCiselnikuA(AOwner, Descriptor) {
+        FBrowseAllowed = true;
+    }
+};
+
+}  // namespace
+
 HostForm::HostForm(TComponent* AOwner) : TFrmBase(AOwner, 900) {
     SetCaption("Host");
     SetBounds(100, 100, 400, 300);
@@ -47,6 +58,7 @@ void BrowserTest::SetUp() {
 }
 
 void BrowserTest::TearDown() {
+    CloseShown();
     if (Front)
         Front->CloseBrowser();
     FreeKelNewCiselnikFronts();
@@ -91,7 +103,31 @@ RunResult BrowserTest::Run(TCiselnik* Descriptor, const std::string& Text, const
     return result;
 }
 
-TfZobrazeniCiselnikuA* BrowserTest::Browser() const { return Front ? Front->Browser() : nullptr; }
+TfZobrazeniCiselnikuA* BrowserTest::Browser() const {
+    if (Shown)
+        return Shown;
+    return Front ? Front->Browser() : nullptr;
+}
+
+TfZobrazeniCiselnikuA* BrowserTest::ShowGranted(TCiselnik* Descriptor) {
+    CloseShown();
+    Shown = Create<GrantedBrowser>(Host.get(), Descriptor);
+    Shown->SetCallerEdit(Host->Edit);
+    Shown->SetCallerHandle(Host->Edit->Handle());
+    PlaceDropDown(Shown, Shown->Height(), Host->Edit->Handle());
+    Shown->Show();
+    Wait(50);
+    return Shown;
+}
+
+void BrowserTest::CloseShown() {
+    if (!Shown)
+        return;
+    TfZobrazeniCiselnikuA* browser = Shown;
+    Shown = nullptr;
+    browser->Free();
+    Wait(5);
+}
 
 void BrowserTest::Key(int QtKey, int Mods, const std::string& Text) {
     TfZobrazeniCiselnikuA* browser = Browser();

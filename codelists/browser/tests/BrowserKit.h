@@ -48,6 +48,11 @@ protected:
     RunResult Run(TCiselnik* Descriptor, const std::string& Text, const std::function<void()>& Steps);
     // The browser shown now, or null.
     TfZobrazeniCiselnikuA* Browser() const;
+    // A browser of the descriptor shown over the edit without its modal run
+    // and with the browse right granted, for the lists whose rights module
+    // the rights map cannot grant; freed by CloseShown or at the end.
+    TfZobrazeniCiselnikuA* ShowGranted(TCiselnik* Descriptor);
+    void CloseShown();
     // A key pressed and released in the search edit; Text is what it types.
     void Key(int QtKey, int Mods = 0, const std::string& Text = std::string());
     void Type(const std::string& Text);
@@ -63,6 +68,7 @@ protected:
     testkit::RecordingModifiers Editors;
     std::vector<unsigned> Beeps;
     std::unique_ptr<HostForm> Host;
+    TfZobrazeniCiselnikuA* Shown = nullptr;
 };
 
 }  // namespace browserkit
