@@ -30,11 +30,6 @@ namespace {
 // A mouse button released over the frame.
 constexpr UINT kNcLButtonUp = 0x00A2;
 
-bool IsCardCode(const std::string& Code) {
-    return Code == "SKLKARS" || Code == "SKLKARSTK0" || Code == "SKLKARSTK1" || Code == "SKLKARSCK" ||
-           Code == "SKLKARSNZ";
-}
-
 // The open list's query, or null.
 TGuptaQueryZakl* ListQuery(const TCiselnikEnvironment& Environment) {
     return Environment.CurrentList ? Environment.CurrentList->Query : nullptr;
@@ -43,6 +38,11 @@ TGuptaQueryZakl* ListQuery(const TCiselnikEnvironment& Environment) {
 }  // namespace
 
 bool IsBrowserOpen() { return BrowserOpen; }
+
+bool IsCardListCode(const std::string& Code) {
+    return Code == "SKLKARS" || Code == "SKLKARSTK0" || Code == "SKLKARSTK1" || Code == "SKLKARSCK" ||
+           Code == "SKLKARSNZ";
+}
 
 TBrowserLayoutKey BrowserLayoutKey(const std::string& TableCode) {
     std::string code = UpperCase(TableCode).substr(0, 25);
@@ -231,7 +231,7 @@ void TfZobrazeniCiselnikuA::BuildForm() {
 
 TCiselnikEnvironment& TfZobrazeniCiselnikuA::Environment() const { return RequireCiselnikEnvironment(); }
 
-bool TfZobrazeniCiselnikuA::IsCardList() const { return IsCardCode(FCode); }
+bool TfZobrazeniCiselnikuA::IsCardList() const { return IsCardListCode(FCode); }
 
 bool TfZobrazeniCiselnikuA::IsAddressList() const { return FCode == "AD" || FCode == "AD_COMPRESS_ONLY"; }
 

@@ -43,6 +43,9 @@ struct TBrowserLayoutKey {
 };
 TBrowserLayoutKey BrowserLayoutKey(const std::string& TableCode);
 
+// The five stock-card lists, by their upper-case table code.
+bool IsCardListCode(const std::string& Code);
+
 // The price shown on the price page: the stored price with or without VAT.
 struct TCardPrice {
     double Base = 0;

@@ -16,11 +16,6 @@ namespace {
 // Mend: a handle, not a pointer, so that a freed browser reads null.
 TComponentRef<TfZobrazeniCiselnikuA> BoundBrowser;
 
-bool IsCardCode(const std::string& Code) {
-    return Code == "SKLKARS" || Code == "SKLKARSTK0" || Code == "SKLKARSTK1" || Code == "SKLKARSCK" ||
-           Code == "SKLKARSNZ";
-}
-
 }  // namespace
 
 TfZobrazeniCiselnikuA* CurrentBrowser() { return BoundBrowser.Get(); }
@@ -51,7 +46,7 @@ void TEditInternalCiselnik::KeyDown(Word& Key, TShiftState Shift) {
         return;
     }
     const std::string code = browser->ListCode();
-    const bool cardList = IsCardCode(code);
+    const bool cardList = IsCardListCode(code);
     std::string key;
     if (Shift == TShiftState{ssCtrl}) {
         switch (Key) {
