@@ -505,7 +505,8 @@ bool TfrmTalk::CountRowsLettingMessagesThrough() {
         else if (took > kMessagesInterval * 2 && step > 1000)
             step /= 2;
         Application->ProcessMessages();
-        if (!*alive)
+        // Closed meanwhile: a program that is ending counts no further.
+        if (!*alive || Application->Terminated())
             return false;
     }
 }

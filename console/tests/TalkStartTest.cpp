@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QtGlobal>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -176,6 +177,92 @@ TEST(KelTalkDisplayLoss, FreesTheWindowAndTheConnectionBeforeTheStaticsGo) {
     EXPECT_NE(run.Err.find("window freed, connection freed"), std::string::npos) << run.Err;
     // The platform's notice still reaches the log.
     EXPECT_NE(run.Err.find("The X11 connection broke"), std::string::npos) << run.Err;
+}
+
+// The window is closed while the rest of a million rows is counted after
+// Stop: the count ends at the next step, no line follows for a program that
+// is ending, and the program shuts down as after any close. The child is
+// this binary again, connected to the database the variable names.
+constexpr const char* kCloseDuringCountDatabase = "KEL_TALK_CLOSE_DURING_COUNT_DB";
+
+std::string LastPaneLine() {
+    TStrings* lines = frmTalk->meOut->Lines();
+    return lines->Count() ? lines->Strings(lines->Count() - 1) : std::string();
+}
+
+void CloseWhileTheRestIsCounted(const std::string& database) {
+    SetProgramArguments({"-GUPTA"});
+    auto* recorder = new testkit::DialogRecorder;  // a box would be recorded, not shown; lives until the exit
+    std::string atClose, afterRun;
+    double closeToEndMs = -1;
+    QTimer::singleShot(0, [&] {
+        frmTalk->Database->SetSqlDatabase(database);
+        frmTalk->Query->SetActive(true);
+        frmTalk->chkGrid->SetChecked(false);
+        const int before = frmTalk->meOut->Lines()->Count();
+        bool stopped = false;
+        std::chrono::steady_clock::time_point closed;
+        QTimer watcher;
+        watcher.setInterval(1);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (!stopped) {
+                if (frmTalk->meOut->Lines()->Count() > before + 2) {
+                    frmTalk->btnStopClick(frmTalk->btnStop);
+                    stopped = true;
+                }
+                return;
+            }
+            // The next tick comes from the count's steps.
+            watcher.stop();
+            atClose = LastPaneLine();
+            closed = std::chrono::steady_clock::now();
+            frmTalk->Close();
+        });
+        watcher.start();
+        frmTalk->RunStatement("select N, T from MANY");
+        if (closed != std::chrono::steady_clock::time_point())
+            closeToEndMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - closed).count();
+        afterRun = LastPaneLine();
+    });
+    const int code = KelTalkRun();
+    std::fprintf(stderr, "run %d\nat close [%s]\nafter [%s]\nclose to end %.0f ms\nboxes %d\nwindow %s, connection %s\n",
+                 code, atClose.c_str(), afterRun.c_str(), closeToEndMs, static_cast<int>(recorder->Boxes().size()),
+                 frmTalk ? "left" : "freed", SharedDatabaseOrNull() ? "left" : "freed");
+    std::_Exit(0);
+}
+
+TEST(KelTalkCloseDuringCount, EndsTheCountAndShutsDown) {
+    if (const char* database = std::getenv(kCloseDuringCountDatabase)) {
+        CloseWhileTheRestIsCounted(database);
+        return;
+    }
+    testkit::SqliteTestDb db("MANY");
+    testkit::Sqlite3Cli(db.File(), "CREATE TABLE MANY (N INTEGER, T VARCHAR(20));"
+                                   "WITH RECURSIVE C(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM C WHERE I < 1000000) "
+                                   "INSERT INTO MANY SELECT I, 'row ' || I FROM C;");
+    testkit::ProgramOptions options;
+    options.Arguments = {"--gtest_filter=KelTalkCloseDuringCount.*"};
+    options.Env[kCloseDuringCountDatabase] = db.Name();
+    options.Env[testkit::kSqlBaseDbDirVariable] = db.Folder().string();
+    options.Env["QT_QPA_PLATFORM"] = "offscreen";
+    options.TimeoutSeconds = 120;
+    const testkit::ProgramRun run = testkit::RunProgram(std::filesystem::read_symlink("/proc/self/exe"), options);
+    ASSERT_EQ(run.Signal, 0) << run.Err;
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Err.find("run 0\n"), std::string::npos) << run.Err;
+    // Closed while counting: a printed row was the last line then, and no
+    // line followed it (counted to the end, "Rows fetched 1000000" would).
+    const auto told = [&](const std::string& label) {
+        const std::size_t start = run.Err.find(label + " [");
+        const std::size_t end = run.Err.find("]\n", start);
+        return start == std::string::npos || end == std::string::npos
+                   ? std::string("(not told)")
+                   : run.Err.substr(start + label.size() + 2, end - start - label.size() - 2);
+    };
+    EXPECT_NE(told("at close").find("row "), std::string::npos) << run.Err;
+    EXPECT_EQ(told("after"), told("at close")) << run.Err;
+    EXPECT_NE(run.Err.find("boxes 0\n"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("window freed, connection freed"), std::string::npos) << run.Err;
 }
 
 }  // namespace
