@@ -203,11 +203,14 @@ void BM_StartBareQtWindow(benchmark::State& state) { StartUntilMapped(state, "ke
 // The same window with a line of text: the font configuration it loads is the
 // part of KelTalk's start that every window with text has.
 void BM_StartQtWindowWithText(benchmark::State& state) { StartUntilMapped(state, "kel_bare_qt_window", {"text"}); }
+// And with a menu bar, as KelTalk's window has.
+void BM_StartQtWindowWithMenu(benchmark::State& state) { StartUntilMapped(state, "kel_bare_qt_window", {"menu"}); }
 void BM_StartKelTalk(benchmark::State& state) { StartUntilMapped(state, "keltalk"); }
 
 const int kRepetitions = Smoke() ? 1 : 15;
 BENCHMARK(BM_StartBareQtWindow)->Iterations(1)->Repetitions(kRepetitions)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartQtWindowWithText)->Iterations(1)->Repetitions(kRepetitions)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartQtWindowWithMenu)->Iterations(1)->Repetitions(kRepetitions)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartKelTalk)->Iterations(1)->Repetitions(kRepetitions)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
