@@ -17,11 +17,14 @@
 #include "cQueryG.h"
 #include "fFind.h"
 
+#include "uShellMessages.h"
+
 #include <QApplication>
 #include <Qt>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -239,6 +242,34 @@ TEST_F(QuickFind, EscDuringASearchClosesWhenTheSearchEnds) {
     Settle();
     EXPECT_EQ(FrmFind, nullptr);
     EXPECT_EQ(QueryRecord(), 0);
+}
+
+// The menu's close message and the activation of another window close the
+// window and keep the row found; a bar code searches as typing does.
+TEST_F(QuickFind, OtherWaysToCloseKeepTheFoundRow) {
+    const struct Case {
+        const char* Name;
+        std::function<void()> Close;
+    } Cases[] = {
+        {"close message", [] { FrmFind->Perform(WM_CLOSEQUICKFIND, 0, 0); }},
+        {"another window", [this] { gridkit::ShowActive(View.Form.get()); }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        OpenNames("NAME");
+        ShowQuickFind(View.Grid);
+        ASSERT_NE(FrmFind, nullptr);
+        gridkit::ShowActive(FrmFind);
+        Settle();
+        ASSERT_NE(FrmFind, nullptr);
+        FrmFind->BarcodeRead("MAT");
+        EXPECT_EQ(FrmFind->geFind->GetText(), "MAT");
+        EXPECT_EQ(QueryName(), "MATICE");
+        C.Close();
+        Settle();
+        EXPECT_EQ(FrmFind, nullptr);
+        EXPECT_EQ(QueryName(), "MATICE");
+    }
 }
 
 TEST_F(QuickFind, ASecondOpeningChangesNothing) {
