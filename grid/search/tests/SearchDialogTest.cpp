@@ -595,3 +595,26 @@ TEST_F(SearchDialog, ScreenshotOfTheDialogWithTwoValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl+Enter searches through OK; Esc cancels through Storno, which forgets
+// the search's values.
+TEST_F(SearchDialog, CtrlEnterSearchesAndEscCancels) {
+    int Result = Run([&](TfrmHledej& D) {
+        SetValue(D, "PX", "2");
+        Word Key = VK_RETURN;
+        D.FormKeyDown(&D, Key, TShiftState{ssCtrl});
+    });
+    EXPECT_EQ(Result, mrOk);
+    EXPECT_EQ(List->QueryRecord(), 1);
+    ASSERT_EQ(SearchValueMemory()->Count(), 1);
+    Result = Run([&](TfrmHledej& D) {
+        Word Key = VK_ESCAPE;
+        D.FormKeyDown(&D, Key, {});
+    });
+    EXPECT_EQ(Result, mrCancel);
+    EXPECT_EQ(SearchValueMemory()->Count(), 0);
+}
+
+}  // namespace
