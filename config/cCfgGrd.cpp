@@ -7,10 +7,9 @@ std::function<bool(TNewCfgGridBase* Layouts)> LayoutDialogHook;
 TNewCfgGridBase::TNewCfgGridBase(TComponent* AOwner)
     : TComponent(AOwner), FInitRecord(std::make_unique<TInitCfg>()) {}
 
-TNewCfgGridBase::~TNewCfgGridBase() {
-    if (FGrid && FGrid->LayoutComponent())
-        FGrid->LayoutComponent()->RemoveFreeNotification(this);
-}
+// The component's own end tells the grid, which may hold the layouts too;
+// removing the notice here would keep that from it.
+TNewCfgGridBase::~TNewCfgGridBase() = default;
 
 void TNewCfgGridBase::SetGrid(TLayoutGrid* Value) {
     if (Value == FGrid)

@@ -9,6 +9,7 @@
 #include "Grids_p.h"
 #include "KelErrors.h"
 #include "StdCtrls.h"
+#include "cCfgGrd.h"
 
 #include <algorithm>
 
@@ -96,6 +97,8 @@ void TGDbGrid::Notification(TComponent* AComponent, TOperation Operation) {
     TColumnsGrid::Notification(AComponent, Operation);
     if (Operation == opRemove && FDataSource && AComponent == FDataSource)
         SetDataSource(nullptr);
+    if (Operation == opRemove && FLayouts && AComponent == FLayouts)
+        FLayouts = nullptr;
 }
 
 void TGDbGrid::SetDataSource(TGuptaDataSource* Value) {
@@ -214,8 +217,11 @@ void TGDbGrid::CreateColumnsFromQuery() {
         // data, so that a number never shows as "###".
         const bool NoKind = Column->ActionCode() == TActionCode::acUnknown;
         Column->SetDisplayWidth(ColumnWidth(NoKind ? QueryColumn->DataLength : Column->MaxLength, QueryColumn->Name));
-        if (Column->FieldName == "ROWID")
+        // No saved layout shows the row identity again.
+        if (Column->FieldName == "ROWID") {
             Column->SetVisible(false);
+            Column->Configure = false;
+        }
         if (NoKind) {
             Column->MaxLength = QueryColumn->DataLength;
             Column->DataKind = QueryColumn->DataType;
@@ -229,16 +235,24 @@ void TGDbGrid::CreateColumnsFromQuery() {
     LinkColumnsDescribed(FDataSource);
     if (Failure)
         std::rethrow_exception(Failure);
+    ApplySavedLayout();
 }
 
 void TGDbGrid::ClearColumns() {
     std::exception_ptr Failure;
     try {
+        // The user's widths and order are kept before the columns go.
+        SaveLayout();
+    } catch (...) {
+        Failure = std::current_exception();
+    }
+    try {
         const TStringList Empty;
         SetListColumn(&Empty);
         SnapshotColumnOrder();
     } catch (...) {
-        Failure = std::current_exception();
+        if (!Failure)
+            Failure = std::current_exception();
     }
     for (int R = FixedRows(); R < RowCount(); ++R)
         GetRowStrings(R)->Clear();

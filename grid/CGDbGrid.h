@@ -18,6 +18,7 @@ class TGDbGrid;
 class TGuptaColumn;
 class TGuptaDataSource;
 class TGuptaQueryZakl;
+class TNewCfgGrid;
 
 enum TGuptaOption {
     goAutoCreateColumn,
@@ -96,6 +97,15 @@ public:
     void ClearColumns();
     // Pixels for a column of Length characters titled Name.
     int ColumnWidth(int Length, const std::string& Name);
+
+    // ---- saved layouts ----
+    // The layouts (not owned) applied whenever the grid builds its columns
+    // from the query and saved before it clears them; its owner answers
+    // their scope and saves once more when it closes (SaveLayout).
+    TNewCfgGrid* Layouts() const { return FLayouts; }
+    void SetLayouts(TNewCfgGrid* Value);
+    // Stores the layout in use when it changed or has no rows yet.
+    void SaveLayout();
 
     // ---- records ----
     int FirstRecNo() const { return FFirstRecNo; }
@@ -210,6 +220,7 @@ private:
     void PumpMessage(TMessage& Message);
     // The position lock taken by the background fetch, released once.
     void ReleaseBackgroundLock();
+    void ApplySavedLayout();
     // The rest of an insert's adjusting, once the query has counted the row.
     bool TakeInsertedRow();
 
@@ -227,6 +238,7 @@ private:
     bool FBackgroundLocked = false;
     TDataSourceLinkRec FLink;
     TGuptaDataSource* FDataSource = nullptr;
+    TNewCfgGrid* FLayouts = nullptr;
     bool FBackgroundActive = false;
     std::unique_ptr<TGThread> FFetchThread;
     // The window that carries the pump's timer.
