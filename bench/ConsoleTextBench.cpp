@@ -141,7 +141,8 @@ void BM_StopDuringTextOutput(benchmark::State& state) {
         Click(form.btnExec);
         return Ms(Clock::now() - started);
     }();
-    std::mt19937 random(StopSeed());
+    // One sequence for the whole run: each repetition takes the next moments.
+    static std::mt19937 random(StopSeed());
     std::uniform_real_distribution<double> stopAt(0.02, 0.8);
     double late = 0, toEnd = 0, rows = 0;
     benchmark::IterationCount afterEnd = 0;
@@ -152,7 +153,8 @@ void BM_StopDuringTextOutput(benchmark::State& state) {
         state.ResumeTiming();
         Clock::time_point due, pressed;
         int printed = 0;
-        QTimer::singleShot(delay, [&] {
+        // A coarse timer (Qt's choice from two seconds) may fire 5 % early.
+        QTimer::singleShot(delay, Qt::PreciseTimer, [&] {
             pressed = Clock::now();
             Click(form.btnStop);
             printed = form.meOut->Lines()->Count() - 2;
