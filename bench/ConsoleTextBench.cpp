@@ -153,12 +153,18 @@ void BM_StopDuringTextOutput(benchmark::State& state) {
         state.ResumeTiming();
         Clock::time_point due, pressed;
         int printed = 0;
-        // A coarse timer (Qt's choice from two seconds) may fire 5 % early.
-        QTimer::singleShot(delay, Qt::PreciseTimer, [&] {
+        // The timer goes with the iteration: one that has not fired when
+        // the output ended must not press Stop in the next. Precise: a coarse
+        // one (Qt's choice from two seconds) may fire 5 % early.
+        QTimer stopper;
+        stopper.setSingleShot(true);
+        stopper.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&stopper, &QTimer::timeout, [&] {
             pressed = Clock::now();
             Click(form.btnStop);
             printed = form.meOut->Lines()->Count() - 2;
         });
+        stopper.start(delay);
         due = Clock::now() + delay;
         Click(form.btnExec);
         const Clock::time_point end = Clock::now();
