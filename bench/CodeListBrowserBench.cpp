@@ -1,8 +1,9 @@
 // The code-list browser over a list of 100,000 rows on the SQLBase-kind
 // bridge, on the offscreen platform: opening it cold (the list read into
 // the environment's cache, the window made, its grid bound and its first
-// rows shown, the overlay laid over the calling edit), and locating a
-// typed code from the search edit in the open browser.
+// rows shown, the overlay laid over the calling edit) beside the list's
+// reading alone, and locating a typed code from the search edit in the
+// open browser.
 //
 //   ./bin/kel_codelist_browser_bench --benchmark_enable_random_interleaving=true
 
@@ -151,6 +152,22 @@ void BM_OpenBrowserCold(benchmark::State& state) {
     state.counters["rows"] = RowCount();
 }
 BENCHMARK(BM_OpenBrowserCold)->Unit(benchmark::kMillisecond);
+
+// The engine's part of the opening alone: the list read into the cache.
+void BM_OpenListCold(benchmark::State& state) {
+    Bench& bench = TheBench();
+    bench.Close();
+    TCiselnikEnvironment& env = RequireCiselnikEnvironment();
+    for (auto _ : state) {
+        state.PauseTiming();
+        env.CloseAllLists();
+        state.ResumeTiming();
+        env.OpenList(&bench.descriptor);
+        benchmark::DoNotOptimize(env.CurrentList->Query->RowCount());
+    }
+    state.counters["rows"] = RowCount();
+}
+BENCHMARK(BM_OpenListCold)->Unit(benchmark::kMillisecond);
 
 // Each code typed into the search edit: the list is searched and the grid
 // moves to the found row.
