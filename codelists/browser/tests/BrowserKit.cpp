@@ -16,6 +16,7 @@
 #include "uTCiseln.h"
 
 #include <QApplication>
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QWidget>
@@ -92,10 +93,17 @@ RunResult BrowserTest::Run(TCiselnik* Descriptor, const std::string& Text, const
     timer->SetOnTimer([this, &Steps, &timer](TObject*) {
         timer->SetEnabled(false);
         Wait(20);
-        if (Steps)
-            Steps();
+        try {
+            if (Steps)
+                Steps();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "a step failed: " << e.what();
+        }
         if (TfZobrazeniCiselnikuA* browser = Browser(); browser && browser->Overlay())
             Key(Qt::Key_Escape);
+        // Whatever the steps left, the modal run ends.
+        if (TfZobrazeniCiselnikuA* browser = Browser(); browser && browser->InModalLoop())
+            browser->SetModalResult(mrCancel);
     });
     timer->SetEnabled(true);
     RunResult result;

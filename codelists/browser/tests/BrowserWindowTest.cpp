@@ -371,6 +371,24 @@ TEST_F(CodeListBrowser, TheEntryCommandsFollowTheDescriptorWithTheRight) {
     }
 }
 
+TEST_F(CodeListBrowser, WidthsTooLongForTheStoreDoNotEscapeTheBrowsersEnd) {
+    Layout(&IDG580, 657).SetAsString("");
+    auto units = Units();
+    std::string select = "KDMJ,NZKDMJ";
+    for (int i = 0; i < 8; ++i)
+        select += ",NZKDMJ AS N" + std::to_string(i);
+    units->SetSelectColumns(select);
+    ASSERT_TRUE(Front->CreateBrowser(units.get()));
+    TfZobrazeniCiselnikuA* browser = Browser();
+    browser->BindList();
+    ASSERT_EQ(browser->grCiselnik->ColumnCount(), 10);
+    for (int i = 0; i < browser->grCiselnik->ColumnCount(); ++i)
+        browser->grCiselnik->GetColumn(i)->SetDisplayWidth(1000000000 + i);
+    // Ten widths of ten digits: more than the store keeps.
+    EXPECT_NO_THROW(EXPECT_TRUE(Front->CloseBrowser()));
+    EXPECT_EQ(Layout(&IDG580, 657).GetAsString(), "");
+}
+
 // The browser of the units under its calling edit with the search edit laid
 // over that edit, as the screen shows it: saved as codelist-browser.png in
 // the folder KEL_SCREENSHOT_DIR names (under a virtual X server).
