@@ -11,9 +11,12 @@
 #include "KelTexts.h"
 #include "cBlinkPn.h"
 
+#include <chrono>
+
 namespace {
 
 constexpr UINT_PTR kPumpTimer = 1;
+constexpr int kStepMilliseconds = 10;
 
 }  // namespace
 
@@ -53,7 +56,13 @@ void TGThread::FetchStep() {
     if (FTerminated)
         return;
     const std::shared_ptr<bool> Alive = FAlive;
-    const bool More = FGrid->FetchNextInBackground();
+    // Records for a few milliseconds per turn: a turn of the message loop
+    // costs several times a record, and input and timers still come between
+    // two turns well within what the eye notices.
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepMilliseconds);
+    bool More = FGrid->FetchNextInBackground();
+    while (More && *Alive && !FTerminated && std::chrono::steady_clock::now() < Until)
+        More = FGrid->FetchNextInBackground();
     // The end of the fetch fires OnPopulateDone, whose handler may have
     // refilled the grid and so replaced this pump.
     if (More || !*Alive || FTerminated)

@@ -121,8 +121,8 @@ bool TGDbGrid::FetchRecord(int RecNo, bool Show) {
         // of answering the end of data.
         if (RecNo < 0 || RecNo >= Query()->RowCount())
             return false;
-        Query()->SetRowPosition(RecNo);
-        Status = Query()->Fetch();
+        // The next record needs no move: the fetch gives it anyway.
+        Status = Query()->FetchRow(RecNo);
     } catch (const std::exception& E) {
         throw EKel(24043, E);
     }

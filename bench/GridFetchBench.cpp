@@ -1,0 +1,178 @@
+// The database grid over 100,000 rows of five columns on the SQLBase-kind
+// bridge, on Qt's offscreen platform:
+// - the rows shown with the background fetch, from the statement's run to
+//   the last row in the grid, beside the same rows fetched through the
+//   query and the bridge alone (no grid);
+// - moving a windowed grid to record 99,999 and back to record 0, each on
+//   a statement just run, so that the first move finds the result uncounted.
+//
+//   QT_QPA_PLATFORM=offscreen ./bin/kel_grid_fetch_bench
+//       --benchmark_enable_random_interleaving=true --benchmark_repetitions=5
+//
+// Under KEL_BENCH_SMOKE the table has 5,000 rows.
+
+#include "CGDataS.h"
+#include "CGDbGrid.h"
+#include "Cp1250.h"
+#include "CQueryZ.h"
+#include "DbfTable.h"
+#include "KelTexts.h"
+#include "OffscreenBench.h"
+#include "SqliteTestDb.h"
+#include "WinDirs.h"
+#include "cGuptaDb.h"
+#include "cKelDb.h"
+#include "cQueryG.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int Rows() { return std::getenv("KEL_BENCH_SMOKE") ? 5000 : 100000; }
+
+constexpr const char* kSelect = "SELECT ID, KOD, NAZEV, CENA, N FROM BIG ORDER BY ID";
+
+double Ms(Clock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); }
+
+std::string BigScript() {
+    return text::Cp1250ToUtf8(
+               "CREATE TABLE BIG (ID INTEGER NOT NULL, KOD VARCHAR(10), NAZEV VARCHAR(40), CENA DECIMAL(15,2), "
+               "N INTEGER);"
+               "WITH RECURSIVE S(I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM S WHERE I + 1 < " +
+               std::to_string(Rows()) +
+               ") INSERT INTO BIG SELECT I, 'K' || (I % 1000), 'Příliš žluťoučký kůň ' || I, I * 1.25, I % 7 "
+               "FROM S;");
+}
+
+// A grid on a shown form bound to a query of its own, as a window has it.
+struct GridWindow {
+    explicit GridWindow(TGuptaOptions Options)
+        : Db(std::make_unique<TKelDatabase>(nullptr)),
+          Query(std::make_unique<TGuptaQuery>(nullptr)),
+          Form(CreateUnique<TForm>(nullptr)) {
+        Query->SetDatabase(Db.get());
+        Query->SetResultSetMode(true);
+        Form->SetBorderStyle(bsNone);
+        Form->SetBounds(0, 0, 800, 600);
+        Grid = new TGDbGrid(Form.get());
+        Grid->SetName("grd");
+        Grid->SetParent(Form.get());
+        Grid->SetBounds(0, 0, 800, 600);
+        Grid->Loaded();
+        Grid->SetGuptaOptions(Options);
+        Source.reset(Create<TGuptaDataSource>(nullptr));
+        Source->SetQuery(Query.get());
+        Grid->SetDataSource(Source.get());
+        Form->Show();
+        QApplication::processEvents();
+    }
+    ~GridWindow() {
+        Form.reset();
+        Source.reset();
+        Query.reset();
+        Db.reset();
+    }
+    // A fresh run of the statement, the first window shown.
+    void Run() {
+        Query->SetActive(false);
+        Query->SetSQL(kSelect);
+        Query->Execute();
+        Grid->Populate();
+    }
+
+    std::unique_ptr<TKelDatabase> Db;
+    std::unique_ptr<TGuptaQuery> Query;
+    TUniquePtr<TForm> Form;
+    TGDbGrid* Grid = nullptr;
+    TUniquePtr<TGuptaDataSource> Source;
+};
+
+void BM_GridBackgroundFetch(benchmark::State& state) {
+    GridWindow W({goAutoCreateColumn, goBackgroundFetch});
+    for (auto _ : state) {
+        W.Run();
+        while (W.Grid->BackgroundActive())
+            QApplication::processEvents();
+        if (W.Grid->RowCount() - W.Grid->FixedRows() != Rows())
+            throw std::runtime_error("the grid did not get every row");
+    }
+    state.counters["rows/s"] =
+               benchmark::Counter(static_cast<double>(Rows()) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GridBackgroundFetch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same statement on a new query each time, every row fetched through
+// the query and the bridge, nothing shown.
+void BM_BridgeFetch(benchmark::State& state) {
+    for (auto _ : state) {
+        TKelDatabase Db(nullptr);
+        TGuptaQuery Query(nullptr);
+        Query.SetDatabase(&Db);
+        Query.SetResultSetMode(true);
+        Query.SetSQL(kSelect);
+        int Fetched = Query.Execute() == fsRow ? 1 : 0;
+        while (Query.FetchNext() == fsRow)
+            ++Fetched;
+        if (Fetched != Rows())
+            throw std::runtime_error("the query did not fetch every row");
+        Query.SetActive(false);
+    }
+    state.counters["rows/s"] =
+               benchmark::Counter(static_cast<double>(Rows()) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BridgeFetch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A windowed grid, as the console's: to the last record and back to the
+// first, each move timed on its own.
+void BM_MoveToLastAndBack(benchmark::State& state) {
+    GridWindow W({goAutoCreateColumn, goFeedbackFetch, goDataSetUpdate, goForgetRows});
+    double ToLast = 0, Back = 0;
+    const int Last = Rows() - 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        W.Run();
+        state.ResumeTiming();
+        const Clock::time_point Start = Clock::now();
+        W.Grid->GoToRecord(Last);
+        const Clock::time_point AtLast = Clock::now();
+        W.Grid->GoToRecord(0);
+        const Clock::time_point AtFirst = Clock::now();
+        ToLast += Ms(AtLast - Start);
+        Back += Ms(AtFirst - AtLast);
+        state.PauseTiming();
+        if (W.Grid->FirstRecNo() != 0 || W.Grid->CurrentRecNo() < 0)
+            throw std::runtime_error("the grid did not come back to the first record");
+        state.ResumeTiming();
+    }
+    const double N = static_cast<double>(state.iterations());
+    state.counters["to_last_ms"] = ToLast / N;
+    state.counters["back_ms"] = Back / N;
+}
+BENCHMARK(BM_MoveToLastAndBack)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::TOffscreenBenchmarks Benchmarks(argc, argv);
+    if (!Benchmarks.ArgumentsTaken())
+        return 1;
+    SetProgramArguments({"-GUPTA"});
+    // The fetch indicator's text.
+    FirstTextTable().Open(std::string(KEL_DBF_FIXTURES) + "/texts1.dbf");
+    auto Db = std::make_unique<testkit::SqliteTestDb>("GRIDBNCH");
+    testkit::Sqlite3Cli(Db->File(), BigScript());
+    GetSharedDatabase().SetSqlDatabase(Db->Name());
+    Benchmarks.Run();
+    FreeSharedDatabase();
+    return 0;
+}
