@@ -11,6 +11,7 @@
 #include "Cp1250.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "GuiDriver.h"
 #include "OffscreenBench.h"
 #include "SqliteTestDb.h"
 #include "StdCtrls.h"
@@ -97,7 +98,6 @@ std::string LastLine(TfrmTalk& form) {
     return lines->Count() ? lines->Strings(lines->Count() - 1) : std::string();
 }
 
-void Click(TControl* control) { QTest::mouseClick(control->Widget(), Qt::LeftButton); }
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -108,7 +108,7 @@ void BM_TextOutput(benchmark::State& state) {
         state.PauseTiming();
         form.Clearoutput1Click(&form);
         state.ResumeTiming();
-        Click(form.btnExec);
+        testkit::Click(form.btnExec);
         if (LastLine(form) != done)
             throw std::runtime_error("the rows were not all printed: " + LastLine(form));
     }
@@ -138,7 +138,7 @@ void BM_StopDuringTextOutput(benchmark::State& state) {
     static const double wholeMs = [&form] {
         form.Clearoutput1Click(&form);
         const Clock::time_point started = Clock::now();
-        Click(form.btnExec);
+        testkit::Click(form.btnExec);
         return Ms(Clock::now() - started);
     }();
     // One sequence for the whole run: each repetition takes the next moments.
@@ -161,12 +161,12 @@ void BM_StopDuringTextOutput(benchmark::State& state) {
         stopper.setTimerType(Qt::PreciseTimer);
         QObject::connect(&stopper, &QTimer::timeout, [&] {
             pressed = Clock::now();
-            Click(form.btnStop);
+            testkit::Click(form.btnStop);
             printed = form.meOut->Lines()->Count() - 2;
         });
         stopper.start(delay);
         due = Clock::now() + delay;
-        Click(form.btnExec);
+        testkit::Click(form.btnExec);
         const Clock::time_point end = Clock::now();
         // A run faster than the measured one may end before its moment.
         if (printed <= 0 || pressed == Clock::time_point()) {

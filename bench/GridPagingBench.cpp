@@ -7,6 +7,7 @@
 // Under KEL_BENCH_SMOKE the grid has 10,000 rows and pages 20 times.
 
 #include "GridTestKit.h"
+#include "GuiDriver.h"
 #include "OffscreenBench.h"
 
 #include <QApplication>
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
         Draw(Sender, ACol, ARow, Rect, State);
     };
     Form->Show();
-    QApplication::setActiveWindow(Form->Widget());
+    testkit::Activate(Form.get());
     QApplication::processEvents();
     benchmarks.Run();
     return 0;

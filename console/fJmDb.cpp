@@ -1,22 +1,14 @@
 #include "fJmDb.h"
 
 #include "Buttons.h"
+#include "PlaceControl.h"
 #include "StdCtrls.h"
 #include "uDbKind.h"
 
 namespace {
 
-template <class T>
-T* Place(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height) {
-    T* control = new T(owner);
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 TLabel* RowLabel(TComponent* owner, TWinControl* parent, const char* name, const std::string& text, int top) {
-    TLabel* label = Place<TLabel>(owner, parent, name, 8, top, 52, 13);
+    TLabel* label = PlaceControl<TLabel>(owner, parent, name, 8, top, 52, 13);
     label->SetCaption(text);
     return label;
 }
@@ -34,18 +26,18 @@ TfrmDb::TfrmDb(TComponent* AOwner) : TForm(AOwner) {
     OnShow = Handler(this, &TfrmDb::FormShow);
 
     Label1 = RowLabel(this, this, "Label1", "Databáze", 12);
-    edDatabaze = Place<TEdit>(this, this, "edDatabaze", 64, 8, 121, 21);
+    edDatabaze = PlaceControl<TEdit>(this, this, "edDatabaze", 64, 8, 121, 21);
     edDatabaze->SetTabOrder(0);
     Label2 = RowLabel(this, this, "Label2", "DbDir", 40);
-    edDbDir = Place<TEdit>(this, this, "edDbDir", 64, 36, 197, 21);
+    edDbDir = PlaceControl<TEdit>(this, this, "edDbDir", 64, 36, 197, 21);
     edDbDir->SetTabOrder(1);
     lbIP = RowLabel(this, this, "lbIP", "IP", 68);
-    edIP = Place<TEdit>(this, this, "edIP", 64, 64, 120, 21);
+    edIP = PlaceControl<TEdit>(this, this, "edIP", 64, 64, 120, 21);
     edIP->SetTabOrder(2);
-    btnOk = Place<TSpeedButton>(this, this, "btnOk", 64, 98, 75, 25);
+    btnOk = PlaceControl<TSpeedButton>(this, this, "btnOk", 64, 98, 75, 25);
     btnOk->SetCaption("Ok");
     btnOk->OnClick = Handler(this, &TfrmDb::btnOkClick);
-    btnStorno = Place<TSpeedButton>(this, this, "btnStorno", 152, 98, 75, 25);
+    btnStorno = PlaceControl<TSpeedButton>(this, this, "btnStorno", 152, 98, 75, 25);
     btnStorno->SetCaption("Strorno");
     btnStorno->OnClick = Handler(this, &TfrmDb::btnStornoClick);
 }

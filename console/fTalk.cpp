@@ -8,6 +8,7 @@
 #include "KeyState.h"
 #include "Menus.h"
 #include "Dialogs.h"
+#include "PlaceControl.h"
 #include "StdCtrls.h"
 #include "SysStrings.h"
 #include "cKelDb.h"
@@ -44,15 +45,6 @@ std::vector<std::string> MessageLines(const std::string& text) {
     return lines;
 }
 
-template <class T>
-T* Place(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height) {
-    T* control = new T(owner);
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 TPanel* BarePanel(TComponent* owner, TWinControl* parent, const char* name, TAlign align, int height) {
     TPanel* panel = new TPanel(owner);
     panel->SetName(name);
@@ -66,7 +58,7 @@ TPanel* BarePanel(TComponent* owner, TWinControl* parent, const char* name, TAli
 
 TButton* BarButton(TComponent* owner, TWinControl* parent, const char* name, const std::string& caption, int left,
                    int width, int height) {
-    TButton* button = Place<TButton>(owner, parent, name, left, 0, width, height);
+    TButton* button = PlaceControl<TButton>(owner, parent, name, left, 0, width, height);
     button->SetCaption(caption);
     button->SetTabStop(false);
     return button;
@@ -120,9 +112,9 @@ TfrmTalk::TfrmTalk(TComponent* AOwner) : TForm(AOwner) {
     btnStop = BarButton(this, Panel3, "btnStop", "fetch stop", 1, 70, 21);
     btnStop->SetTop(1);
     btnStop->OnClick = Handler(this, &TfrmTalk::btnStopClick);
-    Label1 = Place<TLabel>(this, Panel3, "Label1", 78, 5, 34, 13);
+    Label1 = PlaceControl<TLabel>(this, Panel3, "Label1", 78, 5, 34, 13);
     Label1->SetCaption("Output");
-    chkGrid = Place<TCheckBox>(this, Panel3, "chkGrid", 120, 3, 100, 17);
+    chkGrid = PlaceControl<TCheckBox>(this, Panel3, "chkGrid", 120, 3, 100, 17);
     chkGrid->SetCaption("Grid / Text");
     chkGrid->SetTabStop(false);
     chkGrid->SetChecked(true);

@@ -2,7 +2,7 @@
 
 #include "KelErrors.h"
 #include "KelFiles.h"
-#include "Place.h"
+#include "PlaceControl.h"
 #include "WarningTriangle.h"
 
 namespace {
@@ -29,31 +29,31 @@ TMessRedBox::TMessRedBox(TComponent* AOwner) : TForm(AOwner) {
     OnKeyDown = Handler(this, &TMessRedBox::FormKeyDown);
     OnCloseQuery = Handler(this, &TMessRedBox::FormCloseQuery);
 
-    Panel2 = Place<TPanel>(this, this, "Panel2", Bounds(7, 7, 485, 211));
+    Panel2 = PlaceControl<TPanel>(this, this, "Panel2", Bounds(7, 7, 485, 211));
     Panel2->SetBevelOuter(bvLowered);
     Panel2->SetColor(clSilver);
 
-    lbText = Place<TLabel>(this, Panel2, "lbText", Bounds(14, 12, 456, 149));
+    lbText = PlaceControl<TLabel>(this, Panel2, "lbText", Bounds(14, 12, 456, 149));
     lbText->SetAutoSize(false);
     lbText->SetWordWrap(true);
     lbText->Font()->SetName("MS Sans Serif");
     lbText->Font()->SetHeight(-11);
     lbText->Font()->SetColor(clWindowText);
 
-    pnlTools = Place<TPanel>(this, Panel2, "pnlTools", Bounds(44, 165, 387, 41));
+    pnlTools = PlaceControl<TPanel>(this, Panel2, "pnlTools", Bounds(44, 165, 387, 41));
     pnlTools->SetBevelOuter(bvNone);
     pnlTools->SetColor(clSilver);
-    btnAno = Place<TButton>(this, pnlTools, "btnAno", Bounds(85, 9, 75, 25));
+    btnAno = PlaceControl<TButton>(this, pnlTools, "btnAno", Bounds(85, 9, 75, 25));
     btnAno->SetCaption("&Ano");
     btnAno->OnClick = Handler(this, &TMessRedBox::btnAnoClick);
-    btnNe = Place<TButton>(this, pnlTools, "btnNe", Bounds(165, 9, 75, 25));
+    btnNe = PlaceControl<TButton>(this, pnlTools, "btnNe", Bounds(165, 9, 75, 25));
     btnNe->SetCaption("&Ne");
     btnNe->OnClick = Handler(this, &TMessRedBox::btnNeClick);
-    btnStorno = Place<TButton>(this, pnlTools, "btnStorno", Bounds(245, 9, 75, 25));
+    btnStorno = PlaceControl<TButton>(this, pnlTools, "btnStorno", Bounds(245, 9, 75, 25));
     btnStorno->SetCaption("&Storno");
     btnStorno->OnClick = Handler(this, &TMessRedBox::btnStornoClick);
 
-    Image1 = Place<TImage>(this, Panel2, "Image1", Bounds(9, 169, 34, 34));
+    Image1 = PlaceControl<TImage>(this, Panel2, "Image1", Bounds(9, 169, 34, 34));
     Image1->SetAutoSize(true);
     Image1->SetTransparent(true);
     Image1->Picture()->Bitmap()->LoadFromResourceName(HInstance, WarningTriangleResource());

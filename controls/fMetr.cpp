@@ -2,21 +2,21 @@
 
 #include "Conversions.h"
 #include "FreeWatch.h"
-#include "Place.h"
+#include "PlaceControl.h"
 
 #include <utility>
 
 namespace {
 
 TPanel* Strip(TComponent* owner, TWinControl* parent, const char* name, TRect bounds, TAlign align) {
-    TPanel* p = Place<TPanel>(owner, parent, name, bounds);
+    TPanel* p = PlaceControl<TPanel>(owner, parent, name, bounds);
     p->SetBevelOuter(bvNone);
     p->SetAlign(align);
     return p;
 }
 
 TProgressBar* ProgressBar(TComponent* owner, TWinControl* parent, const char* name, int top) {
-    TProgressBar* b = Place<TProgressBar>(owner, parent, name, Bounds(16, top, 330, 16));
+    TProgressBar* b = PlaceControl<TProgressBar>(owner, parent, name, Bounds(16, top, 330, 16));
     b->SetMin(0);
     b->SetMax(100);
     b->SetAlign(alTop);
@@ -94,12 +94,12 @@ TMetr::TMetr(TComponent* AOwner) : TForm(AOwner) {
     Metr4 = ProgressBar(this, Panel1, "Metr4", 112);
 
     pStop = Strip(this, pAll, "pStop", Bounds(0, 16, 362, 35), alBottom);
-    lbl = Place<TLabel>(this, pAll, "lbl", Bounds(0, 0, 362, 16));
+    lbl = PlaceControl<TLabel>(this, pAll, "lbl", Bounds(0, 0, 362, 16));
     lbl->SetAutoSize(false);
     lbl->SetAlign(alClient);
     lbl->SetAlignment(taCenter);
     lbl->SetCaption("");
-    btnSTOP = Place<TButton>(this, pStop, "btnSTOP", Bounds(144, 4, 75, 25));
+    btnSTOP = PlaceControl<TButton>(this, pStop, "btnSTOP", Bounds(144, 4, 75, 25));
     btnSTOP->SetCaption("STOP");
     btnSTOP->SetHint("Přerušení běhu procesu");
     btnSTOP->SetDefault(true);

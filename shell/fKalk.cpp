@@ -10,6 +10,7 @@
 #include "ImgList.h"
 #include "KelMessages.h"
 #include "KelSpeedButton.h"
+#include "PlaceControl.h"
 #include "StdCtrls.h"
 #include "cConfig.h"
 #include "uCfgDef_params.h"
@@ -54,11 +55,8 @@ void TfrmKalk::BuildControls() {
     Panel2->SetHeight(28);
 
     auto button = [this](const char* name, TBtnActionCode kind, int left) {
-        auto* b = Create<TKelSpeedButton>(this);
-        b->SetName(name);
-        b->SetParent(Panel2);
+        auto* b = PlaceControl<TKelSpeedButton>(this, Panel2, name, left, 2, 25, 24);
         b->SetActionCode(kind);
-        b->SetBounds(left, 2, 25, 24);
         return b;
     };
     btnHelp = button("btnHelp", TBtnActionCode::bacHelp, 2);

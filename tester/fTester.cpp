@@ -4,6 +4,7 @@
 #include "Conversions.h"
 #include "ExtCtrls.h"
 #include "FileFind.h"
+#include "PlaceControl.h"
 #include "StdCtrls.h"
 #include "SysExceptions.h"
 #include "WinDirs.h"
@@ -15,18 +16,9 @@ TfrmTester* frmTester = nullptr;
 
 namespace {
 
-template <class T>
-T* Place(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height) {
-    T* control = new T(owner);
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 TLabel* NavyLabel(TComponent* owner, TWinControl* parent, const char* name, const std::string& caption, int left,
                   int top, int width = 85, int height = 13) {
-    TLabel* label = Place<TLabel>(owner, parent, name, left, top, width, height);
+    TLabel* label = PlaceControl<TLabel>(owner, parent, name, left, top, width, height);
     label->SetAutoSize(false);
     label->SetCaption(caption);
     label->Font()->SetColor(clNavy);
@@ -35,7 +27,7 @@ TLabel* NavyLabel(TComponent* owner, TWinControl* parent, const char* name, cons
 
 TButton* ActionButton(TComponent* owner, TWinControl* parent, const char* name, const std::string& caption,
                       int top, const std::string& hint, int tabOrder) {
-    TButton* button = Place<TButton>(owner, parent, name, 8, top, 105, 25);
+    TButton* button = PlaceControl<TButton>(owner, parent, name, 8, top, 105, 25);
     button->SetCaption(caption);
     button->SetHint(hint);
     button->SetShowHint(true);
@@ -110,13 +102,13 @@ TfrmTester::TfrmTester(TComponent* AOwner) : TForm(AOwner) {
                             4);
     btnSmaz = ActionButton(this, pnlR, "btnSmaz", "Smazání souborů", 159, "Smaže testovací soubory", 5);
     lblDoba = NavyLabel(this, pnlR, "lblDoba", "Doba vytváření:", 8, 245);
-    edDoba = Place<TEdit>(this, pnlR, "edDoba", 8, 260, 105, 21);
+    edDoba = PlaceControl<TEdit>(this, pnlR, "edDoba", 8, 260, 105, 21);
     edDoba->SetText("?");
     MakeDisplay(edDoba);
     edDoba->SetTabOrder(6);
     edDoba->SetTabStop(false);
     Label5 = NavyLabel(this, pnlR, "Label5", "Doba kopírování:", 8, 285, 90);
-    edDobaCopy = Place<TEdit>(this, pnlR, "edDobaCopy", 8, 300, 105, 21);
+    edDobaCopy = PlaceControl<TEdit>(this, pnlR, "edDobaCopy", 8, 300, 105, 21);
     edDobaCopy->SetText("?");
     MakeDisplay(edDobaCopy);
     edDobaCopy->SetTabOrder(7);
@@ -143,7 +135,7 @@ TfrmTester::TfrmTester(TComponent* AOwner) : TForm(AOwner) {
     pnlC->SetTabOrder(1);
 
     Label3 = NavyLabel(this, pnlC, "Label3", "Volné místo:", 10, 14);
-    edDVel = Place<TEdit>(this, pnlC, "edDVel", 100, 10, 70, 21);
+    edDVel = PlaceControl<TEdit>(this, pnlC, "edDVel", 100, 10, 70, 21);
     edDVel->SetText("?");
     MakeDisplay(edDVel);
     edDVel->SetHint("Kliknutím na edit se aktualizuje informace o volném místě");
@@ -152,29 +144,29 @@ TfrmTester::TfrmTester(TComponent* AOwner) : TForm(AOwner) {
     edDVel->OnClick = Handler(this, &TfrmTester::edDVelClick);
     Label4 = NavyLabel(this, pnlC, "Label4", "MB", 175, 14, 20, 13);
     lblFName = NavyLabel(this, pnlC, "lblFName", "Název složky:", 10, 38);
-    edFName = Place<TEdit>(this, pnlC, "edFName", 100, 34, 260, 21);
+    edFName = PlaceControl<TEdit>(this, pnlC, "edFName", 100, 34, 260, 21);
     edFName->SetText(DefaultFolder());
     edFName->SetTabOrder(1);
     edFName->OnExit = Handler(this, &TfrmTester::edFNameExit);
     lblVel = NavyLabel(this, pnlC, "lblVel", "Velikost souboru:", 10, 62);
-    edVel = Place<TEdit>(this, pnlC, "edVel", 100, 58, 45, 21);
+    edVel = PlaceControl<TEdit>(this, pnlC, "edVel", 100, 58, 45, 21);
     edVel->SetText("1");
     edVel->SetTabOrder(2);
     lblMB = NavyLabel(this, pnlC, "lblMB", "MB", 150, 62, 20, 13);
     lblPoc = NavyLabel(this, pnlC, "lblPoc", "Počet testů:", 10, 86);
-    edPoc = Place<TEdit>(this, pnlC, "edPoc", 100, 82, 45, 21);
+    edPoc = PlaceControl<TEdit>(this, pnlC, "edPoc", 100, 82, 45, 21);
     edPoc->SetText("5");
     edPoc->SetTabOrder(3);
     Label1 = NavyLabel(this, pnlC, "Label1", "Výsledek testu:", 10, 115);
-    Memo = Place<TMemo>(this, pnlC, "Memo", 10, 133, 350, 190);
+    Memo = PlaceControl<TMemo>(this, pnlC, "Memo", 10, 133, 350, 190);
     MakeDisplay(Memo);
     Memo->SetScrollBars(ssVertical);
     Memo->SetTabOrder(4);
-    lblStatus = Place<TLabel>(this, pnlC, "lblStatus", 10, 327, 350, 13);
+    lblStatus = PlaceControl<TLabel>(this, pnlC, "lblStatus", 10, 327, 350, 13);
     lblStatus->SetAutoSize(false);
     lblStatus->SetCaption("");
     lblStatus->Font()->SetColor(clBlue);
-    pnlCB = Place<TPanel>(this, pnlC, "pnlCB", 10, 343, 330, 19);
+    pnlCB = PlaceControl<TPanel>(this, pnlC, "pnlCB", 10, 343, 330, 19);
     pnlCB->SetCaption("");
     pnlCB->SetColor(clWhite);
     pnlCB->SetBevelInner(bvNone);
@@ -185,7 +177,7 @@ TfrmTester::TfrmTester(TComponent* AOwner) : TForm(AOwner) {
     ProgressBar->SetAlign(alClient);
     ProgressBar->SetMin(0);
     ProgressBar->SetMax(100);
-    Shape = Place<TShape>(this, pnlC, "Shape", 343, 344, 17, 17);
+    Shape = PlaceControl<TShape>(this, pnlC, "Shape", 343, 344, 17, 17);
     Shape->SetShape(stCircle);
 }
 

@@ -6,6 +6,7 @@
 #include "ChildProcess.h"
 #include "Cp1250.h"
 #include "Forms.h"
+#include "GuiDriver.h"
 #include "SqliteTestDb.h"
 #include "StdCtrls.h"
 #include "WinDirs.h"
@@ -71,12 +72,10 @@ void ExpectCaptionsUnderX() {
 
         std::string dialogName;
         QTimer::singleShot(0, [&] {
-            for (int i = 0; i < Screen->FormCount(); ++i) {
-                if (auto* dialog = dynamic_cast<TfrmDb*>(Screen->Forms(i)); dialog && dialog->Visible()) {
-                    dialogName = NameShown(dialog);
-                    dialog->edDatabaze->SetText("DEMO");
-                    QTest::mouseClick(dialog->btnOk->Widget(), Qt::LeftButton);
-                }
+            if (auto* dialog = testkit::FindForm<TfrmDb>()) {
+                dialogName = NameShown(dialog);
+                dialog->edDatabaze->SetText("DEMO");
+                testkit::Click(dialog->btnOk);
             }
         });
         form->Connect();

@@ -2,6 +2,7 @@
 // comments and stray apostrophes, numbers printed whole, one run at a time,
 // the reason of a failed connect, uncommitted work settled before the
 // connection ends, and text that Windows-1250 cannot hold.
+#include "GuiDriver.h"
 #include "TalkWindowFixture.h"
 
 #include "Buttons.h"
@@ -34,7 +35,7 @@ using namespace talktest;
 // Pixels of the button's picture tinted green, as the smoothed caption of
 // an enabled ExecCmd or commit draws them; a disabled one's is grey.
 int GreenPixels(TButton* button) {
-    const QImage shot = button->Widget()->grab().toImage();
+    const QImage shot = testkit::Grab(button);
     int count = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) {
@@ -177,9 +178,9 @@ TEST_F(TalkWindow, CommentsAndStrayApostrophesLeaveEachStatementItsOwn) {
     };
     for (const auto& c : cases) {
         TypeLines(c.Editor);
-        QTest::keyClick(form->Memo1->Widget(), Qt::Key_Home, Qt::ControlModifier);
+        testkit::KeyClick(form->Memo1, Qt::Key_Home, testkit::ModCtrl);
         for (int i = 0; i < c.CaretLine; ++i)
-            QTest::keyClick(form->Memo1->Widget(), Qt::Key_Down);
+            testkit::KeyClick(form->Memo1, Qt::Key_Down);
         ASSERT_EQ(form->Memo1->CaretPos().Y, c.CaretLine) << c.Name;
         const int before = form->meOut->Lines()->Count();
         CtrlEnter();
@@ -227,7 +228,7 @@ TEST_F(TalkWindow, NoSecondRunStartsWhileOneRunsOrPrints) {
         greenDuring = GreenPixels(form->btnExec) + GreenPixels(form->btnCommit);
         Click(form->btnExec);
         CtrlEnter();
-        QTest::keyClick(form->Memo1->Widget(), Qt::Key_F2);
+        testkit::KeyClick(form->Memo1, Qt::Key_F2);
         form->Connect1->Click();
         Click(form->btnCommit);
         Click(form->btnStop);
@@ -347,12 +348,12 @@ TEST_F(TalkWindow, TextWindows1250CannotHoldIsRefusedBeforeItRuns) {
     ConnectToDemo();
     const QString insert = QString::fromUtf16(u"insert into KT (DRDK, NAZEV, POCET) values ('XY', '\u0416\u0443\u043A', 1);");
     form->Memo1->SetText("");
-    TypeUnicode(form->Memo1->Widget(), insert);
-    QTest::keyClick(form->Memo1->Widget(), Qt::Key_Return);
-    Keys(form->Memo1->Widget(), "select DRDK from KT where DRDK = 'FV' or NAZEV = '");
+    TypeUnicode(form->Memo1, insert);
+    testkit::KeyClick(form->Memo1, Qt::Key_Return);
+    Keys(form->Memo1, "select DRDK from KT where DRDK = 'FV' or NAZEV = '");
     // Pasted, as such text mostly comes.
     QGuiApplication::clipboard()->setText(QString::fromUtf16(u"\U0001F600\u0416'"));
-    QTest::keyClick(form->Memo1->Widget(), Qt::Key_V, Qt::ControlModifier);
+    testkit::KeyClick(form->Memo1, Qt::Key_V, testkit::ModCtrl);
     const int column = static_cast<int>(insert.indexOf(u'\u0416')) + 1;
     const int pasted = static_cast<int>(EditorLines()[1].size()) - 2;  // "?" for the emoji, "?", "'"
     ASSERT_EQ(EditorLines()[0].substr(static_cast<std::size_t>(column - 1), 3), "???");
@@ -371,9 +372,9 @@ TEST_F(TalkWindow, TextWindows1250CannotHoldIsRefusedBeforeItRuns) {
              std::to_string(pasted + 1) + "); the statement was not run"},
     };
     for (const auto& c : cases) {
-        QTest::keyClick(form->Memo1->Widget(), Qt::Key_Home, Qt::ControlModifier);
+        testkit::KeyClick(form->Memo1, Qt::Key_Home, testkit::ModCtrl);
         for (int i = 0; i < c.Line; ++i)
-            QTest::keyClick(form->Memo1->Widget(), Qt::Key_Down);
+            testkit::KeyClick(form->Memo1, Qt::Key_Down);
         const std::size_t before = Out().size();
         CtrlEnter();
         const Lines out = Out();

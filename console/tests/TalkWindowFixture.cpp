@@ -144,27 +144,6 @@ void MakeBigTable(const std::string& name, bool million) {
 
 QString Q(const std::string& cp1250) { return QString::fromStdString(text::Cp1250ToUtf8(cp1250)); }
 
-void Keys(QWidget* widget, const std::string& cp1250) {
-    for (QChar c : Q(cp1250)) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(widget, static_cast<char>(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-void TypeUnicode(QWidget* widget, const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
-        const QString one = text.mid(i, pair ? 2 : 1);
-        i += pair ? 1 : 0;
-        if (one.size() == 1 && one[0].unicode() < 0x80)
-            QTest::keyClick(widget, static_cast<char>(one[0].unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, one, Qt::NoModifier);
-    }
-}
-
 BuiltDemo::BuiltDemo() {
     TBuildOptions options;
     options.Engine = kFirebird ? TSqlEngine::Firebird : TSqlEngine::SqlBase;
@@ -182,27 +161,19 @@ void TalkWindow::SetUp() {
     if (!GridOutput())
         form->chkGrid->SetChecked(false);
     form->Show();
-    QApplication::setActiveWindow(form->Widget());
+    testkit::Activate(form.get());
     form->Memo1->SetFocus();
 }
 
 void TalkWindow::TearDown() { form.reset(); }
 
-TfrmDb* TalkWindow::OpenDialog() {
-    for (int i = 0; i < Screen->FormCount(); ++i) {
-        if (auto* dialog = dynamic_cast<TfrmDb*>(Screen->Forms(i)); dialog && dialog->Visible())
-            return dialog;
-    }
-    return nullptr;
-}
+TfrmDb* TalkWindow::OpenDialog() { return testkit::FindForm<TfrmDb>(); }
 
 void TalkWindow::TypeInto(TEdit* edit, const std::string& text) {
     edit->SetFocus();
     edit->SetText("");
-    Keys(edit->Widget(), text);
+    Keys(edit, text);
 }
-
-void TalkWindow::Click(TControl* control) { QTest::mouseClick(control->Widget(), Qt::LeftButton); }
 
 DialogSeen TalkWindow::PressF2(const DialogAnswer& answer) {
     DialogSeen seen;
@@ -232,7 +203,7 @@ DialogSeen TalkWindow::PressF2(const DialogAnswer& answer) {
         Click(answer.Ok ? dialog->btnOk : dialog->btnStorno);
     });
     poll.start();
-    QTest::keyClick(form->Memo1->Widget(), Qt::Key_F2);
+    testkit::KeyClick(form->Memo1, Qt::Key_F2);
     poll.stop();
     return seen;
 }
@@ -247,13 +218,13 @@ void TalkWindow::TypeLines(const Lines& lines) {
     form->Memo1->SetText("");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
-            QTest::keyClick(form->Memo1->Widget(), Qt::Key_Return);
+            testkit::KeyClick(form->Memo1, Qt::Key_Return);
         if (!lines[i].empty())
-            Keys(form->Memo1->Widget(), lines[i]);
+            Keys(form->Memo1, lines[i]);
     }
 }
 
-void TalkWindow::CtrlEnter() { QTest::keyClick(form->Memo1->Widget(), Qt::Key_Return, Qt::ControlModifier); }
+void TalkWindow::CtrlEnter() { testkit::KeyClick(form->Memo1, Qt::Key_Return, testkit::ModCtrl); }
 
 Lines TalkWindow::Run(const std::string& statement) {
     TypeLines({statement});

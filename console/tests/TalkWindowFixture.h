@@ -6,6 +6,7 @@
 
 #include "DbBuilder.h"
 #include "DialogRecorder.h"
+#include "GuiDriver.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "fTalk.h"
@@ -18,7 +19,6 @@
 #include <string>
 #include <vector>
 
-class QWidget;
 class TControl;
 class TEdit;
 class TfrmDb;
@@ -67,12 +67,9 @@ inline constexpr const char* kReadmeStatement =
     "select DRDK, DE, NZRD from VDRDK_100108 where DRDK is not null order by DRDK";
 
 QString Q(const std::string& cp1250);
-// Types the text key by key; a letter beyond ASCII comes as the character
-// of an unknown key, as a Czech keyboard's letters come.
-void Keys(QWidget* widget, const std::string& cp1250);
-// Types text that may hold characters Windows-1250 lacks, as a keyboard of
-// another language would; a character beyond the basic plane comes whole.
-void TypeUnicode(QWidget* widget, const QString& text);
+using testkit::Click;
+using testkit::Keys;
+using testkit::TypeUnicode;
 
 // What the connect dialog showed and was answered with.
 struct DialogAnswer {
@@ -99,7 +96,6 @@ protected:
 
     static TfrmDb* OpenDialog();
     static void TypeInto(TEdit* edit, const std::string& text);
-    static void Click(TControl* control);
 
     // Presses F2 in the editor and answers the dialog from inside its modal
     // loop; a further dialog opened by the same key is cancelled and counted.

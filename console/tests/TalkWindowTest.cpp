@@ -281,9 +281,9 @@ TEST_F(TalkWindow, TheStatementAroundTheCaretRuns) {
     ConnectToDemo();
     TypeLines({"select DRDK from KT where DRDK = 'FV';", "select NAZEV from KT where DRDK = 'PK';"});
     // Caret on the second line, before its ";".
-    QTest::keyClick(form->Memo1->Widget(), Qt::Key_Home);
+    testkit::KeyClick(form->Memo1, Qt::Key_Home);
     for (int i = 0; i < 7; ++i)
-        QTest::keyClick(form->Memo1->Widget(), Qt::Key_Right);
+        testkit::KeyClick(form->Memo1, Qt::Key_Right);
     ASSERT_EQ(form->Memo1->CaretPos().Y, 1);
     CtrlEnter();
     const Lines out = Out();
@@ -291,7 +291,7 @@ TEST_F(TalkWindow, TheStatementAroundTheCaretRuns) {
     EXPECT_EQ(out[out.size() - 4], "NAZEV" + std::string(25, ' ') + ",");
     EXPECT_EQ(out[out.size() - 2], "Pokladna" + std::string(23, ' '));
     // On the first line the first statement runs.
-    QTest::keyClick(form->Memo1->Widget(), Qt::Key_Up);
+    testkit::KeyClick(form->Memo1, Qt::Key_Up);
     CtrlEnter();
     EXPECT_EQ(Out()[Out().size() - 4], "DRDK,");
     EXPECT_EQ(EditorLines().size(), 2u);
@@ -310,7 +310,7 @@ TEST_F(TalkWindow, StatementsKeepTheirLineBreaksLiteralsAndLongLines) {
     for (const auto& c : cases) {
         TypeLines(c.Editor);
         // The caret at the start of the text.
-        QTest::keyClick(form->Memo1->Widget(), Qt::Key_Home, Qt::ControlModifier);
+        testkit::KeyClick(form->Memo1, Qt::Key_Home, testkit::ModCtrl);
         const int before = form->meOut->Lines()->Count();
         CtrlEnter();
         Lines out;

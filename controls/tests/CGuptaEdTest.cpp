@@ -5,7 +5,7 @@
 #include "EntryFormKit.h"
 
 #include "CGDataS.h"
-#include "ShellTestKit.h"
+#include "GuiDriver.h"
 #include "cFiltrLa.h"
 #include "cGuptaLa.h"
 #include "cGuptaTx.h"
@@ -262,7 +262,7 @@ TEST_F(DataBound, ValueAsANumber) {
 
 // The first column holding a pixel that is not the background, -1 if none.
 int FirstInkColumn(TWinControl* Control) {
-    const QImage image = Control->Widget()->grab().toImage();
+    const QImage image = testkit::Grab(Control);
     const QRgb background = image.pixel(image.width() / 2, 1);
     for (int x = 2; x < image.width() - 2; ++x)
         for (int y = 2; y < image.height() - 2; ++y)
@@ -278,11 +278,11 @@ TEST_F(DataBound, UnfocusedPaintAlignsTheValue) {
     ASSERT_EQ(amount->Alignment, taRightJustify);
     amount->SetBounds(10, 200, 150, 21);
     amount->SetText("5");
-    shellkit::ProcessEvents();
+    testkit::ProcessEvents();
     const int unfocused = FirstInkColumn(amount);
     EXPECT_GT(unfocused, 90);
     amount->SetFocus();
-    shellkit::ProcessEvents();
+    testkit::ProcessEvents();
     const int focused = FirstInkColumn(amount);
     EXPECT_GE(focused, 0);
     EXPECT_LT(focused, 20);

@@ -3,7 +3,7 @@
 
 #include "EntryFormKit.h"
 
-#include "ShellTestKit.h"
+#include "GuiDriver.h"
 #include "cEdDavOp.h"
 #include "cMeDavOp.h"
 
@@ -14,7 +14,7 @@
 namespace {
 
 using namespace entrykit;
-using shellkit::KeyClick;
+using testkit::KeyClick;
 
 class BatchCorrection : public EntryTest {
 protected:
@@ -93,7 +93,7 @@ TEST_F(BatchCorrection, DeleteTogglesTheClearingMark) {
                     Key = 0;
             };
             control->SetFocus();
-            shellkit::ProcessEvents();
+            testkit::ProcessEvents();
             KeyClick(Qt::Key_Delete);
             const bool marked = control == Edit ? Edit->ClearValue : Memo->ClearValue;
             EXPECT_EQ(marked, c.Marked);
@@ -110,7 +110,7 @@ TEST_F(BatchCorrection, DeleteTogglesTheClearingMark) {
                 EXPECT_EQ(control->Color(), DavOprUnchangedColor);
                 KeyClick(Qt::Key_Delete);
                 // Typing into a marked field removes the mark.
-                KeyClick(Qt::Key_B, shellkit::ModNone, "b");
+                KeyClick(Qt::Key_B, testkit::ModNone, "b");
                 EXPECT_FALSE(control == Edit ? Edit->ClearValue : Memo->ClearValue);
                 EXPECT_EQ(control->Color(), DavOprWrittenColor);
             }

@@ -1,6 +1,6 @@
 #include "EntryFormKit.h"
 
-#include "ShellTestKit.h"
+#include "GuiDriver.h"
 #include "WinSound.h"
 
 namespace entrykit {
@@ -26,10 +26,10 @@ void EntryTest::TearDown() {
 }
 
 void EntryTest::ShowForm() {
-    shellkit::ShowActive(Form.get());
+    testkit::ShowActive(Form.get());
     if (!Form->Controls.empty())
         Form->Controls.front()->SetFocus();
-    shellkit::ProcessEvents();
+    testkit::ProcessEvents();
 }
 
 TWinControl* EntryTest::Focused() const { return Form->ActiveControl(); }

@@ -1,5 +1,6 @@
 // The coded speed button on an offscreen form: kinds, click modes, latching,
 // the accelerator, its pictures read back from the rendered form.
+#include "GuiDriver.h"
 #include "KelSpeedButton.h"
 
 #include "DataEntryMessages.h"
@@ -49,7 +50,7 @@ protected:
         Probe->SetParent(Form.get());
         Probe->SetBounds(300, 80, 100, 21);
         Form->Show();
-        QApplication::setActiveWindow(Form->Widget());
+        testkit::Activate(Form.get());
         QApplication::processEvents();
     }
 
@@ -66,7 +67,6 @@ protected:
         QApplication::processEvents();
         ASSERT_EQ(Screen->ActiveControl(), Probe);
     }
-    static void MouseClick(TControl* c) { QTest::mouseClick(c->Widget(), Qt::LeftButton); }
     TUniquePtr<TBitmap> Picture() { return Form->GetFormImage(); }
 
     TUniquePtr<TForm> Form;
@@ -279,13 +279,13 @@ TEST_F(SpeedButtons, RozepisIsADisabledToggleThatLatchesAndReleasesOnceEnabled) 
     EXPECT_EQ(b->GroupIndex(), 1);
     EXPECT_TRUE(b->AllowAllUp());
     b->SetWidth(100);
-    MouseClick(b);
+    testkit::Click(b);
     EXPECT_EQ(Clicks, 0) << "a disabled button takes no click";
     b->SetActive(true);
-    MouseClick(b);
+    testkit::Click(b);
     EXPECT_TRUE(b->Down());
     EXPECT_EQ(b->DrawState(), 3);
-    MouseClick(b);
+    testkit::Click(b);
     EXPECT_FALSE(b->Down());
     EXPECT_EQ(b->DrawState(), 0);
     EXPECT_EQ(Clicks, 2);
@@ -323,7 +323,7 @@ TEST_F(SpeedButtons, ClickModesAskTheFocusedControl) {
         else
             Form->SetActiveControl(nullptr);
         // Clicks by the mouse and by program code go the same way.
-        MouseClick(b);
+        testkit::Click(b);
         b->Click();
         EXPECT_EQ(Clicks, 2 * c.Clicks) << c.Name;
         std::vector<std::pair<UINT, WPARAM>> twice = c.Asked;
@@ -362,7 +362,7 @@ TEST_F(SpeedButtons, ARefusedClickLeavesTheGroupAsItWas) {
         if (c.ByKey)
             Form->Perform(CM_DIALOGCHAR, 'd');
         else
-            MouseClick(second);
+            testkit::Click(second);
         EXPECT_EQ(first->Down(), c.FirstDown) << c.Name;
         EXPECT_EQ(second->Down(), c.SecondDown) << c.Name;
         EXPECT_EQ(Clicks, c.Clicks) << c.Name;
@@ -407,7 +407,7 @@ TEST_F(SpeedButtons, AnoAnswersItsKeyInEitherCaseOnlyWhenItCanBePressed) {
         Clicks = 0;
         other->SetFocus();
         QApplication::processEvents();
-        QTest::keyClick(other->Widget(), c.Key, c.Modifiers);
+        QTest::keyClick(testkit::WidgetOf(other), c.Key, c.Modifiers);
         EXPECT_EQ(Clicks, c.Clicks) << c.Name;
         panel->Free();
     }
@@ -446,7 +446,7 @@ TEST_F(SpeedButtons, DoubleClickReachesOnDblClickOnlyWhileLatched) {
         int dbl = 0;
         b->OnDblClick = [&](TObject*) { ++dbl; };
         // Press and release, then the second press as a double click.
-        QTest::mouseClick(b->Widget(), Qt::LeftButton);
+        testkit::Click(b);
         QTest::mouseDClick(b->Widget(), Qt::LeftButton);
         EXPECT_EQ(dbl, c.DblClicks) << c.Name;
         QTest::mouseRelease(b->Widget(), Qt::LeftButton);

@@ -2,6 +2,7 @@
 // the way a user would.
 #include "MeRedBox.h"
 
+#include "GuiDriver.h"
 #include "KelErrors.h"
 
 #include <QApplication>
@@ -14,25 +15,13 @@
 
 namespace {
 
-// Once the box is up, look runs, then answer ends it (or leaves it to run
-// again at the next tick when it answers false).
-class BoxAnswer {
+// Once the box is up, answer runs at each tick until it ends the box
+// (gives true).
+class BoxAnswer : public testkit::FormWatch {
 public:
-    explicit BoxAnswer(std::function<bool(TMessRedBox*)> answer) : FTimer(CreateUnique<TTimer>(nullptr)) {
-        FTimer->SetInterval(5);
-        FTimer->SetOnTimer([this, answer](TObject*) {
-            TMessRedBox* box = MessRedBoxForm();
-            if (!box || !box->Widget() || !box->Widget()->isVisible())
-                return;
-            ++Ticks;
-            if (answer(box))
-                FTimer->SetEnabled(false);
-        });
-    }
-    int Ticks = 0;
-
-private:
-    TUniquePtr<TTimer> FTimer;
+    explicit BoxAnswer(std::function<bool(TMessRedBox*)> answer)
+        : FormWatch([] { return MessRedBoxForm(); },
+                    [answer](TCustomForm* box) { return answer(static_cast<TMessRedBox*>(box)); }) {}
 };
 
 Byte Show(Byte set, Byte focus, const std::function<bool(TMessRedBox*)>& answer) {

@@ -4,7 +4,7 @@
 #include "EntryFormKit.h"
 
 #include "KelTexts.h"
-#include "ShellTestKit.h"
+#include "GuiDriver.h"
 #include "cPduEdit.h"
 #include "DbfTable.h"
 
@@ -15,7 +15,7 @@
 namespace {
 
 using namespace entrykit;
-using shellkit::KeyClick;
+using testkit::KeyClick;
 
 class ConfigValueEdit : public EntryTest {
 protected:
@@ -74,16 +74,16 @@ TEST_F(ConfigValueEdit, YesNoKeys) {
         SCOPED_TRACE(c.Name);
         YesNo->SetChecked(false);
         YesNo->SetFocus();
-        shellkit::ProcessEvents();
+        testkit::ProcessEvents();
         Beeps.clear();
-        KeyClick(c.Key, shellkit::ModNone, c.Text);
+        KeyClick(c.Key, testkit::ModNone, c.Text);
         EXPECT_EQ(YesNo->Checked(), c.Checked);
         EXPECT_EQ(YesNo->GetText(), c.Checked ? YesNo->YesText : YesNo->NoText);
         EXPECT_EQ(Beeps.size(), c.Beeps);
     }
     // Read-only: no key changes the value.
     YesNo->SetReadOnly(true);
-    KeyClick(Qt::Key_A, shellkit::ModNone, "a");
+    KeyClick(Qt::Key_A, testkit::ModNone, "a");
     EXPECT_FALSE(YesNo->Checked());
 }
 
@@ -138,7 +138,7 @@ TEST_F(ConfigValueEdit, NumberCheck) {
     // F5 fills the maximum too.
     Number->SetText("1");
     Number->SetFocus();
-    shellkit::ProcessEvents();
+    testkit::ProcessEvents();
     KeyClick(Qt::Key_F5);
     EXPECT_EQ(Number->GetText(), "3");
 

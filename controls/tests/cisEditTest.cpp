@@ -8,7 +8,7 @@
 #include "DataEntryMessages.h"
 #include "DbfTable.h"
 #include "KelTexts.h"
-#include "ShellTestKit.h"
+#include "GuiDriver.h"
 #include "KelSpeedButton.h"
 #include "cHint.h"
 #include "uTCiseln.h"
@@ -28,7 +28,7 @@
 namespace {
 
 using namespace entrykit;
-using shellkit::KeyClick;
+using testkit::KeyClick;
 using testkit::RecordingLookups;
 using testkit::WorkExec;
 using testkit::WorkRows;
@@ -36,7 +36,7 @@ using testkit::WorkTable;
 
 void Type(const std::string& Text) {
     for (char c : Text)
-        KeyClick(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, shellkit::ModNone, std::string(1, c));
+        KeyClick(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, testkit::ModNone, std::string(1, c));
 }
 
 class CodeListEdit : public EntryTest {
@@ -91,7 +91,7 @@ TEST_F(CodeListEdit, MissingCodeIsOfferedAndAcceptedOnceItsEntryIsWritten) {
     Dialogs.Clear();
     Dialogs.Answer(mrYes);
     KeyClick(Qt::Key_Tab, 0, "\t");
-    shellkit::ProcessEvents();
+    testkit::ProcessEvents();
     ASSERT_EQ(Dialogs.Boxes().size(), 1u);
     EXPECT_EQ(Dialogs.Boxes()[0].Text, kQuestion);
     ASSERT_EQ(Lookups.EntryRequests().size(), 1u);
@@ -133,12 +133,12 @@ TEST_F(CodeListEdit, BrowserPickOrEscape) {
         Currency->SetModified(false);
         Currency->Ciselnik().SetStayAfterPick(c.StayAfterPick ? 1 : 0);
         Currency->SetFocus();
-        shellkit::ProcessEvents();
+        testkit::ProcessEvents();
         Type(c.Typed);
         Lookups.QueuePick({c.Result, "EUR"});
         const std::size_t runs = Lookups.Runs().size();
         KeyClick(Qt::Key_F5);
-        shellkit::ProcessEvents();
+        testkit::ProcessEvents();
         ASSERT_EQ(Lookups.Runs().size(), runs + 1);
         const RecordingLookups::BrowserRun& run = Lookups.Runs().back();
         EXPECT_EQ(run.TableCode, "KDME");
@@ -187,7 +187,7 @@ TEST_F(CodeListEdit, WaysToTheBrowser) {
         Currency->SetReadOnly(c.ReadOnly);
         const std::size_t before = Lookups.Runs().size();
         c.Act();
-        shellkit::ProcessEvents();
+        testkit::ProcessEvents();
         EXPECT_EQ(Lookups.Runs().size() - before, c.Runs);
         EXPECT_TRUE(Dialogs.Boxes().empty());
     }
@@ -306,8 +306,8 @@ TEST_F(PasteEdit, RefusedWithABeepWhicheverWayItComes) {
         const char* Name;
         std::function<void()> Paste;
     } ways[] = {
-        {"CtrlV", [] { KeyClick(Qt::Key_V, shellkit::ModCtrl); }},
-        {"ShiftInsert", [] { KeyClick(Qt::Key_Insert, shellkit::ModShift); }},
+        {"CtrlV", [] { KeyClick(Qt::Key_V, testkit::ModCtrl); }},
+        {"ShiftInsert", [] { KeyClick(Qt::Key_Insert, testkit::ModShift); }},
         {"ContextMenu", [this] { PasteByContextMenu(Digits); }},
     };
     struct Text {
@@ -323,7 +323,7 @@ TEST_F(PasteEdit, RefusedWithABeepWhicheverWayItComes) {
             Beeps.clear();
             Clipboard()->SetAsText(t.Clip);
             way.Paste();
-            shellkit::ProcessEvents();
+            testkit::ProcessEvents();
             EXPECT_EQ(Digits->GetText(), t.After);
             EXPECT_EQ(Beeps.size(), t.Beeps);
         }
@@ -361,7 +361,7 @@ TEST_F(PasteEdit, TypingByInputKind) {
         SCOPED_TRACE(c.Typed);
         c.Edit->SetText("");
         c.Edit->SetFocus();
-        shellkit::ProcessEvents();
+        testkit::ProcessEvents();
         Type(c.Typed);
         EXPECT_EQ(c.Edit->GetText(), c.Text);
     }
@@ -389,28 +389,28 @@ TEST_F(CodeListEdit, ScreenshotWithTheButtonAndTheBubble) {
     cis->SetBounds(142, 10, 21, 21);
     Currency->Ciselnik().SetLinkedControl(cis);
     Next->SetFocus();
-    shellkit::ProcessEvents();
+    testkit::ProcessEvents();
     EXPECT_FALSE(cis->Enabled());
     Currency->SetFocus();
-    shellkit::ProcessEvents();
+    testkit::ProcessEvents();
     EXPECT_TRUE(cis->Enabled());
 
     KeyClick(Qt::Key_Tab, 0, "\t");
-    shellkit::ProcessEvents();
+    testkit::ProcessEvents();
     EXPECT_EQ(Focused(), Currency);
     TKelHintWindow* bubble = HintBubble();
     ASSERT_NE(bubble, nullptr);
-    shellkit::ProcessEvents();
+    testkit::ProcessEvents();
     EXPECT_EQ(bubble->Caption(), GetText(158));
     const TPoint edit = Currency->ClientToScreen({0, Currency->Height()});
     const TPoint at = bubble->ClientToScreen({0, 0});
     EXPECT_GE(at.Y, edit.Y - 1);
 
-    QImage picture = Form->Widget()->grab().toImage();
+    QImage picture = testkit::Grab(Form.get());
     {
         QPainter painter(&picture);
         const QPoint origin = Form->Widget()->mapToGlobal(QPoint(0, 0));
-        painter.drawImage(QPoint(at.X - origin.x(), at.Y - origin.y()), bubble->Widget()->grab().toImage());
+        painter.drawImage(QPoint(at.X - origin.x(), at.Y - origin.y()), testkit::Grab(bubble));
     }
     if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
         picture.save(QString::fromLocal8Bit(dir) + u"/cisedit.png"_qs);

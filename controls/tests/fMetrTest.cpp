@@ -3,6 +3,7 @@
 #include "fMetr.h"
 
 #include "DialogRecorder.h"
+#include "GuiDriver.h"
 #include "KelErrors.h"
 
 #include <QApplication>
@@ -35,12 +36,7 @@ protected:
         m->Close();
         Application->ProcessMessages();
     }
-    bool MeterExists() const {
-        for (int i = 0; i < Screen->FormCount(); ++i)
-            if (dynamic_cast<TMetr*>(Screen->Forms(i)))
-                return true;
-        return false;
-    }
+    bool MeterExists() const { return testkit::FindForm<TMetr>(false) != nullptr; }
     TUniquePtr<TForm> Main, Module, Hidden;
 };
 
@@ -141,7 +137,7 @@ TEST_F(Meter, StepBarAnswersFalseOnceStopIsPressed) {
         TMetr* m = ShowMetr(Main.get(), 1, "x", 300, true, c.Confirm);
         m->SetBar(1, 0, 10, 0);
         EXPECT_TRUE(m->StepBar(1, 1)) << c.Name;
-        QTest::mouseClick(m->btnSTOP->Widget(), Qt::LeftButton);
+        testkit::Click(m->btnSTOP);
         EXPECT_EQ(m->StepBar(1, 1), c.GoesOn) << c.Name;
         EXPECT_EQ(m->StepBar(1, 1), c.GoesOn) << c.Name << ": it stays so";
         ASSERT_EQ(boxes.Boxes().size(), c.Confirm ? 1u : 0u) << c.Name;
@@ -162,10 +158,10 @@ TEST_F(Meter, EscapeOnStopStopsAndAltF4IsDropped) {
     TMetr* m = ShowMetr(Main.get(), 1, "x", 300, true, false);
     m->btnSTOP->SetFocus();
     QApplication::processEvents();
-    QTest::keyClick(m->btnSTOP->Widget(), Qt::Key_F4, Qt::AltModifier);
+    testkit::KeyClick(m->btnSTOP, Qt::Key_F4, testkit::ModAlt);
     EXPECT_TRUE(m->StepBar(1, 1));
     EXPECT_TRUE(m->Visible());
-    QTest::keyClick(m->btnSTOP->Widget(), Qt::Key_Escape);
+    testkit::KeyClick(m->btnSTOP, Qt::Key_Escape);
     EXPECT_FALSE(m->StepBar(1, 1));
     for (TShiftState shift : {TShiftState{ssAlt}, TShiftState{ssAlt, ssShift}, TShiftState{ssAlt, ssCtrl}}) {
         Word key = VK_F4;

@@ -129,89 +129,6 @@ void DrawStoredText(TProbeGrid* Grid, int ACol, int ARow, const TRect& Rect, con
     DrawCellText(Grid->Canvas(), Rect, Grid->GetCells(ACol, ARow), Right ? taRightJustify : taLeftJustify, false);
 }
 
-namespace {
-
-Qt::KeyboardModifiers QtMods(int Mods) {
-    Qt::KeyboardModifiers M = Qt::NoModifier;
-    if (Mods & ModShift)
-        M |= Qt::ShiftModifier;
-    if (Mods & ModCtrl)
-        M |= Qt::ControlModifier;
-    if (Mods & ModAlt)
-        M |= Qt::AltModifier;
-    return M;
-}
-
-QWidget* FocusTarget() {
-    QWidget* W = QApplication::focusWidget();
-    return W ? W : QApplication::activeWindow();
-}
-
-void SendMouse(TControl* Control, QEvent::Type Type, int X, int Y, Qt::MouseButtons Buttons, int Mods) {
-    QWidget* W = Control->Widget();
-    const TPoint Off = Control->WidgetClientOffset();
-    const QPointF Local(X + Off.X, Y + Off.Y);
-    const QPointF Global = W->mapToGlobal(Local);
-    const Qt::MouseButton Button = Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent Event(Type, Local, Local, Global, Button, Buttons, QtMods(Mods));
-    QApplication::instance()->notify(W, &Event);
-}
-
-}  // namespace
-
-void KeyClick(int QtKey, int Mods) {
-    QString Text;
-    if (!(Mods & ModCtrl)) {
-        switch (QtKey) {
-        case Qt::Key_Return: Text = u"\r"_qs; break;
-        case Qt::Key_Tab: Text = u"\t"_qs; break;
-        case Qt::Key_Escape: Text = QString(QChar(27)); break;
-        case Qt::Key_Backspace: Text = QString(QChar(8)); break;
-        default: break;
-        }
-    }
-    QKeyEvent Press(QEvent::KeyPress, QtKey, QtMods(Mods), Text);
-    QApplication::instance()->notify(FocusTarget(), &Press);
-    QKeyEvent Release(QEvent::KeyRelease, QtKey, QtMods(Mods), Text);
-    QApplication::instance()->notify(FocusTarget(), &Release);
-}
-
-void TypeText(const std::string& Text) {
-    const std::u16string Wide = text::Cp1250ToUtf16(Text);
-    for (char16_t C : Wide) {
-        const QChar Ch(C);
-        int Key = Ch.toUpper().unicode();
-        if (Ch.isDigit() || (C < 128 && Ch.isLetter()))
-            Key = Ch.toUpper().toLatin1();
-        if (C == u',')
-            Key = Qt::Key_Comma;
-        QKeyEvent Press(QEvent::KeyPress, Key, Qt::NoModifier, QString(Ch));
-        QApplication::instance()->notify(FocusTarget(), &Press);
-        QKeyEvent Release(QEvent::KeyRelease, Key, Qt::NoModifier, QString(Ch));
-        QApplication::instance()->notify(FocusTarget(), &Release);
-    }
-}
-
-void MousePress(TControl* Control, int X, int Y, int Mods, bool Double) {
-    SendMouse(Control, Double ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, X, Y, Qt::LeftButton, Mods);
-}
-
-void MouseMoveTo(TControl* Control, int X, int Y, bool LeftDown) {
-    SendMouse(Control, QEvent::MouseMove, X, Y, LeftDown ? Qt::LeftButton : Qt::NoButton, 0);
-}
-
-void MouseRelease(TControl* Control, int X, int Y, int Mods) {
-    SendMouse(Control, QEvent::MouseButtonRelease, X, Y, Qt::NoButton, Mods);
-}
-
-void Pump(int Milliseconds) {
-    QElapsedTimer Timer;
-    Timer.start();
-    do {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    } while (Timer.elapsed() < Milliseconds);
-}
-
 GridForm::GridForm(int Width, int Height) : Form(CreateUnique<TForm>(nullptr)) {
     Form->SetBorderStyle(bsNone);
     Form->SetBounds(10, 10, Width, Height);
@@ -224,12 +141,6 @@ TProbeGrid* GridForm::AddGrid(int ColCount, int RowCount, int Width, int Height)
     Grid->SetColCount(ColCount);
     Grid->SetRowCount(RowCount);
     return Grid;
-}
-
-void ShowActive(TForm* Form) {
-    Form->Show();
-    QApplication::setActiveWindow(Form->Widget());
-    QApplication::processEvents();
 }
 
 void GridForm::Activate() { ShowActive(Form.get()); }

@@ -5,6 +5,7 @@
 
 #include "Forms.h"
 #include "Grids_.h"
+#include "GuiDriver.h"
 
 #include <memory>
 #include <string>
@@ -77,23 +78,17 @@ private:
 // columns listed in RightAligned.
 void DrawStoredText(TProbeGrid* Grid, int ACol, int ARow, const TRect& Rect, const std::vector<int>& RightAligned = {});
 
-// Real input, as the keyboard and the mouse give it. Modifiers: the sum of
-// these flags.
-inline constexpr int ModShift = 1;
-inline constexpr int ModCtrl = 2;
-inline constexpr int ModAlt = 4;
-// A key pressed and released where the focus is; QtKey is a Qt::Key.
-void KeyClick(int QtKey, int Mods = 0);
-// Characters typed where the focus is (Windows-1250).
-void TypeText(const std::string& Text);
-void MousePress(TControl* Control, int X, int Y, int Mods = 0, bool Double = false);
-void MouseMoveTo(TControl* Control, int X, int Y, bool LeftDown = true);
-void MouseRelease(TControl* Control, int X, int Y, int Mods = 0);
-// Lets posted messages and timers run for the time given.
-void Pump(int Milliseconds = 0);
-
-// The form shown and made the active window.
-void ShowActive(TForm* Form);
+// Real input, as the keyboard and the mouse give it, by the shared driver.
+using testkit::KeyClick;
+using testkit::ModAlt;
+using testkit::ModCtrl;
+using testkit::ModShift;
+using testkit::MouseMoveTo;
+using testkit::MousePress;
+using testkit::MouseRelease;
+using testkit::Pump;
+using testkit::ShowActive;
+using testkit::TypeText;
 
 // A borderless form with the grid, shown and active.
 struct GridForm {

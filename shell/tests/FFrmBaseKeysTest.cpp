@@ -4,7 +4,7 @@
 #include "ComCtrls.h"
 #include "DataEntryMessages.h"
 #include "FFrmBase.h"
-#include "ShellTestKit.h"
+#include "GuiDriver.h"
 
 #include <QKeyEvent>
 #include "StdCtrls.h"
@@ -21,10 +21,10 @@
 
 namespace {
 
-using shellkit::KeyClick;
-using shellkit::ModCtrl;
-using shellkit::ModKeypad;
-using shellkit::ModShift;
+using testkit::KeyClick;
+using testkit::ModCtrl;
+using testkit::ModKeypad;
+using testkit::ModShift;
 
 // An edit that records the keys its form forwards and keeps keys on demand.
 class RecordingEdit : public TEdit {
@@ -77,7 +77,7 @@ protected:
     void SetUp() override {
         WorkContextTest::SetUp();
         Form.reset(Create<KeyForm>(nullptr));
-        shellkit::ShowActive(Form.get());
+        testkit::ShowActive(Form.get());
         Focus(Form->Edits[0]);
     }
     void TearDown() override {
@@ -86,7 +86,7 @@ protected:
     }
     void Focus(TWinControl* Control) {
         Form->FocusControl(Control);
-        shellkit::ProcessEvents();
+        testkit::ProcessEvents();
     }
     TUniquePtr<KeyForm> Form;
 };
@@ -188,15 +188,15 @@ TEST_F(ModuleKeys, CtrlDigitSelectsTheVisibleTabSheets) {
 TEST_F(ModuleKeys, CtrlKOpensTheCalculatorAndReplacesItFromAnOrdinaryForm) {
     KalkLines().clear();
     KeyClick(Qt::Key_K, ModCtrl);
-    shellkit::ProcessEvents();
+    testkit::ProcessEvents();
     TFrmBase* first = TFrmBase::FindCalculatorForm();
     ASSERT_NE(nullptr, first);
     EXPECT_EQ(Form.get(), first->Owner());
     // A second Ctrl+K from this ordinary window closes it and opens a new one.
-    QApplication::setActiveWindow(Form->Widget());
+    testkit::Activate(Form.get());
     Focus(Form->Edits[0]);
     KeyClick(Qt::Key_K, ModCtrl);
-    shellkit::ProcessEvents();
+    testkit::ProcessEvents();
     TFrmBase* second = TFrmBase::FindCalculatorForm();
     ASSERT_NE(nullptr, second);
     int calculators = 0;
@@ -204,10 +204,10 @@ TEST_F(ModuleKeys, CtrlKOpensTheCalculatorAndReplacesItFromAnOrdinaryForm) {
         calculators += dynamic_cast<TfrmKalk*>(Screen->Forms(i)) ? 1 : 0;
     EXPECT_EQ(1, calculators);
     second->Close();
-    shellkit::ProcessEvents();
+    testkit::ProcessEvents();
     // Switched off, the key does nothing.
     Form->HotKeysOff = true;
-    QApplication::setActiveWindow(Form->Widget());
+    testkit::Activate(Form.get());
     KeyClick(Qt::Key_K, ModCtrl);
     EXPECT_EQ(nullptr, TFrmBase::FindCalculatorForm());
 }

@@ -3,7 +3,7 @@
 
 #include "DialogRecorder.h"
 #include "FFrmBase.h"
-#include "ShellTestKit.h"
+#include "GuiDriver.h"
 #include "WinDirs.h"
 #include "WorkContext.h"
 #include "cConfig.h"

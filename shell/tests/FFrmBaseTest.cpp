@@ -6,7 +6,7 @@
 #include "FFrmBase.h"
 #include "KelErrorCode.h"
 #include "Menus.h"
-#include "ShellTestKit.h"
+#include "GuiDriver.h"
 #include "WorkContext.h"
 #include "cConfig.h"
 #include "cQueryG.h"
@@ -144,11 +144,11 @@ TEST_F(BaseForm, TheYearIsAskedOfTheConfigurationOnce) {
 TEST_F(BaseForm, AfterFirstPaintRunsOnce) {
     TUniquePtr<CountingForm> form(Create<CountingForm>(nullptr));
     EXPECT_EQ(0, form->FirstPaints);
-    shellkit::ShowActive(form.get());
+    testkit::ShowActive(form.get());
     form->Repaint();
-    shellkit::ProcessEvents();
+    testkit::ProcessEvents();
     form->Invalidate();
-    shellkit::ProcessEvents();
+    testkit::ProcessEvents();
     EXPECT_TRUE(form->Painted());
     EXPECT_EQ(1, form->FirstPaints);
 }
@@ -252,7 +252,7 @@ TEST_F(BaseForm, ChangeNoticesAndBarCodesReachTheModuleWindows) {
     Config()->NotifyChange(pchSelDate);
     EXPECT_EQ(std::vector<TParamChanged>{pchSelDate}, first->Notices);
     EXPECT_EQ(std::vector<TParamChanged>{pchSelDate}, second->Notices);
-    shellkit::ShowActive(second.get());
+    testkit::ShowActive(second.get());
     Config()->DispatchBarcode("8594000123456");
     EXPECT_TRUE(first->Codes.empty());
     EXPECT_EQ(std::vector<std::string>{"8594000123456"}, second->Codes);

@@ -4,7 +4,7 @@
 #include "DialogRecorder.h"
 #include "Grids__columnsgrid.h"
 #include "KelSpeedButton.h"
-#include "ShellTestKit.h"
+#include "GuiDriver.h"
 
 #include <QKeyEvent>
 #include "StdCtrls.h"
@@ -21,9 +21,9 @@
 
 namespace {
 
-using shellkit::KeyClick;
-using shellkit::ModKeypad;
-using shellkit::TypeText;
+using testkit::KeyClick;
+using testkit::ModKeypad;
+using testkit::TypeText;
 
 class Calculator : public testkit::WorkContextTest {
 protected:
@@ -40,14 +40,14 @@ protected:
     }
     void Open() {
         Kalk = Create<TfrmKalk>(nullptr);
-        shellkit::ShowActive(Kalk);
+        testkit::ShowActive(Kalk);
         Kalk->Grid->SetFocus();
-        shellkit::ProcessEvents();
+        testkit::ProcessEvents();
     }
     // Closes as Esc does and lets the window go.
     void CloseWindow() {
         Kalk->Close();
-        shellkit::ProcessEvents();
+        testkit::ProcessEvents();
         Kalk = nullptr;
     }
     std::vector<std::string> Texts() const {
@@ -155,7 +155,7 @@ TEST_F(Calculator, AnOperatorOnAFilledLineInTheMiddleOnlyRecalculates) {
     TypeText("3");
     Enter();
     Kalk->Grid->FocusCell(1, 0, true);
-    shellkit::ProcessEvents();
+    testkit::ProcessEvents();
     Plus();
     EXPECT_EQ(5u, KalkLines().size());
 }
@@ -250,7 +250,7 @@ TEST_F(Calculator, TheTapeAndTheDecimalPlacesSurviveReopening) {
 
 TEST_F(Calculator, EscClosesAndFreesTheWindow) {
     KeyClick(Qt::Key_Escape);
-    shellkit::ProcessEvents();
+    testkit::ProcessEvents();
     EXPECT_EQ(nullptr, TFrmBase::FindCalculatorForm());
     Kalk = nullptr;
 }
@@ -262,7 +262,7 @@ TEST_F(Calculator, ExportWritesTheCurrentLineIntoTheTargetEdit) {
     auto* edit = Create<TEdit>(target.get());
     edit->SetParent(target.get());
     target->SetActiveControl(edit);
-    shellkit::ShowActive(target.get());
+    testkit::ShowActive(target.get());
     Open();
     TypeText("5");
     Plus();
@@ -300,7 +300,7 @@ TEST_F(Calculator, ScreenshotShowsTheMarksAndTheRedResult) {
     TypeText("3");
     Enter();
     KeyClick(Qt::Key_Down);
-    shellkit::ProcessEvents();
+    testkit::ProcessEvents();
     auto image = Kalk->GetFormImage();
     if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
         image->SaveToFile(std::string(dir) + "/kalk.png");

@@ -16,7 +16,7 @@
 #include "ImgList.h"
 #include "HtmlHelp.h"
 #include "KelSpeedButton.h"
-#include "ShellTestKit.h"
+#include "GuiDriver.h"
 #include "StdCtrls.h"
 #include "WorkContext.h"
 #include "cConfig.h"
@@ -231,10 +231,10 @@ TEST_F(MarkScreens, TypesActOnTheHighlightedMark) {
     const std::string FifthName = NameOf(5);
     int Mark = 0;
     auto Form = ShowTypes("80", Mark);
-    shellkit::ShowActive(Form.get());
+    testkit::ShowActive(Form.get());
     Form->Grid->SetFocus();
     for (int i = 0; i < 5; ++i)
-        shellkit::KeyClick(Qt::Key_Down);
+        testkit::KeyClick(Qt::Key_Down);
     ASSERT_EQ(Form->Grid->GridRowToRecNo(Form->Grid->Row()), 5);
     ASSERT_TRUE(Form->Grid->FeedbackPending()) << "the query has not followed yet";
     Form->btnOprava->Click();
@@ -247,13 +247,13 @@ TEST_F(MarkScreens, TypesActOnTheHighlightedMark) {
     WorkExec("UPDATE " + Catalogue() + " SET NZOZ = '" + FifthName + "' WHERE RD = '80' AND CSOZ = 5");
 
     Form->Grid->SetFocus();
-    shellkit::KeyClick(Qt::Key_Up);
-    shellkit::KeyClick(Qt::Key_Up);
+    testkit::KeyClick(Qt::Key_Up);
+    testkit::KeyClick(Qt::Key_Up);
     gridkit::Pump(400);
     EXPECT_FALSE(Form->Grid->FeedbackPending());
     EXPECT_EQ(Form->lblCSOZ->Caption(), "3") << "the detail followed the list";
     EXPECT_EQ(Form->CurrentRecord(), 3);
-    shellkit::KeyClick(Qt::Key_Down);
+    testkit::KeyClick(Qt::Key_Down);
     Form->btnOk->Click();
     EXPECT_EQ(Mark, 4) << "OK picks the highlighted mark at once";
     EXPECT_EQ(Form->ModalResult(), mrOk);
@@ -368,7 +368,7 @@ TEST_F(MarkScreens, RowMarksScreenshotShowsTheRowsGlyphs) {
                                                      TOzn::kMarkCount, Ozn->Images(), &Mark));
     Form->SetLeft(40);
     Form->SetTop(40);
-    shellkit::ShowActive(Form.get());
+    testkit::ShowActive(Form.get());
     auto Image = Form->GetFormImage();
     if (const char* Dir = std::getenv("KEL_SCREENSHOT_DIR"))
         Image->SaveToFile(std::string(Dir) + "/oznlist.png");
@@ -423,8 +423,8 @@ TEST_F(MarkScreens, ScreensAreModuleWindowsWithTheirHelpTopics) {
         EXPECT_EQ(Form->Idm(), 112);
         testkit::DialogRecorder Boxes;
         CloseHelpWindow();
-        shellkit::ShowActive(Form.get());
-        shellkit::KeyClick(Qt::Key_F1);
+        testkit::ShowActive(Form.get());
+        testkit::KeyClick(Qt::Key_F1);
         ASSERT_TRUE(HelpWindowShown());
         const std::string Page = HelpWindowPage();
         EXPECT_EQ(Page.substr(Page.size() - std::string(c.Topic).size()), c.Topic);
@@ -483,7 +483,7 @@ TEST_F(MarkScreens, ScreensKeepTheirPlaceInTheConfiguration) {
 TEST_F(MarkScreens, TypesTakeTheKeysOfModuleWindows) {
     int Mark = 0;
     auto Form = ShowTypes("80", Mark);
-    shellkit::ShowActive(Form.get());
+    testkit::ShowActive(Form.get());
     int OkClicks = 0;
     const auto Ok = Form->btnOk->OnClick;
     Form->btnOk->OnClick = [&](TObject* Sender) {
@@ -493,14 +493,14 @@ TEST_F(MarkScreens, TypesTakeTheKeysOfModuleWindows) {
 
     Form->Grid->SetFocus();
     Form->Grid->SetRow(Form->Grid->FixedRows() + 4);
-    shellkit::ProcessEvents();
-    shellkit::KeyClick(Qt::Key_Return);
+    testkit::ProcessEvents();
+    testkit::KeyClick(Qt::Key_Return);
     EXPECT_EQ(Form->ModalResult(), mrOk) << "Enter on the list";
     EXPECT_EQ(Mark, 4);
     Form->SetModalResult(0);
 
     Form->Grid->SetRow(Form->Grid->FixedRows() + 6);
-    shellkit::KeyClick(Qt::Key_Return, shellkit::ModCtrl);
+    testkit::KeyClick(Qt::Key_Return, testkit::ModCtrl);
     EXPECT_EQ(OkClicks, 1);
     EXPECT_EQ(Mark, 6);
     EXPECT_EQ(Form->ModalResult(), mrOk);
@@ -508,15 +508,15 @@ TEST_F(MarkScreens, TypesTakeTheKeysOfModuleWindows) {
 
     Form->ButtonClick(Form->btnOprava);
     Form->edNZOZ->SetFocus();
-    shellkit::ProcessEvents();
-    shellkit::KeyClick(Qt::Key_Return);
+    testkit::ProcessEvents();
+    testkit::KeyClick(Qt::Key_Return);
     EXPECT_EQ(Form->ActiveControl(), Form->chkVLOZ) << "Enter in the edit moves on";
     EXPECT_EQ(Form->ModalResult(), 0);
     EXPECT_EQ(Form->Phase(), 1);
-    shellkit::KeyClick(Qt::Key_Escape);
+    testkit::KeyClick(Qt::Key_Escape);
     EXPECT_EQ(Form->Phase(), 0);
     EXPECT_EQ(Form->ModalResult(), 0) << "Esc leaves the edit first";
-    shellkit::KeyClick(Qt::Key_Escape);
+    testkit::KeyClick(Qt::Key_Escape);
     EXPECT_EQ(Form->ModalResult(), mrCancel);
     EXPECT_EQ(Mark, 6);
 }
@@ -525,8 +525,8 @@ TEST_F(MarkScreens, RowMarksCloseOnEsc) {
     const int Mark = 0;
     TUniquePtr<TfrmOznList> Form(
         Create<TfrmOznList>(nullptr, "01", MarkedTable(), "80", 24, TOzn::kMarkCount, Ozn->Images(), &Mark));
-    shellkit::ShowActive(Form.get());
-    shellkit::KeyClick(Qt::Key_Escape);
+    testkit::ShowActive(Form.get());
+    testkit::KeyClick(Qt::Key_Escape);
     EXPECT_EQ(Form->ModalResult(), mrCancel);
 }
 

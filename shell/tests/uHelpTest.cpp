@@ -4,7 +4,7 @@
 #include "DialogRecorder.h"
 #include "FFrmBase.h"
 #include "HtmlHelp.h"
-#include "ShellTestKit.h"
+#include "GuiDriver.h"
 
 #include <QKeyEvent>
 #include "TempDir.h"
@@ -112,8 +112,8 @@ TEST_F(ContextHelp, FOneNeedsLevelSevenAndAPositiveNumber) {
         testkit::DialogRecorder boxes;
         CloseHelpWindow();
         TUniquePtr<HelpForm> form(Create<HelpForm>(nullptr, c.Help));
-        shellkit::ShowActive(form.get());
-        shellkit::KeyClick(Qt::Key_F1);
+        testkit::ShowActive(form.get());
+        testkit::KeyClick(Qt::Key_F1);
         EXPECT_EQ(c.Shown, HelpWindowShown());
         EXPECT_TRUE(boxes.Boxes().empty());
     }

@@ -1,6 +1,7 @@
 // The menu catalogue and the menu builder: names and ordinals, captions,
 // shortcuts, the composed kinds, listing mode and the routing of clicks.
 
+#include "GuiDriver.h"
 #include "uMenu.h"
 
 #include "DataEntryMessages.h"
@@ -362,7 +363,7 @@ protected:
         Edit = new AskingEdit(Form.get());
         Edit->SetParent(Form.get());
         Form->Show();
-        QApplication::setActiveWindow(Form->Widget());
+        testkit::Activate(Form.get());
         Edit->SetFocus();
         QApplication::processEvents();
         ASSERT_EQ(Screen->ActiveForm(), Form.get());
@@ -506,7 +507,7 @@ TEST_F(ModuleWindowMenus, ScreenshotWithTheModuleMenuOpen) {
     window->SetCaption("Evidence majetku");
     window->SetBounds(20, 20, 640, 420);
     window->Show();
-    QApplication::setActiveWindow(window->Widget());
+    testkit::Activate(window.get());
     QApplication::processEvents();
     QMenuBar* bar = dynamic_cast<TKelMenu*>(window->MenuBuilder())->MainMenu->Bar();
     ASSERT_NE(bar, nullptr);

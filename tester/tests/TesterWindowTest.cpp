@@ -5,6 +5,7 @@
 #include "DialogRecorder.h"
 #include "DiskImage.h"
 #include "ExtCtrls.h"
+#include "GuiDriver.h"
 #include "ScopedEnv.h"
 #include "StdCtrls.h"
 #include "TempDir.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override {
         form = CreateUnique<TfrmTester>(nullptr);
         form->Show();
-        QApplication::setActiveWindow(form->Widget());
+        testkit::Activate(form.get());
         folder = dir.File("fresh/KELTest");
         TypeInto(form->edFName, folder.string());
     }
@@ -41,12 +42,10 @@ protected:
     void TypeInto(TEdit* edit, const std::string& text) {
         edit->SetFocus();
         edit->SetText("");
-        QTest::keyClicks(edit->Widget(), QString::fromUtf8(text.c_str()));
+        testkit::Keys(edit, text);
         form->btnStop->SetFocus();  // leaving the edit runs its OnExit
         QApplication::processEvents();
     }
-
-    void Click(TControl* control) { QTest::mouseClick(control->Widget(), Qt::LeftButton); }
 
     Lines MemoLines() const {
         Lines lines;
@@ -150,7 +149,7 @@ TEST_F(TesterWindow, StartsWithKelTestInTheHomeFolder) {
 }
 
 TEST_F(TesterWindow, BatchOfFiveInAFreshFolder) {
-    Click(form->btnDavka);
+    testkit::Click(form->btnDavka);
     const Lines expected = {"Dávkový test ( kopírování a porovnání )",
                             "Velikost souboru: 1 MB",
                             "Počet testů: 5",
@@ -180,28 +179,28 @@ TEST_F(TesterWindow, ChangedAndMissingBytesFailTheCompare) {
     std::string copy = testkit::ReadFile(folder / "Test_.tsp");
     copy[777] = static_cast<char>(copy[777] == 'a' ? 'b' : 'a');
     testkit::WriteFile(folder / "Test_.tsp", copy);
-    Click(form->btnComp);
+    testkit::Click(form->btnComp);
     Lines expected = {"Jednoduchý test porovnáním", "Velikost souboru: 1 MB", "", "T1\t\tnalezeno rozdílů - 1."};
     EXPECT_EQ(MemoLines(), expected);
     EXPECT_EQ(Lamp(), clRed);
     EXPECT_EQ(LogFile(), LogOf(expected));
 
     testkit::WriteFile(folder / "Test_.tsp", copy.substr(0, copy.size() - 1));
-    Click(form->btnComp);
+    testkit::Click(form->btnComp);
     expected.back() = "T1\t\tsoubory nejsou stejně veliké.";
     EXPECT_EQ(MemoLines(), expected);
     EXPECT_EQ(Lamp(), clRed);
     EXPECT_EQ(Messages(), (Lines{"Porovnání bylo ukončeno.", "Porovnání bylo ukončeno."}));
 
     // In a batch the copy is made anew first, so both tests pass again.
-    Click(form->btnDavka);
+    testkit::Click(form->btnDavka);
     EXPECT_EQ(Lamp(), clLime);
 }
 
 TEST_F(TesterWindow, TextsThatAreNoNumbersCountAsOne) {
     TypeInto(form->edVel, "abc");
     TypeInto(form->edPoc, "x");
-    Click(form->btnDavka);
+    testkit::Click(form->btnDavka);
     const Lines expected = {"Dávkový test ( kopírování a porovnání )",
                             "Velikost souboru: abc MB",
                             "Počet testů: x",
@@ -216,7 +215,7 @@ TEST_F(TesterWindow, TextsThatAreNoNumbersCountAsOne) {
 TEST_F(TesterWindow, WriteTestOnSizeZeroGivesA500ByteFile) {
     TypeInto(form->edVel, "0");
     TypeInto(form->edPoc, "1");
-    Click(form->btnZapis);
+    testkit::Click(form->btnZapis);
     const Lines expected = {"Dávkový test zápisem", "Velikost souboru: 0 MB", "Počet testů: 1", "",
                             "T1\t\tOK.", "", "Celkový počet chyb 0."};
     EXPECT_EQ(MemoLines(), expected);
@@ -229,14 +228,14 @@ TEST_F(TesterWindow, WriteTestOnSizeZeroGivesA500ByteFile) {
 
     // Further tests on the small file pass too.
     TypeInto(form->edPoc, "3");
-    Click(form->btnZapis);
+    testkit::Click(form->btnZapis);
     EXPECT_EQ(MemoLines().back(), "Celkový počet chyb 0.");
     EXPECT_EQ(Lamp(), clLime);
 }
 
 TEST_F(TesterWindow, CountZeroRunsNoTest) {
     TypeInto(form->edPoc, "0");
-    Click(form->btnDavka);
+    testkit::Click(form->btnDavka);
     const Lines lines = MemoLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.back(), "Celkový počet chyb 0.");
@@ -247,8 +246,8 @@ TEST_F(TesterWindow, CountZeroRunsNoTest) {
 TEST_F(TesterWindow, StopEndsABatchAfterTheCurrentTest) {
     MakeTestFiles();
     // STOP is clicked while the first test runs its compare.
-    QTimer::singleShot(0, [this] { Click(form->btnStop); });
-    Click(form->btnDavka);
+    QTimer::singleShot(0, [this] { testkit::Click(form->btnStop); });
+    testkit::Click(form->btnDavka);
     const Lines expected = BatchEndedAfterTheFirstTest("Test byl přerušen tlačítkem STOP po 1 z 5 testů.");
     EXPECT_EQ(MemoLines(), expected);
     EXPECT_EQ(LogFile(), LogOf(expected));
@@ -259,8 +258,8 @@ TEST_F(TesterWindow, StopEndsABatchAfterTheCurrentTest) {
 
 TEST_F(TesterWindow, StopWhileTheBatchCreatesTheTestFile) {
     TypeInto(form->edVel, "8");
-    QTimer::singleShot(0, [this] { Click(form->btnStop); });
-    Click(form->btnDavka);
+    QTimer::singleShot(0, [this] { testkit::Click(form->btnStop); });
+    testkit::Click(form->btnDavka);
     EXPECT_EQ(MemoLines().size(), 4u) << "no test, no summary";
     EXPECT_FALSE(fs::exists(folder / "Log.txt"));
     EXPECT_EQ(Messages(), Lines{"Dávkový test byl ukončen."});
@@ -272,11 +271,11 @@ TEST_F(TesterWindow, ElapsedTimeOfCreatingAndCopying) {
     int calls = 0;
     const TDateTime start = EncodeDate(2024, 3, 1) + EncodeTime(10, 0, 0, 0);
     SetNowFunction([&] { return start + (calls++ % 2 ? EncodeTime(0, 0, 2, 500) : 0.0); });
-    Click(form->btnCreate);
+    testkit::Click(form->btnCreate);
     EXPECT_EQ(form->edDoba->Text(), "0:0:2:500");
     calls = 0;
     SetNowFunction([&] { return start + (calls++ % 2 ? EncodeTime(1, 2, 3, 4) : 0.0); });
-    Click(form->btnCopy);
+    testkit::Click(form->btnCopy);
     SetNowFunction({});
     EXPECT_EQ(form->edDobaCopy->Text(), "1:2:3:4");
     EXPECT_EQ(Messages(), (Lines{"Soubor byl vytvořen.", "Soubor byl zkopírován."}));
@@ -284,7 +283,7 @@ TEST_F(TesterWindow, ElapsedTimeOfCreatingAndCopying) {
 }
 
 TEST_F(TesterWindow, ACompareWithAMissingFileIsAnError) {
-    Click(form->btnComp);
+    testkit::Click(form->btnComp);
     const std::string missing = "Soubor " + (folder / "Test.tsp").string() + " neexistuje.";
     EXPECT_EQ(MemoLines().back(), "T1\t\t" + missing);
     EXPECT_EQ(Lamp(), clRed);
@@ -295,7 +294,7 @@ TEST_F(TesterWindow, ACompareWithAMissingFileIsAnError) {
 
     fs::create_directories(folder);
     recorder.Clear();
-    Click(form->btnComp);
+    testkit::Click(form->btnComp);
     EXPECT_EQ(Messages(), Lines{missing});
     EXPECT_EQ(LogFile(), LogOf(MemoLines()));
 }
@@ -303,7 +302,7 @@ TEST_F(TesterWindow, ACompareWithAMissingFileIsAnError) {
 TEST_F(TesterWindow, AFailedCreationReportsAndLeavesTheWindowIdle) {
     testkit::WriteFile(dir.File("plain"), "a file where a folder should be");
     TypeInto(form->edFName, (dir.File("plain") / "sub").string());
-    Click(form->btnCreate);
+    testkit::Click(form->btnCreate);
     ASSERT_EQ(recorder.Boxes().size(), 1u);
     EXPECT_EQ(recorder.Boxes()[0].Kind, TMsgDlgType::mtError);
     EXPECT_EQ(recorder.Boxes()[0].Text.rfind("Složku ", 0), 0u) << recorder.Boxes()[0].Text;
@@ -313,7 +312,7 @@ TEST_F(TesterWindow, AFailedCreationReportsAndLeavesTheWindowIdle) {
     ExpectIdle();
 
     recorder.Clear();
-    Click(form->btnCopy);
+    testkit::Click(form->btnCopy);
     EXPECT_EQ(Messages(), Lines{"Soubor se nepodařilo zkopírovat.\n\rSystém nemůže nalézt uvedenou cestu."});
     EXPECT_EQ(Lamp(), clRed);
 }
@@ -321,11 +320,11 @@ TEST_F(TesterWindow, AFailedCreationReportsAndLeavesTheWindowIdle) {
 TEST_F(TesterWindow, DeletesBothTestFilesAndKeepsTheLog) {
     MakeTestFiles();
     testkit::WriteFile(folder / "Log.txt", "log");
-    Click(form->btnSmaz);
+    testkit::Click(form->btnSmaz);
     EXPECT_FALSE(fs::exists(folder / "Test.tsp"));
     EXPECT_FALSE(fs::exists(folder / "Test_.tsp"));
     EXPECT_TRUE(fs::exists(folder / "Log.txt"));
-    Click(form->btnSmaz);
+    testkit::Click(form->btnSmaz);
     EXPECT_EQ(Messages(), (Lines{"Soubory byly smazány", "Soubory byly smazány"}));
 }
 
@@ -345,7 +344,7 @@ TEST_F(TesterWindow, FreeSpaceFollowsTheFolder) {
     // A click on the display asks again.
     TypeInto(form->edFName, "/dev/shm");
     form->edDVel->SetText("stale");
-    Click(form->edDVel);
+    testkit::Click(form->edDVel);
     EXPECT_NE(form->edDVel->Text(), "stale");
 }
 
@@ -370,7 +369,7 @@ TEST_F(TesterWindow, FoldersTypedInWindowsFormOrRelativeAreShownAndUsedInFull) {
         TypeInto(form->edFName, c.Typed);
         EXPECT_EQ(form->edFName->Text(), c.Place.string()) << c.Name;
         EXPECT_NE(form->edDVel->Text(), "?") << c.Name;
-        Click(form->btnCreate);
+        testkit::Click(form->btnCreate);
         EXPECT_EQ(fs::file_size(c.Place / "Test.tsp"), 1048576u) << c.Name;
     }
     EXPECT_EQ(Messages(), Lines(3, "Soubor byl vytvořen."));
@@ -382,7 +381,7 @@ TEST_F(TesterWindow, AFolderOnAnotherDriveLetterIsAnError) {
     TypeInto(form->edFName, "D:\\KELTest");
     EXPECT_EQ(form->edFName->Text(), "D:\\KELTest") << "a folder that names no place here stays as typed";
     EXPECT_EQ(form->edDVel->Text(), "?");
-    Click(form->btnCreate);
+    testkit::Click(form->btnCreate);
     ASSERT_EQ(recorder.Boxes().size(), 1u);
     EXPECT_EQ(recorder.Boxes()[0].Text, "Jednotka D: tu není: disk C: je kořenový systém souborů \"/\".");
     EXPECT_EQ(recorder.Boxes()[0].Kind, TMsgDlgType::mtError);
@@ -392,8 +391,8 @@ TEST_F(TesterWindow, AFolderOnAnotherDriveLetterIsAnError) {
 
 TEST_F(TesterWindow, StopDuringCreationRemovesThePartWritten) {
     TypeInto(form->edVel, "8");
-    QTimer::singleShot(0, [this] { Click(form->btnStop); });
-    Click(form->btnCreate);
+    QTimer::singleShot(0, [this] { testkit::Click(form->btnStop); });
+    testkit::Click(form->btnCreate);
     EXPECT_EQ(Messages(), Lines{"Vytváření testovacího souboru bylo přerušeno, rozepsaný soubor byl smazán."});
     EXPECT_FALSE(fs::exists(folder / "Test.tsp"));
     EXPECT_EQ(Lamp(), clRed);
@@ -410,7 +409,7 @@ TEST_F(TesterWindow, ASizeBeyondTheFreeSpaceIsRefusedAtOnce) {
     TypeInto(form->edVel, MB);
     {
         testkit::FileSizeLimit guard(1048576);  // should the refusal fail, the disk stays whole
-        Click(form->btnCreate);
+        testkit::Click(form->btnCreate);
     }
     ASSERT_EQ(recorder.Boxes().size(), 1u);
     const std::string text = "Soubor o velikosti " + MB + " MB se do složky " + folder.string() +
@@ -425,7 +424,7 @@ TEST_F(TesterWindow, ALogThatCannotBeWrittenLeavesAPassedTestGreen) {
     TTestFolder(folder.string()).SaveLog({"an older log"});
     {
         testkit::FileSizeLimit full(8);  // the disk is full when the log is written
-        Click(form->btnComp);
+        testkit::Click(form->btnComp);
     }
     EXPECT_EQ(MemoLines().back(), "T1\t\tOK.");
     EXPECT_EQ(Lamp(), clLime) << "the test passed; only its log failed";
@@ -460,7 +459,7 @@ TEST_F(TesterWindow, TheMemoKeepsItsNewestLineInViewDuringABatch) {
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] { samples.push_back({form->Memo->Lines()->Count(), ViewOf(form->Memo)}); });
     watch.start(0);
-    Click(form->btnDavka);
+    testkit::Click(form->btnDavka);
     watch.stop();
     ASSERT_EQ(MemoLines().size(), 4u + 40 + 2);
     int scrolled = 0;
@@ -476,7 +475,7 @@ TEST_F(TesterWindow, TheMemoKeepsItsNewestLineInViewDuringABatch) {
 TEST_F(TesterWindow, ClosingTheWindowEndsTheBatchAndTheLogSaysSo) {
     MakeTestFiles();
     QTimer::singleShot(0, [this] { form->Close(); });
-    Click(form->btnDavka);
+    testkit::Click(form->btnDavka);
     const Lines expected = BatchEndedAfterTheFirstTest("Test byl ukončen zavřením okna po 1 z 5 testů.");
     EXPECT_EQ(MemoLines(), expected);
     EXPECT_EQ(LogFile(), LogOf(expected));
@@ -486,7 +485,7 @@ TEST_F(TesterWindow, ClosingTheWindowEndsTheBatchAndTheLogSaysSo) {
 
     // Shown again, the window runs a whole batch as before.
     form->Show();
-    Click(form->btnDavka);
+    testkit::Click(form->btnDavka);
     EXPECT_EQ(MemoLines().back(), "Celkový počet chyb 0.");
     EXPECT_EQ(Messages(), Lines{"Dávkový test byl ukončen."});
 }
@@ -520,14 +519,14 @@ bool SameInside(TfrmTester& form, TControl* control, TBitmap& one, TBitmap& othe
 
 TEST_F(TesterWindow, ScreenshotShowsTheActionControlsGreyedWhileBusy) {
     MakeTestFiles();
-    Click(form->btnComp);  // idle after an action: the focus is on STOP, as while busy
+    testkit::Click(form->btnComp);  // idle after an action: the focus is on STOP, as while busy
     TUniquePtr<TBitmap> idle = form->GetFormImage();
     TUniquePtr<TBitmap> busy;
     QTimer::singleShot(0, [&] {
         busy = form->GetFormImage();
-        Click(form->btnStop);
+        testkit::Click(form->btnStop);
     });
-    Click(form->btnDavka);
+    testkit::Click(form->btnDavka);
     ASSERT_TRUE(busy);
     if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR")) {
         idle->SaveToFile(std::string(dir) + "/keltester-idle.png");

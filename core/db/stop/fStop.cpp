@@ -2,7 +2,7 @@
 
 #include "CQueryZ_thread.h"
 #include "KelSpeedButton.h"
-#include "Place.h"
+#include "PlaceControl.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ namespace {
 
 TLabel* PlaceLabel(TfrmStop* form, const char* name, int left, int top, const std::string& caption, TColor color,
                    TFontStyles style) {
-    auto* label = Place<TLabel>(form, form, name, Bounds(left, top, 0, 0));
+    auto* label = PlaceControl<TLabel>(form, form, name, Bounds(left, top, 0, 0));
     label->SetAutoSize(true);
     label->Font()->SetColor(color);
     label->Font()->SetStyle(style);
@@ -50,14 +50,14 @@ TfrmStop::TfrmStop(TComponent* AOwner) : TForm(AOwner) {
     Font()->SetName("MS Sans Serif");
     Font()->SetSize(8);
 
-    Bevel1 = Place<TBevel>(this, this, "Bevel1", Bounds(3, 5, 248, 44));
+    Bevel1 = PlaceControl<TBevel>(this, this, "Bevel1", Bounds(3, 5, 248, 44));
     Bevel1->SetShape(bsBottomLine);
     Bevel1->SetStyle(bsRaised);
     Label1 = PlaceLabel(this, "Label1", 8, 7, "Čekejte prosím, server pracuje.", clBlack, {fsBold});
     Label1->Font()->SetHeight(-13);
     Label5 = PlaceLabel(this, "Label5", 10, 26, "Dobu čekání nelze stanovit.", clWindowText, {});
     Label2 = PlaceLabel(this, "Label2", 11, 61, "Tlačítko STOP:", clRed, {fsBold, fsUnderline});
-    btnStop = Place<TKelSpeedButton>(this, this, "btnStop", Bounds(191, 53, 48, 21));
+    btnStop = PlaceControl<TKelSpeedButton>(this, this, "btnStop", Bounds(191, 53, 48, 21));
     // As the designer stored them: the hint first, then the kind, whose
     // own hint and hint display take its place.
     btnStop->SetHint("Přerušení serveru");

@@ -1,5 +1,6 @@
 // Highlight colours, lighter and darker colours, the looks of read-only
 // edits and the focus moved on in tab order.
+#include "GuiDriver.h"
 #include "KelErrorCode.h"
 #include "KelLook.h"
 
@@ -170,7 +171,7 @@ TEST_F(ReadOnlyLooks, FocusGoesOnToTheNextTabStopAndWraps) {
     Last->SetBounds(0, 60, 80, 21);
     Skipped->SetTabStop(false);
     Form->Show();
-    QApplication::setActiveWindow(Form->Widget());
+    testkit::Activate(Form.get());
     First->SetFocus();
     QApplication::processEvents();
     struct Case {

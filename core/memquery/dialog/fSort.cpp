@@ -10,6 +10,7 @@
 #include "KelErrors.h"
 #include "KelFiles.h"
 #include "KeyState.h"
+#include "PlaceControl.h"
 #include "SysStrings.h"
 #include "cConfig.h"
 #include "cQueryG.h"
@@ -27,10 +28,7 @@ constexpr const char* kSortInfoMark = "~SORTINFO~";
 
 TKelSpeedButton* MakeButton(TfrmSort* form, TWinControl* parent, const char* name, TBtnActionCode kind,
                             const std::string& hint, TRect bounds, void (TfrmSort::*click)(TObject*)) {
-    auto* button = new TKelSpeedButton(form);
-    button->SetName(name);
-    button->SetParent(parent);
-    button->SetBoundsRect(bounds);
+    auto* button = PlaceControl<TKelSpeedButton>(form, parent, name, bounds);
     button->SetActionCode(kind);
     // The dialog's own hint takes the place of the kind's.
     button->SetHint(hint);

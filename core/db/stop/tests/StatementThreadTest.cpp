@@ -2,6 +2,7 @@
 // program: a statement that ends at once shows no window, a long one shows
 // it after four seconds until it ends, STOP breaks it on the server.
 
+#include "GuiDriver.h"
 #include "KelSpeedButton.h"
 #include "CQueryZ_thread.h"
 #include "EngineDb.h"
@@ -91,15 +92,10 @@ TimedStatement StatementOfAbout(Seconds wanted) {
 // Runs for hours unless it is broken.
 std::string EndlessStatement() { return CountOf({Sixty(), Sixty(), Sixty(), Sixty(), Sixty(), Sixty()}); }
 
-TfrmStop* ShownStopWindow() {
-    for (int i = 0; i < Screen->FormCount(); ++i)
-        if (auto* form = dynamic_cast<TfrmStop*>(Screen->Forms(i)); form && form->Visible())
-            return form;
-    return nullptr;
-}
+TfrmStop* ShownStopWindow() { return testkit::FindForm<TfrmStop>(); }
 
 // STOP clicked with the mouse.
-void ClickStop(TfrmStop& form) { QTest::mouseClick(form.btnStop->Widget(), Qt::LeftButton); }
+void ClickStop(TfrmStop& form) { testkit::Click(form.btnStop); }
 
 // Looks at the screen from a timer of its own while a statement runs (the
 // stop window's wait runs timers too): when the stop window shows, what a

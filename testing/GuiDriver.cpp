@@ -1,0 +1,188 @@
+#include "GuiDriver.h"
+
+#include "Cp1250.h"
+#include "MessageWait.h"
+#include "Timers.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+
+namespace testkit {
+
+namespace {
+
+Qt::KeyboardModifiers QtMods(int mods) {
+    Qt::KeyboardModifiers m = Qt::NoModifier;
+    if (mods & ModShift)
+        m |= Qt::ShiftModifier;
+    if (mods & ModCtrl)
+        m |= Qt::ControlModifier;
+    if (mods & ModAlt)
+        m |= Qt::AltModifier;
+    if (mods & ModKeypad)
+        m |= Qt::KeypadModifier;
+    return m;
+}
+
+QWidget* FocusTarget() {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w : QApplication::activeWindow();
+}
+
+void Send(QWidget* target, QEvent* event) {
+    if (target)
+        QApplication::instance()->notify(target, event);
+}
+
+QString ControlCharacterOf(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Return: return QStringLiteral("\r");
+    case Qt::Key_Tab: return QStringLiteral("\t");
+    case Qt::Key_Escape: return QString(QChar(27));
+    case Qt::Key_Backspace: return QString(QChar(8));
+    default: return QString();
+    }
+}
+
+void SendMouse(TControl* control, QEvent::Type type, int x, int y, Qt::MouseButtons buttons, int mods) {
+    QWidget* w = control->Widget();
+    const TPoint offset = control->WidgetClientOffset();
+    const QPointF local(x + offset.X, y + offset.Y);
+    const QPointF global = w->mapToGlobal(local);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, local, global, button, buttons, QtMods(mods));
+    Send(w, &event);
+}
+
+}  // namespace
+
+void ShowActive(TCustomForm* form) {
+    form->Show();
+    Activate(form);
+    QApplication::processEvents();
+}
+
+void Activate(TCustomForm* form) { QApplication::setActiveWindow(form->Widget()); }
+
+void ProcessEvents() { QApplication::processEvents(); }
+
+void Pump(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    } while (timer.elapsed() < milliseconds);
+}
+
+void KeyClick(int qtKey, int mods, const std::string& text) {
+    const QString typed = !text.empty()       ? QString::fromStdU16String(text::Cp1250ToUtf16(text))
+                          : (mods & ModCtrl) ? QString()
+                                             : ControlCharacterOf(qtKey);
+    QKeyEvent press(QEvent::KeyPress, qtKey, QtMods(mods), typed);
+    Send(FocusTarget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, QtMods(mods), typed);
+    Send(FocusTarget(), &release);
+    if ((mods & ~ModKeypad) != 0) {
+        for (int modifier : {int(Qt::Key_Control), int(Qt::Key_Shift), int(Qt::Key_Alt)}) {
+            QKeyEvent up(QEvent::KeyRelease, modifier, Qt::NoModifier);
+            Send(FocusTarget(), &up);
+        }
+    }
+    QApplication::processEvents();
+}
+
+void TypeText(const std::string& cp1250) {
+    for (char16_t c : text::Cp1250ToUtf16(cp1250)) {
+        const QChar ch(c);
+        int key = ch.toUpper().unicode();
+        if (ch.isDigit() || (c < 128 && ch.isLetter()))
+            key = ch.toUpper().toLatin1();
+        if (c == u',')
+            key = Qt::Key_Comma;
+        KeyClick(key, ModNone, text::Utf16ToCp1250(std::u16string(1, c)));
+    }
+}
+
+void KeyClick(TControl* control, int qtKey, int mods) {
+    QTest::keyClick(control->Widget(), static_cast<Qt::Key>(qtKey), QtMods(mods));
+}
+
+void Keys(TControl* control, const std::string& cp1250) {
+    QWidget* widget = control->Widget();
+    for (QChar c : QString::fromStdU16String(text::Cp1250ToUtf16(cp1250))) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, static_cast<char>(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void TypeUnicode(TControl* control, const QString& text) {
+    QWidget* widget = control->Widget();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
+        const QString one = text.mid(i, pair ? 2 : 1);
+        i += pair ? 1 : 0;
+        if (one.size() == 1 && one[0].unicode() < 0x80)
+            QTest::keyClick(widget, static_cast<char>(one[0].unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, one, Qt::NoModifier);
+    }
+}
+
+void Click(TControl* control) { QTest::mouseClick(control->Widget(), Qt::LeftButton); }
+
+void MousePress(TControl* control, int x, int y, int mods, bool dbl) {
+    SendMouse(control, dbl ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, x, y, Qt::LeftButton, mods);
+}
+
+void MouseMoveTo(TControl* control, int x, int y, bool leftDown) {
+    SendMouse(control, QEvent::MouseMove, x, y, leftDown ? Qt::LeftButton : Qt::NoButton, ModNone);
+}
+
+void MouseRelease(TControl* control, int x, int y, int mods) {
+    SendMouse(control, QEvent::MouseButtonRelease, x, y, Qt::NoButton, mods);
+}
+
+QImage Grab(TControl* control) { return control->Widget()->grab().toImage(); }
+
+QWidget* WidgetOf(TControl* control) { return control->Widget(); }
+
+TCustomForm* FindForm(const std::string& className, const std::string& caption) {
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TCustomForm* form = Screen->Forms(i);
+        if (form->Visible() && form->ClassNameIs(className) && (caption.empty() || form->Caption() == caption))
+            return form;
+    }
+    return nullptr;
+}
+
+TCustomForm* WaitForForm(const std::string& className, std::chrono::milliseconds time) {
+    TCustomForm* found = nullptr;
+    RunMessagesUntil([&] { return (found = FindForm(className)) != nullptr; }, time);
+    return found;
+}
+
+FormWatch::FormWatch(std::function<TCustomForm*()> find, std::function<bool(TCustomForm*)> answer, int intervalMs)
+    : FTimer(CreateUnique<TTimer>(nullptr)) {
+    FTimer->SetInterval(intervalMs);
+    FTimer->SetOnTimer([this, find = std::move(find), answer = std::move(answer)](TObject*) {
+        TCustomForm* form = find();
+        // A modal form is visible to the class library before its window shows.
+        if (!form || !form->Visible() || !form->Widget() || !form->Widget()->isVisible())
+            return;
+        ++FTicks;
+        if (answer(form)) {
+            FDone = true;
+            FTimer->SetEnabled(false);
+        }
+    });
+}
+
+FormWatch::~FormWatch() = default;
+
+}  // namespace testkit
