@@ -152,7 +152,9 @@ public:
         FTabs = new QTabBar(this);
         FTabs->setDrawBase(false);
         FTabs->setExpanding(false);
-        QObject::connect(FTabs, &QTabBar::tabBarClicked, [this](int index) {
+        // The tab bar moves to a clicked tab after telling of the click, so
+        // the change is asked when it has moved, and a refused one moved back.
+        QObject::connect(FTabs, &QTabBar::currentChanged, [this](int index) {
             VclGuarded([&] { FControl->TabClicked(index); });
         });
     }
@@ -309,7 +311,7 @@ void TPageControl::UpdateTabs() {
 }
 
 void TPageControl::TabClicked(int tabIndex) {
-    if (tabIndex < 0)
+    if (tabIndex < 0 || FUpdatingTabs)
         return;
     TTabSheet* target = nullptr;
     for (TTabSheet* page : FPages)

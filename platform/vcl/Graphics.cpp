@@ -6,8 +6,10 @@
 #include "VclQt.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -17,7 +19,10 @@ QString ToQ(const std::string& cp1250) { return QString::fromStdU16String(text::
 
 std::string FromQ(const QString& s) { return text::Utf16ToCp1250Lossy(s.toStdU16String()); }
 
-int ScreenColorDepth() { return 32; }
+int ScreenColorDepth() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->depth() : 32;
+}
 
 QColor ToQColor(TColor color) {
     TColor c = ColorToRGB(color);
