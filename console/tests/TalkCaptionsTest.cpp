@@ -54,7 +54,7 @@ std::string NameShown(TCustomForm* form) {
     do {
         QApplication::processEvents();
         QApplication::sync();
-        name = NetWmName(form->Widget());
+        name = NetWmName(testkit::WidgetOf(form));
     } while (name != wanted && std::chrono::steady_clock::now() < until);
     return name;
 }

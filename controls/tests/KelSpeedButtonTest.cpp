@@ -153,7 +153,7 @@ TEST_F(SpeedButtons, GlyphAtFourFourWhenUpOrDisabledAndFiveFiveWhenDownOrLatched
     const Case cases[] = {
         {"up", [](TKelSpeedButton*) {}, 0, {4, 4}, clRed, clBtnHighlight},
         {"disabled", [](TKelSpeedButton* b) { b->SetEnabled(false); }, 1, {4, 4}, clLime, clBtnHighlight},
-        {"down", [](TKelSpeedButton* b) { QTest::mousePress(b->Widget(), Qt::LeftButton, {}, QPoint(12, 12)); }, 2,
+        {"down", [](TKelSpeedButton* b) { QTest::mousePress(testkit::WidgetOf(b), Qt::LeftButton, {}, QPoint(12, 12)); }, 2,
          {5, 5}, clRed, cl3DDkShadow},
         {"latched",
          [](TKelSpeedButton* b) {
@@ -182,7 +182,7 @@ TEST_F(SpeedButtons, GlyphAtFourFourWhenUpOrDisabledAndFiveFiveWhenDownOrLatched
         }
         EXPECT_EQ(p->Pixel(left, 10), ColorToRGB(c.TopLeftEdge)) << c.Name;
         if (c.State == 2)
-            QTest::mouseRelease(b->Widget(), Qt::LeftButton, {}, QPoint(12, 12));
+            QTest::mouseRelease(testkit::WidgetOf(b), Qt::LeftButton, {}, QPoint(12, 12));
         left += 40;
     }
 }
@@ -447,9 +447,9 @@ TEST_F(SpeedButtons, DoubleClickReachesOnDblClickOnlyWhileLatched) {
         b->OnDblClick = [&](TObject*) { ++dbl; };
         // Press and release, then the second press as a double click.
         testkit::Click(b);
-        QTest::mouseDClick(b->Widget(), Qt::LeftButton);
+        QTest::mouseDClick(testkit::WidgetOf(b), Qt::LeftButton);
         EXPECT_EQ(dbl, c.DblClicks) << c.Name;
-        QTest::mouseRelease(b->Widget(), Qt::LeftButton);
+        QTest::mouseRelease(testkit::WidgetOf(b), Qt::LeftButton);
         EXPECT_EQ(b->Down(), false) << c.Name << ": the second release lets it go";
         b->Free();
     }
@@ -532,7 +532,7 @@ TEST_F(SpeedButtons, ScreenshotOfARowInTheirStates) {
         {TBtnActionCode::bacOK_bmp, 70, [](TKelSpeedButton*) {}},
         {TBtnActionCode::bacStornoBmp, 80, [](TKelSpeedButton* b) { b->SetEnabled(false); }},
         {TBtnActionCode::bacTisk, 25,
-         [](TKelSpeedButton* b) { QTest::mousePress(b->Widget(), Qt::LeftButton, {}, QPoint(12, 12)); }},
+         [](TKelSpeedButton* b) { QTest::mousePress(testkit::WidgetOf(b), Qt::LeftButton, {}, QPoint(12, 12)); }},
         {TBtnActionCode::bacRozepis, 100,
          [](TKelSpeedButton* b) {
              b->SetActive(true);
@@ -565,7 +565,7 @@ TEST_F(SpeedButtons, ScreenshotOfARowInTheirStates) {
     for (TPoint at : {TPoint{3, 3}, TPoint{4, 3}})
         EXPECT_EQ(p->Pixel(latched->Left() + at.X, latched->Top() + at.Y),
                   (at.X + at.Y) % 2 == 0 ? clWhite : ColorToRGB(clBtnFace));
-    QTest::mouseRelease(buttons[2]->Widget(), Qt::LeftButton, {}, QPoint(12, 12));
+    QTest::mouseRelease(testkit::WidgetOf(buttons[2]), Qt::LeftButton, {}, QPoint(12, 12));
 }
 
 }  // namespace

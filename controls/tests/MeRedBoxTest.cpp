@@ -102,7 +102,7 @@ TEST(MessRedBox, ButtonSetsPlaceTheButtonsFocusOneAndAnswerByTheButtonPressed) {
             }
             EXPECT_EQ(box->ActiveControl(), buttons[c.Focused]) << c.Name;
             EXPECT_TRUE(buttons[c.Focused]->Focused()) << c.Name;
-            QTest::mouseClick(buttons[c.Pressed]->Widget(), Qt::LeftButton);
+            testkit::Click(buttons[c.Pressed]);
             return true;
         });
         EXPECT_TRUE(looked) << c.Name;

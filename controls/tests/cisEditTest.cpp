@@ -295,7 +295,7 @@ void PasteByContextMenu(TWinControl* Edit) {
             }
         menu->close();
     });
-    QWidget* widget = Edit->Widget();
+    QWidget* widget = testkit::WidgetOf(Edit);
     ASSERT_NE(widget, nullptr);
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(widget, &event);
@@ -409,7 +409,7 @@ TEST_F(CodeListEdit, ScreenshotWithTheButtonAndTheBubble) {
     QImage picture = testkit::Grab(Form.get());
     {
         QPainter painter(&picture);
-        const QPoint origin = Form->Widget()->mapToGlobal(QPoint(0, 0));
+        const QPoint origin = testkit::WidgetOf(Form.get())->mapToGlobal(QPoint(0, 0));
         painter.drawImage(QPoint(at.X - origin.x(), at.Y - origin.y()), testkit::Grab(bubble));
     }
     if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))

@@ -257,7 +257,7 @@ TEST_F(ColumnsInput, TheWheelScrollsAsTheFormAnswers) {
             G.Grid->SetTopRow(Before);
             return Rows;
         }();
-        QWidget* W = G.Grid->Widget();
+        QWidget* W = testkit::WidgetOf(G.Grid);
         if (C.Mods & ModCtrl) {
             QKeyEvent Press(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
             QApplication::instance()->notify(W, &Press);

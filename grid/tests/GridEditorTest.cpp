@@ -44,7 +44,7 @@ protected:
     }
     // The edit's own context menu, the entry that shows Ctrl+V chosen.
     static void PasteFromContextMenu(TControl* Edit) {
-        QWidget* W = Edit->Widget();
+        QWidget* W = testkit::WidgetOf(Edit);
         QTimer::singleShot(0, [] {
             auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!Menu)
@@ -197,7 +197,7 @@ TEST_F(GridEditor, TheMiddleButtonsPasteIsCheckedAsCtrlVIs) {
         Editor->Deselect();
         System->setText(QString::fromUtf8(C.Selected), QClipboard::Selection);
         Pump(50);
-        QWidget* W = Editor->Widget();
+        QWidget* W = testkit::WidgetOf(Editor);
         QMouseEvent Press(QEvent::MouseButtonPress, QPointF(30, 5), W->mapToGlobal(QPointF(30, 5)), Qt::MiddleButton,
                           Qt::MiddleButton, Qt::NoModifier);
         QApplication::instance()->notify(W, &Press);
@@ -383,7 +383,7 @@ TEST_F(GridEditor, TheWheelOverTheEditorReachesTheGrid) {
     };
     TInplaceEdit_* Editor = OpenEditor(1, 1, "abc");
     ASSERT_NE(Editor, nullptr);
-    QWidget* W = Editor->Widget();
+    QWidget* W = testkit::WidgetOf(Editor);
     QWheelEvent Wheel(QPointF(5, 5), W->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::instance()->notify(W, &Wheel);

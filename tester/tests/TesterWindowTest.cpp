@@ -445,7 +445,7 @@ struct MemoView {
 };
 
 MemoView ViewOf(TMemo* memo) {
-    auto* edit = static_cast<QPlainTextEdit*>(memo->Widget());
+    auto* edit = static_cast<QPlainTextEdit*>(testkit::WidgetOf(memo));
     const int newest = memo->Lines()->Count() - 1;
     const QRect last = edit->cursorRect(QTextCursor(edit->document()->findBlockByNumber(newest)));
     const QRect first = edit->cursorRect(QTextCursor(edit->document()->firstBlock()));

@@ -2,6 +2,7 @@
 // configuration tables of the work database.
 
 #include "DialogRecorder.h"
+#include "GuiDriver.h"
 #include "KelErrorCode.h"
 #include "KelErrors.h"
 #include "KeyState.h"
@@ -113,8 +114,8 @@ protected:
     TfrmSort& Shown(const std::vector<std::string>& columns = kColumns) {
         TfrmSort& d = Make(columns);
         d.Show();
-        d.Widget()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(d.Widget()));
+        testkit::WidgetOf(&d)->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(testkit::WidgetOf(&d)));
         return d;
     }
     static int RowOf(TListBox* list, const std::string& caption) {
@@ -387,14 +388,14 @@ TEST_F(SortDialog, RowsDroppedWithinTheRightListMoveAsABlock) {
 
 TEST_F(SortDialog, TheMouseDragsColumnsFromListToList) {
     TfrmSort& d = Shown();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(testkit::WidgetOf(&d)));
     const auto drag = [](TListBox* from, int row, TListBox* to) {
-        QWidget* viewport = static_cast<QWidget*>(from->Widget()->findChildren<QWidget*>().value(0));
+        QWidget* viewport = static_cast<QWidget*>(testkit::WidgetOf(from)->findChildren<QWidget*>().value(0));
         const TRect r = from->ItemRect(row);
-        QWidget* source = viewport ? viewport : from->Widget();
+        QWidget* source = viewport ? viewport : testkit::WidgetOf(from);
         const QPoint start(r.Left + 10, r.Top + 5);
         QTest::mousePress(source, Qt::LeftButton, Qt::NoModifier, start);
-        const QPoint target = source->mapFromGlobal(to->Widget()->mapToGlobal(QPoint(20, 20)));
+        const QPoint target = source->mapFromGlobal(testkit::WidgetOf(to)->mapToGlobal(QPoint(20, 20)));
         QTest::mouseMove(source, target - QPoint(30, 0));
         QTest::mouseMove(source, target);
         QTest::mouseRelease(source, Qt::LeftButton, Qt::NoModifier, target);
@@ -456,11 +457,11 @@ TEST_F(SortDialog, KeysWorkTheListsAndTheButtons) {
 
 TEST_F(SortDialog, EscapeCancelsAndCtrlEnterConfirmsThroughTheForm) {
     TfrmSort& d = Shown();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(testkit::WidgetOf(&d)));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(d.ModalResult(), mrCancel);
     TfrmSort& other = Shown();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(other.Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(testkit::WidgetOf(&other)));
     ChooseExample(other);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(other.ModalResult(), mrOk);
@@ -469,7 +470,7 @@ TEST_F(SortDialog, EscapeCancelsAndCtrlEnterConfirmsThroughTheForm) {
 
 TEST_F(SortDialog, RowsShowTheirDirectionsArrow) {
     TfrmSort& d = Shown();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(testkit::WidgetOf(&d)));
     ChooseExample(d);
     d.lbRight->ClearSelection();
     d.lbLeft->SetFocus();
