@@ -5,6 +5,7 @@
 //
 //   ./bin/kel_codelist_bench --benchmark_enable_random_interleaving=true
 
+#include "BenchFixture.h"
 #include "Cp1250.h"
 #include "SqliteTestDb.h"
 #include "WinDirs.h"
@@ -29,13 +30,9 @@ constexpr int kLookups = 1000;
 
 // CODES: a code of a Czech word and a number, and a name.
 std::string CodesScript() {
-    const char* words[] = {"čaj", "chléb", "hrnec", "ikona", "žehlička", "řetěz", "šroub", "sůl", "cukr", "cihla"};
-    std::string script = "CREATE TABLE CODES (KOD VARCHAR(20) NOT NULL, NAZEV VARCHAR(40));"
-                         "CREATE TABLE W (N INTEGER, T VARCHAR(20));";
-    for (int i = 0; i < 10; ++i)
-        script += "INSERT INTO W VALUES (" + std::to_string(i) + ", '" + words[i] + "');";
-    script += "WITH RECURSIVE N(I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I + 1 < " +
-              std::to_string(RowCount()) + ") INSERT INTO CODES SELECT W.T || (I * 7919 % 100000), 'název ' || I " +
+    std::string script = "CREATE TABLE CODES (KOD VARCHAR(20) NOT NULL, NAZEV VARCHAR(40));" +
+                         ::bench::WordTableScript("W", {"čaj", "chléb", "hrnec", "ikona", "žehlička", "řetěz", "šroub", "sůl", "cukr", "cihla"});
+    script += ::bench::NumbersCte(RowCount()) + " INSERT INTO CODES SELECT W.T || (I * 7919 % 100000), 'název ' || I " +
               "FROM N JOIN W ON W.N = I % 10;";
     return text::Cp1250ToUtf8(script);
 }
@@ -76,21 +73,8 @@ struct Bench {
     std::vector<std::string> codes;
 };
 
-// Made at the first benchmark and freed before the program ends, while
-// the bridge is still there.
-std::unique_ptr<Bench>& BenchHolder() {
-    static std::unique_ptr<Bench> bench;
-    return bench;
-}
-
-Bench& TheBench() {
-    if (!BenchHolder())
-        BenchHolder() = std::make_unique<Bench>();
-    return *BenchHolder();
-}
-
 void BM_OpenListCold(benchmark::State& state) {
-    Bench& bench = TheBench();
+    Bench& bench = ::bench::Fixture<Bench>();
     TCiselnikEnvironment& env = RequireCiselnikEnvironment();
     for (auto _ : state) {
         state.PauseTiming();
@@ -105,7 +89,7 @@ void BM_OpenListCold(benchmark::State& state) {
 BENCHMARK(BM_OpenListCold)->Unit(benchmark::kMillisecond);
 
 void BM_LocateCode(benchmark::State& state) {
-    Bench& bench = TheBench();
+    Bench& bench = ::bench::Fixture<Bench>();
     const std::vector<std::string>& codes = bench.Codes();
     TCiselnikEnvironment& env = RequireCiselnikEnvironment();
     env.OpenList(&bench.descriptor);
@@ -131,7 +115,7 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    BenchHolder().reset();
+    ::bench::FreeFixture<Bench>();
     // The configuration object goes while the connection is still there.
     FinalizeConfig();
     return 0;

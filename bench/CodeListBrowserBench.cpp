@@ -7,6 +7,7 @@
 //
 //   ./bin/kel_codelist_browser_bench --benchmark_enable_random_interleaving=true
 
+#include "BenchFixture.h"
 #include "OffscreenBench.h"
 
 #include "CGDbGrid.h"
@@ -40,14 +41,10 @@ constexpr int kTypedCodes = 200;
 
 // The units' table with codes of a Czech word and a number.
 std::string UnitsScript() {
-    const char* words[] = {"čaj", "chléb", "hrnec", "ikona", "žehlička", "řetěz", "šroub", "sůl", "cukr", "cihla"};
-    std::string script = "CREATE TABLE KDMJB (KDMJ VARCHAR(20) NOT NULL, NZKDMJ VARCHAR(40));"
-                         "CREATE TABLE W (N INTEGER, T VARCHAR(20));";
-    for (int i = 0; i < 10; ++i)
-        script += "INSERT INTO W VALUES (" + std::to_string(i) + ", '" + words[i] + "');";
-    script += "WITH RECURSIVE N(I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I + 1 < " +
-              std::to_string(RowCount()) + ") INSERT INTO KDMJB SELECT W.T || (I * 7919 % 1000003), 'jednotka ' || I " +
-              "FROM N JOIN W ON W.N = I % 10;";
+    std::string script = "CREATE TABLE KDMJB (KDMJ VARCHAR(20) NOT NULL, NZKDMJ VARCHAR(40));" +
+                         ::bench::WordTableScript("W", {"čaj", "chléb", "hrnec", "ikona", "žehlička", "řetěz", "šroub", "sůl", "cukr", "cihla"});
+    script += ::bench::NumbersCte(RowCount()) +
+              " INSERT INTO KDMJB SELECT W.T || (I * 7919 % 1000003), 'jednotka ' || I FROM N JOIN W ON W.N = I % 10;";
     return text::Cp1250ToUtf8(script);
 }
 
@@ -126,19 +123,8 @@ struct Bench {
     TEdit* edit = nullptr;
 };
 
-std::unique_ptr<Bench>& BenchHolder() {
-    static std::unique_ptr<Bench> bench;
-    return bench;
-}
-
-Bench& TheBench() {
-    if (!BenchHolder())
-        BenchHolder() = std::make_unique<Bench>();
-    return *BenchHolder();
-}
-
 void BM_OpenBrowserCold(benchmark::State& state) {
-    Bench& bench = TheBench();
+    Bench& bench = ::bench::Fixture<Bench>();
     TCiselnikEnvironment& env = RequireCiselnikEnvironment();
     for (auto _ : state) {
         state.PauseTiming();
@@ -155,7 +141,7 @@ BENCHMARK(BM_OpenBrowserCold)->Unit(benchmark::kMillisecond);
 
 // The engine's part of the opening alone: the list read into the cache.
 void BM_OpenListCold(benchmark::State& state) {
-    Bench& bench = TheBench();
+    Bench& bench = ::bench::Fixture<Bench>();
     bench.Close();
     TCiselnikEnvironment& env = RequireCiselnikEnvironment();
     for (auto _ : state) {
@@ -172,7 +158,7 @@ BENCHMARK(BM_OpenListCold)->Unit(benchmark::kMillisecond);
 // Each code typed into the search edit: the list is searched and the grid
 // moves to the found row.
 void BM_LocateTypedCode(benchmark::State& state) {
-    Bench& bench = TheBench();
+    Bench& bench = ::bench::Fixture<Bench>();
     const std::vector<std::string>& codes = bench.Codes();
     bench.Close();
     TfZobrazeniCiselnikuA* browser = bench.Open();
@@ -197,7 +183,7 @@ int main(int argc, char** argv) {
     if (!benchmarks.ArgumentsTaken())
         return 1;
     benchmarks.Run();
-    BenchHolder().reset();
+    ::bench::FreeFixture<Bench>();
     FinalizeConfig();
     return 0;
 }

@@ -7,6 +7,7 @@
 //
 //   ./bin/kel_codelist_rename_bench --benchmark_enable_random_interleaving=true
 
+#include "BenchFixture.h"
 #include "SqliteTestDb.h"
 #include "WinDirs.h"
 #include "cConfig.h"
@@ -76,26 +77,13 @@ struct Bench {
     std::string current = "A";
 };
 
-// Made at the first benchmark and freed before the program ends, while
-// the bridge is still there.
-std::unique_ptr<Bench>& BenchHolder() {
-    static std::unique_ptr<Bench> bench;
-    return bench;
-}
-
-Bench& TheBench() {
-    if (!BenchHolder())
-        BenchHolder() = std::make_unique<Bench>();
-    return *BenchHolder();
-}
-
 void Counters(benchmark::State& state) {
     state.counters["rows"] = kTables * ReferencesPerTable();
     state.counters["tables"] = kTables;
 }
 
 void BM_EngineRename(benchmark::State& state) {
-    Bench& bench = TheBench();
+    Bench& bench = ::bench::Fixture<Bench>();
     TCiselnikEnvironment& env = RequireCiselnikEnvironment();
     for (auto _ : state) {
         const std::string next = bench.Next();
@@ -110,7 +98,7 @@ void BM_EngineRename(benchmark::State& state) {
 BENCHMARK(BM_EngineRename)->Unit(benchmark::kMillisecond);
 
 void BM_DirectUpdates(benchmark::State& state) {
-    Bench& bench = TheBench();
+    Bench& bench = ::bench::Fixture<Bench>();
     TCiselnikEnvironment& env = RequireCiselnikEnvironment();
     TGuptaQuery& query = *env.WorkQuery;
     const auto run = [&query](const std::string& sql) {
@@ -140,7 +128,7 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    BenchHolder().reset();
+    ::bench::FreeFixture<Bench>();
     // The configuration object goes while the connection is still there.
     FinalizeConfig();
     return 0;

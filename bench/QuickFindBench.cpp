@@ -10,6 +10,7 @@
 // flushed and the next text of a cycle of prefixes is typed, so that no
 // search starts where the one before ended.
 
+#include "BenchFixture.h"
 #include "CGDataS.h"
 #include "CGDbGrid.h"
 #include "CGuptaEd.h"
@@ -118,22 +119,10 @@ struct Bench {
     TUniquePtr<TGuptaDataSource> source;
 };
 
-// Freed before the application ends, as its windows must be.
-std::unique_ptr<Bench>& BenchHolder() {
-    static std::unique_ptr<Bench> bench;
-    return bench;
-}
-
-Bench& TheBench() {
-    if (!BenchHolder())
-        BenchHolder() = std::make_unique<Bench>();
-    return *BenchHolder();
-}
-
 // A keystroke as the user makes it: the edit's text changes, the query is
 // searched and the grid moves to the row found.
 void BM_QuickFindKeystroke(benchmark::State& state) {
-    Bench& b = TheBench();
+    Bench& b = ::bench::Fixture<Bench>();
     std::size_t next = 0;
     int moved = 0;
     for (auto _ : state) {
@@ -155,7 +144,7 @@ BENCHMARK(BM_QuickFindKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The query's binary search for the same texts, without the window and the grid.
 void BM_QueryFindValueAlone(benchmark::State& state) {
-    Bench& b = TheBench();
+    Bench& b = ::bench::Fixture<Bench>();
     TGuptaColumn& name = b.query->FieldByName("NAME");
     std::size_t next = 0;
     for (auto _ : state) {
@@ -175,6 +164,6 @@ int main(int argc, char** argv) {
     if (!benchmarks.ArgumentsTaken())
         return 1;
     benchmarks.Run();
-    BenchHolder().reset();
+    ::bench::FreeFixture<Bench>();
     return 0;
 }
