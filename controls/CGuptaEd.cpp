@@ -35,11 +35,17 @@ private:
 
 }  // namespace
 
-void TellUnknownActionCode(const std::string& ComponentName) {
+bool NewActionCodeInfo(TActionCode Kind, TActionCode Current, const std::string& ComponentName,
+                       TActionCodeInfo& Info) {
+    if (Kind == Current)
+        return false;
+    if (GetActionCodeInfo(Kind, Info))
+        return true;
     const std::string table =
         std::filesystem::path(ActionCodeListFile()).replace_filename("ActionCodeTable.inc").string();
     ShowMessage("Hodnota " + ComponentName + ".ActionCode  - nenalezena !" + LineBreak +
                 "Je nutné ji zapsat do souboru:" + LineBreak + ActionCodeListFile() + " nebo" + LineBreak + table);
+    return false;
 }
 
 void RelinkDataSource(TComponent* Client, TDataSourceLinkRec& Link, TGuptaDataSource*& Bound,
@@ -103,13 +109,9 @@ TGuptaEdit::~TGuptaEdit() { SetDataSource(nullptr); }
 // ---- the column kind ----
 
 void TGuptaEdit::SetActionCode(TActionCode Kind) {
-    if (Kind == FActionCode)
-        return;
     TActionCodeInfo info;
-    if (!GetActionCodeInfo(Kind, info)) {
-        TellUnknownActionCode(Name());
+    if (!NewActionCodeInfo(Kind, FActionCode, Name(), info))
         return;
-    }
     FActionCode = Kind;
     InputKind = info.CharClass;
     SetCharCase(info.CharCase);

@@ -21,8 +21,11 @@ class TGuptaDataSource;
 using TBefWriteText = std::function<void(TObject* Sender, TCanvas* ACanvas, std::string& DrawText)>;
 using THotQueryEvent = std::function<void(TObject* Sender, bool& Hot)>;
 
-// The message of a control whose column kind the dictionary does not know.
-void TellUnknownActionCode(const std::string& ComponentName);
+// The dictionary's entry for a control's new column kind: false when Kind is
+// the control's Current one, or when the dictionary does not know it (which
+// is told, and the control keeps its settings).
+bool NewActionCodeInfo(TActionCode Kind, TActionCode Current, const std::string& ComponentName,
+                       TActionCodeInfo& Info);
 
 // What the data-bound controls share with their data source: the link record
 // moved from the old source to the new one, which tells the client when it

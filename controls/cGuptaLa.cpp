@@ -16,13 +16,9 @@ TGuptaLabel::TGuptaLabel(TComponent* AOwner) : TCustomLabel(AOwner) {
 TGuptaLabel::~TGuptaLabel() { SetDataSource(nullptr); }
 
 void TGuptaLabel::SetActionCode(TActionCode Kind) {
-    if (Kind == FActionCode)
-        return;
     TActionCodeInfo info;
-    if (!GetActionCodeInfo(Kind, info)) {
-        TellUnknownActionCode(Name());
+    if (!NewActionCodeInfo(Kind, FActionCode, Name(), info))
         return;
-    }
     FActionCode = Kind;
     TakeKind(info);
     CharCaseValue = static_cast<Byte>(info.CharCase);

@@ -20,13 +20,9 @@ TGuptaText::TGuptaText(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
 TGuptaText::~TGuptaText() { SetDataSource(nullptr); }
 
 void TGuptaText::SetActionCode(TActionCode Kind) {
-    if (Kind == FActionCode)
-        return;
     TActionCodeInfo info;
-    if (!GetActionCodeInfo(Kind, info)) {
-        TellUnknownActionCode(Name());
+    if (!NewActionCodeInfo(Kind, FActionCode, Name(), info))
         return;
-    }
     FActionCode = Kind;
     TakeKind(info);
     SetCharCase(info.CharCase);
