@@ -38,6 +38,21 @@ bool WriteFailed(TCiselnikEnvironment& Env, TGuptaQueryZakl& Write, const std::e
     throw EKel(Code);
 }
 
+// An editor's statements, committed when the write owns the transaction; an
+// error goes the way WriteFailed gives.
+template <class Body>
+bool EditorWrite(TCiselnikEnvironment& Env, TGuptaQueryZakl& Write, bool ReportErrors, bool Commit, int Code,
+                 bool Chained, Body&& Statements) {
+    try {
+        Statements();
+        if (Commit)
+            Write.Commit();
+    } catch (const std::exception& e) {
+        return WriteFailed(Env, Write, e, ReportErrors, Commit, Code, Chained);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string TCiselnikEnvironment::DocumentTableOf(TCiselnik* Ciselnik, const std::string& Name) {
@@ -89,51 +104,36 @@ bool TCiselnikEnvironment::InsertDocumentSeries(TGuptaQueryZakl& Search, TGuptaQ
     }
     if (code.empty())
         return false;
-    try {
+    return EditorWrite(*this, Write, ReportErrors, Commit, 21041, true, [&] {
         Run(Write, "INSERT INTO " + table + " (DE, RD, II, IMDR, NZRD, FLUC) VALUES (" + Literal(register_) + ", " +
                        Literal(code) + ", " + Literal(II) + ", " + Literal(IMDR) + ", " + Literal(NZRD) + ", " +
                        Literal(FLUC) + ")");
         RD = code;
-        if (Commit)
-            Write.Commit();
-    } catch (const std::exception& e) {
-        return WriteFailed(*this, Write, e, ReportErrors, Commit, 21041, true);
-    }
-    return true;
+    });
 }
 
 bool TCiselnikEnvironment::InsertDocumentKind(TGuptaQueryZakl& Write, TCiselnik* Ciselnik, const std::string& DRDK,
                                               const std::string& RD, const std::string& II, bool ReportErrors,
                                               bool Commit) {
-    try {
+    return EditorWrite(*this, Write, ReportErrors, Commit, 21045, true, [&] {
         Run(Write, "INSERT INTO " + DocumentTableOf(Ciselnik, "DRDK") + " (DRDK, DE, RD, II) VALUES (" +
                        Literal(DRDK) + ", " + Literal(RegisterOf(*Ciselnik)) + ", " + Literal(RD) + ", " +
                        Literal(II) + ")");
-        if (Commit)
-            Write.Commit();
-    } catch (const std::exception& e) {
-        return WriteFailed(*this, Write, e, ReportErrors, Commit, 21045, true);
-    }
-    return true;
+    });
 }
 
 bool TCiselnikEnvironment::UpdateDocumentSeries(TGuptaQueryZakl& Write, TCiselnik* Ciselnik, const std::string& DRDK,
                                                 const std::string& NZRD, const std::string& RD,
                                                 const std::string& II, bool ReportErrors, bool Commit) {
     const std::string register_ = Literal(RegisterOf(*Ciselnik));
-    bool result = true;
-    try {
+    const bool result = EditorWrite(*this, Write, ReportErrors, Commit, 21142, true, [&] {
         if (RD.empty())
             throw EKel(21143);
         Run(Write, "UPDATE " + DocumentTableOf(Ciselnik, "RD") + " SET NZRD = " + Literal(NZRD) +
                        ", II = " + Literal(II) + " WHERE DE = " + register_ + " AND RD = " + Literal(RD));
         Run(Write, "UPDATE " + DocumentTableOf(Ciselnik, "DRDK") + " SET II = " + Literal(II) +
                        " WHERE DRDK = " + Literal(DRDK) + " AND DE = " + register_ + " AND RD = " + Literal(RD));
-        if (Commit)
-            Write.Commit();
-    } catch (const std::exception& e) {
-        result = WriteFailed(*this, Write, e, ReportErrors, Commit, 21142, true);
-    }
+    });
     InvalidateList(Ciselnik);
     return result;
 }
@@ -143,18 +143,13 @@ bool TCiselnikEnvironment::InsertDocumentKindEvid(TGuptaQueryZakl& Write, TCisel
                                                   const std::string& NZRD, const std::string& DE,
                                                   const std::string& RD, const std::string& FLUC,
                                                   const std::string& II, bool ReportErrors, bool Commit) {
-    bool result = true;
-    try {
+    const bool result = EditorWrite(*this, Write, ReportErrors, Commit, 21050, false, [&] {
         Run(Write, "UPDATE " + DocumentTableOf(nullptr, "RD") + " SET NZRD = " + Literal(NZRD) + ", FLUC = " +
                        Literal(FLUC) + " WHERE DE || RD = " + Literal(CzUpperCase(Series)));
         if (!DRDK.empty())
             Run(Write, "INSERT INTO " + DocumentTableOf(nullptr, "DRDK") + " (DRDK, DE, RD, II) VALUES (" +
                            Literal(DRDK) + ", " + Literal(DE) + ", " + Literal(RD) + ", " + Literal(II) + ")");
-        if (Commit)
-            Write.Commit();
-    } catch (const std::exception& e) {
-        result = WriteFailed(*this, Write, e, ReportErrors, Commit, 21050, false);
-    }
+    });
     InvalidateList(Ciselnik);
     return result;
 }
@@ -163,18 +158,13 @@ bool TCiselnikEnvironment::UpdateDocumentKindEvid(TGuptaQueryZakl& Write, TCisel
                                                   const std::string& Series, const std::string& NZRD,
                                                   const std::string& FLUC, const std::string& II, bool ReportErrors,
                                                   bool Commit) {
-    bool result = true;
     const std::string series = Literal(UpperCase(Series));
-    try {
+    const bool result = EditorWrite(*this, Write, ReportErrors, Commit, 21050, false, [&] {
         Run(Write, "UPDATE " + DocumentTableOf(nullptr, "RD") + " SET NZRD = " + Literal(NZRD) + ", FLUC = " +
                        Literal(FLUC) + " WHERE DE || RD = " + series);
         Run(Write, "UPDATE " + DocumentTableOf(nullptr, "DRDK") + " SET II = " + Literal(II) +
                        " WHERE DE || RD = " + series);
-        if (Commit)
-            Write.Commit();
-    } catch (const std::exception& e) {
-        result = WriteFailed(*this, Write, e, ReportErrors, Commit, 21050, false);
-    }
+    });
     InvalidateList(Ciselnik);
     return result;
 }
