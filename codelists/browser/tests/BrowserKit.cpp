@@ -3,6 +3,7 @@
 #include "CGDbGrid.h"
 #include "Cp1250.h"
 #include "Forms.h"
+#include "GuiDriver.h"
 #include "Grids__gcolumn.h"
 #include "StdCtrls.h"
 #include "Timers.h"
@@ -53,7 +54,7 @@ void BrowserTest::SetUp() {
     SetMessageBeepListener([this](UINT type) { Beeps.push_back(type); });
     Host = std::make_unique<HostForm>(nullptr);
     Host->Show();
-    QApplication::setActiveWindow(Host->Widget());
+    QApplication::setActiveWindow(testkit::WidgetOf(Host.get()));
     QApplication::processEvents();
     Front = GetKelNewCiselnik();
 }
@@ -141,7 +142,7 @@ void BrowserTest::Key(int QtKey, int Mods, const std::string& Text) {
     TfZobrazeniCiselnikuA* browser = Browser();
     if (!browser || !browser->Overlay())
         return;
-    QWidget* target = browser->Overlay()->edCiselnik->Widget();
+    QWidget* target = testkit::WidgetOf(browser->Overlay()->edCiselnik);
     Qt::KeyboardModifiers m = Qt::NoModifier;
     if (Mods & 2)
         m |= Qt::ControlModifier;
