@@ -70,7 +70,7 @@ TfZobrazeniCiselnikuA::TfZobrazeniCiselnikuA(TComponent* AOwner, TCiselnik* Cise
     if (environment.ListNeedsRequery(FCiselnik))
         environment.InvalidateList(FCiselnik);
     FColumnNames = std::make_unique<TStringList>();
-    for (TGuptaQuery* query : {qAD, qSKL, qSKLCN, qSKLKACN, qSZDPH, qSKLMJ})
+    for (TGuptaQuery* query : {qAD, qADPage, qADDOPage, qADVlastnosti, qSKL, qSKLCN, qSKLKACN, qSZDPH, qSKLMJ})
         query->SetDatabase(environment.Database.get());
     std::string module;
     environment.GetRightsModule(FCode, module);
@@ -108,6 +108,7 @@ TfZobrazeniCiselnikuA::~TfZobrazeniCiselnikuA() {
     }
     grCiselnik->SetDataSource(nullptr);
     grCiselnik->ClearColumns();
+    grHOVLAD->SetDataSource(nullptr);
 }
 
 void TfZobrazeniCiselnikuA::BuildForm() {
@@ -145,8 +146,9 @@ void TfZobrazeniCiselnikuA::BuildForm() {
     pArchiv = new TPanel(this);
     pArchiv->SetName("pArchiv");
     pArchiv->SetParent(this);
+    // Below the notebook: the bottom-aligned controls stack by their bottom edges.
+    pArchiv->SetBounds(0, 336, 513, 22);
     pArchiv->SetAlign(alBottom);
-    pArchiv->SetHeight(22);
     pArchiv->SetBevelOuter(bvLowered);
     pArchiv->SetCaption("");
     chArchiv = new TCheckBox(pArchiv);
@@ -159,8 +161,8 @@ void TfZobrazeniCiselnikuA::BuildForm() {
     nbDetail = new TNotebook(this);
     nbDetail->SetName("nbDetail");
     nbDetail->SetParent(this);
+    nbDetail->SetBounds(0, 194, 513, 142);
     nbDetail->SetAlign(alBottom);
-    nbDetail->SetHeight(142);
     for (const char* page : {"DetailAdres", "VlastnostiAdres", "CenikovaCena", "DetailText", "AdresaDodavatele",
                              "VyberKDCL_TPMX"})
         nbDetail->AddPage(page);
@@ -182,6 +184,7 @@ void TfZobrazeniCiselnikuA::BuildForm() {
     lDetailText = label(3, "lDetailText", "", 0, 6);
     lDetailText->SetAlign(alClient);
     lDetailText->SetWordWrap(true);
+    BuildAddressPages();
 
     grCiselnik = new TGDbGrid(this);
     grCiselnik->SetName("grCiselnik");

@@ -16,7 +16,10 @@ class TCiselnik;
 class TCiselnikEnvironment;
 class TGDbGrid;
 class TGuptaDataSource;
+class TGuptaLabel;
 class TGuptaQuery;
+class TGuptaText;
+class TKelSpeedButton;
 class TLabel;
 class TMenuItem;
 class TNotebook;
@@ -116,6 +119,12 @@ public:
     // ---- detail pages ----
     void Timer1Timer(TObject* Sender);
     void Timer2Timer(TObject* Sender);
+    // The address and its properties ("AD", "AD_COMPRESS_ONLY"; EKel 21198
+    // and 21209), the supplier's address ("ADDOOBV"; 21518) and the address
+    // of the row ("ADCN"; 21579).
+    void ShowAddressDetail();
+    void ShowSupplierAddress();
+    void ShowRowAddress();
     void ShowCardPrice();
     void ShowPriceFields();
     void ShowPriceLevelMissing();
@@ -167,6 +176,46 @@ public:
     TLabel* lValuta;
     // The text page.
     TLabel* lDetailText;
+    // The address page: the values of qADPage; the account is filled by code.
+    TGuptaText* gtInstituce;
+    TGuptaText* gtOddeleni;
+    TGuptaText* gtPracovnik;
+    TGuptaText* gtUlice;
+    TGuptaText* gtPSC;
+    TGuptaText* gtMesto;
+    TGuptaText* gtICO;
+    TGuptaText* gtDIC;
+    TGuptaLabel* glBA;
+    TGuptaLabel* glBAUC;
+    TGuptaLabel* glNSK;
+    TGuptaLabel* glSPECIF;
+    TGuptaText* gtTelefon;
+    TGuptaText* gtFAX;
+    TGuptaLabel* glPNAD1;
+    TGuptaLabel* glPNAD2;
+    TKelSpeedButton* bPrepniDA;
+    // The properties page.
+    TGDbGrid* grHOVLAD;
+    TKelSpeedButton* bPrepniVL;
+    // The supplier's page: the values of qADDOPage.
+    TGuptaLabel* glINSTITUCE_ADDO;
+    TGuptaLabel* glODDELENI_ADDO;
+    TGuptaLabel* glPRACOVNIK_ADDO;
+    TGuptaLabel* glULICE_ADOD;
+    TGuptaLabel* glPSC_ADOD;
+    TGuptaLabel* glMESTO_ADOD;
+    TGuptaLabel* glICO_ADDO;
+    TGuptaLabel* glDIC_ADDO;
+    TGuptaLabel* glTELEFON_ADOD;
+    TGuptaLabel* glFAX_ADOD;
+    TGuptaLabel* glPAND1_ADDO;
+    TGuptaLabel* glPNAD2_ADDO;
+    TGuptaQuery* qADPage;
+    TGuptaQuery* qADDOPage;
+    TGuptaQuery* qADVlastnosti;
+    TGuptaDataSource* dsADPage;
+    TGuptaDataSource* dsADDOPage;
+    TGuptaDataSource* dsADVlastnosti;
     TGuptaQuery* qAD;
     TGuptaQuery* qSKL;
     TGuptaQuery* qSKLCN;
@@ -185,6 +234,11 @@ protected:
 
 private:
     void BuildForm();
+    void BuildAddressPages();
+    // The street and its house number, for the street labels.
+    void StreetAfterFetch(TGuptaDataSource* Source, const std::string& FieldName, std::string& Value);
+    // qADDOPage for the series and the code of an address.
+    void ShowAddressOf(const std::string& Series, const std::string& Code);
     void PrepareDetailArea();
     void RecordChanged(TObject* Sender);
     void AfterFetch(TObject* Sender, int ARow);

@@ -91,7 +91,16 @@ void TfZobrazeniCiselnikuA::PrepareDetailArea() {
 }
 
 void TfZobrazeniCiselnikuA::Timer1Timer(TObject*) {
-    if (IsPriceList(FCode)) {
+    if (IsAddressList()) {
+        Timer1->SetEnabled(false);
+        ShowAddressDetail();
+    } else if (FCode == "ADDOOBV") {
+        Timer1->SetEnabled(false);
+        ShowSupplierAddress();
+    } else if (FCode == "ADCN") {
+        Timer1->SetEnabled(false);
+        ShowRowAddress();
+    } else if (IsPriceList(FCode)) {
         Timer1->SetEnabled(false);
         ShowCardPrice();
     }
