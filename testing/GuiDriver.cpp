@@ -49,10 +49,10 @@ QString ControlCharacterOf(int qtKey) {
 }
 
 void SendMouse(TControl* control, QEvent::Type type, int x, int y, Qt::MouseButtons buttons, int mods) {
-    QWidget* w = control->Widget();
-    const TPoint offset = control->WidgetClientOffset();
-    const QPointF local(x + offset.X, y + offset.Y);
-    const QPointF global = w->mapToGlobal(local);
+    QWidget* w = WidgetOf(control);
+    const TPoint screen = control->ClientToScreen({x, y});
+    const QPointF global(screen.X, screen.Y);
+    const QPointF local = w->mapFromGlobal(global);
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, local, local, global, button, buttons, QtMods(mods));
     Send(w, &event);
@@ -66,7 +66,7 @@ void ShowActive(TCustomForm* form) {
     QApplication::processEvents();
 }
 
-void Activate(TCustomForm* form) { QApplication::setActiveWindow(form->Widget()); }
+void Activate(TCustomForm* form) { QApplication::setActiveWindow(WidgetOf(form)); }
 
 void ProcessEvents() { QApplication::processEvents(); }
 
@@ -108,11 +108,11 @@ void TypeText(const std::string& cp1250) {
 }
 
 void KeyClick(TControl* control, int qtKey, int mods) {
-    QTest::keyClick(control->Widget(), static_cast<Qt::Key>(qtKey), QtMods(mods));
+    QTest::keyClick(WidgetOf(control), static_cast<Qt::Key>(qtKey), QtMods(mods));
 }
 
 void Keys(TControl* control, const std::string& cp1250) {
-    QWidget* widget = control->Widget();
+    QWidget* widget = WidgetOf(control);
     for (QChar c : QString::fromStdU16String(text::Cp1250ToUtf16(cp1250))) {
         if (c.unicode() < 0x80)
             QTest::keyClick(widget, static_cast<char>(c.unicode()));
@@ -122,7 +122,7 @@ void Keys(TControl* control, const std::string& cp1250) {
 }
 
 void TypeUnicode(TControl* control, const QString& text) {
-    QWidget* widget = control->Widget();
+    QWidget* widget = WidgetOf(control);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
         const QString one = text.mid(i, pair ? 2 : 1);
@@ -134,7 +134,7 @@ void TypeUnicode(TControl* control, const QString& text) {
     }
 }
 
-void Click(TControl* control) { QTest::mouseClick(control->Widget(), Qt::LeftButton); }
+void Click(TControl* control) { QTest::mouseClick(WidgetOf(control), Qt::LeftButton); }
 
 void MousePress(TControl* control, int x, int y, int mods, bool dbl) {
     SendMouse(control, dbl ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, x, y, Qt::LeftButton, mods);
@@ -148,9 +148,9 @@ void MouseRelease(TControl* control, int x, int y, int mods) {
     SendMouse(control, QEvent::MouseButtonRelease, x, y, Qt::NoButton, mods);
 }
 
-QImage Grab(TControl* control) { return control->Widget()->grab().toImage(); }
+QImage Grab(TControl* control) { return WidgetOf(control)->grab().toImage(); }
 
-QWidget* WidgetOf(TControl* control) { return control->Widget(); }
+QWidget* WidgetOf(TControl* control) { return control->Widget(TVclKey{}); }
 
 TCustomForm* FindForm(const std::string& className, const std::string& caption) {
     for (int i = 0; i < Screen->FormCount(); ++i) {
@@ -173,7 +173,7 @@ FormWatch::FormWatch(std::function<TCustomForm*()> find, std::function<bool(TCus
     FTimer->SetOnTimer([this, find = std::move(find), answer = std::move(answer)](TObject*) {
         TCustomForm* form = find();
         // A modal form is visible to the class library before its window shows.
-        if (!form || !form->Visible() || !form->Widget() || !form->Widget()->isVisible())
+        if (!form || !form->Visible() || !WidgetOf(form) || !WidgetOf(form)->isVisible())
             return;
         ++FTicks;
         if (answer(form)) {

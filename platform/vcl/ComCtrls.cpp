@@ -18,20 +18,20 @@ TProgressBar::TProgressBar(TComponent* AOwner) : TWinControl(AOwner) {
     FHeight = 16;
 }
 
-QWidget* TProgressBar::CreateWidget() {
+QWidget* TProgressBar::CreateWidget(const TVclKey&) {
     auto* w = new QProgressBar;
     w->setTextVisible(false);
     return w;
 }
 
-void TProgressBar::InitWidget() {
-    TWinControl::InitWidget();
-    Widget()->setFocusPolicy(Qt::NoFocus);
+void TProgressBar::InitWidget(const TVclKey&) {
+    TWinControl::InitWidget(VclKey);
+    Widget(VclKey)->setFocusPolicy(Qt::NoFocus);
     Apply();
 }
 
 void TProgressBar::Apply() {
-    auto* w = dynamic_cast<QProgressBar*>(Widget());
+    auto* w = dynamic_cast<QProgressBar*>(Widget(VclKey));
     if (!w)
         return;
     w->setOrientation(FOrientation == pbVertical ? Qt::Vertical : Qt::Horizontal);
@@ -188,10 +188,10 @@ TPageControl::~TPageControl() {
         page->FPageControl = nullptr;
 }
 
-QWidget* TPageControl::CreateWidget() { return new PageWidget(this); }
+QWidget* TPageControl::CreateWidget(const TVclKey&) { return new PageWidget(this); }
 
-void TPageControl::InitWidget() {
-    TWinControl::InitWidget();
+void TPageControl::InitWidget(const TVclKey&) {
+    TWinControl::InitWidget(VclKey);
     UpdateTabs();
 }
 
@@ -297,7 +297,7 @@ void TPageControl::SelectNextPage(bool goForward, bool checkTabVisible) {
 }
 
 void TPageControl::UpdateTabs() {
-    auto* w = dynamic_cast<PageWidget*>(Widget());
+    auto* w = dynamic_cast<PageWidget*>(Widget(VclKey));
     if (!w || FUpdatingTabs)
         return;
     TVclFlagScope updating(FUpdatingTabs);

@@ -29,8 +29,8 @@ public:
     void SetOrientation(TProgressBarOrientation o);
 
 protected:
-    QWidget* CreateWidget() override;
-    void InitWidget() override;
+    QWidget* CreateWidget(const TVclKey&) override;
+    void InitWidget(const TVclKey&) override;
 
 private:
     void Apply();
@@ -96,8 +96,8 @@ public:
     void TabClicked(int tabIndex);
 
 protected:
-    QWidget* CreateWidget() override;
-    void InitWidget() override;
+    QWidget* CreateWidget(const TVclKey&) override;
+    void InitWidget(const TVclKey&) override;
     void AdjustClientRect(TRect& r) const override;
     void AlignControls(TControl* control, TRect& rect) override;
     void Resize() override;

@@ -167,25 +167,25 @@ void TControl::SetParent(TWinControl* parent) {
         parent->InsertControl(this);
 }
 
-QWidget* TControl::CreateWidget() { return new QWidget; }
+QWidget* TControl::CreateWidget(const TVclKey&) { return new QWidget; }
 
-void TControl::WidgetNeeded() {
+void TControl::WidgetNeeded(const TVclKey&) {
     if (FWidget)
         return;
     if (FParent)
-        FParent->WidgetNeeded();
-    FWidget = CreateWidget();
+        FParent->WidgetNeeded(VclKey);
+    FWidget = CreateWidget(VclKey);
     RegisterWidget(FWidget, this);
     if (FParent && FParent->FWidget)
         FWidget->setParent(FParent->FWidget);
-    InitWidget();
+    InitWidget(VclKey);
 }
 
-void TControl::InitWidget() {
+void TControl::InitWidget(const TVclKey&) {
     FWidget->setMouseTracking(true);
-    UpdateWidgetGeometry();
+    UpdateWidgetGeometry(VclKey);
     ApplyFont();
-    ApplyPalette();
+    ApplyPalette(VclKey);
     ApplyHint();
     ApplyCursor();
     FWidget->setEnabled(FEnabled);
@@ -202,10 +202,10 @@ void TControl::DestroyWidget() {
     delete w;
 }
 
-void TControl::UpdateWidgetGeometry() {
+void TControl::UpdateWidgetGeometry(const TVclKey&) {
     if (!FWidget)
         return;
-    TPoint off = FParent ? FParent->WidgetClientOffset() : TPoint{};
+    TPoint off = FParent ? FParent->WidgetClientOffset(VclKey) : TPoint{};
     FWidget->setGeometry(FLeft + off.X, FTop + off.Y, std::max(0, FWidth), std::max(0, FHeight));
 }
 
@@ -224,7 +224,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     FTop = top;
     FWidth = width;
     FHeight = height;
-    UpdateWidgetGeometry();
+    UpdateWidgetGeometry(VclKey);
     if (!placedByParent)
         UpdateAnchorRules();
     RequestAlign();
@@ -245,7 +245,7 @@ void TControl::SetClientHeight(int v) { SetClientSize(ClientWidth(), v); }
 TPoint TControl::ClientOrigin() const {
     if (FWidget) {
         // Where the window system really put it.
-        TPoint off = WidgetClientOffset();
+        TPoint off = WidgetClientOffset(VclKey);
         QPoint g = FWidget->mapToGlobal(QPoint(off.X, off.Y));
         return {g.x(), g.y()};
     }
@@ -354,7 +354,7 @@ void TControl::SetParentColor(bool on) {
 }
 
 void TControl::ColorChanged() {
-    ApplyPalette();
+    ApplyPalette(VclKey);
     Invalidate();
     if (auto* wc = dynamic_cast<TWinControl*>(this))
         wc->NotifyChildren(CM_PARENTCOLORCHANGED);
@@ -363,7 +363,7 @@ void TControl::ColorChanged() {
 void TControl::ParentColorChanged() {
     if (FParentColor && FParent) {
         FColor = FParent->Color();
-        ApplyPalette();
+        ApplyPalette(VclKey);
         Invalidate();
         if (auto* wc = dynamic_cast<TWinControl*>(this))
             wc->NotifyChildren(CM_PARENTCOLORCHANGED);
@@ -380,7 +380,7 @@ void TControl::SetParentFont(bool on) {
 
 void TControl::FontChanged() {
     ApplyFont();
-    ApplyPalette();
+    ApplyPalette(VclKey);
     if (FAutoSize)
         AdjustSize();
     Invalidate();
@@ -402,7 +402,7 @@ void TControl::ApplyFont() {
         FWidget->setFont(CachedQFont(*FFont));
 }
 
-void TControl::ApplyPalette() {
+void TControl::ApplyPalette(const TVclKey&) {
     if (!FWidget)
         return;
     QPalette pal = FWidget->palette();
@@ -559,7 +559,7 @@ void TControl::WndProc(TMessage& m) {
     }
     case WM_PAINT:
         if (m.WParam)
-            PaintHandler(reinterpret_cast<QPainter*>(m.WParam),
+            PaintHandler(VclKey, reinterpret_cast<QPainter*>(m.WParam),
                          m.LParam ? *reinterpret_cast<const TRect*>(m.LParam) : ClientRect());
         return;
     case WM_SETTEXT:
@@ -641,7 +641,7 @@ void TControl::DblClick() {
         OnDblClick(this);
 }
 
-void TControl::PaintHandler(QPainter*, const TRect&) {}
+void TControl::PaintHandler(const TVclKey&, QPainter*, const TRect&) {}
 
 void TControl::BringToFront() {
     if (FParent) {
@@ -693,18 +693,18 @@ void TControl::ChangeScale(int m, int d) {
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TCanvas>()) {}
 TCustomControl::~TCustomControl() = default;
 
-QWidget* TCustomControl::CreateWidget() {
+QWidget* TCustomControl::CreateWidget(const TVclKey&) {
     // A window owns all its pixels: what a paint leaves out keeps its picture.
     auto* w = new TVclPaintWidget(this);
     w->setAttribute(Qt::WA_OpaquePaintEvent);
     return w;
 }
 
-void TCustomControl::PaintHandler(QPainter* painter, const TRect& clip) {
+void TCustomControl::PaintHandler(const TVclKey&, QPainter* painter, const TRect& clip) {
     TVclPaintScope scope(FCanvas.get(), painter, clip);
     PaintNonClient(FCanvas.get());
     PaintScrollBarCorner(painter);
-    TPoint off = WidgetClientOffset();
+    TPoint off = WidgetClientOffset(VclKey);
     painter->translate(off.X, off.Y);
     TRect client = ClientRect();
     painter->setClipRect(ToQRect(client), Qt::IntersectClip);
@@ -714,7 +714,7 @@ void TCustomControl::PaintHandler(QPainter* painter, const TRect& clip) {
                        client))
         return;
     FCanvas->BeginPaint(painter, paintClip);
-    auto* w = dynamic_cast<TVclPaintWidget*>(Widget());
+    auto* w = dynamic_cast<TVclPaintWidget*>(Widget(VclKey));
     if (w && w->ErasePending())
         Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(painter));
     FCanvas->Font()->Assign(Font());
@@ -727,13 +727,13 @@ TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas
 }
 TGraphicControl::~TGraphicControl() = default;
 
-QWidget* TGraphicControl::CreateWidget() {
+QWidget* TGraphicControl::CreateWidget(const TVclKey&) {
     auto* w = new TVclPaintWidget(this);
     w->setFocusPolicy(Qt::NoFocus);
     return w;
 }
 
-void TGraphicControl::PaintHandler(QPainter* painter, const TRect& clip) {
+void TGraphicControl::PaintHandler(const TVclKey&, QPainter* painter, const TRect& clip) {
     TVclPaintScope scope(FCanvas.get(), painter, clip);
     FCanvas->Font()->Assign(Font());
     FCanvas->Brush()->SetColor(Color());

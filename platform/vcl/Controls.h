@@ -21,6 +21,25 @@ class TWinControl;
 class TCustomForm;
 class TPopupMenu;
 
+namespace testkit {
+QWidget* WidgetOf(TControl* control);
+}
+
+// Opens TControl's widget plumbing: the Qt widget, its making and geometry,
+// the paint step and the key input of the event dispatch. Only the layer's
+// own sources (through TVclLayer, VclWidgets.h) and the test driver's
+// WidgetOf make one, so that the system's controls see VCL members only.
+class TVclKey {
+public:
+    TVclKey(const TVclKey&) = delete;
+    TVclKey& operator=(const TVclKey&) = delete;
+
+private:
+    constexpr TVclKey() = default;
+    friend struct TVclLayer;
+    friend QWidget* testkit::WidgetOf(TControl* control);
+};
+
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
 // The sides of its parent a control keeps its distance to when the parent
@@ -232,13 +251,12 @@ public:
     TEndDragEvent OnEndDrag;
     TContextPopupEvent OnContextPopup;
 
-    // Layer internals: the widget and its making.
-    QWidget* Widget() const { return FWidget; }
-    bool WidgetAllocated() const { return FWidget != nullptr; }
-    void WidgetNeeded();
+    // The layer's widget plumbing, opened by its key.
+    QWidget* Widget(const TVclKey&) const { return FWidget; }
+    void WidgetNeeded(const TVclKey&);
     // Offset of the client area inside the widget.
-    virtual TPoint WidgetClientOffset() const { return {}; }
-    virtual void UpdateWidgetGeometry();
+    virtual TPoint WidgetClientOffset(const TVclKey&) const { return {}; }
+    virtual void UpdateWidgetGeometry(const TVclKey&);
     // Called by the drag loop.
     virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
     virtual void DragDrop(TObject* source, int x, int y);
@@ -246,10 +264,9 @@ public:
     virtual void DoStartDrag();
 
 protected:
-    virtual QWidget* CreateWidget();
+    virtual QWidget* CreateWidget(const TVclKey&);
     // Sets every stored property on a new widget.
-    virtual void InitWidget();
-    void DestroyWidget();
+    virtual void InitWidget(const TVclKey&);
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
@@ -272,11 +289,8 @@ protected:
     // the parent's client size now.
     void UpdateAnchorRules();
     // Paint step of controls that draw themselves: WM_PAINT carries the painter in WParam.
-    virtual void PaintHandler(QPainter* painter, const TRect& clip);
-    virtual void ApplyPalette();
-    void ApplyHint();
-    void ApplyCursor();
-    void ApplyFont();
+    virtual void PaintHandler(const TVclKey&, QPainter* painter, const TRect& clip);
+    virtual void ApplyPalette(const TVclKey&);
     // The hint as the control would show it.
     bool EffectiveShowHint() const;
 
@@ -293,7 +307,10 @@ protected:
 private:
     friend class TWinControl;
     friend class TSizeConstraints;
-    friend struct VclDispatch;
+    void DestroyWidget();
+    void ApplyHint();
+    void ApplyCursor();
+    void ApplyFont();
     void MouseMessage(TMessage& m, TMouseButton button, bool down, bool dbl);
     // Moves or sizes the control as its anchors keep it in a parent of that
     // client size.
@@ -400,9 +417,9 @@ public:
     void EnableAlign();
     void Realign();
     TRect ClientRect() const override;
-    TPoint WidgetClientOffset() const override;
+    TPoint WidgetClientOffset(const TVclKey&) const override;
     void SetBounds(int left, int top, int width, int height) override;
-    void UpdateWidgetGeometry() override;
+    void UpdateWidgetGeometry(const TVclKey&) override;
 
     void WndProc(TMessage& message) override;
     void DefaultHandler(TMessage& message) override;
@@ -413,10 +430,10 @@ public:
     TKeyPressEvent OnKeyPress;
     TKeyEvent OnKeyUp;
 
-    // Layer internals: key handling steps run by the input dispatch.
-    bool DoKeyDown(TMessage& message);
-    bool DoKeyPress(TMessage& message);
-    bool DoKeyUp(TMessage& message);
+    // Key handling steps run by the input dispatch; the layer's key opens them.
+    bool DoKeyDown(const TVclKey&, TMessage& message);
+    bool DoKeyPress(const TVclKey&, TMessage& message);
+    bool DoKeyUp(const TVclKey&, TMessage& message);
     // Width of the frame around the client area (borders, a form's menu).
     virtual TRect NonClientInsets() const;
 
@@ -427,7 +444,7 @@ protected:
     virtual void CreateWnd();
     virtual void DestroyWnd();
     // Applies creation parameters to the widget.
-    virtual void ApplyCreateParams(const TCreateParams& params);
+    virtual void ApplyCreateParams(const TVclKey&, const TCreateParams& params);
     const TCreateParams& CurrentParams() const { return FParams; }
     virtual void KeyDown(Word& key, TShiftState shift);
     virtual void KeyUp(Word& key, TShiftState shift);
@@ -440,14 +457,13 @@ protected:
     virtual LRESULT DialogCode() const { return 0; }
     // Asked when a parent's font or colour reaches the children.
     void NotifyChildren(UINT msg);
-    void InitWidget() override;
+    void InitWidget(const TVclKey&) override;
     void ChangeScale(int m, int d) override;
     void Notification(TComponent* component, TOperation operation) override;
     void Loaded() override;
 
 private:
     friend class TControl;
-    friend struct VclDispatch;
     friend struct TVclWindowAccess;
     void CNKeyDown(TMessage& message);
     void AlignAll();
@@ -477,8 +493,8 @@ public:
 
 protected:
     virtual void Paint() {}
-    QWidget* CreateWidget() override;
-    void PaintHandler(QPainter* painter, const TRect& clip) override;
+    QWidget* CreateWidget(const TVclKey&) override;
+    void PaintHandler(const TVclKey&, QPainter* painter, const TRect& clip) override;
     // Frame drawn around the client area (borders); nothing by default.
     virtual void PaintNonClient(TCanvas* /*canvas*/) {}
 
@@ -496,8 +512,8 @@ public:
 
 protected:
     virtual void Paint() {}
-    QWidget* CreateWidget() override;
-    void PaintHandler(QPainter* painter, const TRect& clip) override;
+    QWidget* CreateWidget(const TVclKey&) override;
+    void PaintHandler(const TVclKey&, QPainter* painter, const TRect& clip) override;
 
 private:
     std::unique_ptr<TCanvas> FCanvas;

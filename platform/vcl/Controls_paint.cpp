@@ -125,10 +125,10 @@ struct TPaintTarget {
 TPaintTarget PaintTarget(HWND wnd) {
     TPaintTarget t;
     t.Control = FindControl(wnd);
-    if (!t.Control || !t.Control->Widget())
+    if (!t.Control || !t.Control->Widget(VclKey))
         return {};
-    t.Widget = dynamic_cast<TVclPaintWidget*>(t.Control->Widget());
-    TPoint off = t.Control->WidgetClientOffset();
+    t.Widget = dynamic_cast<TVclPaintWidget*>(t.Control->Widget(VclKey));
+    TPoint off = t.Control->WidgetClientOffset(VclKey);
     t.Offset = QPoint(off.X, off.Y);
     return t;
 }
@@ -146,7 +146,7 @@ bool InvalidateRect(HWND wnd, const TRect* rect, bool erase) {
     if (!t.Control)
         return false;
     if (!t.Widget) {
-        t.Control->Widget()->update(ClientArea(t, rect));
+        t.Control->Widget(VclKey)->update(ClientArea(t, rect));
         return true;
     }
     t.Widget->InvalidateArea(ClientArea(t, rect), erase);
@@ -205,7 +205,7 @@ int ScrollWindowEx(HWND wnd, int dx, int dy, const TRect* scroll, const TRect* c
     if (clip)
         area &= ClientArea(t, clip);
     if (!t.Widget) {
-        t.Control->Widget()->scroll(dx, dy, area);
+        t.Control->Widget(VclKey)->scroll(dx, dy, area);
         return SIMPLEREGION;
     }
     QRegion uncovered = t.Widget->ScrollArea(dx, dy, area, (flags & SW_ERASE) != 0);

@@ -169,7 +169,7 @@ bool TVclScrollBar::eventFilter(QObject* watched, QEvent* event) {
 // ---- TWinControl ----
 
 void TWinControl::ApplyScrollStyle() {
-    if (!dynamic_cast<TVclPaintWidget*>(Widget()))
+    if (!dynamic_cast<TVclPaintWidget*>(Widget(VclKey)))
         return;
     for (int bar : {SB_HORZ, SB_VERT}) {
         bool wanted = (FParams.Style & StyleOf(bar)) != 0;
@@ -177,7 +177,7 @@ void TWinControl::ApplyScrollStyle() {
         if (!b && !wanted)
             continue;
         if (!b)
-            b = FScrollBars[bar] = new TVclScrollBar(this, bar, Widget());
+            b = FScrollBars[bar] = new TVclScrollBar(this, bar, Widget(VclKey));
         // A new window starts with the default range.
         b->Info = DefaultScrollInfo();
         b->Disabled = false;
@@ -202,8 +202,8 @@ void TWinControl::LayoutScrollBars() {
         horz->setGeometry(nc.Left, FHeight - nc.Bottom - hh, std::max(0, FWidth - nc.Left - nc.Right - vw), hh);
 }
 
-void TWinControl::UpdateWidgetGeometry() {
-    TControl::UpdateWidgetGeometry();
+void TWinControl::UpdateWidgetGeometry(const TVclKey&) {
+    TControl::UpdateWidgetGeometry(VclKey);
     LayoutScrollBars();
 }
 
@@ -224,12 +224,12 @@ TWinControl* ScrollWindowOf(HWND wnd, int bar) {
     if (bar != SB_HORZ && bar != SB_VERT)
         return nullptr;
     TWinControl* control = FindControl(wnd);
-    return control && control->Widget() ? control : nullptr;
+    return control && control->Widget(VclKey) ? control : nullptr;
 }
 
 // The scroll bar of a native widget that scrolls itself (memos, list boxes).
 QScrollBar* NativeBar(TWinControl* control, int bar) {
-    auto* area = dynamic_cast<QAbstractScrollArea*>(control->Widget());
+    auto* area = dynamic_cast<QAbstractScrollArea*>(control->Widget(VclKey));
     if (!area)
         return nullptr;
     return bar == SB_VERT ? area->verticalScrollBar() : area->horizontalScrollBar();
@@ -237,9 +237,9 @@ QScrollBar* NativeBar(TWinControl* control, int bar) {
 
 TVclScrollBar* BarOf(TWinControl* control, int bar, bool make) {
     TVclScrollBar*& slot = TVclWindowAccess::Bar(control, bar);
-    if (!slot && make && dynamic_cast<TVclPaintWidget*>(control->Widget())) {
+    if (!slot && make && dynamic_cast<TVclPaintWidget*>(control->Widget(VclKey))) {
         // Every window has the information of both bars, shown or not.
-        slot = new TVclScrollBar(control, bar, control->Widget());
+        slot = new TVclScrollBar(control, bar, control->Widget(VclKey));
         slot->hide();
     }
     return slot;
@@ -252,9 +252,9 @@ void ShowBar(TWinControl* control, TVclScrollBar* b, bool show) {
     DWORD& style = TVclWindowAccess::Style(control);
     style = show ? (style | StyleOf(b->Bar())) : (style & ~StyleOf(b->Bar()));
     b->setVisible(show);
-    control->UpdateWidgetGeometry();
+    control->UpdateWidgetGeometry(VclKey);
     // The client area changed size; what it shows now is painted anew.
-    if (auto* w = dynamic_cast<TVclPaintWidget*>(control->Widget()))
+    if (auto* w = dynamic_cast<TVclPaintWidget*>(control->Widget(VclKey)))
         w->InvalidateArea(w->rect(), true);
     TRect client = control->ClientRect();
     control->Perform(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));

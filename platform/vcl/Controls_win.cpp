@@ -55,11 +55,11 @@ void TWinControl::InsertControl(TControl* control) {
     if (FWidget) {
         if (control->FWidget) {
             control->FWidget->setParent(FWidget);
-            control->InitWidget();
+            control->InitWidget(VclKey);
         } else if (auto* wc = dynamic_cast<TWinControl*>(control)) {
             wc->HandleNeeded();
         } else {
-            control->WidgetNeeded();
+            control->WidgetNeeded(VclKey);
         }
     }
     if (control->Align() != alNone)
@@ -120,7 +120,7 @@ void TWinControl::CreateParams(TCreateParams& params) {
         params.Style |= WS_TABSTOP;
 }
 
-void TWinControl::ApplyCreateParams(const TCreateParams&) {}
+void TWinControl::ApplyCreateParams(const TVclKey&, const TCreateParams&) {}
 
 void TWinControl::CreateWnd() {
     if (FParent) {
@@ -129,9 +129,9 @@ void TWinControl::CreateWnd() {
         if (FHandle)
             return;
     }
-    WidgetNeeded();
+    WidgetNeeded(VclKey);
     CreateParams(FParams);
-    ApplyCreateParams(FParams);
+    ApplyCreateParams(VclKey, FParams);
     FHandle = AllocateHWnd([this](TMessage& m) { m.Result = Perform(m.Msg, m.WParam, m.LParam); }, this);
     ApplyScrollStyle();
     Perform(WM_CREATE);
@@ -140,7 +140,7 @@ void TWinControl::CreateWnd() {
         if (auto* wc = dynamic_cast<TWinControl*>(c))
             wc->HandleNeeded();
         else
-            c->WidgetNeeded();
+            c->WidgetNeeded(VclKey);
     }
 }
 
@@ -157,16 +157,16 @@ void TWinControl::RecreateWnd() {
         return;
     DestroyWnd();
     CreateParams(FParams);
-    ApplyCreateParams(FParams);
+    ApplyCreateParams(VclKey, FParams);
     FHandle = AllocateHWnd([this](TMessage& m) { m.Result = Perform(m.Msg, m.WParam, m.LParam); }, this);
     ApplyScrollStyle();
     Perform(WM_CREATE);
     Invalidate();
 }
 
-void TWinControl::InitWidget() {
-    TControl::InitWidget();
-    Widget()->setFocusPolicy(FTabStop ? Qt::StrongFocus : Qt::ClickFocus);
+void TWinControl::InitWidget(const TVclKey&) {
+    TControl::InitWidget(VclKey);
+    Widget(VclKey)->setFocusPolicy(FTabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 int TWinControl::TabOrder() const {
@@ -193,8 +193,8 @@ void TWinControl::SetTabStop(bool on) {
     if (on == FTabStop)
         return;
     FTabStop = on;
-    if (Widget())
-        Widget()->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+    if (Widget(VclKey))
+        Widget(VclKey)->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
     Perform(CM_TABSTOPCHANGED);
 }
 
@@ -203,7 +203,7 @@ void TWinControl::SetCtl3D(bool on) {
         return;
     FCtl3D = on;
     Realign();
-    UpdateWidgetGeometry();
+    UpdateWidgetGeometry(VclKey);
     Invalidate();
 }
 
@@ -229,7 +229,7 @@ bool TWinControl::CanFocus() const {
 
 bool TWinControl::Focused() const {
     QWidget* focus = QApplication::focusWidget();
-    return focus && Widget() && ControlOfWidget(focus) == this;
+    return focus && Widget(VclKey) && ControlOfWidget(focus) == this;
 }
 
 void TWinControl::SetFocus() {
@@ -238,8 +238,8 @@ void TWinControl::SetFocus() {
         throw EInvalidOperation("Cannot focus a disabled or invisible window");
     if (form)
         form->FocusControl(this);
-    else if (Widget())
-        Widget()->setFocus(Qt::OtherFocusReason);
+    else if (Widget(VclKey))
+        Widget(VclKey)->setFocus(Qt::OtherFocusReason);
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {
@@ -290,7 +290,7 @@ TRect TWinControl::ClientRect() const {
                 std::max(0, FHeight - nc.Top - nc.Bottom - bars[SB_HORZ]));
 }
 
-TPoint TWinControl::WidgetClientOffset() const {
+TPoint TWinControl::WidgetClientOffset(const TVclKey&) const {
     TRect nc = NonClientInsets();
     return {nc.Left, nc.Top};
 }
@@ -315,9 +315,9 @@ void TWinControl::Notification(TComponent* component, TOperation operation) {
     TControl::Notification(component, operation);
 }
 
-bool TWinControl::DoKeyDown(TMessage& m) {
+bool TWinControl::DoKeyDown(const TVclKey&, TMessage& m) {
     TCustomForm* form = GetParentForm(this);
-    if (form && form != this && form->KeyPreview() && form->DoKeyDown(m))
+    if (form && form != this && form->KeyPreview() && form->DoKeyDown(VclKey, m))
         return true;
     Word key = static_cast<Word>(m.WParam);
     KeyDown(key, KeyDataToShiftState(m.LParam));
@@ -325,9 +325,9 @@ bool TWinControl::DoKeyDown(TMessage& m) {
     return key == 0;
 }
 
-bool TWinControl::DoKeyUp(TMessage& m) {
+bool TWinControl::DoKeyUp(const TVclKey&, TMessage& m) {
     TCustomForm* form = GetParentForm(this);
-    if (form && form != this && form->KeyPreview() && form->DoKeyUp(m))
+    if (form && form != this && form->KeyPreview() && form->DoKeyUp(VclKey, m))
         return true;
     Word key = static_cast<Word>(m.WParam);
     KeyUp(key, KeyDataToShiftState(m.LParam));
@@ -335,9 +335,9 @@ bool TWinControl::DoKeyUp(TMessage& m) {
     return key == 0;
 }
 
-bool TWinControl::DoKeyPress(TMessage& m) {
+bool TWinControl::DoKeyPress(const TVclKey&, TMessage& m) {
     TCustomForm* form = GetParentForm(this);
-    if (form && form != this && form->KeyPreview() && form->DoKeyPress(m))
+    if (form && form != this && form->KeyPreview() && form->DoKeyPress(VclKey, m))
         return true;
     char key = static_cast<char>(m.WParam & 0xFF);
     KeyPress(key);
@@ -407,16 +407,16 @@ void TWinControl::WndProc(TMessage& m) {
     case CN_SYSKEYDOWN: CNKeyDown(m); return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (!DoKeyDown(m))
+        if (!DoKeyDown(VclKey, m))
             DefaultHandler(m);
         return;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        if (!DoKeyUp(m))
+        if (!DoKeyUp(VclKey, m))
             DefaultHandler(m);
         return;
     case WM_CHAR:
-        if (!DoKeyPress(m))
+        if (!DoKeyPress(VclKey, m))
             DefaultHandler(m);
         return;
     case WM_GETDLGCODE: m.Result = DialogCode(); return;

@@ -2,6 +2,7 @@
 
 #include "VclInternal.h"
 #include "VclQt.h"
+#include "VclWidgets.h"
 
 #include <QWidget>
 
@@ -103,7 +104,7 @@ void TCustomPanel::SetBorderStyle(TBorderStyle style) {
     FBorderStyle = style;
     // The children stand inside the border, as in a window's client area.
     for (int i = 0; i < ControlCount(); ++i)
-        Controls(i)->UpdateWidgetGeometry();
+        Controls(i)->UpdateWidgetGeometry(VclKey);
     Realign();
     Invalidate();
 }

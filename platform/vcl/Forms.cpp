@@ -164,25 +164,25 @@ void TCustomForm::Paint() {
         OnPaint(this);
 }
 
-QWidget* TCustomForm::CreateWidget() {
+QWidget* TCustomForm::CreateWidget(const TVclKey&) {
     auto* w = new TVclPaintWidget(this);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     return w;
 }
 
-void TCustomForm::InitWidget() {
-    ApplyWindowFlags();
-    TWinControl::InitWidget();
-    Widget()->setWindowTitle(ToQ(GetText()));
-    Widget()->setFocusPolicy(Qt::NoFocus);
+void TCustomForm::InitWidget(const TVclKey&) {
+    ApplyWindowFlags(VclKey);
+    TWinControl::InitWidget(VclKey);
+    Widget(VclKey)->setWindowTitle(ToQ(GetText()));
+    Widget(VclKey)->setFocusPolicy(Qt::NoFocus);
     if (FMdi)
         MdiCreateArea();
     if (FMdiParent)
         MdiHost();
 }
 
-void TCustomForm::ApplyWindowFlags() {
-    QWidget* w = Widget();
+void TCustomForm::ApplyWindowFlags(const TVclKey&) {
+    QWidget* w = Widget(VclKey);
     if (!w)
         return;
     Qt::WindowFlags f;
@@ -210,8 +210,8 @@ void TCustomForm::ApplyWindowFlags() {
     if (FMdiParent)
         return;  // the sub-window it goes into sets its frame
     bool visible = w->isVisible();
-    if (TCustomForm* above = PopupParent(this); above && above->Widget())
-        w->setParent(above->Widget(), f);
+    if (TCustomForm* above = PopupParent(this); above && above->Widget(VclKey))
+        w->setParent(above->Widget(VclKey), f);
     else
         w->setWindowFlags(f);
     if (visible)
@@ -250,10 +250,10 @@ int TCustomForm::MenuBarSpace() const {
     return FMenu->BarItems().empty() ? 0 : MenuBarHeight;
 }
 
-TPoint TCustomForm::WidgetClientOffset() const { return {0, MenuBarSpace()}; }
+TPoint TCustomForm::WidgetClientOffset(const TVclKey&) const { return {0, MenuBarSpace()}; }
 
-void TCustomForm::UpdateWidgetGeometry() {
-    QWidget* w = Widget();
+void TCustomForm::UpdateWidgetGeometry(const TVclKey&) {
+    QWidget* w = Widget(VclKey);
     if (!w)
         return;
     if (FMdiParent) {
@@ -261,7 +261,7 @@ void TCustomForm::UpdateWidgetGeometry() {
         return;
     }
     TRect nc = NonClientInsets();
-    TPoint off = WidgetClientOffset();
+    TPoint off = WidgetClientOffset(VclKey);
     int x = FLeft + nc.Left, y = FTop + nc.Top - off.Y;
     int cw = std::max(0, FWidth - nc.Left - nc.Right), ch = std::max(0, FHeight - nc.Top - nc.Bottom) + off.Y;
     if (Sizeable())
@@ -273,9 +273,9 @@ void TCustomForm::UpdateWidgetGeometry() {
         FMenu->UpdateBar(this);
 }
 
-void TCustomForm::WidgetMovedOrSized(int left, int top, int clientWidth, int clientHeight) {
+void TCustomForm::WidgetMovedOrSized(const TVclKey&, int left, int top, int clientWidth, int clientHeight) {
     TRect nc = NonClientInsets();
-    TPoint off = WidgetClientOffset();
+    TPoint off = WidgetClientOffset(VclKey);
     int l = left - nc.Left, t = top - (nc.Top - off.Y);
     int w = clientWidth + nc.Left + nc.Right, h = clientHeight - off.Y + nc.Top + nc.Bottom;
     if (l == FLeft && t == FTop && w == FWidth && h == FHeight)
@@ -293,8 +293,8 @@ void TCustomForm::WidgetMovedOrSized(int left, int top, int clientWidth, int cli
     }
 }
 
-void TCustomForm::PaintHandler(QPainter* painter, const TRect& clip) {
-    TPoint off = WidgetClientOffset();
+void TCustomForm::PaintHandler(const TVclKey&, QPainter* painter, const TRect& clip) {
+    TPoint off = WidgetClientOffset(VclKey);
     TVclPaintScope scope(FCanvas.get(), painter, clip);
     painter->translate(off.X, off.Y);
     TRect client = ClientRect();
@@ -305,8 +305,8 @@ void TCustomForm::PaintHandler(QPainter* painter, const TRect& clip) {
 }
 
 void TCustomForm::TextChanged() {
-    if (Widget())
-        Widget()->setWindowTitle(ToQ(GetText()));
+    if (Widget(VclKey))
+        Widget(VclKey)->setWindowTitle(ToQ(GetText()));
     if (FMdiParent)
         FMdiParent->MdiChildrenChanged();
 }
@@ -318,13 +318,13 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle style) {
     FBorderStyle = style;
     // The client area keeps its size, as the frame changes around it.
     SetClientSize(cw, ch);
-    ApplyWindowFlags();
-    UpdateWidgetGeometry();
+    ApplyWindowFlags(VclKey);
+    UpdateWidgetGeometry(VclKey);
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons icons) {
     FBorderIcons = icons;
-    ApplyWindowFlags();
+    ApplyWindowFlags(VclKey);
 }
 
 void TCustomForm::SetFormStyle(TFormStyle style) {
@@ -332,12 +332,12 @@ void TCustomForm::SetFormStyle(TFormStyle style) {
         return;
     FFormStyle = style;
     MdiStyleChanged();
-    ApplyWindowFlags();
+    ApplyWindowFlags(VclKey);
 }
 
 void TCustomForm::SetWindowState(TWindowState state) {
     FWindowState = state;
-    QWidget* w = FSubWindow ? static_cast<QWidget*>(FSubWindow) : Widget();
+    QWidget* w = FSubWindow ? static_cast<QWidget*>(FSubWindow) : Widget(VclKey);
     if (!w || !w->isVisible())
         return;
     if (state == wsMaximized)
@@ -360,7 +360,7 @@ void TCustomForm::SetMenu(TMainMenu* menu) {
         menu->AttachTo(this);
     }
     SetClientSize(cw, ch);
-    UpdateWidgetGeometry();
+    UpdateWidgetGeometry(VclKey);
     if (FMdiParent)
         FMdiParent->MdiChildrenChanged();
 }
@@ -429,7 +429,7 @@ void TCustomForm::VisibleChanged() {
         FFormState.Exclude(fsShowing);
         FFormState.Include(fsVisible);
         if (!MdiShowChild()) {
-            QWidget* w = Widget();
+            QWidget* w = Widget(VclKey);
             if (FWindowState == wsMaximized)
                 w->showMaximized();
             else if (FWindowState == wsMinimized)
@@ -448,9 +448,9 @@ void TCustomForm::VisibleChanged() {
             FocusControl(FActiveControl);
     } else {
         FFormState.Exclude(fsVisible);
-        if (Widget() && Widget()->isVisible()) {
+        if (Widget(VclKey) && Widget(VclKey)->isVisible()) {
             DoHide();
-            Widget()->hide();
+            Widget(VclKey)->hide();
         }
         if (FSubWindow)
             FSubWindow->hide();
@@ -463,8 +463,8 @@ void TCustomForm::Show() {
     SetVisible(true);
     if (FMdiParent)
         FMdiParent->MdiActivateChild(this);
-    else if (Widget())
-        RaiseWindow(Widget());
+    else if (Widget(VclKey))
+        RaiseWindow(Widget(VclKey));
 }
 
 void TCustomForm::SetModalResult(int result) {
@@ -481,7 +481,7 @@ int TCustomForm::ShowModal() {
         throw EInvalidOperation("Cannot make a visible window modal");
     HandleNeeded();
     FFormState.Include(fsModal);
-    Widget()->setWindowModality(Qt::ApplicationModal);
+    Widget(VclKey)->setWindowModality(Qt::ApplicationModal);
     FModalResult = 0;
     struct ModalGuard {
         TCustomForm* Form;
@@ -520,8 +520,8 @@ int TCustomForm::ShowModal() {
             } while (FModalResult == 0);
         } catch (...) {
             FFormState.Exclude(fsModal);
-            if (Widget())
-                Widget()->setWindowModality(Qt::NonModal);
+            if (Widget(VclKey))
+                Widget(VclKey)->setWindowModality(Qt::NonModal);
             Hide();
             throw;
         }
@@ -529,8 +529,8 @@ int TCustomForm::ShowModal() {
     }
     FFormState.Exclude(fsModal);
     Hide();
-    if (Widget())
-        Widget()->setWindowModality(Qt::NonModal);
+    if (Widget(VclKey))
+        Widget(VclKey)->setWindowModality(Qt::NonModal);
     return result;
 }
 
@@ -592,7 +592,7 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
     if (control && (!ContainsControl(control) || control == this))
         throw EInvalidOperation("Invalid active control");
     FActiveControl = control;
-    if (control && Visible() && Widget() && Widget()->isVisible() && control->CanFocus())
+    if (control && Visible() && Widget(VclKey) && Widget(VclKey)->isVisible() && control->CanFocus())
         FocusControl(control);
 }
 
@@ -601,15 +601,15 @@ void TCustomForm::FocusControl(TWinControl* control) {
         return;
     FActiveControl = control;
     control->HandleNeeded();
-    if (QWidget* w = control->Widget())
+    if (QWidget* w = control->Widget(VclKey))
         w->setFocus(Qt::OtherFocusReason);
 }
 
 void TCustomForm::SetFocus() {
     if (!Visible() || !Enabled())
         throw EInvalidOperation("Cannot focus a disabled or invisible window");
-    if (Widget())
-        Widget()->activateWindow();
+    if (Widget(VclKey))
+        Widget(VclKey)->activateWindow();
     if (FActiveControl && FActiveControl->CanFocus())
         FocusControl(FActiveControl);
 }
@@ -732,9 +732,9 @@ void TCustomForm::WndProc(TMessage& m) {
 TUniquePtr<TBitmap> TCustomForm::GetFormImage() {
     HandleNeeded();
     auto bmp = CreateUnique<TBitmap>();
-    QWidget* w = Widget();
+    QWidget* w = Widget(VclKey);
     w->ensurePolished();
-    TPoint off = WidgetClientOffset();
+    TPoint off = WidgetClientOffset(VclKey);
     QPixmap pm = w->grab(QRect(off.X, off.Y, ClientWidth(), ClientHeight()));
     bmp->SetImage(pm.toImage());
     return bmp;
@@ -944,19 +944,19 @@ std::string TApplication::ExeName() const {
 }
 
 void TApplication::Minimize() {
-    if (FMainForm && FMainForm->Widget())
-        FMainForm->Widget()->showMinimized();
+    if (FMainForm && FMainForm->Widget(VclKey))
+        FMainForm->Widget(VclKey)->showMinimized();
 }
 
 void TApplication::Restore() {
-    if (FMainForm && FMainForm->Widget())
-        FMainForm->Widget()->showNormal();
+    if (FMainForm && FMainForm->Widget(VclKey))
+        FMainForm->Widget(VclKey)->showNormal();
 }
 
 void TApplication::BringToFront() {
-    if (FMainForm && FMainForm->Widget()) {
-        RaiseWindow(FMainForm->Widget());
-        FMainForm->Widget()->activateWindow();
+    if (FMainForm && FMainForm->Widget(VclKey)) {
+        RaiseWindow(FMainForm->Widget(VclKey));
+        FMainForm->Widget(VclKey)->activateWindow();
     }
 }
 

@@ -137,13 +137,13 @@ public:
 
     void WndProc(TMessage& message) override;
     TRect NonClientInsets() const override;
-    TPoint WidgetClientOffset() const override;
-    void UpdateWidgetGeometry() override;
+    TPoint WidgetClientOffset(const TVclKey&) const override;
+    void UpdateWidgetGeometry(const TVclKey&) override;
     // A sizeable window keeps within the tracking sizes that it answers to
     // WM_GETMINMAXINFO, as the window system holds it there.
     void SetBounds(int left, int top, int width, int height) override;
     // The window was moved or sized from outside (the window manager).
-    void WidgetMovedOrSized(int left, int top, int clientWidth, int clientHeight);
+    void WidgetMovedOrSized(const TVclKey&, int left, int top, int clientWidth, int clientHeight);
     void DoActivate(bool active);
 
     TNotifyEvent OnCreate;
@@ -166,14 +166,14 @@ protected:
     virtual void Activate();
     virtual void Deactivate();
     virtual void Paint();
-    QWidget* CreateWidget() override;
-    void InitWidget() override;
-    void PaintHandler(QPainter* painter, const TRect& clip) override;
+    QWidget* CreateWidget(const TVclKey&) override;
+    void InitWidget(const TVclKey&) override;
+    void PaintHandler(const TVclKey&, QPainter* painter, const TRect& clip) override;
     void TextChanged() override;
     void VisibleChanged() override;
     void Notification(TComponent* component, TOperation operation) override;
     void AlignControls(TControl* control, TRect& rect) override;
-    void ApplyWindowFlags();
+    void ApplyWindowFlags(const TVclKey&);
 
 private:
     friend struct TMdiClient;

@@ -8,6 +8,7 @@
 #include "Menus.h"
 #include "VclInternal.h"
 #include "VclQt.h"
+#include "VclWidgets.h"
 
 #include <QEvent>
 #include <QMdiArea>
@@ -94,7 +95,7 @@ void TCustomForm::MdiStyleChanged() {
         MdiDropChildren();
     if (FFormStyle == fsMDIForm && !FMdi) {
         FMdi = std::make_unique<TMdiClient>();
-        if (Widget())
+        if (Widget(VclKey))
             MdiCreateArea();
     }
     if (FFormStyle == fsMDIChild && !FMdiParent) {
@@ -107,7 +108,7 @@ void TCustomForm::MdiStyleChanged() {
 void TCustomForm::MdiCreateArea() {
     if (FMdi->Area)
         return;
-    auto* area = new QMdiArea(Widget());
+    auto* area = new QMdiArea(Widget(VclKey));
     area->setBackground(ToQColor(clAppWorkSpace));
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -130,7 +131,7 @@ void TCustomForm::MdiCreateArea() {
 void TCustomForm::AlignControls(TControl* control, TRect& rect) {
     TWinControl::AlignControls(control, rect);
     if (FMdi && FMdi->Area) {
-        TPoint off = WidgetClientOffset();
+        TPoint off = WidgetClientOffset(VclKey);
         FMdi->Area->setGeometry(rect.Left + off.X, rect.Top + off.Y, std::max(0, rect.Width()),
                                 std::max(0, rect.Height()));
     }
@@ -142,20 +143,20 @@ void TCustomForm::MdiJoin(TCustomForm* frame) {
     frame->FMdi->ZOrder.push_back(this);
     if (FMenu)
         FMenu->UpdateBar(this);
-    if (Widget())
+    if (Widget(VclKey))
         MdiHost();
     frame->MdiChildrenChanged();
 }
 
 // The child's widget goes into a sub-window of the area once both exist.
 void TCustomForm::MdiHost() {
-    if (FSubWindow || !FMdiParent || !Widget())
+    if (FSubWindow || !FMdiParent || !Widget(VclKey))
         return;
     TCustomForm* frame = FMdiParent;
     frame->HandleNeeded();
     if (!frame->FMdi->Area)
         return;
-    QWidget* w = Widget();
+    QWidget* w = Widget(VclKey);
     bool shown = FVisible && FFormState.Contains(fsVisible);
     auto* sub = new QMdiSubWindow;
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -165,7 +166,7 @@ void TCustomForm::MdiHost() {
     auto* watch = new TMdiWatch(this, sub, [this] { MdiSyncBounds(); });
     sub->installEventFilter(watch);
     w->installEventFilter(watch);
-    ApplyWindowFlags();
+    ApplyWindowFlags(VclKey);
     sub->setWindowTitle(ToQ(GetText()));
     MdiPlaceChild();
     if (shown)
@@ -181,7 +182,7 @@ void TCustomForm::MdiLeave(bool keepShown) {
     Erase(frame->FMdi->ZOrder, this);
     if (QMdiSubWindow* sub = FSubWindow) {
         FSubWindow = nullptr;
-        QWidget* w = Widget();
+        QWidget* w = Widget(VclKey);
         if (w) {
             w->removeEventFilter(sub->findChild<TMdiWatch*>());
             w->hide();
@@ -192,8 +193,8 @@ void TCustomForm::MdiLeave(bool keepShown) {
             frame->FMdi->Area->removeSubWindow(sub);
         delete sub;
         if (keepShown && w) {
-            ApplyWindowFlags();
-            UpdateWidgetGeometry();
+            ApplyWindowFlags(VclKey);
+            UpdateWidgetGeometry(VclKey);
             if (FVisible && FFormState.Contains(fsVisible))
                 w->show();
         }
@@ -228,7 +229,7 @@ bool TCustomForm::MdiShowChild() {
     MdiHost();
     if (!FSubWindow)
         return false;
-    Widget()->show();
+    Widget(VclKey)->show();
     if (FWindowState == wsMaximized)
         FSubWindow->showMaximized();
     else if (FWindowState == wsMinimized)
@@ -251,7 +252,7 @@ void TCustomForm::MdiPlaceChild() {
 }
 
 void TCustomForm::MdiSyncBounds() {
-    if (!FSubWindow || !Widget())
+    if (!FSubWindow || !Widget(VclKey))
         return;
     // A minimized child that was maximized keeps both states in Qt.
     if (FSubWindow->isMinimized())
@@ -264,7 +265,7 @@ void TCustomForm::MdiSyncBounds() {
         return;
     QRect g = FSubWindow->geometry();
     TRect nc = NonClientInsets();
-    WidgetMovedOrSized(g.x() + nc.Left, g.y() + nc.Top, Widget()->width(), Widget()->height());
+    WidgetMovedOrSized(VclKey, g.x() + nc.Left, g.y() + nc.Top, Widget(VclKey)->width(), Widget(VclKey)->height());
 }
 
 // The child becomes the active one: the last one active is told, the

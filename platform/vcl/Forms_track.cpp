@@ -4,6 +4,7 @@
 #include "Forms.h"
 
 #include "VclQt.h"
+#include "VclWidgets.h"
 
 #include <QWidget>
 
@@ -35,7 +36,7 @@ void TCustomForm::SetBounds(int left, int top, int width, int height) {
 void TCustomForm::ApplyTrackingSizes(QWidget* widget) {
     const TMinMaxInfo info = TrackingSizes();
     const TRect nc = NonClientInsets();
-    const int menu = WidgetClientOffset().Y;
+    const int menu = WidgetClientOffset(VclKey).Y;
     auto client = [](int outer, int frame) { return std::clamp(outer - frame, 0, QWIDGETSIZE_MAX); };
     widget->setMinimumSize(client(info.ptMinTrackSize.X, nc.Left + nc.Right),
                            client(info.ptMinTrackSize.Y, nc.Top + nc.Bottom - menu));

@@ -20,8 +20,8 @@ THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner) {
     FVisible = false;
 }
 
-QWidget* THintWindow::CreateWidget() {
-    QWidget* w = TCustomControl::CreateWidget();
+QWidget* THintWindow::CreateWidget(const TVclKey&) {
+    QWidget* w = TCustomControl::CreateWidget(VclKey);
     w->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     w->setAttribute(Qt::WA_ShowWithoutActivating);
     w->setFocusPolicy(Qt::NoFocus);
@@ -41,21 +41,21 @@ TRect THintWindow::CalcHintRect(int maxWidth, const std::string& hint, void*) {
 
 void THintWindow::ActivateHint(const TRect& rect, const std::string& hint) {
     SetCaption(hint);
-    WidgetNeeded();
+    WidgetNeeded(VclKey);
     SetBoundsRect(rect);
     FVisible = true;
     // A tool tip window stands above the others without being raised.
-    Widget()->show();
+    Widget(VclKey)->show();
     Invalidate();
 }
 
 void THintWindow::ReleaseHandle() {
     FVisible = false;
-    if (Widget())
-        Widget()->hide();
+    if (Widget(VclKey))
+        Widget(VclKey)->hide();
 }
 
-bool THintWindow::Shown() const { return Widget() && Widget()->isVisible(); }
+bool THintWindow::Shown() const { return Widget(VclKey) && Widget(VclKey)->isVisible(); }
 
 void THintWindow::Paint() {
     TCanvas* c = Canvas();

@@ -22,6 +22,6 @@ public:
     bool Shown() const;
 
 protected:
-    QWidget* CreateWidget() override;
+    QWidget* CreateWidget(const TVclKey&) override;
     void Paint() override;
 };

@@ -134,7 +134,7 @@ public:
             state.Include(odFocused);
         if (!(option.state & QStyle::State_Enabled))
             state.Include(odDisabled);
-        VclGuarded([&] { FList->DrawItemFor(painter, index.row(), FromQRect(option.rect), state); });
+        VclGuarded([&] { FList->DrawItemFor(VclKey, painter, index.row(), FromQRect(option.rect), state); });
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         int h = 16;
@@ -185,18 +185,18 @@ void TCustomListBox::SetItems(const TStrings* items) { FItems->Assign(items); }
 
 int TCustomListBox::Count() const { return FItems->Count(); }
 
-QWidget* TCustomListBox::CreateWidget() { return new ListWidget(this); }
+QWidget* TCustomListBox::CreateWidget(const TVclKey&) { return new ListWidget(this); }
 
-void TCustomListBox::InitWidget() {
-    TWinControl::InitWidget();
-    auto* w = static_cast<QListWidget*>(Widget());
+void TCustomListBox::InitWidget(const TVclKey&) {
+    TWinControl::InitWidget(VclKey);
+    auto* w = static_cast<QListWidget*>(Widget(VclKey));
     w->setFrameShape(FBorderStyle == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
     ApplySelectionMode();
     SyncWidget();
 }
 
 TRect TCustomListBox::NonClientInsets() const {
-    if (auto* w = dynamic_cast<QListWidget*>(Widget())) {
+    if (auto* w = dynamic_cast<QListWidget*>(Widget(VclKey))) {
         QRect v = w->viewport()->geometry();
         return {v.left(), v.top(), w->width() - v.right() - 1, w->height() - v.bottom() - 1};
     }
@@ -205,7 +205,7 @@ TRect TCustomListBox::NonClientInsets() const {
 }
 
 void TCustomListBox::ApplySelectionMode() {
-    auto* w = dynamic_cast<QListWidget*>(Widget());
+    auto* w = dynamic_cast<QListWidget*>(Widget(VclKey));
     if (!w)
         return;
     w->setSelectionMode(!FMultiSelect    ? QAbstractItemView::SingleSelection
@@ -221,7 +221,7 @@ void TCustomListBox::ItemsChanged() {
 }
 
 void TCustomListBox::SyncWidget() {
-    auto* w = dynamic_cast<QListWidget*>(Widget());
+    auto* w = dynamic_cast<QListWidget*>(Widget(VclKey));
     if (!w)
         return;
     TVclFlagScope syncing(FSyncing);
@@ -236,7 +236,7 @@ void TCustomListBox::SyncWidget() {
 }
 
 void TCustomListBox::UserSelectionChanged() {
-    auto* w = dynamic_cast<QListWidget*>(Widget());
+    auto* w = dynamic_cast<QListWidget*>(Widget(VclKey));
     if (FSyncing || !w)
         return;
     int oldIndex = FItemIndex;
@@ -265,7 +265,7 @@ void TCustomListBox::SetItemIndex(int index) {
         if (index >= 0)
             FSelected[static_cast<std::size_t>(index)] = true;
     }
-    auto* w = dynamic_cast<QListWidget*>(Widget());
+    auto* w = dynamic_cast<QListWidget*>(Widget(VclKey));
     if (!w)
         return;
     TVclFlagScope syncing(FSyncing);
@@ -302,7 +302,7 @@ void TCustomListBox::SetSelected(int index, bool on) {
         return;
     }
     FSelected[static_cast<std::size_t>(index)] = on;
-    if (auto* w = dynamic_cast<QListWidget*>(Widget())) {
+    if (auto* w = dynamic_cast<QListWidget*>(Widget(VclKey))) {
         TVclFlagScope syncing(FSyncing);
         w->item(index)->setSelected(on);
     }
@@ -331,7 +331,7 @@ void TCustomListBox::SelectAll() {
 
 void TCustomListBox::SetStyle(TListBoxStyle style) {
     FStyle = style;
-    if (auto* w = dynamic_cast<QListWidget*>(Widget())) {
+    if (auto* w = dynamic_cast<QListWidget*>(Widget(VclKey))) {
         w->setUniformItemSizes(style != lbOwnerDrawVariable);
         w->doItemsLayout();
     }
@@ -339,7 +339,7 @@ void TCustomListBox::SetStyle(TListBoxStyle style) {
 
 void TCustomListBox::SetItemHeight(int height) {
     FItemHeight = std::max(1, height);
-    if (auto* w = dynamic_cast<QListWidget*>(Widget()))
+    if (auto* w = dynamic_cast<QListWidget*>(Widget(VclKey)))
         w->doItemsLayout();
 }
 
@@ -347,7 +347,7 @@ bool TCustomListBox::Sorted() const { return FItems->Sorted(); }
 void TCustomListBox::SetSorted(bool on) { FItems->SetSorted(on); }
 
 int TCustomListBox::TopIndex() const {
-    auto* w = dynamic_cast<QListWidget*>(Widget());
+    auto* w = dynamic_cast<QListWidget*>(Widget(VclKey));
     if (!w || Count() == 0)
         return 0;
     QModelIndex i = w->indexAt(QPoint(1, 1));
@@ -355,8 +355,8 @@ int TCustomListBox::TopIndex() const {
 }
 
 void TCustomListBox::SetTopIndex(int index) {
-    WidgetNeeded();
-    auto* w = static_cast<QListWidget*>(Widget());
+    WidgetNeeded(VclKey);
+    auto* w = static_cast<QListWidget*>(Widget(VclKey));
     if (index >= 0 && index < Count())
         w->scrollToItem(w->item(index), QAbstractItemView::PositionAtTop);
 }
@@ -373,8 +373,8 @@ int TCustomListBox::MeasureItemFor(int index) {
 }
 
 int TCustomListBox::ItemAtPos(TPoint pos, bool existing) const {
-    const_cast<TCustomListBox*>(this)->WidgetNeeded();
-    auto* w = static_cast<QListWidget*>(Widget());
+    const_cast<TCustomListBox*>(this)->WidgetNeeded(VclKey);
+    auto* w = static_cast<QListWidget*>(Widget(VclKey));
     w->doItemsLayout();
     QModelIndex i = w->indexAt(QPoint(pos.X, pos.Y));
     if (i.isValid())
@@ -383,8 +383,8 @@ int TCustomListBox::ItemAtPos(TPoint pos, bool existing) const {
 }
 
 TRect TCustomListBox::ItemRect(int index) const {
-    const_cast<TCustomListBox*>(this)->WidgetNeeded();
-    auto* w = static_cast<QListWidget*>(Widget());
+    const_cast<TCustomListBox*>(this)->WidgetNeeded(VclKey);
+    auto* w = static_cast<QListWidget*>(Widget(VclKey));
     if (index < 0 || index >= Count())
         return {};
     w->doItemsLayout();
@@ -395,11 +395,12 @@ void TCustomListBox::Clear() { FItems->Clear(); }
 
 void TCustomListBox::SetBorderStyle(TBorderStyle style) {
     FBorderStyle = style;
-    if (auto* w = dynamic_cast<QListWidget*>(Widget()))
+    if (auto* w = dynamic_cast<QListWidget*>(Widget(VclKey)))
         w->setFrameShape(style == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
 }
 
-void TCustomListBox::DrawItemFor(QPainter* painter, int index, const TRect& rect, TOwnerDrawState state) {
+void TCustomListBox::DrawItemFor(const TVclKey&, QPainter* painter, int index, const TRect& rect,
+                                 TOwnerDrawState state) {
     TVclPaintScope scope(FCanvas.get(), painter, rect);
     FCanvas->Font()->Assign(Font());
     if (state.Contains(odSelected)) {
@@ -429,15 +430,16 @@ namespace {
 class ComboWidget final : public QComboBox {
 public:
     explicit ComboWidget(TCustomComboBox* combo) : FCombo(combo) {
-        connect(this, qOverload<int>(&QComboBox::activated), [this](int i) { VclGuarded([&] { FCombo->WidgetSelected(i); }); });
+        connect(this, qOverload<int>(&QComboBox::activated),
+                [this](int i) { VclGuarded([&] { FCombo->WidgetSelected(VclKey, i); }); });
     }
     void showPopup() override {
-        VclGuarded([&] { FCombo->WidgetDropDown(); });
+        VclGuarded([&] { FCombo->WidgetDropDown(VclKey); });
         QComboBox::showPopup();
     }
     void hidePopup() override {
         QComboBox::hidePopup();
-        VclGuarded([&] { FCombo->WidgetCloseUp(); });
+        VclGuarded([&] { FCombo->WidgetCloseUp(VclKey); });
     }
 
 private:
@@ -459,18 +461,18 @@ TCustomComboBox::~TCustomComboBox() = default;
 TStrings* TCustomComboBox::Items() const { return FItems.get(); }
 void TCustomComboBox::SetItems(const TStrings* items) { FItems->Assign(items); }
 
-QWidget* TCustomComboBox::CreateWidget() { return new ComboWidget(this); }
+QWidget* TCustomComboBox::CreateWidget(const TVclKey&) { return new ComboWidget(this); }
 
-void TCustomComboBox::InitWidget() {
-    TWinControl::InitWidget();
-    auto* w = static_cast<QComboBox*>(Widget());
+void TCustomComboBox::InitWidget(const TVclKey&) {
+    TWinControl::InitWidget(VclKey);
+    auto* w = static_cast<QComboBox*>(Widget(VclKey));
     bool editable = FStyle == csDropDown || FStyle == csSimple;
     w->setEditable(editable);
     w->setInsertPolicy(QComboBox::NoInsert);
     w->setMaxVisibleItems(std::max(1, FDropDownCount));
     if (editable) {
         QObject::connect(w->lineEdit(), &QLineEdit::textEdited,
-                         [this](const QString& t) { VclGuarded([&] { WidgetTextEdited(FromQ(t)); }); });
+                         [this](const QString& t) { VclGuarded([&] { WidgetTextEdited(VclKey, FromQ(t)); }); });
         if (FMaxLength > 0)
             w->lineEdit()->setMaxLength(FMaxLength);
     }
@@ -487,7 +489,7 @@ LRESULT TCustomComboBox::DialogCode() const {
 }
 
 void TCustomComboBox::SyncWidget() {
-    auto* w = dynamic_cast<QComboBox*>(Widget());
+    auto* w = dynamic_cast<QComboBox*>(Widget(VclKey));
     if (!w)
         return;
     TVclFlagScope syncing(FSyncing);
@@ -517,8 +519,8 @@ void TCustomComboBox::SetItemIndex(int index) {
 
 void TCustomComboBox::SetStyle(TComboBoxStyle style) {
     FStyle = style;
-    if (Widget())
-        InitWidget();
+    if (Widget(VclKey))
+        InitWidget(VclKey);
 }
 
 std::string TCustomComboBox::GetText() const { return FText; }
@@ -540,13 +542,13 @@ void TCustomComboBox::SetText(const std::string& text) {
 
 void TCustomComboBox::SetDropDownCount(int n) {
     FDropDownCount = n;
-    if (auto* w = dynamic_cast<QComboBox*>(Widget()))
+    if (auto* w = dynamic_cast<QComboBox*>(Widget(VclKey)))
         w->setMaxVisibleItems(std::max(1, n));
 }
 
 void TCustomComboBox::SetMaxLength(int n) {
     FMaxLength = n;
-    if (auto* w = dynamic_cast<QComboBox*>(Widget()); w && w->lineEdit())
+    if (auto* w = dynamic_cast<QComboBox*>(Widget(VclKey)); w && w->lineEdit())
         w->lineEdit()->setMaxLength(n > 0 ? n : 32767);
 }
 
@@ -554,13 +556,13 @@ bool TCustomComboBox::Sorted() const { return FItems->Sorted(); }
 void TCustomComboBox::SetSorted(bool on) { FItems->SetSorted(on); }
 
 bool TCustomComboBox::DroppedDown() const {
-    auto* w = dynamic_cast<QComboBox*>(Widget());
+    auto* w = dynamic_cast<QComboBox*>(Widget(VclKey));
     return w && w->view() && w->view()->isVisible();
 }
 
 void TCustomComboBox::SetDroppedDown(bool on) {
-    WidgetNeeded();
-    auto* w = static_cast<QComboBox*>(Widget());
+    WidgetNeeded(VclKey);
+    auto* w = static_cast<QComboBox*>(Widget(VclKey));
     if (on)
         w->showPopup();
     else
@@ -573,11 +575,11 @@ void TCustomComboBox::Clear() {
 }
 
 void TCustomComboBox::SelectAll() {
-    if (auto* w = dynamic_cast<QComboBox*>(Widget()); w && w->lineEdit())
+    if (auto* w = dynamic_cast<QComboBox*>(Widget(VclKey)); w && w->lineEdit())
         w->lineEdit()->selectAll();
 }
 
-void TCustomComboBox::WidgetSelected(int index) {
+void TCustomComboBox::WidgetSelected(const TVclKey&, int index) {
     if (FSyncing)
         return;
     FItemIndex = index;
@@ -586,7 +588,7 @@ void TCustomComboBox::WidgetSelected(int index) {
     Select();
 }
 
-void TCustomComboBox::WidgetTextEdited(const std::string& text) {
+void TCustomComboBox::WidgetTextEdited(const TVclKey&, const std::string& text) {
     if (FSyncing)
         return;
     FText = text;
@@ -594,12 +596,12 @@ void TCustomComboBox::WidgetTextEdited(const std::string& text) {
     Change();
 }
 
-void TCustomComboBox::WidgetDropDown() {
+void TCustomComboBox::WidgetDropDown(const TVclKey&) {
     if (OnDropDown)
         OnDropDown(this);
 }
 
-void TCustomComboBox::WidgetCloseUp() {
+void TCustomComboBox::WidgetCloseUp(const TVclKey&) {
     if (OnCloseUp)
         OnCloseUp(this);
 }

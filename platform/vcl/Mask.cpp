@@ -2,6 +2,7 @@
 
 #include "Forms.h"
 #include "VclQt.h"
+#include "VclWidgets.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -26,7 +27,7 @@ void TCustomMaskEdit::SetEditMask(const std::string& mask) {
         TCustomEdit::SetText(text);
         return;
     }
-    if (auto* w = dynamic_cast<QLineEdit*>(Widget()); w && w->maxLength() < FMask.Length())
+    if (auto* w = dynamic_cast<QLineEdit*>(Widget(VclKey)); w && w->maxLength() < FMask.Length())
         w->setMaxLength(FMask.Length());
     SetText(text);
 }
@@ -49,7 +50,7 @@ void TCustomMaskEdit::SetEditText(const std::string& text) {
     if (shown == FEditText)
         return;
     FEditText = shown;
-    if (auto* w = dynamic_cast<QLineEdit*>(Widget())) {
+    if (auto* w = dynamic_cast<QLineEdit*>(Widget(VclKey))) {
         FSettingText = true;
         w->setText(ToQ(shown));
         FSettingText = false;
@@ -74,7 +75,7 @@ bool TCustomMaskEdit::EditComplete() const { return !IsMasked() || FMask.Complet
 int TCustomMaskEdit::Caret() const { return SelStart(); }
 
 void TCustomMaskEdit::PlaceCaret(int caret) {
-    auto* w = dynamic_cast<QLineEdit*>(Widget());
+    auto* w = dynamic_cast<QLineEdit*>(Widget(VclKey));
     if (!w)
         return;
     if (caret < FMask.Length())
@@ -187,7 +188,7 @@ void TCustomMaskEdit::DefaultHandler(TMessage& m) {
                 m.WParam == PASTE_SELECTION ? QClipboard::Selection : QClipboard::Clipboard)));
             return;
         case WM_CUT:
-            if (auto* w = dynamic_cast<QLineEdit*>(Widget()))
+            if (auto* w = dynamic_cast<QLineEdit*>(Widget(VclKey)))
                 w->copy();
             ClearSelected();
             return;
@@ -197,9 +198,9 @@ void TCustomMaskEdit::DefaultHandler(TMessage& m) {
     TCustomEdit::DefaultHandler(m);
 }
 
-void TCustomMaskEdit::WidgetTextChanged(const std::string& text) {
+void TCustomMaskEdit::WidgetTextChanged(const TVclKey&, const std::string& text) {
     if (!IsMasked()) {
-        TCustomEdit::WidgetTextChanged(text);
+        TCustomEdit::WidgetTextChanged(VclKey, text);
         return;
     }
     // The widget changed the text by itself (its undo): shown through the mask again.

@@ -33,7 +33,7 @@ protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(char& Key) override;
     void DefaultHandler(TMessage& message) override;
-    void WidgetTextChanged(const std::string& text) override;
+    void WidgetTextChanged(const TVclKey&, const std::string& text) override;
     void DoEnter() override;
 
 private:

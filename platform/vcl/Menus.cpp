@@ -399,7 +399,7 @@ void TMainMenu::Merge(TMainMenu* menu) {
     }
     Rebuild();
     if (FForm && hadBar != !BarItems().empty()) {
-        FForm->UpdateWidgetGeometry();
+        FForm->UpdateWidgetGeometry(VclKey);
         FForm->Realign();
     }
 }
@@ -430,17 +430,17 @@ void TMainMenu::DetachFrom(TCustomForm* form) {
 }
 
 void TMainMenu::UpdateBar(TCustomForm* form) {
-    if (form != FForm || !form->Widget())
+    if (form != FForm || !form->Widget(VclKey))
         return;
     if (form->MDIParent()) {
         DropBar();  // the MDI form's bar shows it
         return;
     }
     if (!FBar) {
-        FBar = new QMenuBar(form->Widget());
+        FBar = new QMenuBar(form->Widget(VclKey));
         Rebuild();
     }
-    FBar->setGeometry(0, 0, form->Widget()->width(), MenuBarHeight);
+    FBar->setGeometry(0, 0, form->Widget(VclKey)->width(), MenuBarHeight);
     FBar->setVisible(!BarItems().empty());
 }
 
@@ -497,7 +497,7 @@ void TMainMenu::AddWindowList(QMenu* menu) {
         QAction* a = menu->addAction(ToQ("&" + std::to_string(number) + " " + child->Caption()));
         a->setCheckable(true);
         a->setChecked(child == active);
-        QPointer<QWidget> widget = child->Widget();
+        QPointer<QWidget> widget = child->Widget(VclKey);
         QObject::connect(a, &QAction::triggered, FBar, [widget] {
             VclGuarded([&] {
                 if (auto* form = widget ? dynamic_cast<TCustomForm*>(ControlOfWidget(widget)) : nullptr)
@@ -518,7 +518,7 @@ void TMainMenu::ItemChanged(TMenuItem* item, bool structure) {
         bool hadItems = FBar->isVisible();
         Rebuild();
         if (FForm && hadItems != !BarItems().empty())
-            FForm->UpdateWidgetGeometry();
+            FForm->UpdateWidgetGeometry(VclKey);
         return;
     }
     if (item->Parent() && !item->Parent()->Parent()) {

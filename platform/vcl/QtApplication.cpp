@@ -333,15 +333,15 @@ std::optional<bool> DispatchMouse(QWidget* w, QMouseEvent* e) {
     if (dynamic_cast<TVclScrollBar*>(w))
         return std::nullopt;
     TControl* control = ControlOfWidget(w);
-    if (!control || control->ComponentState().Contains(csDestroying) || !control->Widget())
+    if (!control || control->ComponentState().Contains(csDestroying) || !control->Widget(VclKey))
         return std::nullopt;
     QPoint global = e->globalPosition().toPoint();
     VclMouseAt(global);
     if ((e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonRelease) &&
         VclDragMouse(e->type(), global))
         return true;
-    QPoint local = control->Widget()->mapFromGlobal(global);
-    TPoint off = control->WidgetClientOffset();
+    QPoint local = control->Widget(VclKey)->mapFromGlobal(global);
+    TPoint off = control->WidgetClientOffset(VclKey);
     LPARAM pos = MAKELPARAM(local.x() - off.X, local.y() - off.Y);
     UINT msg = 0;
     bool dbl = e->type() == QEvent::MouseButtonDblClick && control->ControlStyle().Contains(csDoubleClicks);
@@ -439,7 +439,7 @@ bool TQtApplication::notify(QObject* receiver, QEvent* e) {
         case QEvent::Leave:
             if (auto* w = qobject_cast<QWidget*>(receiver)) {
                 TControl* c = ControlOfWidget(w);
-                if (c && c->Widget() == w && !c->ComponentState().Contains(csDestroying))
+                if (c && c->Widget(VclKey) == w && !c->ComponentState().Contains(csDestroying))
                     c->Perform(e->type() == QEvent::Enter ? CM_MOUSEENTER : CM_MOUSELEAVE);
             }
             break;
@@ -448,14 +448,15 @@ bool TQtApplication::notify(QObject* receiver, QEvent* e) {
             if (auto* w = qobject_cast<QWidget*>(receiver)) {
                 // MDI children are activated by their MDI form, not by the window system.
                 auto* form = dynamic_cast<TCustomForm*>(ControlOfWidget(w));
-                if (form && form->Widget() == w && w->isWindow() && !form->ComponentState().Contains(csDestroying))
+                if (form && form->Widget(VclKey) == w && w->isWindow() &&
+                    !form->ComponentState().Contains(csDestroying))
                     form->Perform(e->type() == QEvent::WindowActivate ? CM_ACTIVATE : CM_DEACTIVATE);
             }
             break;
         case QEvent::Close:
             if (auto* w = qobject_cast<QWidget*>(receiver)) {
                 auto* form = dynamic_cast<TCustomForm*>(ControlOfWidget(w));
-                if (form && form->Widget() == w && e->spontaneous()) {
+                if (form && form->Widget(VclKey) == w && e->spontaneous()) {
                     e->ignore();
                     form->Close();
                     return true;
@@ -467,10 +468,10 @@ bool TQtApplication::notify(QObject* receiver, QEvent* e) {
             if (e->spontaneous())
                 if (auto* w = qobject_cast<QWidget*>(receiver)) {
                     auto* form = dynamic_cast<TCustomForm*>(ControlOfWidget(w));
-                    if (form && form->Widget() == w && w->isWindow()) {
+                    if (form && form->Widget(VclKey) == w && w->isWindow()) {
                         bool r = Base(receiver, e);
                         QRect g = w->geometry();
-                        form->WidgetMovedOrSized(g.x(), g.y(), g.width(), g.height());
+                        form->WidgetMovedOrSized(VclKey, g.x(), g.y(), g.width(), g.height());
                         return r;
                     }
                 }
@@ -556,7 +557,7 @@ bool DeliverNative(QObject* receiver, QEvent* event) {
 }
 
 void SynthesizeKeyInput(TWinControl* control, const TMessage& m) {
-    QWidget* w = control->Widget();
+    QWidget* w = control->Widget(VclKey);
     if (!w)
         return;
     if (m.Msg == WM_CHAR || m.Msg == WM_SYSCHAR) {

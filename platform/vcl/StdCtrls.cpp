@@ -212,19 +212,19 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
 
 TCustomEdit::~TCustomEdit() = default;
 
-QWidget* TCustomEdit::CreateWidget() {
+QWidget* TCustomEdit::CreateWidget(const TVclKey&) {
     auto* w = new EditWidget(this);
     RouteEditPastes(w, this);
     QObject::connect(w, &QLineEdit::textChanged, [this](const QString& t) {
         if (!FSettingText)
-            VclGuarded([&] { WidgetTextChanged(FromQ(t)); });
+            VclGuarded([&] { WidgetTextChanged(VclKey, FromQ(t)); });
     });
     return w;
 }
 
-void TCustomEdit::InitWidget() {
-    TWinControl::InitWidget();
-    auto* w = static_cast<QLineEdit*>(Widget());
+void TCustomEdit::InitWidget(const TVclKey&) {
+    TWinControl::InitWidget(VclKey);
+    auto* w = static_cast<QLineEdit*>(Widget(VclKey));
     FSettingText = true;
     w->setText(ToQ(FEditText));
     FSettingText = false;
@@ -236,7 +236,7 @@ void TCustomEdit::InitWidget() {
         w->setValidator(new CaseValidator(FCharCase));
 }
 
-void TCustomEdit::PaintHandler(QPainter* painter, const TRect& clip) {
+void TCustomEdit::PaintHandler(const TVclKey&, QPainter* painter, const TRect& clip) {
     if (!FUnfocusedCanvas)
         FUnfocusedCanvas = std::make_unique<TCanvas>();
     TVclPaintScope scope(FUnfocusedCanvas.get(), painter, clip);
@@ -245,7 +245,7 @@ void TCustomEdit::PaintHandler(QPainter* painter, const TRect& clip) {
     PaintUnfocused(FUnfocusedCanvas.get());
 }
 
-void TCustomEdit::WidgetTextChanged(const std::string& text) {
+void TCustomEdit::WidgetTextChanged(const TVclKey&, const std::string& text) {
     FEditText = text;
     FModified = true;
     Change();
@@ -273,7 +273,7 @@ void TCustomEdit::SetText(const std::string& text) {
     if (t == FEditText)
         return;
     FEditText = t;
-    if (auto* w = dynamic_cast<QLineEdit*>(Widget())) {
+    if (auto* w = dynamic_cast<QLineEdit*>(Widget(VclKey))) {
         FSettingText = true;
         w->setText(ToQ(t));
         FSettingText = false;
@@ -283,7 +283,7 @@ void TCustomEdit::SetText(const std::string& text) {
 
 void TCustomEdit::SetMaxLength(int length) {
     FMaxLength = length;
-    if (auto* w = dynamic_cast<QLineEdit*>(Widget()))
+    if (auto* w = dynamic_cast<QLineEdit*>(Widget(VclKey)))
         w->setMaxLength(length > 0 ? length : 32767);
 }
 
@@ -291,7 +291,7 @@ void TCustomEdit::SetCharCase(TEditCharCase c) {
     if (c == FCharCase)
         return;
     FCharCase = c;
-    if (auto* w = dynamic_cast<QLineEdit*>(Widget())) {
+    if (auto* w = dynamic_cast<QLineEdit*>(Widget(VclKey))) {
         delete w->validator();
         w->setValidator(c == ecNormal ? nullptr : new CaseValidator(c));
     }
@@ -300,67 +300,67 @@ void TCustomEdit::SetCharCase(TEditCharCase c) {
 
 void TCustomEdit::SetReadOnly(bool on) {
     FReadOnly = on;
-    if (auto* w = dynamic_cast<QLineEdit*>(Widget()))
+    if (auto* w = dynamic_cast<QLineEdit*>(Widget(VclKey)))
         w->setReadOnly(on);
-    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget()))
+    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget(VclKey)))
         w->setReadOnly(on);
 }
 
 void TCustomEdit::SetPasswordChar(char c) {
     FPasswordChar = c;
-    if (auto* w = dynamic_cast<QLineEdit*>(Widget()))
+    if (auto* w = dynamic_cast<QLineEdit*>(Widget(VclKey)))
         w->setEchoMode(c ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 void TCustomEdit::SetBorderStyle(TBorderStyle style) {
     FBorderStyle = style;
-    if (auto* w = dynamic_cast<QLineEdit*>(Widget()))
+    if (auto* w = dynamic_cast<QLineEdit*>(Widget(VclKey)))
         w->setFrame(style != bsNone);
-    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget()))
+    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget(VclKey)))
         w->setFrameShape(style == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
 }
 
 int TCustomEdit::SelStart() const {
-    auto* w = dynamic_cast<QLineEdit*>(Widget());
+    auto* w = dynamic_cast<QLineEdit*>(Widget(VclKey));
     if (!w)
         return 0;
     return w->hasSelectedText() ? w->selectionStart() : w->cursorPosition();
 }
 
 void TCustomEdit::SetSelStart(int start) {
-    const_cast<TCustomEdit*>(this)->WidgetNeeded();
-    auto* w = static_cast<QLineEdit*>(Widget());
+    const_cast<TCustomEdit*>(this)->WidgetNeeded(VclKey);
+    auto* w = static_cast<QLineEdit*>(Widget(VclKey));
     w->deselect();
     w->setCursorPosition(start);
 }
 
 int TCustomEdit::SelLength() const {
-    auto* w = dynamic_cast<QLineEdit*>(Widget());
+    auto* w = dynamic_cast<QLineEdit*>(Widget(VclKey));
     return w ? static_cast<int>(w->selectedText().size()) : 0;
 }
 
 void TCustomEdit::SetSelLength(int length) {
-    WidgetNeeded();
-    auto* w = static_cast<QLineEdit*>(Widget());
+    WidgetNeeded(VclKey);
+    auto* w = static_cast<QLineEdit*>(Widget(VclKey));
     int start = SelStart();
     w->setSelection(start, length);
 }
 
 std::string TCustomEdit::SelText() const {
-    auto* w = dynamic_cast<QLineEdit*>(Widget());
+    auto* w = dynamic_cast<QLineEdit*>(Widget(VclKey));
     return w ? FromQ(w->selectedText()) : std::string();
 }
 
 void TCustomEdit::SetSelText(const std::string& text) {
-    WidgetNeeded();
-    static_cast<QLineEdit*>(Widget())->insert(ToQ(text));
+    WidgetNeeded(VclKey);
+    static_cast<QLineEdit*>(Widget(VclKey))->insert(ToQ(text));
 }
 
 void TCustomEdit::SelectAll() {
-    WidgetNeeded();
-    if (auto* w = dynamic_cast<QLineEdit*>(Widget()))
+    WidgetNeeded(VclKey);
+    if (auto* w = dynamic_cast<QLineEdit*>(Widget(VclKey)))
         w->selectAll();
-    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget()))
+    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget(VclKey)))
         w->selectAll();
 }
 
@@ -370,24 +370,24 @@ void TCustomEdit::CutToClipboard() { Perform(WM_CUT); }
 void TCustomEdit::PasteFromClipboard() { Perform(WM_PASTE); }
 
 void TCustomEdit::Undo() {
-    if (auto* w = dynamic_cast<QLineEdit*>(Widget()))
+    if (auto* w = dynamic_cast<QLineEdit*>(Widget(VclKey)))
         w->undo();
-    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget()))
+    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget(VclKey)))
         w->undo();
 }
 
 LRESULT TCustomEdit::DialogCode() const { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
 void TCustomEdit::DoEnter() {
-    if (FAutoSelect && !FControlState.Contains(csLButtonDown) && dynamic_cast<QLineEdit*>(Widget()))
+    if (FAutoSelect && !FControlState.Contains(csLButtonDown) && dynamic_cast<QLineEdit*>(Widget(VclKey)))
         SelectAll();
     TWinControl::DoEnter();
 }
 
 int TCustomEdit::TextMargin() const {
-    if (auto* line = dynamic_cast<QLineEdit*>(Widget()))
+    if (auto* line = dynamic_cast<QLineEdit*>(Widget(VclKey)))
         return line->textMargins().left() + 2;  // the line edit's own margin
-    if (auto* text = dynamic_cast<QPlainTextEdit*>(Widget()))
+    if (auto* text = dynamic_cast<QPlainTextEdit*>(Widget(VclKey)))
         return static_cast<int>(text->document()->documentMargin());
     return 2;
 }
@@ -436,7 +436,7 @@ void TCustomEdit::WndProc(TMessage& m) {
 }
 
 void TCustomEdit::DefaultHandler(TMessage& m) {
-    QWidget* widget = Widget();
+    QWidget* widget = Widget(VclKey);
     auto* line = dynamic_cast<QLineEdit*>(widget);
     auto* text = dynamic_cast<QPlainTextEdit*>(widget);
     switch (m.Msg) {
@@ -521,29 +521,29 @@ TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {
     SetTabStop(true);
 }
 
-QWidget* TButton::CreateWidget() {
+QWidget* TButton::CreateWidget(const TVclKey&) {
     auto* w = new PushWidget(this);
     w->setAutoDefault(false);
     QObject::connect(w, &QPushButton::clicked, [this] { VclGuarded([&] { Click(); }); });
     return w;
 }
 
-void TButton::InitWidget() {
-    TButtonControl::InitWidget();
-    auto* w = static_cast<QPushButton*>(Widget());
+void TButton::InitWidget(const TVclKey&) {
+    TButtonControl::InitWidget(VclKey);
+    auto* w = static_cast<QPushButton*>(Widget(VclKey));
     w->setText(ToQ(GetText()));
     w->setDefault(FDefault);
 }
 
 void TButton::TextChanged() {
-    if (auto* w = dynamic_cast<QPushButton*>(Widget()))
+    if (auto* w = dynamic_cast<QPushButton*>(Widget(VclKey)))
         w->setText(ToQ(GetText()));
 }
 
 void TButton::SetDefault(bool on) {
     FDefault = on;
     FActive = on;
-    if (auto* w = dynamic_cast<QPushButton*>(Widget()))
+    if (auto* w = dynamic_cast<QPushButton*>(Widget(VclKey)))
         w->setDefault(on);
 }
 
@@ -677,33 +677,33 @@ void TCustomCheckBox::CreateParams(TCreateParams& params) {
         params.Style |= BS_LEFTTEXT;
 }
 
-void TCustomCheckBox::ApplyCreateParams(const TCreateParams&) {
-    if (Widget())
-        Widget()->update();
+void TCustomCheckBox::ApplyCreateParams(const TVclKey&, const TCreateParams&) {
+    if (Widget(VclKey))
+        Widget(VclKey)->update();
 }
 
-QWidget* TCustomCheckBox::CreateWidget() { return new CheckWidget(this); }
+QWidget* TCustomCheckBox::CreateWidget(const TVclKey&) { return new CheckWidget(this); }
 
-void TCustomCheckBox::InitWidget() {
-    TButtonControl::InitWidget();
-    auto* w = static_cast<QAbstractButton*>(Widget());
+void TCustomCheckBox::InitWidget(const TVclKey&) {
+    TButtonControl::InitWidget(VclKey);
+    auto* w = static_cast<QAbstractButton*>(Widget(VclKey));
     w->setText(ToQ(GetText()));
     w->setChecked(FState != cbUnchecked);
 }
 
-void TCustomCheckBox::ApplyPalette() {
-    TButtonControl::ApplyPalette();
-    if (Widget()) {
+void TCustomCheckBox::ApplyPalette(const TVclKey&) {
+    TButtonControl::ApplyPalette(VclKey);
+    if (Widget(VclKey)) {
         // The box keeps the window colour whatever the control's colour.
-        QPalette pal = Widget()->palette();
+        QPalette pal = Widget(VclKey)->palette();
         pal.setColor(QPalette::Base, ToQColor(clWindow));
-        Widget()->setPalette(pal);
-        Widget()->setAutoFillBackground(true);
+        Widget(VclKey)->setPalette(pal);
+        Widget(VclKey)->setAutoFillBackground(true);
     }
 }
 
 void TCustomCheckBox::TextChanged() {
-    if (auto* w = dynamic_cast<QAbstractButton*>(Widget()))
+    if (auto* w = dynamic_cast<QAbstractButton*>(Widget(VclKey)))
         w->setText(ToQ(GetText()));
 }
 
@@ -711,7 +711,7 @@ void TCustomCheckBox::SetState(TCheckBoxState state) {
     if (state == FState)
         return;
     FState = state;
-    if (auto* w = dynamic_cast<QAbstractButton*>(Widget())) {
+    if (auto* w = dynamic_cast<QAbstractButton*>(Widget(VclKey))) {
         w->setChecked(state != cbUnchecked);
         w->update();
     }

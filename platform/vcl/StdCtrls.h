@@ -107,9 +107,9 @@ protected:
     virtual void Change();
     // Draws the whole edit, frame included, in client coordinates.
     virtual void PaintUnfocused(TCanvas* /*canvas*/) {}
-    void PaintHandler(QPainter* painter, const TRect& clip) override;
-    QWidget* CreateWidget() override;
-    void InitWidget() override;
+    void PaintHandler(const TVclKey&, QPainter* painter, const TRect& clip) override;
+    QWidget* CreateWidget(const TVclKey&) override;
+    void InitWidget(const TVclKey&) override;
     LRESULT DialogCode() const override;
     // Pixels between the edit's border and its text, either side.
     int TextMargin() const;
@@ -119,7 +119,7 @@ protected:
     // The text after the case rule.
     std::string Cased(const std::string& text) const;
     // The widget changed its text: keep it, tell OnChange.
-    virtual void WidgetTextChanged(const std::string& text);
+    virtual void WidgetTextChanged(const TVclKey&, const std::string& text);
     bool FSettingText = false;
     std::string FEditText;
     int FMaxLength = 0;
@@ -181,8 +181,8 @@ public:
     void SetSelText(const std::string& text) override;
 
 protected:
-    QWidget* CreateWidget() override;
-    void InitWidget() override;
+    QWidget* CreateWidget(const TVclKey&) override;
+    void InitWidget(const TVclKey&) override;
     LRESULT DialogCode() const override;
 
 private:
@@ -226,8 +226,8 @@ public:
     void Click() override;
 
 protected:
-    QWidget* CreateWidget() override;
-    void InitWidget() override;
+    QWidget* CreateWidget(const TVclKey&) override;
+    void InitWidget(const TVclKey&) override;
     void TextChanged() override;
     void WndProc(TMessage& message) override;
 
@@ -260,11 +260,11 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
-    void ApplyCreateParams(const TCreateParams& params) override;
-    QWidget* CreateWidget() override;
-    void InitWidget() override;
+    void ApplyCreateParams(const TVclKey&, const TCreateParams& params) override;
+    QWidget* CreateWidget(const TVclKey&) override;
+    void InitWidget(const TVclKey&) override;
     void TextChanged() override;
-    void ApplyPalette() override;
+    void ApplyPalette(const TVclKey&) override;
     bool IsRadio() const { return FRadio; }
     bool FRadio = false;
 
@@ -356,14 +356,14 @@ public:
 
     // Layer internals: the rows and their drawing.
     void ItemsChanged();
-    void DrawItemFor(QPainter* painter, int index, const TRect& rect, TOwnerDrawState state);
+    void DrawItemFor(const TVclKey&, QPainter* painter, int index, const TRect& rect, TOwnerDrawState state);
     int MeasureItemFor(int index);
     void UserSelectionChanged();
 
 protected:
     virtual void DrawItem(int index, TRect rect, TOwnerDrawState state);
-    QWidget* CreateWidget() override;
-    void InitWidget() override;
+    QWidget* CreateWidget(const TVclKey&) override;
+    void InitWidget(const TVclKey&) override;
     LRESULT DialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
 private:
@@ -422,16 +422,16 @@ public:
 
     // Layer internals.
     void ItemsChanged();
-    void WidgetSelected(int index);
-    void WidgetTextEdited(const std::string& text);
-    void WidgetDropDown();
-    void WidgetCloseUp();
+    void WidgetSelected(const TVclKey&, int index);
+    void WidgetTextEdited(const TVclKey&, const std::string& text);
+    void WidgetDropDown(const TVclKey&);
+    void WidgetCloseUp(const TVclKey&);
 
 protected:
     virtual void Change();
     virtual void Select();
-    QWidget* CreateWidget() override;
-    void InitWidget() override;
+    QWidget* CreateWidget(const TVclKey&) override;
+    void InitWidget(const TVclKey&) override;
     LRESULT DialogCode() const override;
 
 private:

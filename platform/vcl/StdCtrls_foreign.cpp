@@ -3,6 +3,7 @@
 #include "StdCtrls.h"
 
 #include "Cp1250.h"
+#include "VclWidgets.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -10,7 +11,7 @@
 std::vector<TCustomMemo::TForeignChar> TCustomMemo::ForeignChars() const {
     std::vector<TForeignChar> found;
     // Without a widget the text came from the system and is Windows-1250.
-    auto* edit = dynamic_cast<QPlainTextEdit*>(Widget());
+    auto* edit = dynamic_cast<QPlainTextEdit*>(Widget(VclKey));
     if (!edit)
         return found;
     for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {

@@ -21,8 +21,8 @@ class TMemoStrings : public TStrings {
 public:
     explicit TMemoStrings(TCustomMemo* memo) : FMemo(memo) {}
     QPlainTextEdit* Edit() const {
-        FMemo->WidgetNeeded();
-        return static_cast<QPlainTextEdit*>(FMemo->Widget());
+        FMemo->WidgetNeeded(VclKey);
+        return static_cast<QPlainTextEdit*>(FMemo->Widget(VclKey));
     }
     QTextDocument* Doc() const { return Edit()->document(); }
     int Count() const override {
@@ -110,7 +110,7 @@ TStrings* TCustomMemo::Lines() const { return FLines.get(); }
 
 void TCustomMemo::SetLines(const TStrings* lines) { FLines->Assign(lines); }
 
-QWidget* TCustomMemo::CreateWidget() {
+QWidget* TCustomMemo::CreateWidget(const TVclKey&) {
     auto* w = new MemoWidget(this);
     RouteEditPastes(w, this);
     QObject::connect(w, &QPlainTextEdit::textChanged, [this] {
@@ -123,9 +123,9 @@ QWidget* TCustomMemo::CreateWidget() {
     return w;
 }
 
-void TCustomMemo::InitWidget() {
-    TWinControl::InitWidget();
-    auto* w = static_cast<QPlainTextEdit*>(Widget());
+void TCustomMemo::InitWidget(const TVclKey&) {
+    TWinControl::InitWidget(VclKey);
+    auto* w = static_cast<QPlainTextEdit*>(Widget(VclKey));
     FSettingText = true;
     w->setPlainText(ToQ(FEditText));
     FSettingText = false;
@@ -144,7 +144,7 @@ void TCustomMemo::InitWidget() {
 }
 
 std::string TCustomMemo::GetText() const {
-    auto* w = dynamic_cast<QPlainTextEdit*>(Widget());
+    auto* w = dynamic_cast<QPlainTextEdit*>(Widget(VclKey));
     if (!w)
         return FEditText;
     std::string t = FromQ(w->toPlainText());
@@ -160,7 +160,7 @@ std::string TCustomMemo::GetText() const {
 }
 
 void TCustomMemo::SetText(const std::string& text) {
-    WidgetNeeded();
+    WidgetNeeded(VclKey);
     std::string t;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -172,7 +172,7 @@ void TCustomMemo::SetText(const std::string& text) {
             t += c;
         }
     }
-    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    auto* w = static_cast<QPlainTextEdit*>(Widget(VclKey));
     FSettingText = true;
     w->setPlainText(ToQ(t));
     FSettingText = false;
@@ -181,20 +181,20 @@ void TCustomMemo::SetText(const std::string& text) {
 
 void TCustomMemo::SetScrollBars(TScrollStyle s) {
     FScrollBars = s;
-    if (Widget())
-        InitWidget();
+    if (Widget(VclKey))
+        InitWidget(VclKey);
 }
 
 void TCustomMemo::SetWordWrap(bool on) {
     FWordWrap = on;
-    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget()))
+    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget(VclKey)))
         w->setLineWrapMode(on && FScrollBars != ssHorizontal && FScrollBars != ssBoth ? QPlainTextEdit::WidgetWidth
                                                                                      : QPlainTextEdit::NoWrap);
 }
 
 void TCustomMemo::SetWantTabs(bool on) {
     FWantTabs = on;
-    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget()))
+    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget(VclKey)))
         w->setTabChangesFocus(!on);
 }
 
@@ -210,14 +210,14 @@ LRESULT TCustomMemo::DialogCode() const {
 }
 
 TPoint TCustomMemo::CaretPos() const {
-    const_cast<TCustomMemo*>(this)->WidgetNeeded();
-    QTextCursor c = static_cast<QPlainTextEdit*>(Widget())->textCursor();
+    const_cast<TCustomMemo*>(this)->WidgetNeeded(VclKey);
+    QTextCursor c = static_cast<QPlainTextEdit*>(Widget(VclKey))->textCursor();
     return {c.positionInBlock(), c.blockNumber()};
 }
 
 void TCustomMemo::SetCaretPos(TPoint p) {
-    WidgetNeeded();
-    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    WidgetNeeded(VclKey);
+    auto* w = static_cast<QPlainTextEdit*>(Widget(VclKey));
     QTextBlock b = w->document()->findBlockByNumber(std::max(0, p.Y));
     if (!b.isValid())
         b = w->document()->lastBlock();
@@ -247,29 +247,29 @@ int FromSystemPos(QTextDocument* d, int pos) {
 }  // namespace
 
 int TCustomMemo::SelStart() const {
-    const_cast<TCustomMemo*>(this)->WidgetNeeded();
-    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    const_cast<TCustomMemo*>(this)->WidgetNeeded(VclKey);
+    auto* w = static_cast<QPlainTextEdit*>(Widget(VclKey));
     return ToSystemPos(w->document(), w->textCursor().selectionStart());
 }
 
 void TCustomMemo::SetSelStart(int start) {
-    WidgetNeeded();
-    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    WidgetNeeded(VclKey);
+    auto* w = static_cast<QPlainTextEdit*>(Widget(VclKey));
     QTextCursor c = w->textCursor();
     c.setPosition(FromSystemPos(w->document(), start));
     w->setTextCursor(c);
 }
 
 int TCustomMemo::SelLength() const {
-    const_cast<TCustomMemo*>(this)->WidgetNeeded();
-    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    const_cast<TCustomMemo*>(this)->WidgetNeeded(VclKey);
+    auto* w = static_cast<QPlainTextEdit*>(Widget(VclKey));
     QTextCursor c = w->textCursor();
     return ToSystemPos(w->document(), c.selectionEnd()) - ToSystemPos(w->document(), c.selectionStart());
 }
 
 void TCustomMemo::SetSelLength(int length) {
-    WidgetNeeded();
-    auto* w = static_cast<QPlainTextEdit*>(Widget());
+    WidgetNeeded(VclKey);
+    auto* w = static_cast<QPlainTextEdit*>(Widget(VclKey));
     QTextCursor c = w->textCursor();
     int start = SelStart();
     c.setPosition(FromSystemPos(w->document(), start));
@@ -278,14 +278,14 @@ void TCustomMemo::SetSelLength(int length) {
 }
 
 std::string TCustomMemo::SelText() const {
-    const_cast<TCustomMemo*>(this)->WidgetNeeded();
-    QString s = static_cast<QPlainTextEdit*>(Widget())->textCursor().selectedText();
+    const_cast<TCustomMemo*>(this)->WidgetNeeded(VclKey);
+    QString s = static_cast<QPlainTextEdit*>(Widget(VclKey))->textCursor().selectedText();
     s.replace(QChar(0x2029), u"\r\n"_qs);
     return FromQ(s);
 }
 
 void TCustomMemo::SetSelText(const std::string& text) {
-    WidgetNeeded();
+    WidgetNeeded(VclKey);
     std::string t = StringReplace(text, "\r\n", "\n");
-    static_cast<QPlainTextEdit*>(Widget())->textCursor().insertText(ToQ(t));
+    static_cast<QPlainTextEdit*>(Widget(VclKey))->textCursor().insertText(ToQ(t));
 }

@@ -14,6 +14,12 @@
 
 class QEvent;
 
+// The key the layer's sources hand to TControl's widget plumbing.
+struct TVclLayer {
+    static constexpr TVclKey Key{};
+};
+inline constexpr const TVclKey& VclKey = TVclLayer::Key;
+
 // Records that widget (and the widgets inside it) belong to control.
 void RegisterWidget(QWidget* widget, TControl* control);
 void UnregisterWidget(QWidget* widget);

@@ -1,6 +1,7 @@
 #include "WinFocus.h"
 
 #include "Controls.h"
+#include "VclWidgets.h"
 
 #include <QWidget>
 
@@ -10,7 +11,7 @@ HWND SetFocus(HWND wnd) {
     if (!control || !control->CanFocus())
         return previous;
     control->HandleNeeded();
-    if (QWidget* w = control->Widget())
+    if (QWidget* w = control->Widget(VclKey))
         w->setFocus(Qt::OtherFocusReason);
     return previous;
 }

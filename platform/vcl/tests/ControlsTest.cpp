@@ -4,6 +4,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "StdCtrls.h"
+#include "VclWidgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,7 +26,7 @@ protected:
     }
     void ShowForm() {
         Form->Show();
-        QApplication::setActiveWindow(Form->Widget());
+        QApplication::setActiveWindow(Form->Widget(VclKey));
         QApplication::processEvents();
     }
     template <class T>
@@ -117,11 +118,11 @@ TEST_F(Controls, CheckBoxAndRadioButtonsKeepTheirState) {
     check->SetChecked(true);
     EXPECT_EQ(clicks, 1);
     ShowForm();
-    QTest::mouseClick(check->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 8));
+    QTest::mouseClick(check->Widget(VclKey), Qt::LeftButton, Qt::NoModifier, QPoint(60, 8));
     EXPECT_FALSE(check->Checked());
     EXPECT_EQ(clicks, 2);
     check->SetAllowGrayed(true);
-    QTest::mouseClick(check->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 8));
+    QTest::mouseClick(check->Widget(VclKey), Qt::LeftButton, Qt::NoModifier, QPoint(5, 8));
     EXPECT_EQ(check->State(), cbGrayed);
 
     auto* a = Add<TRadioButton>(10, 40, 100, 17);
@@ -129,7 +130,7 @@ TEST_F(Controls, CheckBoxAndRadioButtonsKeepTheirState) {
     a->SetChecked(true);
     b->SetChecked(true);
     EXPECT_FALSE(a->Checked());
-    QTest::mouseClick(a->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 8));
+    QTest::mouseClick(a->Widget(VclKey), Qt::LeftButton, Qt::NoModifier, QPoint(5, 8));
     EXPECT_TRUE(a->Checked());
     EXPECT_FALSE(b->Checked());
 }
@@ -144,12 +145,12 @@ TEST_F(Controls, MouseOnAGraphicControlGivesDownClickUp) {
     box->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { Log.push_back("up"); };
     box->OnDblClick = [&](TObject*) { Log.push_back("dbl"); };
     ShowForm();
-    QTest::mouseClick(box->Widget(), Qt::LeftButton, Qt::ShiftModifier, QPoint(7, 9));
+    QTest::mouseClick(box->Widget(VclKey), Qt::LeftButton, Qt::ShiftModifier, QPoint(7, 9));
     EXPECT_EQ(Log, (std::vector<std::string>{"down 0 7,9 shift", "click", "up"}));
     Log.clear();
     // The second press of a double click comes as a double click, then its release.
-    QTest::mouseDClick(box->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
-    QTest::mouseRelease(box->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTest::mouseDClick(box->Widget(VclKey), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTest::mouseRelease(box->Widget(VclKey), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
     EXPECT_EQ(Log, (std::vector<std::string>{"dbl", "down 0 3,3", "click", "up"}));
 }
 
@@ -167,7 +168,7 @@ TEST_F(Controls, ListBoxSelectsAndDrawsItsItems) {
     EXPECT_EQ(list->ItemAtPos({r.Left + 5, r.Top + 2}, true), 2);
     EXPECT_EQ(list->ItemAtPos({5, 115}, true), -1);
     EXPECT_EQ(list->ItemAtPos({5, 115}, false), 3);
-    auto* view = static_cast<QListWidget*>(list->Widget())->viewport();
+    auto* view = static_cast<QListWidget*>(list->Widget(VclKey))->viewport();
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(r.Left + 5, r.Top + 2));
     EXPECT_EQ(list->ItemIndex(), 2);
     EXPECT_EQ(clicks, 1);
@@ -180,7 +181,7 @@ TEST_F(Controls, ListBoxSelectsAndDrawsItsItems) {
         EXPECT_EQ(rect.Height(), 20);
         EXPECT_EQ(state.Contains(odSelected), index == 2);
     };
-    list->Widget()->grab();
+    list->Widget(VclKey)->grab();
     EXPECT_EQ(drawn.size(), 3u);
 
     list->SetMultiSelect(true);
@@ -202,9 +203,9 @@ TEST_F(Controls, DragMovesAnItemBetweenListBoxes) {
     };
     from->OnEndDrag = [&](TObject*, TObject* target, int, int) { Log.push_back(target == to ? "dropped" : "lost"); };
     ShowForm();
-    QWidget* src = static_cast<QListWidget*>(from->Widget())->viewport();
+    QWidget* src = static_cast<QListWidget*>(from->Widget(VclKey))->viewport();
     QTest::mousePress(src, Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
-    QPoint target = to->Widget()->mapToGlobal(QPoint(20, 20));
+    QPoint target = to->Widget(VclKey)->mapToGlobal(QPoint(20, 20));
     QTest::mouseMove(src, src->mapFromGlobal(target) - QPoint(30, 0));
     QTest::mouseMove(src, src->mapFromGlobal(target));
     QTest::mouseRelease(src, Qt::LeftButton, Qt::NoModifier, src->mapFromGlobal(target));
@@ -223,7 +224,7 @@ TEST_F(Controls, ComboBoxTakesTheUsersChoice) {
     EXPECT_EQ(combo->Text(), "Firebird");
     ShowForm();
     combo->OnClick = [&](TObject*) { Log.push_back("click " + combo->Text()); };
-    auto* w = static_cast<QComboBox*>(combo->Widget());
+    auto* w = static_cast<QComboBox*>(combo->Widget(VclKey));
     emit w->activated(0);
     EXPECT_EQ(combo->ItemIndex(), 0);
     EXPECT_EQ(Log, (std::vector<std::string>{"click SQLBase"}));
@@ -240,7 +241,7 @@ TEST_F(Controls, SpeedButtonsOfAGroupLatchOneAtATime) {
     int clicks = 0;
     a->OnClick = [&](TObject*) { ++clicks; };
     ShowForm();
-    QTest::mouseClick(a->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(a->Widget(VclKey), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_TRUE(a->Down());
     EXPECT_EQ(clicks, 1);
     b->SetDown(true);

@@ -4,6 +4,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "StdCtrls.h"
+#include "VclWidgets.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -247,7 +248,7 @@ TEST(Application, UnhandledExceptionGoesToTheBoxWithTheTitle) {
     form->btnOk->OnClick = [](TObject*) { throw Exception("Chyba zápisu"); };
     form->Show();
     // The click comes from the widget, as the user's would.
-    static_cast<QPushButton*>(form->btnOk->Widget())->click();
+    static_cast<QPushButton*>(form->btnOk->Widget(VclKey))->click();
     ASSERT_EQ(recorder.Boxes().size(), 1u);
     EXPECT_EQ(recorder.Boxes()[0].Caption, "KelTester");
     EXPECT_EQ(recorder.Boxes()[0].Text, "Chyba zápisu.");

@@ -4,6 +4,7 @@
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "VclQt.h"
+#include "VclWidgets.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -57,7 +58,7 @@ protected:
     void SetUp() override {
         Form = CreateUnique<KeyForm>(nullptr);
         Form->Show();
-        QApplication::setActiveWindow(Form->Widget());
+        QApplication::setActiveWindow(Form->Widget(VclKey));
     }
     void Focus(TWinControl* c) {
         c->SetFocus();

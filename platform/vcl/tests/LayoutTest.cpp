@@ -5,6 +5,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "StdCtrls.h"
+#include "VclWidgets.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -73,8 +74,8 @@ TEST(AnchorsOfAForm, ControlsMadeWithTheFormKeepTheDesignedDistances) {
     EXPECT_EQ(Bounds(400, 210, 75, 25), form->ok->BoundsRect());
     // The user's resize reaches the form as the window system tells it.
     form->Show();
-    QWidget* w = form->Widget();
-    form->WidgetMovedOrSized(w->x(), w->y(), 350, 230);
+    QWidget* w = form->Widget(VclKey);
+    form->WidgetMovedOrSized(VclKey, w->x(), w->y(), 350, 230);
     EXPECT_EQ(350, form->ClientWidth());
     EXPECT_EQ(350 - 300 + 200, form->ok->Left());
     EXPECT_EQ(230 - 200 + 150, form->ok->Top());
@@ -283,8 +284,8 @@ TEST(TrackingSizes, AWindowIsSizedWithinWhatItAnswers) {
     EXPECT_EQ(120, form->Height());
     // The window system keeps the user's dragging within them.
     const TRect nc = form->NonClientInsets();
-    EXPECT_EQ(150 - nc.Left - nc.Right, form->Widget()->minimumWidth());
-    EXPECT_EQ(500 - nc.Left - nc.Right, form->Widget()->maximumWidth());
+    EXPECT_EQ(150 - nc.Left - nc.Right, form->Widget(VclKey)->minimumWidth());
+    EXPECT_EQ(500 - nc.Left - nc.Right, form->Widget(VclKey)->maximumWidth());
     // The form's own limits are its constraints.
     TUniquePtr<TForm> plain(Create<TForm>(nullptr));
     plain->Constraints()->SetMinWidth(200);

@@ -4,6 +4,7 @@
 #include "Clipbrd.h"
 #include "Forms.h"
 #include "LogView.h"
+#include "VclWidgets.h"
 #include "WinWindow.h"
 
 #include <QApplication>
@@ -41,11 +42,13 @@ protected:
     }
     // A click on the line's place in view.
     void ClickLine(int line, Qt::KeyboardModifiers modifiers = {}) {
-        const TPoint offset = View->WidgetClientOffset();
+        const TPoint offset = View->WidgetClientOffset(VclKey);
         const int y = (line - View->TopLine()) * View->LineHeight() + View->LineHeight() / 2;
-        QTest::mouseClick(View->Widget(), Qt::LeftButton, modifiers, QPoint(offset.X + 20, offset.Y + y));
+        QTest::mouseClick(View->Widget(VclKey), Qt::LeftButton, modifiers, QPoint(offset.X + 20, offset.Y + y));
     }
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(View->Widget(), key, modifiers); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(View->Widget(VclKey), key, modifiers);
+    }
     TUniquePtr<TForm> Form;
     TLogView* View = nullptr;
 };

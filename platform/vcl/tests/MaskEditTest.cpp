@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "Mask.h"
 #include "VclQt.h"
+#include "VclWidgets.h"
 #include "WinSound.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ protected:
         Edit->SetBounds(10, 10, 150, 21);
         Edit->SetAutoSelect(false);
         Form->Show();
-        QApplication::setActiveWindow(Form->Widget());
+        QApplication::setActiveWindow(Form->Widget(VclKey));
         Edit->SetFocus();
         QApplication::processEvents();
         SetMessageBeepListener([this](UINT) { ++Beeps; });

@@ -2,6 +2,7 @@
 // into the main form's bar by group index, the window list, arrangement.
 #include "Forms.h"
 #include "Menus.h"
+#include "VclWidgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,7 +86,7 @@ protected:
         QApplication::processEvents();
         return child;
     }
-    QMdiArea* Area() const { return Frame->Widget()->findChild<QMdiArea*>(); }
+    QMdiArea* Area() const { return Frame->Widget(VclKey)->findChild<QMdiArea*>(); }
     TUniquePtr<TForm> Frame;
     std::vector<TUniquePtr<TForm>> Children;
 };
@@ -111,8 +112,8 @@ TEST_F(Mdi, ChildrenStandInTheClientAreaTheActiveOneFirst) {
     EXPECT_FALSE(b->Active());
 
     // The child's client area is the widget the sub-window shows.
-    EXPECT_EQ(a->ClientWidth(), a->Widget()->width());
-    EXPECT_EQ(a->ClientHeight(), a->Widget()->height());
+    EXPECT_EQ(a->ClientWidth(), a->Widget(VclKey)->width());
+    EXPECT_EQ(a->ClientHeight(), a->Widget(VclKey)->height());
 
     Children.erase(Children.begin());  // a goes
     ASSERT_EQ(1, Frame->MDIChildCount());
@@ -138,7 +139,7 @@ TEST(MdiWithoutFrame, AChildWithoutAnMdiMainFormIsAWindowOfItsOwn) {
     child->SetFormStyle(fsMDIChild);
     EXPECT_EQ(nullptr, child->MDIParent());
     child->Show();
-    EXPECT_TRUE(child->Widget()->isWindow());
+    EXPECT_TRUE(child->Widget(VclKey)->isWindow());
 }
 
 struct MergeCase {
@@ -271,7 +272,7 @@ TEST_P(MdiTile, TileSharesTheClientArea) {
     Frame->Tile();
     QApplication::processEvents();
     QSize area = Area()->viewport()->size();
-    QRect ga = a->Widget()->parentWidget()->geometry(), gb = b->Widget()->parentWidget()->geometry();
+    QRect ga = a->Widget(VclKey)->parentWidget()->geometry(), gb = b->Widget(VclKey)->parentWidget()->geometry();
     if (GetParam().SideBySide) {
         EXPECT_EQ(area.width(), ga.width() + gb.width());
         EXPECT_EQ(area.height(), ga.height());
@@ -284,7 +285,7 @@ TEST_P(MdiTile, TileSharesTheClientArea) {
     // The forms' bounds follow their sub-windows.
     EXPECT_EQ(ga.x(), a->Left());
     EXPECT_EQ(gb.y(), b->Top());
-    EXPECT_EQ(a->Widget()->width(), a->ClientWidth());
+    EXPECT_EQ(a->Widget(VclKey)->width(), a->ClientWidth());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MdiTile,
@@ -311,18 +312,18 @@ TEST_F(Mdi, MinimizedAndMaximizedChildrenAndTheirClose) {
     a->Close();
     QApplication::processEvents();
     EXPECT_EQ(wsMinimized, a->WindowState());
-    EXPECT_TRUE(a->Widget()->parentWidget()->isMinimized());
+    EXPECT_TRUE(a->Widget(VclKey)->parentWidget()->isMinimized());
     Frame->ArrangeIcons();
-    QRect icon = a->Widget()->parentWidget()->geometry();
+    QRect icon = a->Widget(VclKey)->parentWidget()->geometry();
     EXPECT_EQ(0, icon.x());
     EXPECT_EQ(Area()->viewport()->height(), icon.bottom() + 1);
 
     b->SetWindowState(wsMaximized);
     QApplication::processEvents();
-    EXPECT_TRUE(b->Widget()->parentWidget()->isMaximized());
+    EXPECT_TRUE(b->Widget(VclKey)->parentWidget()->isMaximized());
     EXPECT_EQ(wsMaximized, b->WindowState());
-    EXPECT_EQ(Area()->viewport()->size(), b->Widget()->parentWidget()->size());
-    EXPECT_EQ(b->Widget()->width(), b->ClientWidth());
+    EXPECT_EQ(Area()->viewport()->size(), b->Widget(VclKey)->parentWidget()->size());
+    EXPECT_EQ(b->Widget(VclKey)->width(), b->ClientWidth());
 
     b->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
     Children.back().release();
@@ -350,7 +351,7 @@ TEST_F(Mdi, AChildThatStopsBeingOneBecomesAWindow) {
     TForm* b = AddChild("B");
     b->SetFormStyle(fsNormal);
     EXPECT_EQ(nullptr, b->MDIParent());
-    EXPECT_TRUE(b->Widget()->isWindow());
+    EXPECT_TRUE(b->Widget(VclKey)->isWindow());
     EXPECT_EQ(1, Frame->MDIChildCount());
     EXPECT_EQ(a, Frame->ActiveMDIChild());
     EXPECT_EQ(1, Area()->subWindowList().size());
@@ -360,8 +361,8 @@ TEST_F(Mdi, AFrameThatGoesFirstLeavesItsChildrenWhole) {
     TForm* a = AddChild("A");
     Frame.reset();
     EXPECT_EQ(nullptr, a->MDIParent());
-    ASSERT_NE(nullptr, a->Widget());
-    EXPECT_TRUE(a->Widget()->isWindow());
+    ASSERT_NE(nullptr, a->Widget(VclKey));
+    EXPECT_TRUE(a->Widget(VclKey)->isWindow());
 }
 
 }  // namespace

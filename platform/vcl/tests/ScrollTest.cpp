@@ -2,6 +2,7 @@
 // client area: a one-row scroll of many rows paints one row.
 #include "Forms.h"
 #include "RowProbe.h"
+#include "VclWidgets.h"
 #include "WinWindow.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ protected:
         Probe->PaintedRows.clear();
         Probe->PaintClips.clear();
     }
-    QScrollBar* Bar() const { return Probe->Widget()->findChild<QScrollBar*>(); }
+    QScrollBar* Bar() const { return Probe->Widget(VclKey)->findChild<QScrollBar*>(); }
     TScrolledControl* AddScrolled() {
         auto* c = new TScrolledControl(Form.get());
         c->SetParent(Form.get());
@@ -62,7 +63,8 @@ protected:
     TColor ShownPixel(int x, int y) const {
         TPoint p = Probe->ClientToScreen(Point(x, y));
         TPoint f = Form->ClientToScreen(Point(0, 0));
-        QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(Form->Widget()->winId(), p.X - f.X, p.Y - f.Y, 1, 1);
+        QPixmap shot =
+            QGuiApplication::primaryScreen()->grabWindow(Form->Widget(VclKey)->winId(), p.X - f.X, p.Y - f.Y, 1, 1);
         QColor c = shot.toImage().pixelColor(0, 0);
         return RGB(c.red(), c.green(), c.blue());
     }
@@ -116,7 +118,7 @@ TEST_F(Scrolling, SetScrollInfoCutsPageAndPositionAndShowsTheBarOnlyWhileItScrol
     };
     TScrolledControl* c0 = AddScrolled();
     HWND h = c0->Handle();
-    QScrollBar* bar = c0->Widget()->findChild<QScrollBar*>();
+    QScrollBar* bar = c0->Widget(VclKey)->findChild<QScrollBar*>();
     for (const TScrollInfoCase& c : cases) {
         SCOPED_TRACE(c.Name);
         SCROLLINFO info;

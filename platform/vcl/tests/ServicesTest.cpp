@@ -5,6 +5,7 @@
 #include "Forms.h"
 #include "Graphics.h"
 #include "Menus.h"
+#include "VclWidgets.h"
 #include "WinWindow.h"
 
 #include <QApplication>
@@ -53,7 +54,7 @@ TEST(Services, AClickedTabChangesThePageOnlyWhenOnChangingAllows) {
         pages->OnChange = [&](TObject*) { ++changed; };
         form->Show();
         QApplication::processEvents();
-        auto* tabs = pages->Widget()->findChild<QTabBar*>();
+        auto* tabs = pages->Widget(VclKey)->findChild<QTabBar*>();
         ASSERT_NE(tabs, nullptr);
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
         QApplication::processEvents();
@@ -93,12 +94,12 @@ TEST(Services, APopupMenuOpensAtTheScreenPointGiven) {
 TEST(Services, AStayOnTopFormAsksTheWindowSystemToKeepItAbove) {
     auto form = CreateUnique<TForm>(nullptr);
     form->Show();
-    EXPECT_FALSE(form->Widget()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(form->Widget(VclKey)->windowFlags() & Qt::WindowStaysOnTopHint);
     form->SetFormStyle(fsStayOnTop);
-    EXPECT_TRUE(form->Widget()->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(form->Widget()->isVisible()) << "changing the style keeps the window shown";
+    EXPECT_TRUE(form->Widget(VclKey)->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(form->Widget(VclKey)->isVisible()) << "changing the style keeps the window shown";
     form->SetFormStyle(fsNormal);
-    EXPECT_FALSE(form->Widget()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(form->Widget(VclKey)->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 }  // namespace

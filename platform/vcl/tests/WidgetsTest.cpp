@@ -6,6 +6,7 @@
 #include "Forms.h"
 #include "Menus.h"
 #include "StdCtrls.h"
+#include "VclWidgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -144,7 +145,7 @@ TEST(PageControl, ShowsOnePageAndAsksBeforeTheUserChangesIt) {
     pages->TabClicked(1);
     EXPECT_EQ(pages->ActivePage(), two);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(static_cast<QTabBar*>(pages->Widget()->findChild<QTabBar*>())->currentIndex(), 1);
+    EXPECT_EQ(static_cast<QTabBar*>(pages->Widget(VclKey)->findChild<QTabBar*>())->currentIndex(), 1);
     two->SetTabVisible(false);
     EXPECT_EQ(two->TabIndex(), -1);
     pages->SetActivePageIndex(0);
@@ -191,7 +192,7 @@ TEST(Splitter, DraggingSizesTheControlBeforeIt) {
     EXPECT_EQ(split->Top(), 100);
     EXPECT_EQ(split->Height(), 3);
     form->Show();
-    QWidget* w = split->Widget();
+    QWidget* w = split->Widget(VclKey);
     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 1));
     QTest::mouseMove(w, QPoint(10, 41));
     QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 41));
@@ -205,21 +206,21 @@ TEST(Hints, ShortHintShowsWhenTheControlAndTheApplicationShowHints) {
     button->SetParent(form.get());
     button->SetHint("Vytvoří testovací soubor|Dlouhý popis");
     form->HandleNeeded();
-    EXPECT_EQ(button->Widget()->toolTip(), QString());
+    EXPECT_EQ(button->Widget(VclKey)->toolTip(), QString());
     button->SetShowHint(true);
-    EXPECT_EQ(button->Widget()->toolTip(), u"Vytvoří testovací soubor"_qs);
+    EXPECT_EQ(button->Widget(VclKey)->toolTip(), u"Vytvoří testovací soubor"_qs);
     Application->SetHintHidePause(10000);
-    EXPECT_EQ(button->Widget()->toolTipDuration(), 10000);
+    EXPECT_EQ(button->Widget(VclKey)->toolTipDuration(), 10000);
     Application->SetShowHint(false);
-    EXPECT_EQ(button->Widget()->toolTip(), QString());
+    EXPECT_EQ(button->Widget(VclKey)->toolTip(), QString());
     Application->SetShowHint(true);
     // A child without its own setting follows its parent.
     auto* edit = new TEdit(form.get());
     edit->SetParent(form.get());
     edit->SetHint("Kliknutím se aktualizuje");
-    EXPECT_EQ(edit->Widget()->toolTip(), QString());
+    EXPECT_EQ(edit->Widget(VclKey)->toolTip(), QString());
     form->SetShowHint(true);
-    EXPECT_EQ(edit->Widget()->toolTip(), u"Kliknutím se aktualizuje"_qs);
+    EXPECT_EQ(edit->Widget(VclKey)->toolTip(), u"Kliknutím se aktualizuje"_qs);
 }
 
 TEST(Cursor, HourglassIsTheWholeScreensCursor) {
@@ -253,7 +254,7 @@ TEST(MainMenu, MenuBarStandsAboveTheClientArea) {
     EXPECT_EQ(form->ClientHeight(), 300);
     EXPECT_EQ(form->Height(), height + MenuBarHeight);
     form->HandleNeeded();
-    EXPECT_EQ(panel->Widget()->y(), MenuBarHeight);
+    EXPECT_EQ(panel->Widget(VclKey)->y(), MenuBarHeight);
     QMenuBar* bar = menu->Bar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->actions().size(), 2);
