@@ -109,15 +109,19 @@ void TfZobrazeniCiselnikuA::RunEntryCommand(int Mode) {
     FormShow(this);
     if (failure)
         std::rethrow_exception(failure);
-    if (Mode != 2 && FCode == "SKLKARS") {
+    const bool byCard = Mode != 2 && FCode == "SKLKARS";
+    if (byCard) {
         SetLocateText(IntToStr(isNew ? FCardId : cardIdBefore));
         PostMessage(Handle(), WM_CODELISTLOCATECARD, 0, 0);
     } else {
         PositionAfterChange(key, recNo);
     }
     ReturnFocus();
+    // Mend: the card list is positioned by the card's sort value, which the
+    // posted search finds; a target left from before would move it away
+    // again (no target: no move in a card list).
     if (isNew)
-        PostMessage(Handle(), WM_CODELISTGOTORECORD, 0, FTargetRecord);
+        PostMessage(Handle(), WM_CODELISTGOTORECORD, 0, byCard ? -1 : FTargetRecord);
 }
 
 void TfZobrazeniCiselnikuA::miNOVAClick(TObject*) { RunEntryCommand(0); }

@@ -1,6 +1,7 @@
 #include "uEdInter.h"
 
 #include "CGDbGrid.h"
+#include "FlagScope.h"
 #include "Forms.h"
 #include "KelInputKinds.h"
 #include "WinSound.h"
@@ -186,11 +187,13 @@ void TEditInternalCiselnik::WndProc(TMessage& Message) {
             browser->FResultKind = 1;
             SendMessage(browser->Handle(), WM_CODELISTCLOSE, 0, 0);
             return;
-        case WM_MOUSEWHEEL:
-            browser->FFocusLock = true;
+        case WM_MOUSEWHEEL: {
+            // Mend: the lock goes also when the grid fails, or the focus
+            // would never return to the search edit again.
+            TFlagScope lock(browser->FFocusLock);
             SendMessage(browser->grCiselnik->Handle(), WM_MOUSEWHEEL, Message.WParam, Message.LParam);
-            browser->FFocusLock = false;
             return;
+        }
         default:
             break;
         }

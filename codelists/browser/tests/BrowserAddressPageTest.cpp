@@ -35,19 +35,6 @@ using namespace browserkit;
 using testkit::WorkExec;
 using testkit::WorkTable;
 
-// The codes of an EKel's entries, oldest first; empty when f returns.
-std::vector<int> ErrorChain(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EKel& e) {
-        std::vector<int> codes;
-        for (const TErrData& entry : e.Entries)
-            codes.push_back(entry.Code);
-        return codes;
-    }
-    return {};
-}
-
 std::unique_ptr<TCiselnik> List(const std::string& Code, const std::string& Columns, const std::string& Template,
                                 const std::string& OrderBy) {
     auto d = std::make_unique<TCiselnik>();

@@ -5,6 +5,7 @@
 #include "Forms.h"
 #include "GuiDriver.h"
 #include "Grids__gcolumn.h"
+#include "KelErrors.h"
 #include "StdCtrls.h"
 #include "Timers.h"
 #include "WinSound.h"
@@ -34,6 +35,18 @@ public:
 };
 
 }  // namespace
+
+std::vector<int> ErrorChain(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const EKel& e) {
+        std::vector<int> codes;
+        for (const TErrData& entry : e.Entries)
+            codes.push_back(entry.Code);
+        return codes;
+    }
+    return {};
+}
 
 HostForm::HostForm(TComponent* AOwner) : TFrmBase(AOwner, 900) {
     SetCaption("Host");
@@ -118,11 +131,14 @@ TfZobrazeniCiselnikuA* BrowserTest::Browser() const {
     return Front ? Front->Browser() : nullptr;
 }
 
-TfZobrazeniCiselnikuA* BrowserTest::ShowGranted(TCiselnik* Descriptor) {
+TfZobrazeniCiselnikuA* BrowserTest::ShowGranted(TCiselnik* Descriptor,
+                                                const std::function<void(TfZobrazeniCiselnikuA*)>& BeforeShow) {
     CloseShown();
     Shown = Create<GrantedBrowser>(Host.get(), Descriptor);
     Shown->SetCallerEdit(Host->Edit);
     Shown->SetCallerHandle(Host->Edit->Handle());
+    if (BeforeShow)
+        BeforeShow(Shown);
     PlaceDropDown(Shown, Shown->Height(), Host->Edit->Handle());
     Shown->Show();
     Wait(50);

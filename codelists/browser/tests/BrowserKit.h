@@ -35,6 +35,10 @@ struct RunResult {
     std::string Code;
 };
 
+// The codes of the entries of the EKel that f throws, oldest first; empty
+// when f returns.
+std::vector<int> ErrorChain(const std::function<void()>& f);
+
 class BrowserTest : public testkit::WorkContextTest {
 protected:
     void SetUp() override;
@@ -51,7 +55,9 @@ protected:
     // A browser of the descriptor shown over the edit without its modal run
     // and with the browse right granted, for the lists whose rights module
     // the rights map cannot grant; freed by CloseShown or at the end.
-    TfZobrazeniCiselnikuA* ShowGranted(TCiselnik* Descriptor);
+    // BeforeShow runs on the made browser before it is shown.
+    TfZobrazeniCiselnikuA* ShowGranted(TCiselnik* Descriptor,
+                                       const std::function<void(TfZobrazeniCiselnikuA*)>& BeforeShow = {});
     void CloseShown();
     // A key pressed and released in the search edit; Text is what it types.
     void Key(int QtKey, int Mods = 0, const std::string& Text = std::string());
