@@ -3,6 +3,7 @@
 #include "BryUGFnc.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -80,6 +81,12 @@ std::int64_t FetchAll(TBryCursor cursor, const std::vector<Column>& columns, std
     return rows;
 }
 
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 }  // namespace
 
 std::string FetchSelect(long rows) {
@@ -115,9 +122,11 @@ void FetchOnNewCursors(benchmark::State& state, const char* database, const char
                        const std::string& select, bool resultSetMode, const std::string& databaseFile) {
     std::int64_t rows = 0;
     double data = 0;
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         DropFromPageCache(databaseFile);
+        const long faultsBefore = MinorFaults();
         state.ResumeTiming();
         TBryCursor cursor = Connect(database, user, password, resultSetMode);
         const std::vector<Column> columns = Prepare(cursor, select);
@@ -127,10 +136,12 @@ void FetchOnNewCursors(benchmark::State& state, const char* database, const char
         std::int32_t err = 0;
         gfSqlDisConnect(err, cursor);
         Check(err, "disconnect");
+        faults += MinorFaults() - faultsBefore;
     }
     state.SetItemsProcessed(rows);
     const double n = static_cast<double>(state.iterations()) * 1e6;
     state.counters["data_MB"] = data / n;
+    state.counters["faults"] = static_cast<double>(faults) / static_cast<double>(state.iterations());
 }
 
 }  // namespace bench

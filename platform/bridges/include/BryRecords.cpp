@@ -34,9 +34,11 @@ char* MapHuge(std::size_t size) {
     return reinterpret_cast<char*>(start);
 }
 
-// Huge blocks that a result freed wait here for the next result: on this
-// kind of machine fresh memory costs more than the rows written into it, and
-// a listing is mostly followed by another of its size.
+// Blocks that a result freed wait here for the next result: on this kind of
+// machine fresh memory costs more than the rows written into it, and a
+// listing is mostly followed by another of its size. The small first chunks
+// too: the heap gives them back to the system, and each result then paid a
+// fault for every 4 KB of them.
 class BlockPool {
 public:
     char* Take(std::size_t size) {
@@ -81,16 +83,11 @@ BlockPool& Pool() {
 }  // namespace
 
 RecordBlock::RecordBlock(std::size_t bytes) {
-    if (bytes >= kHugePage) {
-        size_ = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        data_ = Pool().Take(size_);
-        if (!data_)
-            data_ = MapHuge(size_);
-        mapped_ = true;
-    } else {
-        size_ = bytes;
-        data_ = new char[bytes];  // left as it is: every byte is written before it is read
-    }
+    mapped_ = bytes >= kHugePage;
+    size_ = mapped_ ? (bytes + kHugePage - 1) / kHugePage * kHugePage : bytes;
+    data_ = Pool().Take(size_);
+    if (!data_)
+        data_ = mapped_ ? MapHuge(size_) : new char[size_];  // left as it is: every byte is written before it is read
 }
 
 RecordBlock::~RecordBlock() { Release(); }
@@ -112,12 +109,12 @@ RecordBlock& RecordBlock::operator=(RecordBlock&& other) noexcept {
 void RecordBlock::Release() noexcept {
     if (!data_)
         return;
-    if (mapped_) {
-        if (!Pool().Keep(data_, size_))
+    if (!Pool().Keep(data_, size_)) {
+        if (mapped_)
             munmap(data_, size_);
+        else
+            delete[] data_;
     }
-    else
-        delete[] data_;
     data_ = nullptr;
 }
 

@@ -1,11 +1,14 @@
 // The bridges' store of kept rows: every record reads back what was written,
 // where it was written, across index blocks, chunk ends, huge chunks and
 // records larger than any chunk, also when the memory comes again from a
-// store that was cleared.
+// store that was cleared; and a result like the one before it is written
+// into that memory without touching fresh pages.
 
 #include "BryRecords.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <cctype>
 #include <cstddef>
@@ -27,9 +30,9 @@ unsigned char Byte(long long row, std::size_t i, int pass) {
     return static_cast<unsigned char>(row * 31 + static_cast<long long>(i) * 7 + pass * 101);
 }
 
-// Appends rows records of the case's sizes; answers where each was written.
-std::vector<const char*> Fill(bry::RecordStore& store, const Case& c, int pass) {
-    std::vector<const char*> written;
+// Appends rows records of the case's sizes; written (one entry per row)
+// gets where each was written.
+void FillInto(bry::RecordStore& store, const Case& c, int pass, std::vector<const char*>& written) {
     for (long long row = 0; row < c.rows; ++row) {
         const std::size_t size = c.size(row);
         // Reserving more than is used, as the bridges reserve a row's bound.
@@ -37,8 +40,13 @@ std::vector<const char*> Fill(bry::RecordStore& store, const Case& c, int pass) 
         for (std::size_t i = 0; i < size; ++i)
             out[i] = static_cast<char>(Byte(row, i, pass));
         store.Append(size);
-        written.push_back(out);
+        written[static_cast<std::size_t>(row)] = out;
     }
+}
+
+std::vector<const char*> Fill(bry::RecordStore& store, const Case& c, int pass) {
+    std::vector<const char*> written(static_cast<std::size_t>(c.rows));
+    FillInto(store, c, pass, written);
     return written;
 }
 
@@ -121,6 +129,39 @@ TEST(RecordStore, AMillionRowsHoldLittleMoreThanTheirBytesAndIndex) {
     // What is over is the unused end of the last chunks, at most a few MB.
     EXPECT_LE(store.Capacity(), bytes + 12u * 1024 * 1024);
     EXPECT_GE(store.Capacity(), bytes);
+}
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+TEST(RecordStore, TheNextResultOfItsSizeTakesNoFreshPages) {
+    // Every fresh page costs a fault of its own; a listing run again must
+    // not pay them for the small first chunks either.
+    const struct Size {
+        const char* name;
+        long long rows;
+    } Sizes[] = {{"small chunks only", 20000}, {"up to huge chunks", 300000}};
+    for (const Size& size : Sizes) {
+        const Case c{size.name, size.rows, [](long long row) { return std::size_t(40 + row % 50); }};
+        std::size_t bytes = 0;
+        for (long long row = 0; row < c.rows; ++row)
+            bytes += c.size(row) + sizeof(std::uint64_t);
+        bry::RecordStore first;
+        Fill(first, c, 0);
+        first.Clear();
+        bry::RecordStore next;
+        std::vector<const char*> written(static_cast<std::size_t>(c.rows));
+        const long before = MinorFaults();
+        FillInto(next, c, 1, written);
+        const long faults = MinorFaults() - before;
+        EXPECT_EQ(FirstWrongRow(next, c, written, 1), -1) << size.name;
+        // The written pages, against the few that the list of written places needs.
+        EXPECT_LT(faults, static_cast<long>(bytes / 4096 / 8)) << size.name << ": " << faults << " faults for "
+                                                                << bytes / 4096 << " pages of records";
+    }
 }
 
 }  // namespace
