@@ -8,6 +8,7 @@
 #include "FbSqlTranslate.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -122,6 +123,15 @@ public:
     // The current row's value of a column as text; false for NULL.
     bool ValueText(int number, std::string& text);
 
+    // After an insert: the new row, named by its key, joins the end of the
+    // kept result of a named cursor in result-set mode with preservation,
+    // as an insert adjusting a cursor does on SQLBase. The key is the value
+    // of the select's primary-key column (its first column when no column
+    // is its table's one-column primary key), as a fetch hands it out. The
+    // position stays. BridgeError kBryErrResultSet when the cursor keeps no
+    // such result or the select has no row of the key.
+    void AddInsertedRow(const std::string& key);
+
     void SetCursorName(const std::string& name);
 
 private:
@@ -160,11 +170,23 @@ private:
     bool CacheUpTo(int32_t index);
     // The current row again from the database; its answer as for Fetch.
     int ReadThrough();
+    // Runs the statement again on a statement of its own, in the shared
+    // transaction, and hands each row (a message of the output layout) to
+    // take until it answers false.
+    void ReadAgain(const std::function<bool(const std::vector<unsigned char>&)>& take);
+    // The column (from 0) that names a row by the key of an inserted row.
+    int KeyColumn();
+    bool HasKey(const unsigned char* row, int column, const std::string& key) const;
     bool SameRow(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) const;
     void FillBuffers();
     // The text of a column of the current row: written into out, or (texts)
     // pointed to by direct; -1 NULL, -2 in longText.
-    int TextOf(const Reported& column, char* out, std::string& longText, const char** direct) const;
+    int TextOf(const Reported& column, char* out, std::string& longText, const char** direct) const {
+        return TextOf(column, row_.data(), out, longText, direct);
+    }
+    // The same of a row in a message buffer of the output layout.
+    int TextOf(const Reported& column, const unsigned char* row, char* out, std::string& longText,
+               const char** direct) const;
     // The bytes of a CHAR or VARCHAR value at data: a VARCHAR's by its
     // length word, a CHAR's whole, padding and all.
     static const unsigned char* StoredText(const Field& field, const unsigned char* data, unsigned& length);

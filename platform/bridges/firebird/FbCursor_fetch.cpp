@@ -127,15 +127,12 @@ bool FbCursor::SameRow(const std::vector<unsigned char>& a, const std::vector<un
     return true;
 }
 
-int FbCursor::ReadThrough() {
-    // The statement runs again on a statement of its own, in the shared
-    // transaction, and the row at the same position is taken.
+void FbCursor::ReadAgain(const std::function<bool(const std::vector<unsigned char>&)>& take) {
     Firebird::IStatement* again = nullptr;
     Firebird::IResultSet* rows = nullptr;
     Firebird::IMessageMetadata* input = nullptr;
     std::vector<unsigned char> inputBuffer;
     std::vector<unsigned char> fresh(row_.size());
-    bool found = false;
     try {
         Status status;
         again = database_->Attachment()->prepare(&status, database_->Transaction(), 0, translated_.Sql.c_str(), 3,
@@ -143,10 +140,8 @@ int FbCursor::ReadThrough() {
         BuildInput(input, inputBuffer);
         rows = again->openCursor(&status, database_->Transaction(), input, input ? inputBuffer.data() : nullptr,
                                  output_, 0);
-        int32_t place = 0;
-        while (place < position_ && rows->fetchNext(&status, fresh.data()) == Firebird::IStatus::RESULT_OK)
-            ++place;
-        found = place == position_;
+        while (rows->fetchNext(&status, fresh.data()) == Firebird::IStatus::RESULT_OK && take(fresh)) {
+        }
         rows->close(&status);
         rows = nullptr;
         again->free(&status);
@@ -155,11 +150,27 @@ int FbCursor::ReadThrough() {
         ReleaseQuietly(input);
         ReleaseQuietly(rows);
         ReleaseQuietly(again);
-        onRow_ = false;
         Raise(error);
     }
     ReleaseQuietly(input);
-    if (!found) {
+}
+
+int FbCursor::ReadThrough() {
+    // The row at the same position of the statement run again is taken.
+    std::vector<unsigned char> fresh;
+    int32_t place = 0;
+    try {
+        ReadAgain([&](const std::vector<unsigned char>& row) {
+            if (++place < position_)
+                return true;
+            fresh = row;
+            return false;
+        });
+    } catch (...) {
+        onRow_ = false;
+        throw;
+    }
+    if (fresh.empty()) {
         onRow_ = false;
         return kBryFetchRowDeleted;
     }
@@ -236,9 +247,9 @@ const unsigned char* FbCursor::StoredText(const Field& field, const unsigned cha
 
 // Writes the current row's text into one column's form; the result is the
 // length, -1 for NULL. Long values are read into longText.
-int FbCursor::TextOf(const Reported& column, char* out, std::string& longText, const char** direct) const {
+int FbCursor::TextOf(const Reported& column, const unsigned char* row, char* out, std::string& longText,
+                     const char** direct) const {
     const Field& field = fields_[static_cast<std::size_t>(column.Field)];
-    const unsigned char* row = row_.data();
     if (*reinterpret_cast<const int16_t*>(row + field.NullOffset) != 0)
         return -1;
     const unsigned char* data = row + field.Offset;

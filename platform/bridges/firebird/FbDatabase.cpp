@@ -338,9 +338,21 @@ const std::vector<std::string>& FbDatabase::TableColumns(const std::string& tabl
                {table});
 }
 
+const std::vector<std::string>& FbDatabase::PrimaryKey(const std::string& table) {
+    auto found = primaryKeys_.find(table);
+    if (found != primaryKeys_.end())
+        return found->second;
+    return primaryKeys_[table] = CatalogueTexts(
+               "SELECT CAST(TRIM(S.RDB$FIELD_NAME) AS VARCHAR(63)) FROM RDB$RELATION_CONSTRAINTS C "
+               "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+               "WHERE C.RDB$RELATION_NAME = ? AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY S.RDB$FIELD_POSITION",
+               {table});
+}
+
 void FbDatabase::CommitStructure() {
     precisions_.clear();
     columns_.clear();
+    primaryKeys_.clear();
     if (!transaction_)
         return;
     try {

@@ -53,6 +53,9 @@ public:
     // The columns of a table in their order, empty when there is none;
     // remembered until the structure changes.
     const std::vector<std::string>& TableColumns(const std::string& table);
+    // The columns of a table's primary key in their order, empty without
+    // one; remembered until the structure changes.
+    const std::vector<std::string>& PrimaryKey(const std::string& table);
 
     // The attachment's number on the server (CURRENT_CONNECTION); asked for
     // once, before a statement runs that a stop may cancel.
@@ -92,6 +95,7 @@ private:
     std::set<FbCursor*> cursors_;
     std::map<std::string, int> precisions_;
     std::map<std::string, std::vector<std::string>> columns_;
+    std::map<std::string, std::vector<std::string>> primaryKeys_;
 };
 
 }  // namespace fbbridge

@@ -651,10 +651,10 @@ std::int32_t gfsqlget(TBryCursor Cursor, std::uint16_t Parameter, char* Buffer, 
     return kBryErrBind;
 }
 
-std::int32_t gfAdjusting_Row(std::int32_t& Err, TBryCursor Cursor, const char* /*Key*/) {
-    // A Firebird result is fixed when it opens; the inserted row is seen
-    // by the next execution of the select.
-    Guarded(Err, Cursor, [&] { CursorOf(Cursor); });
+std::int32_t gfAdjusting_Row(std::int32_t& Err, TBryCursor Cursor, const char* Key) {
+    // A Firebird result is fixed when it opens: the inserted row is read
+    // by its key and kept after the rows of the result.
+    Guarded(Err, Cursor, [&] { CursorOf(Cursor).AddInsertedRow(Key ? Key : ""); });
     return Err;
 }
 
