@@ -309,8 +309,12 @@ void Cursor::Execute() {
     if (tr_.command == Command::Create || tr_.command == Command::Drop)
         db_->ForgetSchema();
     if (!tr_.adjustingCursor.empty())
-        if (Cursor* target = Engine::Instance().FindNamed(db_, tr_.adjustingCursor); target && target != this)
-            target->Refresh();
+        if (Cursor* target = Engine::Instance().FindNamed(db_, tr_.adjustingCursor); target && target != this) {
+            if (changes_ == 1)
+                target->AddInsertedRow(sqlite3_last_insert_rowid(db_->Handle()));
+            else
+                target->Refresh();
+        }
 }
 
 bool Cursor::HasClientFile() const {

@@ -351,6 +351,37 @@ int Cursor::FetchThrough(long long row) {
     return changed ? kBryFetchRowUpdated : kBryFetchRow;
 }
 
+void Cursor::AddInsertedRow(long long rowid) {
+    if (!active_ || !stmt_)
+        return;
+    if (!tr_.hiddenRowid) {
+        Refresh();
+        return;
+    }
+    // A select still running when the insert came may have read the row.
+    Drain();
+    for (long long row = cacheBase_; row < CachedEnd(); ++row) {
+        values_.resize(static_cast<std::size_t>(stride_));
+        store_.Read(row - cacheBase_, values_);
+        if (values_.back().integer == rowid)
+            return;
+    }
+    StatementCloser again;
+    int rc = sqlite3_prepare_v2(db_->Handle(), tr_.sql.c_str(), static_cast<int>(tr_.sql.size()), &again.stmt,
+                                nullptr);
+    if (rc != SQLITE_OK)
+        Fail(rc);
+    BindAllTo(again.stmt);
+    while ((rc = sqlite3_step(again.stmt)) == SQLITE_ROW) {
+        if (sqlite3_column_int64(again.stmt, stride_ - 1) == rowid) {
+            store_.Append(again.stmt, stride_);
+            return;
+        }
+    }
+    if (rc != SQLITE_DONE)
+        throw MapSqliteError(db_->Handle(), rc, StatementKind::Select);
+}
+
 int Cursor::FetchBack() {
     if (!compiled_ || !active_)
         throw Error(kBryErrNoStatement, "kurzor nemá výsledek");

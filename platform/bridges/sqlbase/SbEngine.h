@@ -128,8 +128,14 @@ public:
     void TransactionEnded(bool commit);
     // Reads the rest of a running select into the cache.
     void Drain();
-    // The result set again from the start, keeping the position (ADJUSTING).
+    // The result set again from the start, keeping the position (ADJUSTING
+    // of more than one row).
     void Refresh();
+    // The row of the table with this row number after the rows of the
+    // result, as SQLBase adjusts a result set by an insert; the position
+    // stays. A select without the row numbers of one table is read again
+    // (Refresh).
+    void AddInsertedRow(long long rowid);
 
     // Load and unload: whether the statement names a client file, and which.
     bool HasClientFile() const;

@@ -392,6 +392,57 @@ TEST_P(SqlBaseTest, AdjustingInsertJoinsTheNamedResultSet) {
     EXPECT_EQ(row[0], "3");
 }
 
+TEST_P(SqlBaseTest, AdjustingInsertGoesAfterTheRowsOfTheResult) {
+    // As on SQLBase the inserted row is read last, wherever it sorts; a
+    // select without the row numbers of one table is read again instead.
+    const struct Case {
+        const char* name;
+        const char* select;
+        const char* insert;
+        std::vector<std::string> after;  // the rows from the second on
+    } Cases[] = {
+        {"between the rows", "SELECT ID FROM T ORDER BY ID", "INSERT INTO T VALUES (15) ADJUSTING CENIKY",
+         {"20", "30", "15"}},
+        {"before the first", "SELECT ID FROM T ORDER BY ID", "INSERT INTO T VALUES (5) ADJUSTING CENIKY",
+         {"20", "30", "5"}},
+        {"two rows at once", "SELECT ID FROM T ORDER BY ID", "INSERT INTO T SELECT ID + 1 FROM T ADJUSTING CENIKY",
+         {"11", "20", "21", "30", "31"}},
+        {"a join", "SELECT T.ID FROM T, ONE ORDER BY T.ID", "INSERT INTO T VALUES (15) ADJUSTING CENIKY",
+         {"15", "20", "30"}},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.name);
+        Exec(cursor_, "CREATE TABLE T (ID INTEGER)");
+        for (const char* id : {"10", "20", "30"})
+            Exec(cursor_, std::string("INSERT INTO T VALUES (") + id + ")");
+        Commit(cursor_);
+        TBryCursor browser = Connect();
+        std::int32_t err = -1;
+        Bry().gfSetCursorName(err, browser, "CENIKY");
+        Bry().gfStartResultSetAndRestriction(err, browser);
+        ASSERT_EQ(TryPrepare(browser, c.select), 0);
+        BindText(browser);
+        Bry().gfSqlExecute(err, browser);
+        Row row;
+        ASSERT_EQ(Fetch(browser, row), kBryFetchRow);
+        EXPECT_EQ(row[0], "10");
+        Exec(cursor_, c.insert);
+        std::int32_t rows = 0;
+        Bry().gfGetResultSetRowCount(err, browser, rows);
+        EXPECT_EQ(rows, static_cast<std::int32_t>(c.after.size()) + 1);
+        std::vector<std::string> after;
+        while (Fetch(browser, row) == kBryFetchRow)
+            after.push_back(row[0].value_or("<NULL>"));
+        EXPECT_EQ(after, c.after) << "the position stays";
+        // The next case's cursor takes the name; this one lets go of T.
+        Bry().gfSetCursorName(err, browser, "");
+        ASSERT_EQ(TryPrepare(browser, "SELECT X FROM ONE"), 0);
+        Exec(cursor_, "ROLLBACK");
+        Exec(cursor_, "DROP TABLE T");
+        Commit(cursor_);
+    }
+}
+
 TEST_P(SqlBaseTest, WhereCurrentOfNamesTheRowOfANamedCursor) {
     Exec(cursor_, "CREATE TABLE T (ID INTEGER, N VARCHAR(10))");
     for (int i = 1; i <= 3; ++i)
