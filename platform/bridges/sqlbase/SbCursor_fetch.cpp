@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace sb {
 namespace {
@@ -311,16 +312,22 @@ struct StatementCloser {
 
 }  // namespace
 
-int Cursor::FetchThrough(long long row) {
-    // The held row is read again by a statement of its own: the running one
-    // may still have rows to hand out. A row of a table is found by its row
-    // number, any other by its place in the result.
+sqlite3_stmt* Cursor::PrepareAgain() {
     StatementCloser again;
     int rc = sqlite3_prepare_v2(db_->Handle(), tr_.sql.c_str(), static_cast<int>(tr_.sql.size()), &again.stmt,
                                 nullptr);
     if (rc != SQLITE_OK)
         Fail(rc);
     BindAllTo(again.stmt);
+    return std::exchange(again.stmt, nullptr);
+}
+
+int Cursor::FetchThrough(long long row) {
+    // The held row is read again by a statement of its own: the running one
+    // may still have rows to hand out. A row of a table is found by its row
+    // number, any other by its place in the result.
+    StatementCloser again{PrepareAgain()};
+    int rc = SQLITE_OK;
     std::vector<StoredValue> before(static_cast<std::size_t>(stride_));
     store_.Read(row - cacheBase_, before);
     const bool byRowid = tr_.hiddenRowid;
@@ -366,12 +373,8 @@ void Cursor::AddInsertedRow(long long rowid) {
         if (values_.back().integer == rowid)
             return;
     }
-    StatementCloser again;
-    int rc = sqlite3_prepare_v2(db_->Handle(), tr_.sql.c_str(), static_cast<int>(tr_.sql.size()), &again.stmt,
-                                nullptr);
-    if (rc != SQLITE_OK)
-        Fail(rc);
-    BindAllTo(again.stmt);
+    StatementCloser again{PrepareAgain()};
+    int rc = SQLITE_OK;
     while ((rc = sqlite3_step(again.stmt)) == SQLITE_ROW) {
         if (sqlite3_column_int64(again.stmt, stride_ - 1) == rowid) {
             store_.Append(again.stmt, stride_);

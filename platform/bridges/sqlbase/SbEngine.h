@@ -163,6 +163,8 @@ private:
     void BindAllTo(sqlite3_stmt* stmt);
     // The row again from the database (fetch-through).
     int FetchThrough(long long row);
+    // The statement once more, bound as it was, for the caller to finalize.
+    sqlite3_stmt* PrepareAgain();
     void StartResult();
     bool Step();                 // one more row of the running statement
     long long CachedEnd() const { return cacheBase_ + store_.Rows(); }
