@@ -139,8 +139,9 @@ public:
     TRect NonClientInsets() const override;
     TPoint WidgetClientOffset(const TVclKey&) const override;
     void UpdateWidgetGeometry(const TVclKey&) override;
-    // A sizeable window keeps within the tracking sizes that it answers to
-    // WM_GETMINMAXINFO, as the window system holds it there.
+    // A window sized by code keeps within the tracking sizes that it answers
+    // to WM_GETMINMAXINFO, as the window system holds it there (a dialog
+    // frame excepted).
     void SetBounds(int left, int top, int width, int height) override;
     // The window was moved or sized from outside (the window manager).
     void WidgetMovedOrSized(const TVclKey&, int left, int top, int clientWidth, int clientHeight);
@@ -196,6 +197,7 @@ private:
     TMinMaxInfo TrackingSizes();
     void ApplyTrackingSizes(QWidget* widget);
     bool Sizeable() const;
+    bool KeepsTrackingSizes() const;
     void CloseModal();
     void EndModalClosing();
     void PlaceOnFirstShow();

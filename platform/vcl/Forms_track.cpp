@@ -1,5 +1,5 @@
-// Tracking sizes: the limits a sizeable window keeps to, asked of the form
-// by WM_GETMINMAXINFO whenever it is placed.
+// Tracking sizes: the limits a window keeps to, asked of the form by
+// WM_GETMINMAXINFO whenever it is placed.
 
 #include "Forms.h"
 
@@ -14,6 +14,10 @@ bool TCustomForm::Sizeable() const {
     return FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin;
 }
 
+// The window system holds every frame but a dialog's to the tracking sizes;
+// only the sizeable frames also let the user size the window within them.
+bool TCustomForm::KeepsTrackingSizes() const { return FBorderStyle != bsDialog; }
+
 TMinMaxInfo TCustomForm::TrackingSizes() {
     TMinMaxInfo info{};
     info.ptMaxSize = {Screen->Width(), Screen->Height()};
@@ -24,7 +28,7 @@ TMinMaxInfo TCustomForm::TrackingSizes() {
 }
 
 void TCustomForm::SetBounds(int left, int top, int width, int height) {
-    if (Sizeable()) {
+    if (KeepsTrackingSizes()) {
         const TMinMaxInfo info = TrackingSizes();
         width = std::clamp(width, info.ptMinTrackSize.X, std::max(info.ptMinTrackSize.X, info.ptMaxTrackSize.X));
         height = std::clamp(height, info.ptMinTrackSize.Y, std::max(info.ptMinTrackSize.Y, info.ptMaxTrackSize.Y));

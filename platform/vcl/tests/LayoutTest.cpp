@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -297,5 +299,64 @@ TEST(TrackingSizes, AWindowIsSizedWithinWhatItAnswers) {
     EXPECT_EQ(250, info.ptMaxTrackSize.Y);
     EXPECT_EQ(9999, info.ptMaxTrackSize.X);
 }
+
+struct FrameCase {
+    const char* Name;
+    TFormBorderStyle Border;
+    TFormStyle Style;
+    bool Held;  // kept within the tracking sizes when sized by code
+};
+
+const FrameCase FrameCases[] = {
+    {"Sizeable", bsSizeable, fsNormal, true},
+    {"SizeToolWin", bsSizeToolWin, fsNormal, true},
+    {"Single", bsSingle, fsNormal, true},
+    {"ToolWindow", bsToolWindow, fsNormal, true},
+    {"ToolWindowOnTop", bsToolWindow, fsStayOnTop, true},
+    {"None", bsNone, fsNormal, true},
+    {"NoneOnTop", bsNone, fsStayOnTop, true},
+    {"Dialog", bsDialog, fsNormal, false},
+};
+
+struct SizeCase {
+    const char* Name;
+    int Width, Height;
+};
+
+// TfrmTracked answers 150..500 by exactly 120.
+const SizeCase SizeCases[] = {
+    {"Within", 300, 120},
+    {"BelowTheMinimum", 100, 60},
+    {"AboveTheMaximum", 900, 300},
+    {"NarrowAndTall", 40, 400},
+};
+
+class FrameTracking : public testing::TestWithParam<std::tuple<FrameCase, SizeCase>> {};
+
+TEST_P(FrameTracking, CodeSizesTheWindowWithinWhatItAnswers) {
+    const auto& [frame, size] = GetParam();
+    TUniquePtr<TfrmTracked> form(Create<TfrmTracked>(nullptr));
+    form->SetBorderStyle(frame.Border);
+    form->SetFormStyle(frame.Style);
+    form->SetBounds(10, 10, 300, 120);
+    form->Show();
+    QApplication::processEvents();
+    form->SetBounds(20, 30, size.Width, size.Height);
+    const int width = frame.Held ? std::clamp(size.Width, 150, 500) : size.Width;
+    const int height = frame.Held ? 120 : size.Height;
+    EXPECT_EQ(Bounds(20, 30, width, height), form->BoundsRect());
+    // The window itself has that size: its client area is the form's less the frame.
+    const TRect nc = form->NonClientInsets();
+    QApplication::processEvents();
+    EXPECT_EQ(width - nc.Left - nc.Right, form->Widget(VclKey)->width());
+    EXPECT_EQ(height - nc.Top - nc.Bottom, form->Widget(VclKey)->height());
+    EXPECT_EQ(form->ClientWidth(), form->Widget(VclKey)->width());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FrameTracking,
+                         testing::Combine(testing::ValuesIn(FrameCases), testing::ValuesIn(SizeCases)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param).Name) + "_" + std::get<1>(row.param).Name;
+                         });
 
 }  // namespace
