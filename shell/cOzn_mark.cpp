@@ -13,6 +13,7 @@
 #include "Controls.h"
 #include "Forms.h"
 #include "SqlLiterals.h"
+#include "SqlScan.h"
 #include "SysUtils.h"
 #include "cQueryG.h"
 #include "uSqlClause.h"
@@ -92,29 +93,26 @@ const TBindBuffer* BindOf(TGuptaQueryZakl& Query, const std::string& Name) {
 std::string SubstituteBindValues(TGuptaQueryZakl& Query, const std::string& Text) {
     std::string Result;
     Result.reserve(Text.size());
-    bool InLiteral = false;
-    for (std::size_t i = 0; i < Text.size();) {
-        const char c = Text[i];
-        if (c == '\'') {
-            InLiteral = !InLiteral;
-            Result += c;
-            ++i;
+    for (const TSqlPiece& Piece : ScanSql(Text, kSqlLiteralsOnly)) {
+        if (Piece.Kind != TSqlPieceKind::Code) {
+            Result.append(Text, Piece.Begin, Piece.End - Piece.Begin);
             continue;
         }
-        if (InLiteral || c != ':') {
-            Result += c;
-            ++i;
-            continue;
+        for (std::size_t i = Piece.Begin; i < Piece.End;) {
+            if (Text[i] != ':') {
+                Result += Text[i++];
+                continue;
+            }
+            std::size_t End = i + 1;
+            while (End < Piece.End && IsNameChar(Text[End]))
+                ++End;
+            const TBindBuffer* Bind = End > i + 1 ? BindOf(Query, Text.substr(i + 1, End - i - 1)) : nullptr;
+            if (Bind)
+                Result += ValueLiteral(*Bind);
+            else
+                Result.append(Text, i, End - i);
+            i = End;
         }
-        std::size_t End = i + 1;
-        while (End < Text.size() && IsNameChar(Text[End]))
-            ++End;
-        const TBindBuffer* Bind = End > i + 1 ? BindOf(Query, Text.substr(i + 1, End - i - 1)) : nullptr;
-        if (Bind)
-            Result += ValueLiteral(*Bind);
-        else
-            Result.append(Text, i, End - i);
-        i = End;
     }
     return Result;
 }

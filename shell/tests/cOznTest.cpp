@@ -324,6 +324,20 @@ TEST_F(RowMarking, MarkRestrictedTakesTheGridsBoundCondition) {
     EXPECT_EQ(Window.Ozn->CountMarked(), 0);
 }
 
+// A placeholder's text inside a literal of the grid's condition is part of
+// the literal: only the placeholders outside it take their values.
+TEST_F(RowMarking, MarkRestrictedLeavesTheConditionsLiteralsWhole) {
+    WorkExec("UPDATE " + Cards() + " SET NZKA = 'Karta :1' WHERE RS = '80' AND IDKA = 150");
+    MarkingWindow Window;
+    Window.Open("SELECT RS, IDKA, NZKA, OZ FROM " + Cards() + " WHERE RS = :1 AND NZKA <> 'Karta :1' ORDER BY IDKA",
+                [](TGuptaQuery& Q) { Q.ParamByNumber(1).SetAsString(kMarkedSeries); });
+    Window.Ozn->OnBindBeforeE = [&](TObject*) { Window.Query->ParamByNumber(1).SetAsString(kMarkedSeries); };
+    ASSERT_EQ(Window.Query->RowCount(), kMarkedCards - 1);
+    Window.Ozn->MarkRestricted(true);
+    EXPECT_EQ(CountWhere(MarkedAt(2)), kMarkedCards - 1);
+    EXPECT_EQ(CountWhere(MarkedAt(2) + " AND IDKA = 150"), 0);
+}
+
 // While it lives, the database refuses every change of the cards.
 class RefusedCardUpdates {
 public:
