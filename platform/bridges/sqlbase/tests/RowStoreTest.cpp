@@ -118,6 +118,9 @@ TEST(RowStore, AMillionRowsCostAtMostHalfAgainTheirData) {
         }
     }
     ASSERT_EQ(store.Rows(), 1000000);
+    // Reported with the test's results (--gtest_output=xml).
+    RecordProperty("kept_bytes", std::to_string(store.Capacity()));
+    RecordProperty("data_bytes", std::to_string(data));
     EXPECT_LE(static_cast<double>(store.Capacity()), 1.5 * static_cast<double>(data))
         << store.Capacity() << " bytes kept for " << data << " bytes of data";
 }
