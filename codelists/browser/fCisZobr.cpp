@@ -230,6 +230,7 @@ void TfZobrazeniCiselnikuA::BuildForm() {
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
     grCiselnik->Loaded();
+    BuildDetailFocus();
 }
 
 TCiselnikEnvironment& TfZobrazeniCiselnikuA::Environment() const { return RequireCiselnikEnvironment(); }
@@ -475,7 +476,11 @@ void TfZobrazeniCiselnikuA::ReturnFocus() {
     if (grCiselnik->CanFocus())
         grCiselnik->SetFocus();
     if (TWinControl* search = FindControl(FSearchHandle)) {
-        if (TWinControl* parent = search->Parent())
+        // The search edit's parent is the overlay, a window of its own: it
+        // is made the active window, as the system's focus call makes it.
+        if (auto* overlay = dynamic_cast<TCustomForm*>(search->Parent()); overlay && overlay->Visible())
+            overlay->SetFocus();
+        else if (TWinControl* parent = search->Parent())
             ::SetFocus(parent->Handle());
         ::SetFocus(FSearchHandle);
     }

@@ -25,6 +25,8 @@ class TMenuItem;
 class TNotebook;
 class TPanel;
 class TPopupMenu;
+class TRadioButton;
+class TRxWindowHook;
 class TStringList;
 class TTimer;
 class TfCiselnikInvisible;
@@ -131,6 +133,8 @@ public:
     void ShowPriceListMissing();
     void ShowPriceMissing();
     void bPrepniDAClick(TObject* Sender);
+    // The order kinds of "TPMX": the list's condition by the checked button.
+    void rbKDCLClick(TObject* Sender);
 
     void FormShow(TObject* Sender);
     void FormDestroy(TObject* Sender);
@@ -210,6 +214,12 @@ public:
     TGuptaLabel* glFAX_ADOD;
     TGuptaLabel* glPAND1_ADDO;
     TGuptaLabel* glPNAD2_ADDO;
+    // The kinds of payment orders (no list shows the page).
+    TRadioButton* rbTuzem;
+    TRadioButton* rbZahranicni;
+    // See the vertical scrolling of the grid and of the properties grid.
+    TRxWindowHook* WindowHook;
+    TRxWindowHook* rxVlastnosti;
     TGuptaQuery* qADPage;
     TGuptaQuery* qADDOPage;
     TGuptaQuery* qADVlastnosti;
@@ -235,6 +245,8 @@ protected:
 private:
     void BuildForm();
     void BuildAddressPages();
+    // The order kinds' page, and ReturnFocus after a click on the detail area.
+    void BuildDetailFocus();
     // The street and its house number, for the street labels.
     void StreetAfterFetch(TGuptaDataSource* Source, const std::string& FieldName, std::string& Value);
     // qADDOPage for the series and the code of an address.

@@ -1,12 +1,15 @@
 // The browser's grid: Refresh reads the table again and stays on the row,
-// and the mouse wheel over the search edit moves the grid while the focus
-// stays where it is.
+// the mouse wheel over the search edit moves the grid while the focus stays
+// where it is, and the order kinds of "TPMX" set the list's condition.
 
 #include "BrowserKit.h"
 
 #include "CGDbGrid.h"
 #include "Menus.h"
 #include "Messages.h"
+#include "StdCtrls.h"
+#include "ExtCtrls.h"
+#include "Grids__gcolumn.h"
 #include "fCisInv.h"
 #include "fCisZobr.h"
 #include "uEdInter.h"
@@ -15,6 +18,7 @@
 #include <qnamespace.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -115,6 +119,63 @@ TEST_F(BrowserGrid, TheWheelOverTheSearchEditMovesTheGridUnderTheFocusLock) {
     EXPECT_TRUE(locks[0]);
     EXPECT_FALSE(lockAfter);
     EXPECT_FALSE(browser->FFocusLock);
+}
+
+TEST_F(BrowserGrid, TheOrderKindsSetTheListsCondition) {
+    for (const char* row : {"'A1', 'bez kódu', NULL", "'B1', 's kódem B', 'B'", "'C1', 's kódem C', 'C'"})
+        WorkExec(std::string("INSERT INTO TPMX (TPMX, NZTPMX, KDCL) VALUES (") + row + ")");
+    auto kinds = std::make_unique<TCiselnik>();
+    kinds->SetTableCode("TPMX");
+    kinds->SetSelectColumns("TPMX,NZTPMX,KDCL");
+    kinds->SetTableTemplate("TPMX");
+    kinds->SetOrderBy("TPMX");
+    kinds->SetOrderDirection("ASC");
+    kinds->SetNoSavedLayout(1);
+    TfZobrazeniCiselnikuA* browser = ShowGranted(kinds.get());
+    // The kinds the table holds under a condition, in the list's order.
+    auto stored = [](const std::string& Where) {
+        std::vector<std::string> codes;
+        const std::string rows =
+            testkit::WorkRows("SELECT TPMX FROM TPMX" + (Where.empty() ? "" : " WHERE " + Where) + " ORDER BY TPMX");
+        for (std::size_t start = 0; start <= rows.size();) {
+            const std::size_t end = std::min(rows.find(';', start), rows.size());
+            codes.push_back(rows.substr(start, end - start));
+            start = end + 1;
+        }
+        return codes;
+    };
+    auto listed = [&](const char* Code) {
+        const std::vector<std::string> codes = ShownCodes();
+        return std::find(codes.begin(), codes.end(), Code) != codes.end();
+    };
+    const std::vector<std::string> opened = ShownCodes();
+    struct Step {
+        const char* Name;
+        TRadioButton* Button;
+        bool Checked;
+        const char* Where;
+        bool A1, B1, C1;
+    } steps[] = {
+        {"foreign orders", browser->rbZahranicni, true, " KDCL = 'B'", false, true, false},
+        {"home orders", browser->rbTuzem, true, " KDCL IS NULL OR KDCL = 'B'", true, true, false},
+        {"neither", browser->rbTuzem, false, "", true, true, true},
+    };
+    EXPECT_FALSE(browser->nbDetail->Visible());
+    EXPECT_TRUE(browser->rbTuzem->Checked());
+    EXPECT_EQ(opened, stored(""));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Button->SetChecked(step.Checked);
+        Wait(20);
+        EXPECT_EQ(kinds->Where(), step.Where);
+        EXPECT_EQ(ShownCodes(), stored(step.Where));
+        EXPECT_EQ(listed("A1"), step.A1);
+        EXPECT_EQ(listed("B1"), step.B1);
+        EXPECT_EQ(listed("C1"), step.C1);
+    }
+    // An order without a kind shows it as "A".
+    TGDbGrid* grid = browser->grCiselnik;
+    EXPECT_EQ(grid->ColumnByName("KDCL")->GetCellText(grid->FixedRows()), "A");
 }
 
 }  // namespace
