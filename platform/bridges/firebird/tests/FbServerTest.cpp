@@ -70,6 +70,33 @@ TEST_F(FbServer, CursorsShareOneAttachmentAndTransaction) {
     EXPECT_NE(out.find(kCzech), std::string::npos) << out;
 }
 
+TEST_F(FbServer, InsertedRowJoinsANamedResultByItsKey) {
+    auto writer = Connect();
+    writer->Run("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, S VARCHAR(60))");
+    writer->Commit();
+    for (int id = 10; id <= 30; id += 10)
+        writer->Run("INSERT INTO T VALUES (" + std::to_string(id) + ", 'n')");
+    writer->Commit();
+    auto list = Connect();
+    std::int32_t err = -1;
+    gfSetCursorName(err, list->Cursor(), "CENIKY");
+    Client::Check(err);
+    list->Preserve(true);
+    list->ResultSetMode(true);
+    list->Run("SELECT ID, S FROM T ORDER BY ID");
+    ASSERT_EQ(list->RowCount(), 3);
+    writer->Run("INSERT INTO T VALUES (15, '" + kCzech + "')");
+    gfAdjusting_Row(err, list->Cursor(), "15");
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(list->RowCount(), 4);
+    list->MoveTo(3);
+    const auto added = list->Next();
+    ASSERT_TRUE(added);
+    EXPECT_EQ(Text((*added)[0]), "15");
+    EXPECT_EQ(Text((*added)[1]), kCzech);
+    writer->Rollback();
+}
+
 TEST_F(FbServer, ScrollsRemotelyAndDetectsChangedRows) {
     auto c = Connect();
     c->Run("CREATE TABLE T (A INTEGER, L BLOB SUB_TYPE TEXT)");
