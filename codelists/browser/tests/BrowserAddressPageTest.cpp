@@ -35,23 +35,11 @@ using namespace browserkit;
 using testkit::WorkExec;
 using testkit::WorkTable;
 
-std::unique_ptr<TCiselnik> List(const std::string& Code, const std::string& Columns, const std::string& Template,
-                                const std::string& OrderBy) {
-    auto d = std::make_unique<TCiselnik>();
-    d->SetTableCode(Code);
-    d->SetSelectColumns(Columns);
-    d->SetTableTemplate(Template);
-    d->SetOrderBy(OrderBy);
-    d->SetOrderDirection("ASC");
-    d->SetNoSavedLayout(1);
-    return d;
-}
-
 // Company 2's addresses of series 01: 200001 with a house number, an account
 // with its prefix, notes and two properties; 200002 with neither house
 // number nor prefix and no properties. Suppliers of cards 1 and 2: 200002 and
 // 200004.
-class AddressPages : public BrowserTest {
+class AddressPages : public CompanyTwoBrowserTest {
 protected:
     static void SetUpTestSuite() {
         testkit::RenewWorkDatabase();
@@ -76,16 +64,6 @@ protected:
         WorkExec("INSERT INTO " + WorkTable("ADDO", 2) + " (RS, IDKA, RA, ADDO, DMOD, FLPR) VALUES ('01', 2, '01', "
                  "'200004', " + from + ", 'N')");
     }
-    testkit::WorkContext TestContext() const override {
-        testkit::WorkContext context;
-        context.Company = 2;
-        return context;
-    }
-    void SetUp() override {
-        BrowserTest::SetUp();
-        RequireCiselnikEnvironment().SetConfigContext(nullptr, 0, "XXX", 70, "XX", "");
-    }
-
     struct AddressPage {
         std::string Firm, Department, Street, Town, Account, Bank, Note1, Note2;
         std::vector<std::string> Properties;
@@ -113,7 +91,7 @@ protected:
 };
 
 TEST_F(AddressPages, TheAddressPageFollowsTheRecord200MsAfterItChanged) {
-    auto addresses = List("AD", "AD,INSTITUCE,MESTO", "AD#", "AD");
+    auto addresses = ListOf("AD", "AD,INSTITUCE,MESTO", "AD#", "AD");
     AddressPage first, early, second, gone;
     std::string page;
     Run(addresses.get(), "", [&] {
@@ -160,7 +138,7 @@ TEST_F(AddressPages, TheAddressPageFollowsTheRecord200MsAfterItChanged) {
 }
 
 TEST_F(AddressPages, TheSwitchTogglesThePagesAndTheNextOpeningKeepsTheLastOne) {
-    auto addresses = List("AD_COMPRESS_ONLY", "AD,INSTITUCE,MESTO", "AD#", "AD");
+    auto addresses = ListOf("AD_COMPRESS_ONLY", "AD,INSTITUCE,MESTO", "AD#", "AD");
     struct Step {
         const char* Name;
         std::function<void(TfZobrazeniCiselnikuA*)> Press;
@@ -181,7 +159,7 @@ TEST_F(AddressPages, TheSwitchTogglesThePagesAndTheNextOpeningKeepsTheLastOne) {
         EXPECT_EQ(pages[i], steps[i].Page) << steps[i].Name;
     // Freed on the properties page: the next address browser opens there.
     ASSERT_TRUE(Front->CloseBrowser());
-    auto again = List("AD", "AD,INSTITUCE,MESTO", "AD#", "AD");
+    auto again = ListOf("AD", "AD,INSTITUCE,MESTO", "AD#", "AD");
     ASSERT_TRUE(Front->CreateBrowser(again.get()));
     EXPECT_EQ(Browser()->nbDetail->ActivePage(), "VlastnostiAdres");
     Browser()->bPrepniDA->Click();
@@ -209,7 +187,7 @@ TEST_F(AddressPages, TheSupplierAndTheRowAddressPagesShowTheAddressOfTheRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Code);
-        auto d = List(c.Code, c.Columns, c.Template, c.OrderBy);
+        auto d = ListOf(c.Code, c.Columns, c.Template, c.OrderBy);
         TfZobrazeniCiselnikuA* browser = ShowGranted(d.get());
         EXPECT_EQ(browser->nbDetail->ActivePage(), "AdresaDodavatele");
         Key(Qt::Key_Home, 2);
@@ -242,7 +220,7 @@ TEST_F(AddressPages, APageWithoutItsColumnRaisesItsNumberWithTheCauseChained) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Code);
-        auto d = List(c.Code, c.Columns, c.Template, c.OrderBy);
+        auto d = ListOf(c.Code, c.Columns, c.Template, c.OrderBy);
         TfZobrazeniCiselnikuA* browser = ShowGranted(d.get());
         const std::vector<int> chain = ErrorChain([&] { browser->Timer1Timer(browser->Timer1); });
         ASSERT_FALSE(chain.empty());
@@ -267,7 +245,7 @@ protected:
 };
 
 TEST_F(AddressPagesWithoutProperties, ThePropertiesRaise21209AfterTheAddressIsShown) {
-    auto addresses = List("AD", "AD,INSTITUCE,MESTO", "AD#", "AD");
+    auto addresses = ListOf("AD", "AD,INSTITUCE,MESTO", "AD#", "AD");
     TfZobrazeniCiselnikuA* browser = ShowGranted(addresses.get());
     Key(Qt::Key_Home, 2);
     browser->Timer1->SetEnabled(false);

@@ -21,17 +21,10 @@ protected:
     void SetUp() override {
         BrowserTest::SetUp();
         // The context a code-list edit sets before it opens its list.
-        RequireCiselnikEnvironment().SetConfigContext(nullptr, 0, "XXX", 70, "XX", "");
+        SetEditContext();
     }
     static std::unique_ptr<TCiselnik> Addresses(const std::string& Code) {
-        auto d = std::make_unique<TCiselnik>();
-        d->SetTableCode(Code);
-        d->SetSelectColumns("AD,INSTITUCE,MESTO");
-        d->SetTableTemplate("AD#");
-        d->SetOrderBy("AD");
-        d->SetOrderDirection("ASC");
-        d->SetNoSavedLayout(1);
-        return d;
+        return ListOf(Code, "AD,INSTITUCE,MESTO", "AD#", "AD");
     }
     // The second column of every data row.
     std::vector<std::string> SecondColumn() const {

@@ -33,42 +33,20 @@ bool Listed(const std::vector<std::string>& Codes, const std::string& Code) {
 }
 
 // Company 2: address 200005 and card 6 ("Věšák šatní") are archived.
-class ArchivedCodes : public BrowserTest {
+class ArchivedCodes : public CompanyTwoBrowserTest {
 protected:
     static void SetUpTestSuite() {
         testkit::RenewWorkDatabase();
         WorkExec("UPDATE " + WorkTable("AD", 2) + " SET FLOR = 'A' WHERE RA = '01' AND AD = '200005'");
         WorkExec("UPDATE " + WorkTable("SKLKARS", 2) + " SET FLOR = 'A' WHERE RS = '01' AND IDKA = 6");
     }
-    testkit::WorkContext TestContext() const override {
-        testkit::WorkContext context;
-        context.Company = 2;
-        return context;
-    }
-    void SetUp() override {
-        BrowserTest::SetUp();
-        RequireCiselnikEnvironment().SetConfigContext(nullptr, 0, "XXX", 70, "XX", "");
-    }
     static std::unique_ptr<TCiselnik> Addresses(const std::string& Code) {
-        auto d = std::make_unique<TCiselnik>();
-        d->SetTableCode(Code);
-        d->SetSelectColumns("AD,INSTITUCE,FLOR");
-        d->SetTableTemplate("AD#");
-        d->SetOrderBy("AD");
-        d->SetOrderDirection("ASC");
-        d->SetNoSavedLayout(1);
-        return d;
+        return ListOf(Code, "AD,INSTITUCE,FLOR", "AD#", "AD");
     }
     static std::unique_ptr<TCiselnik> Cards() {
-        auto d = std::make_unique<TCiselnik>();
-        d->SetTableCode("SKLKARS");
         // As the set-up gives it: the cards by their search text.
-        d->SetSelectColumns(GetCardSearchExpr());
+        auto d = ListOf("SKLKARS", GetCardSearchExpr(), "SKLKARS#", "1 asc, 3");
         d->SetCodeColumn("KARTA");
-        d->SetTableTemplate("SKLKARS#");
-        d->SetOrderBy("1 asc, 3");
-        d->SetOrderDirection("ASC");
-        d->SetNoSavedLayout(1);
         return d;
     }
     std::string SearchText() const { return Browser()->Overlay()->edCiselnik->GetText(); }

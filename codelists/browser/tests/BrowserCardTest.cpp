@@ -27,17 +27,11 @@ using testkit::WorkRows;
 using testkit::WorkTable;
 
 // Company 2's six cards of series 01 and its five addresses.
-class CompositeKeyLists : public BrowserTest {
+class CompositeKeyLists : public CompanyTwoBrowserTest {
 protected:
     static void SetUpTestSuite() { testkit::RenewWorkDatabase(); }
-    testkit::WorkContext TestContext() const override {
-        testkit::WorkContext context;
-        context.Company = 2;
-        return context;
-    }
     void SetUp() override {
-        BrowserTest::SetUp();
-        RequireCiselnikEnvironment().SetConfigContext(nullptr, 0, "XXX", 70, "XX", "");
+        CompanyTwoBrowserTest::SetUp();
         // A calling edit that names no code of the lists; an empty one would
         // send the card list back to its remembered record.
         Host->Edit->SetText("x");
@@ -46,13 +40,8 @@ protected:
     // cards by their search text (KARTA), the addresses by their compressed
     // text (ADUP), the columns the environment gives.
     static std::unique_ptr<TCiselnik> Cards() {
-        auto d = std::make_unique<TCiselnik>();
-        d->SetTableCode("SKLKARS");
+        auto d = ListOf("SKLKARS", "", "SKLKARS#", "1 asc, 3");
         d->SetCodeColumn("KARTA");
-        d->SetTableTemplate("SKLKARS#");
-        d->SetOrderBy("1 asc, 3");
-        d->SetOrderDirection("ASC");
-        d->SetNoSavedLayout(1);
         d->SetAllowNew(1);
         d->SetAllowModify(1);
         TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
@@ -63,13 +52,8 @@ protected:
         return d;
     }
     static std::unique_ptr<TCiselnik> CompressedAddresses() {
-        auto d = std::make_unique<TCiselnik>();
-        d->SetTableCode("AD_COMPRESS_ONLY");
+        auto d = ListOf("AD_COMPRESS_ONLY", "", "AD#", "1 ASC, 3");
         d->SetCodeColumn("ADUP");
-        d->SetTableTemplate("AD#");
-        d->SetOrderBy("1 ASC, 3");
-        d->SetOrderDirection("ASC");
-        d->SetNoSavedLayout(1);
         TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
         environment.SetCurrentCiselnik(d.get());
         std::string columns;

@@ -25,18 +25,9 @@ class BrowserFocus : public BrowserTest {
 protected:
     void SetUp() override {
         BrowserTest::SetUp();
-        RequireCiselnikEnvironment().SetConfigContext(nullptr, 0, "XXX", 70, "XX", "");
+        SetEditContext();
     }
-    static std::unique_ptr<TCiselnik> Addresses() {
-        auto d = std::make_unique<TCiselnik>();
-        d->SetTableCode("AD");
-        d->SetSelectColumns("AD,INSTITUCE,MESTO");
-        d->SetTableTemplate("AD#");
-        d->SetOrderBy("AD");
-        d->SetOrderDirection("ASC");
-        d->SetNoSavedLayout(1);
-        return d;
-    }
+    static std::unique_ptr<TCiselnik> Addresses() { return ListOf("AD", "AD,INSTITUCE,MESTO", "AD#", "AD"); }
     // The browser's window and its grid take the focus, as a click on the
     // grid would give it them.
     void FocusGrid(TfZobrazeniCiselnikuA* Browser) {

@@ -97,6 +97,33 @@ std::unique_ptr<TCiselnik> BrowserTest::Units() {
     return d;
 }
 
+std::unique_ptr<TCiselnik> BrowserTest::ListOf(const std::string& Code, const std::string& Columns,
+                                               const std::string& Template, const std::string& OrderBy) {
+    auto d = std::make_unique<TCiselnik>();
+    d->SetTableCode(Code);
+    d->SetSelectColumns(Columns);
+    d->SetTableTemplate(Template);
+    d->SetOrderBy(OrderBy);
+    d->SetOrderDirection("ASC");
+    d->SetNoSavedLayout(1);
+    return d;
+}
+
+void BrowserTest::SetEditContext() {
+    RequireCiselnikEnvironment().SetConfigContext(nullptr, 0, "XXX", 70, "XX", "");
+}
+
+void CompanyTwoBrowserTest::SetUp() {
+    BrowserTest::SetUp();
+    SetEditContext();
+}
+
+testkit::WorkContext CompanyTwoBrowserTest::TestContext() const {
+    testkit::WorkContext context;
+    context.Company = 2;
+    return context;
+}
+
 RunResult BrowserTest::Run(TCiselnik* Descriptor, const std::string& Text, const std::function<void()>& Steps) {
     Host->Edit->SetText(Text);
     Front->CreateBrowser(Descriptor);

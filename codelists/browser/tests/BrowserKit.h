@@ -46,6 +46,13 @@ protected:
 
     // Units of measure (KDMJ) as the demo's edits list them.
     static std::unique_ptr<TCiselnik> Units();
+    // A list of the columns from the table template in that order, without
+    // a saved layout.
+    static std::unique_ptr<TCiselnik> ListOf(const std::string& Code, const std::string& Columns,
+                                             const std::string& Template, const std::string& OrderBy);
+    // The environment's configuration context as a code-list edit sets it
+    // before it opens its list.
+    static void SetEditContext();
     // Shows the browser of the descriptor over the edit holding Text, runs
     // Steps once it is shown (keys typed go to the search edit), and ends
     // it with Esc unless the steps ended it.
@@ -75,6 +82,14 @@ protected:
     std::vector<unsigned> Beeps;
     std::unique_ptr<HostForm> Host;
     TfZobrazeniCiselnikuA* Shown = nullptr;
+};
+
+// The browser over company 2's addresses and cards, in the context a
+// code-list edit sets.
+class CompanyTwoBrowserTest : public BrowserTest {
+protected:
+    void SetUp() override;
+    testkit::WorkContext TestContext() const override;
 };
 
 }  // namespace browserkit
