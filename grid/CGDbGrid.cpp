@@ -254,8 +254,7 @@ void TGDbGrid::ClearColumns() {
         if (!Failure)
             Failure = std::current_exception();
     }
-    for (int R = FixedRows(); R < RowCount(); ++R)
-        GetRowStrings(R)->Clear();
+    ClearCellRows(FixedRows(), RowCount() - 1);
     SetRowCount(FixedRows() + 1);
     SetColWidths(FixedCols(), DefaultColWidth());
     HideEditor();

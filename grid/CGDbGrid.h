@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class TBlinkPanel;
 class TGDbGrid;
@@ -192,6 +193,8 @@ protected:
     void FetchWindow(int& RecNo);
     void FetchRange(int FromRec, int ToRec);
     void FillGridRow(int ARow);
+    // Clears the row's cells that no column fills from the query.
+    void ClearCellsNotFilled(int ARow);
     bool RefetchWindow(int Start, int RecNo);
     void ScrollDataRows(int Direction);
     void ScrollWindowForward();
@@ -244,5 +247,8 @@ private:
     // The window that carries the pump's timer.
     HWND FPumpWnd = nullptr;
     bool FFeedbackPending = false;
+    // Kept between row fills, so that a fill allocates nothing.
+    std::vector<bool> FFilledCols;
+    std::vector<int> FStaleCols;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

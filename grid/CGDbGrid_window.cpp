@@ -142,9 +142,41 @@ bool TGDbGrid::FetchRecordQuiet(int RecNo, bool Show) {
     return FetchRecord(RecNo, Show);
 }
 
+void TGDbGrid::ClearCellsNotFilled(int ARow) {
+    TStringSparseList* Store = CellRowStore(ARow);
+    if (!Store || Store->Count() == 0)
+        return;
+    FFilledCols.assign(static_cast<std::size_t>(ColCount()), false);
+    for (int I = 0; I < ColumnCount(); ++I) {
+        const TGridGColumn* Column = GetColumn(I);
+        const int C = Column->GridCol();
+        if (Column->FillsFromQuery() && C >= 0 && C < ColCount())
+            FFilledCols[static_cast<std::size_t>(C)] = true;
+    }
+    FStaleCols.clear();
+    Store->List().ForEachItem([this](int Index, void*) {
+        if (Index >= static_cast<int>(FFilledCols.size()) || !FFilledCols[static_cast<std::size_t>(Index)])
+            FStaleCols.push_back(Index);
+        return 0;
+    });
+    TStringGrid_Strings* View = GetRowStrings(ARow);
+    for (int Index : FStaleCols)
+        View->Put(Index, "");
+    // A cleared row held no objects: the overwritten cells drop theirs too.
+    for (std::size_t C = 0; C < FFilledCols.size(); ++C)
+        if (FFilledCols[C] && Store->GetObject(static_cast<int>(C)))
+            Store->PutObject(static_cast<int>(C), nullptr);
+}
+
 void TGDbGrid::FillGridRow(int ARow) {
-    GetRowStrings(ARow)->Clear();
+    // The row is refilled in place: each column overwrites its own cell and
+    // only the others are cleared first, so that a window that moves or
+    // re-reads its rows makes and frees no cell items.
+    const int Cleared = ARow;
+    ClearCellsNotFilled(Cleared);
     BeforeFillRow(ARow);
+    if (ARow != Cleared)
+        GetRowStrings(Cleared)->Clear();
     for (int I = 0; I < ColumnCount(); ++I)
         GetColumn(I)->FillCellFromQuery(ARow);
     if (FixedCols() >= 1 && OnGetMark)

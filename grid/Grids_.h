@@ -615,6 +615,9 @@ public:
     void Delete(int Index) override;
     void Exchange(int Index1, int Index2) override;
     void Clear() override;
+    // Frees every item but keeps the sections, so that a row cleared and
+    // filled again makes no new ones; told once.
+    void ClearItems();
     const TSparseList_& List() const { return FList; }
 
     TNotifyEvent OnChange;

@@ -212,6 +212,12 @@ void TStringSparseList::Put(int Index, const std::string& S) {
     TStrItem* Old = ItemOf(FList, Index);
     if (S.empty()) {
         FList.Put(Index, nullptr);
+    } else if (Old) {
+        // Overwritten in place: a refilled row makes no new items, and the
+        // text keeps its room.
+        Old->FString = S;
+        DoChange();
+        return;
     } else {
         std::unique_ptr<TStrItem> New(MakeStrItem(S, Old ? Old->FObject : nullptr));
         FList.Put(Index, New.get());
@@ -251,6 +257,15 @@ void TStringSparseList::Clear() {
         return 0;
     });
     FList.Clear();
+    DoChange();
+}
+
+void TStringSparseList::ClearItems() {
+    FList.ForEachItem([this](int Index, void* Item) {
+        FList.Put(Index, nullptr);
+        FreeStrItem(static_cast<TStrItem*>(Item));
+        return 0;
+    });
     DoChange();
 }
 

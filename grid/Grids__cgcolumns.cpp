@@ -273,10 +273,27 @@ void TColumnsGrid::ClearRows() {
     Update();
 }
 
-void TColumnsGrid::ClearRowsBeyondCount() {
-    const int Stored = StoredRowCount();
-    for (int R = RowCount(); R < Stored; ++R)
-        GetRowStrings(R)->Clear();
+void TColumnsGrid::ClearRowsBeyondCount() { ClearCellRows(RowCount(), StoredRowCount() - 1); }
+
+void TColumnsGrid::ClearCellRows(int FromRow, int ToRow) {
+    // Straight in the store: a cell at a time through the views cost a
+    // result of many rows longer than fetching it.
+    bool Cleared = false;
+    for (int R = std::max(FromRow, 0); R <= ToRow; ++R) {
+        TStringSparseList* Store = FCellRows->Row(R);
+        if (Store && Store->Count() > 0) {
+            Store->ClearItems();
+            Cleared = true;
+        }
+    }
+    if (!Cleared)
+        return;
+    if (FBatchUpdating)
+        FRepaintPending = true;
+    else
+        InvalidateGrid();
+    if (Row() >= FromRow && Row() <= ToRow && FEditUpdateDepth == 0)
+        InvalidateEditor();
 }
 
 void TColumnsGrid::ReformatCurrentCell() {

@@ -70,6 +70,9 @@ public:
     void SetBulkFill(bool Value) { FBulkFill = Value; }
     // The number of row views made so far.
     int StoredRowCount() const;
+    // Clears the cells of rows FromRow .. ToRow, with one repaint at the end
+    // instead of one per cell.
+    void ClearCellRows(int FromRow, int ToRow);
 
     // ---- columns ----
     TStrings* ListColumn() const { return FListColumn.get(); }

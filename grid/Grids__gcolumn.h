@@ -96,6 +96,8 @@ public:
     void UnbindQueryColumn() { QueryColumn = nullptr; }
     // Writes the cell of the grid row from the bound query column.
     void FillCellFromQuery(int ARow);
+    // FillCellFromQuery writes a cell.
+    bool FillsFromQuery() const { return QueryColumn && FStringGrid_; }
 
     // ---- editing and validation ----
     // False drops the typed key; a "." or "," typed into a number becomes
