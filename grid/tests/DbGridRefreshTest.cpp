@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,57 @@ TEST_F(DbGridRows, RefreshRowsReadsTheWindowAgainAndGivesThePositionBack) {
     Grid()->RefreshRow(Grid()->RecNoToGridRow(40));
     EXPECT_EQ(Grid()->FindColumn("NAME")->GetCellText(Grid()->RecNoToGridRow(40)), "one");
     EXPECT_EQ(View.Query->RowNo - 1, 40);
+}
+
+// A row filled again with another record shows that record alone: a cell
+// no column fills and an object of the old record go, a NULL value leaves
+// its cell empty, whichever move refills the row.
+TEST_F(DbGridRows, RefilledRowShowsOnlyItsNewRecord) {
+    const std::string T = dbgridkit::NewTable("ID INTEGER NOT NULL, NAME VARCHAR(30)");
+    std::vector<std::string> Sql;
+    for (int I = 0; I < 200; ++I)
+        Sql.push_back("INSERT INTO " + T + " VALUES (" + std::to_string(I) + ", " +
+                      (I % 3 == 0 ? std::string("NULL") : "'name" + std::to_string(I) + "'") + ")");
+    dbtest::Exec(Sql);
+    View.Run("SELECT ID, NAME FROM " + T + " ORDER BY ID");
+    const int IdCol = Grid()->FixedCols();
+    const int NameCol = IdCol + 1;
+    TObject Marker;
+    // A page keeps the rows still in view and fills the rest.
+    const int Page = Grid()->VisibleRowCount() - 1;
+    ASSERT_GT(Page, 1);
+    const struct Case {
+        const char* Name;
+        std::function<void()> Move;
+        // The grid rows filled again by the move, by their place from the top.
+        int FirstRefilled, LastRefilled;
+    } Cases[] = {
+        {"one record down", [&] { Grid()->SetRow(Grid()->RowCount() - 1); Grid()->DownAtLastRow(); }, 40, 40},
+        {"one record up", [&] { Grid()->SetRow(Grid()->FixedRows()); Grid()->UpAtFirstRow(); }, 0, 0},
+        {"a page down", [&] { Grid()->SetRow(Grid()->RowCount() - 1); Grid()->PageDownAtLastRow(); }, 40 - Page, 40},
+        {"a window far away", [&] { ASSERT_TRUE(Grid()->GoToRecord(150)); }, 0, 40},
+        {"the window read again", [&] { Grid()->RefreshRows(); }, 0, 40},
+    };
+    for (const Case& C : Cases) {
+        for (int R = Grid()->FixedRows(); R < Grid()->RowCount(); ++R) {
+            Grid()->SetCells(0, R, "stray");
+            Grid()->SetCells(NameCol, R, "old");
+            Grid()->SetObjects(NameCol, R, &Marker);
+            Grid()->SetObjects(IdCol, R, &Marker);
+        }
+        C.Move();
+        for (int Place = C.FirstRefilled; Place <= C.LastRefilled; ++Place) {
+            const int R = Grid()->FixedRows() + Place;
+            const int Id = Grid()->GridRowToRecNo(R);
+            EXPECT_EQ(Grid()->GetCells(IdCol, R), std::to_string(Id)) << C.Name << " " << Place;
+            EXPECT_EQ(Grid()->GetCells(NameCol, R), Id % 3 == 0 ? "" : "name" + std::to_string(Id))
+                << C.Name << " " << Place;
+            EXPECT_EQ(Grid()->GetCells(0, R), "") << C.Name << " " << Place;
+            EXPECT_EQ(Grid()->GetObjects(IdCol, R), nullptr) << C.Name << " " << Place;
+            EXPECT_EQ(Grid()->GetObjects(NameCol, R), nullptr) << C.Name << " " << Place;
+        }
+    }
+    EXPECT_EQ(View.Query->LockDepth, 0);
 }
 
 TEST(DbGridRefreshBackground, RefreshRowsStopsTheRunningFetchFirst) {
