@@ -382,9 +382,9 @@ TEST_F(DbGridInsert, FirebirdQueryCannotAdjustWithoutTheKey) {
     View.Query->Rollback();
 }
 
+// The re-query after the insert comes back to the new row in its sorted
+// place. Firebird adds the row to the open result only by its key.
 TEST_F(DbGridInsert, InsertedRowIsShownInItsSortedPlace) {
-    if (dbtest::IsFirebird())
-        GTEST_SKIP() << "the Firebird bridge adds no inserted row to an open result set";
     const struct Case {
         const char* Name;
         int Rows;
@@ -395,9 +395,16 @@ TEST_F(DbGridInsert, InsertedRowIsShownInItsSortedPlace) {
         {"whole result in one window", 10, 95, 10, false},
         {"longer than the window", 100, 995, 100, false},
         {"into an empty result", 0, 45, 0, false},
+        {"sorted before the last", 10, 45, 5, false},
         {"with its key", 10, 95, 10, true},
+        {"with its key, longer than the window", 100, 995, 100, true},
+        {"with its key, into an empty result", 0, 45, 0, true},
+        {"with its key, sorted before the last", 10, 45, 5, true},
+        {"with its key, sorted first, longer than the window", 100, -5, 0, true},
     };
     for (const Case& C : Cases) {
+        if (dbtest::IsFirebird() && !C.WithKey)
+            continue;
         const std::string T = NumberedRows(C.Rows);
         Open(T);
         ASSERT_EQ(Grid()->Empty(), C.Rows == 0) << C.Name;
@@ -410,6 +417,8 @@ TEST_F(DbGridInsert, InsertedRowIsShownInItsSortedPlace) {
         EXPECT_EQ(View.CurrentId(), C.Id) << C.Name;
         EXPECT_EQ(Grid()->GridRowToRecNo(Grid()->Row()), C.RecNo) << C.Name;
         EXPECT_EQ(View.Query->RowCount(), C.Rows + 1) << C.Name;
+        gridkit::Pump(250);
+        EXPECT_EQ(View.Query->RowNo - 1, C.RecNo) << C.Name << ": the query follows onto the new row";
         EXPECT_FALSE(Grid()->Empty()) << C.Name;
         EXPECT_FALSE(Grid()->PaintLock()) << C.Name;
         EXPECT_EQ(View.Query->LockDepth, 0) << C.Name;
@@ -419,9 +428,8 @@ TEST_F(DbGridInsert, InsertedRowIsShownInItsSortedPlace) {
 }
 
 TEST_F(DbGridInsert, RowAnnouncedByTheQueryTakesTheNextRow) {
-    if (dbtest::IsFirebird())
-        GTEST_SKIP() << "the Firebird bridge adds no inserted row to an open result set";
-    // A query that commits by itself announces the row it counted in.
+    // A query that commits by itself announces the row it counted in;
+    // Firebird counts it in by its key.
     const struct Case {
         const char* Name;
         int Rows;
@@ -436,7 +444,10 @@ TEST_F(DbGridInsert, RowAnnouncedByTheQueryTakesTheNextRow) {
         Open(T);
         View.Query->AutoCommit = true;
         InsertRow(T, 45);
-        View.Query->AfterInsertAdjust();
+        if (dbtest::IsFirebird())
+            View.Query->AfterInsertAdjustKey("45");
+        else
+            View.Query->AfterInsertAdjust();
         EXPECT_EQ(Grid()->RowCount() - Grid()->FixedRows(), C.DataRows) << C.Name;
         EXPECT_EQ(View.CurrentId(), C.Current) << C.Name;
         EXPECT_FALSE(Grid()->Empty()) << C.Name;
