@@ -9,18 +9,19 @@ namespace {
 
 constexpr char kChPlaceholder = '\xFE';
 
+constexpr unsigned char kOrderedCodes[] = {
+#include "SbCollationOrder.inc"
+};
+
 struct Tables {
     std::array<int, 256> order{};
     std::array<char, 256> upper{};
     std::array<char, 256> base{};
 
-    Tables() {
-        static const unsigned char codes[] = {
-#include "SbCollationOrder.inc"
-        };
-        for (std::size_t i = 0; i < sizeof codes; ++i)
-            if (order[codes[i]] == 0)
-                order[codes[i]] = static_cast<int>(i) + 1;
+    constexpr Tables() {
+        for (std::size_t i = 0; i < sizeof kOrderedCodes; ++i)
+            if (order[kOrderedCodes[i]] == 0)
+                order[kOrderedCodes[i]] = static_cast<int>(i) + 1;
         for (int c = 0; c < 256; ++c) {
             upper[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
             base[c] = static_cast<char>(c);
@@ -36,17 +37,20 @@ struct Tables {
     }
 };
 
-const Tables& T() {
-    static const Tables tables;
-    return tables;
+// Made by the compiler: the comparison runs for every pair a sort meets, and
+// a table behind a function-local static costs a guard and a call each read.
+constexpr Tables kTables;
+
+inline int Order(char c) {
+    return kTables.order[static_cast<unsigned char>(c)];
 }
 
-int Order(char c) {
-    return T().order[static_cast<unsigned char>(c)];
+inline char Base(char c) {
+    return kTables.base[static_cast<unsigned char>(c)];
 }
 
-char Base(char c) {
-    return T().base[static_cast<unsigned char>(c)];
+inline char Upper(char c) {
+    return kTables.upper[static_cast<unsigned char>(c)];
 }
 
 // Every ch in any case becomes the placeholder; the text gets shorter.
@@ -102,7 +106,7 @@ public:
         data_[length] = '\0';
         if (upper)
             for (std::size_t i = 0; i < length; ++i)
-                data_[i] = CzUpper(data_[i]);
+                data_[i] = Upper(data_[i]);
     }
     Work(const Work&) = delete;
     Work& operator=(const Work&) = delete;
@@ -117,12 +121,12 @@ private:
 }  // namespace
 
 char CzUpper(char c) {
-    return T().upper[static_cast<unsigned char>(c)];
+    return Upper(c);
 }
 
 void CzUpperInPlace(std::string& text) {
     for (char& c : text)
-        c = CzUpper(c);
+        c = Upper(c);
 }
 
 int CzCompare(const char* a, std::size_t lenA, const char* b, std::size_t lenB) {

@@ -327,6 +327,63 @@ TEST_P(SqlBaseTest, OrderByTextFollowsTheCzechOrderOfTheSystem) {
         EXPECT_EQ(One("SELECT @UPPER(W) FROM W WHERE W = '" + w + "'"), CzUpperCase(w));
 }
 
+// Texts longer than the comparison's buffers on the stack, in Windows-1250
+// and in UTF-8 (a Czech letter takes two bytes there), sort as short ones do:
+// each pair shares a long start and differs only near its end.
+TEST_P(SqlBaseTest, OrderByLongTextsKeepsTheCzechOrder) {
+    Exec(cursor_, "CREATE TABLE L (T VARCHAR(400))");
+    struct Case {
+        const char* name;
+        std::string start;
+    };
+    const Case starts[] = {
+        {"ascii, over the stack in both encodings", std::string(300, 'a')},
+        {"Czech, on the stack in Windows-1250 only", std::string(200, '\xE8')},  // č
+        {"Czech, over the stack in both encodings", std::string(280, '\x9E')},  // ž
+        {"just under the stack", std::string(250, 'x')},
+    };
+    const std::vector<std::string> ends = {"hora", "chata", "ikona", "Chrám", "dáma", "dama", "Dama", "čas", "cas", "h"};
+    std::vector<std::string> texts;
+    for (const Case& c : starts)
+        for (const std::string& end : ends)
+            texts.push_back(c.start + end);
+    for (const std::string& t : texts) {
+        ASSERT_EQ(TryPrepare(cursor_, "INSERT INTO L VALUES (:1)"), 0) << t;
+        BindNumber(cursor_, 1, t);
+        std::int32_t err = -1;
+        Bry().gfSqlExecute(err, cursor_);
+        ASSERT_EQ(err, 0);
+    }
+    std::vector<std::string> expected = texts;
+    std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        return CzCompareText(a.c_str(), b.c_str(), TCzCollation::SqlBase) < 0;
+    });
+    // Fetched into buffers wider than the longest text.
+    ASSERT_EQ(TryPrepare(cursor_, "SELECT T FROM L ORDER BY T"), 0);
+    BindText(cursor_, 600);
+    std::int32_t err = -1;
+    Bry().gfSqlExecute(err, cursor_);
+    ASSERT_EQ(err, 0) << ErrorText(err);
+    std::vector<std::string> sorted;
+    for (Row row; Fetch(cursor_, row) == kBryFetchRow;)
+        sorted.push_back(row[0].value_or("<NULL>"));
+    ASSERT_EQ(sorted.size(), expected.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        EXPECT_EQ(sorted[i], expected[i]) << "row " << i;
+    for (const Case& c : starts) {
+        std::vector<std::string> ofStart;
+        for (const std::string& t : sorted)
+            for (const std::string& end : ends)
+                if (t == c.start + end)
+                    ofStart.push_back(end);
+        std::vector<std::string> endsSorted = ends;
+        std::stable_sort(endsSorted.begin(), endsSorted.end(), [](const std::string& a, const std::string& b) {
+            return CzCompareText(a.c_str(), b.c_str(), TCzCollation::SqlBase) < 0;
+        });
+        EXPECT_EQ(ofStart, endsSorted) << c.name;
+    }
+}
+
 TEST_P(SqlBaseTest, CatalogueViewsAnswerTheSystemsQueries) {
     Exec(cursor_, "CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY, N VARCHAR(30), A DECIMAL(15,2))");
     Exec(cursor_, "CREATE TABLE C1 (ID INTEGER, P INTEGER REFERENCES P (ID))");
