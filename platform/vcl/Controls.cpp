@@ -713,7 +713,7 @@ void TCustomControl::PaintHandler(const TVclKey&, QPainter* painter, const TRect
     if (!IntersectRect(paintClip, Rect(clip.Left - off.X, clip.Top - off.Y, clip.Right - off.X, clip.Bottom - off.Y),
                        client))
         return;
-    FCanvas->BeginPaint(painter, paintClip);
+    FCanvas->BeginPaint(VclKey, painter, paintClip);
     auto* w = dynamic_cast<TVclPaintWidget*>(Widget(VclKey));
     if (w && w->ErasePending())
         Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(painter));

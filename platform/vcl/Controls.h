@@ -7,6 +7,7 @@
 
 #include "Graphics.h"
 #include "Messages.h"
+#include "VclKey.h"
 
 #include <functional>
 #include <memory>
@@ -20,25 +21,6 @@ class TVclScrollBar;
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
-
-namespace testkit {
-QWidget* WidgetOf(TControl* control);
-}
-
-// Opens TControl's widget plumbing: the Qt widget, its making and geometry,
-// the paint step and the key input of the event dispatch. Only the layer's
-// own sources (through TVclLayer, VclWidgets.h) and the test driver's
-// WidgetOf make one, so that the system's controls see VCL members only.
-class TVclKey {
-public:
-    TVclKey(const TVclKey&) = delete;
-    TVclKey& operator=(const TVclKey&) = delete;
-
-private:
-    constexpr TVclKey() = default;
-    friend struct TVclLayer;
-    friend QWidget* testkit::WidgetOf(TControl* control);
-};
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 

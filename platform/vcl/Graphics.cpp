@@ -3,6 +3,7 @@
 #include "Conversions.h"
 #include "Cp1250.h"
 #include "SysStrings.h"
+#include "VclInternal.h"
 #include "VclQt.h"
 
 #include <QFontMetrics>
@@ -129,17 +130,17 @@ TCanvas::TCanvas()
 
 TCanvas::~TCanvas() { ReleaseImagePainter(); }
 
-void TCanvas::BeginPaint(QPainter* painter, const TRect& clip) {
+void TCanvas::BeginPaint(const TVclKey&, QPainter* painter, const TRect& clip) {
     FImpl->Painter = painter;
     FImpl->Clip = clip;
 }
 
-void TCanvas::EndPaint() {
+void TCanvas::EndPaint(const TVclKey&) {
     FImpl->Painter = nullptr;
     FImpl->Clip = {};
 }
 
-void TCanvas::AttachImage(QImage* image) {
+void TCanvas::AttachImage(const TVclKey&, QImage* image) {
     ReleaseImagePainter();
     FImpl->Image = image;
 }
@@ -552,7 +553,7 @@ TBitmap::TBitmap() : FImage(std::make_unique<QImage>()) {}
 
 TBitmap::~TBitmap() {
     if (FCanvas)
-        FCanvas->ReleaseImagePainter();
+        FCanvas->ReleaseImagePainter(VclKey);
 }
 
 int TBitmap::Width() const { return FImage->width(); }
@@ -563,7 +564,7 @@ void TBitmap::SetSize(int width, int height) {
     if (width == Width() && height == Height())
         return;
     if (FCanvas)
-        FCanvas->ReleaseImagePainter();
+        FCanvas->ReleaseImagePainter(VclKey);
     if (width <= 0 || height <= 0) {
         *FImage = QImage();
     } else {
@@ -576,7 +577,7 @@ void TBitmap::SetSize(int width, int height) {
         *FImage = img;
     }
     if (FCanvas)
-        FCanvas->AttachImage(FImage.get());
+        FCanvas->AttachImage(VclKey, FImage.get());
     Changed();
 }
 
@@ -586,7 +587,7 @@ void TBitmap::SetHeight(int height) { SetSize(Width(), height); }
 TCanvas* TBitmap::Canvas() {
     if (!FCanvas) {
         FCanvas = std::make_unique<TCanvas>();
-        FCanvas->AttachImage(FImage.get());
+        FCanvas->AttachImage(VclKey, FImage.get());
     }
     return FCanvas.get();
 }
@@ -608,16 +609,16 @@ void TBitmap::SetTransparentColor(TColor color) {
 
 const QImage& TBitmap::Image() const {
     if (FCanvas)
-        FCanvas->ReleaseImagePainter();
+        FCanvas->ReleaseImagePainter(VclKey);
     return *FImage;
 }
 
 void TBitmap::SetImage(const QImage& image) {
     if (FCanvas)
-        FCanvas->ReleaseImagePainter();
+        FCanvas->ReleaseImagePainter(VclKey);
     *FImage = image.convertToFormat(QImage::Format_RGB32);
     if (FCanvas)
-        FCanvas->AttachImage(FImage.get());
+        FCanvas->AttachImage(VclKey, FImage.get());
     Changed();
 }
 

@@ -9,6 +9,7 @@
 #include "Classes.h"
 #include "Colors.h"
 #include "Messages.h"
+#include "VclKey.h"
 
 #include <cstdint>
 #include <memory>
@@ -188,14 +189,16 @@ public:
 
     TNotifyEvent OnChange;
 
-    // Layer internals: the surface and the Qt painter behind the canvas.
-    void BeginPaint(QPainter* painter, const TRect& clip);
-    void EndPaint();
-    void AttachImage(QImage* image);
-    void ReleaseImagePainter();
-    QPainter* Painter() const;
+    // The surface and the Qt painter behind the canvas, opened by the layer's key.
+    void BeginPaint(const TVclKey&, QPainter* painter, const TRect& clip);
+    void EndPaint(const TVclKey&);
+    void AttachImage(const TVclKey&, QImage* image);
+    void ReleaseImagePainter(const TVclKey&) { ReleaseImagePainter(); }
+    QPainter* Painter(const TVclKey&) const { return Painter(); }
 
 private:
+    void ReleaseImagePainter();
+    QPainter* Painter() const;
     friend int DrawText(TCanvas*, const std::string&, TRect&, UINT);
     friend bool GetTextMetrics(const TCanvas*, TTextMetric&);
     bool Prepare(bool forPen, bool forBrush) const;

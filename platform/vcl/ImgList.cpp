@@ -1,5 +1,6 @@
 #include "ImgList.h"
 
+#include "VclInternal.h"
 #include "VclQt.h"
 
 #include <QImage>
@@ -122,7 +123,7 @@ void TCustomImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabl
         // A disabled picture: its shape in highlight, then in shadow one pixel up-left.
         QImage shape(pic.size(), QImage::Format_ARGB32);
         QColor hi = ToQColor(clBtnHighlight), sh = ToQColor(clBtnShadow);
-        QPainter* p = canvas->Painter();
+        QPainter* p = canvas->Painter(VclKey);
         for (int pass = 0; pass < 2; ++pass) {
             shape.fill(Qt::transparent);
             for (int yy = 0; yy < pic.height(); ++yy)
@@ -135,7 +136,7 @@ void TCustomImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabl
         }
         return;
     }
-    canvas->Painter()->drawImage(QPoint(x, y), pic);
+    canvas->Painter(VclKey)->drawImage(QPoint(x, y), pic);
 }
 
 void TCustomImageList::GetBitmap(int index, TBitmap* image) const {

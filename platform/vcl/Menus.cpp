@@ -327,7 +327,7 @@ void FillMenu(QMenu* menu, TMenuItem* parent) {
                 VclGuarded([&] { item->Click(); });
             });
         }
-        item->SetAction(a);
+        item->SetAction(VclKey, a);
         ApplyAction(item, a);
         if (item->Count() > 0)
             a->setText(ToQ(item->Caption()));
@@ -335,7 +335,7 @@ void FillMenu(QMenu* menu, TMenuItem* parent) {
 }
 
 void ForgetActions(TMenuItem* item) {
-    item->SetAction(nullptr);
+    item->SetAction(VclKey, nullptr);
     for (int i = 0; i < item->Count(); ++i)
         ForgetActions(item->Items(i));
 }
@@ -470,7 +470,7 @@ void TMainMenu::Rebuild() {
                 VclGuarded([&] { top->Click(); });
             });
         }
-        top->SetAction(a);
+        top->SetAction(VclKey, a);
         a->setEnabled(top->Enabled());
         a->setVisible(top->Visible());
     }
@@ -514,7 +514,7 @@ void TMainMenu::ItemChanged(TMenuItem* item, bool structure) {
     }
     if (!FBar)
         return;
-    if (structure || !item->Action()) {
+    if (structure || !item->Action(VclKey)) {
         bool hadItems = FBar->isVisible();
         Rebuild();
         if (FForm && hadItems != !BarItems().empty())
@@ -522,13 +522,13 @@ void TMainMenu::ItemChanged(TMenuItem* item, bool structure) {
         return;
     }
     if (item->Parent() && !item->Parent()->Parent()) {
-        item->Action()->setText(ToQ(item->Caption()));
-        item->Action()->setEnabled(item->Enabled());
-        item->Action()->setVisible(item->Visible());
+        item->Action(VclKey)->setText(ToQ(item->Caption()));
+        item->Action(VclKey)->setEnabled(item->Enabled());
+        item->Action(VclKey)->setVisible(item->Visible());
     } else {
-        ApplyAction(item, item->Action());
+        ApplyAction(item, item->Action(VclKey));
         if (item->Count() > 0)
-            item->Action()->setText(ToQ(item->Caption()));
+            item->Action(VclKey)->setText(ToQ(item->Caption()));
     }
 }
 

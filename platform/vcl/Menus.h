@@ -69,9 +69,9 @@ public:
     virtual void Click();
     TNotifyEvent OnClick;
 
-    // Layer internals.
-    QAction* Action() const { return FAction; }
-    void SetAction(QAction* action) { FAction = action; }
+    // Layer internals; the Qt action is opened by the layer's key.
+    QAction* Action(const TVclKey&) const { return FAction; }
+    void SetAction(const TVclKey&, QAction* action) { FAction = action; }
     void SetMenu(TMenu* menu) { FMenu = menu; }
 
 private:
@@ -126,7 +126,7 @@ public:
     void DetachFrom(TCustomForm* form);
     void UpdateBar(TCustomForm* form);
     void ItemChanged(TMenuItem* item, bool structure) override;
-    QMenuBar* Bar() const { return FBar; }
+    QMenuBar* Bar(const TVclKey&) const { return FBar; }
     // The form's window list changed: the bar shows it anew.
     void Refresh();
 

@@ -6,16 +6,22 @@
 
 #include <QPainter>
 
+// The key the layer's sources hand to the Qt plumbing of its classes.
+struct TVclLayer {
+    static constexpr TVclKey Key{};
+};
+inline constexpr const TVclKey& VclKey = TVclLayer::Key;
+
 // Lends painter to canvas for one paint with the painter's state saved; both
 // are given back however the paint ends.
 class TVclPaintScope {
 public:
     TVclPaintScope(TCanvas* canvas, QPainter* painter, const TRect& clip) : FCanvas(canvas), FPainter(painter) {
         FPainter->save();
-        FCanvas->BeginPaint(painter, clip);
+        FCanvas->BeginPaint(VclKey, painter, clip);
     }
     ~TVclPaintScope() {
-        FCanvas->EndPaint();
+        FCanvas->EndPaint(VclKey);
         FPainter->restore();
     }
     TVclPaintScope(const TVclPaintScope&) = delete;

@@ -4,6 +4,7 @@
 // For the layer's own sources only.
 
 #include "Controls.h"
+#include "VclInternal.h"
 #include "WinWindow.h"
 
 #include <QCursor>
@@ -13,12 +14,6 @@
 #include <QWidget>
 
 class QEvent;
-
-// The key the layer's sources hand to TControl's widget plumbing.
-struct TVclLayer {
-    static constexpr TVclKey Key{};
-};
-inline constexpr const TVclKey& VclKey = TVclLayer::Key;
 
 // Records that widget (and the widgets inside it) belong to control.
 void RegisterWidget(QWidget* widget, TControl* control);

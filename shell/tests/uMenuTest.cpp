@@ -509,7 +509,8 @@ TEST_F(ModuleWindowMenus, ScreenshotWithTheModuleMenuOpen) {
     window->Show();
     testkit::Activate(window.get());
     QApplication::processEvents();
-    QMenuBar* bar = dynamic_cast<TKelMenu*>(window->MenuBuilder())->MainMenu->Bar();
+    ASSERT_NE(dynamic_cast<TKelMenu*>(window->MenuBuilder())->MainMenu, nullptr);
+    auto* bar = testkit::WidgetOf(window.get())->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->actions().size(), 6);
     QAction* modul = bar->actions().back();

@@ -46,16 +46,16 @@ std::vector<std::string> Captions(const std::vector<TMenuItem*>& items) {
 // What the bar shows, as the user reads it.
 std::vector<std::string> BarTexts(const TMainMenu* menu) {
     std::vector<std::string> result;
-    if (!menu->Bar())
+    if (!menu->Bar(VclKey))
         return result;
-    for (QAction* a : menu->Bar()->actions())
+    for (QAction* a : menu->Bar(VclKey)->actions())
         if (a->isVisible())
             result.push_back(a->text().toStdString());
     return result;
 }
 
 QMenu* BarMenu(const TMainMenu* menu, const std::string& caption) {
-    for (QAction* a : menu->Bar()->actions())
+    for (QAction* a : menu->Bar(VclKey)->actions())
         if (a->text().toStdString() == caption)
             return a->menu();
     return nullptr;
@@ -172,7 +172,7 @@ TEST_P(MdiMerge, ActiveChildsMenuMergesByGroupIndex) {
     EXPECT_EQ(c.Bar, Captions(frameMenu->BarItems()));
     EXPECT_EQ(c.Bar, BarTexts(frameMenu));
     // The child shows no bar of its own.
-    EXPECT_EQ(nullptr, child->Menu() ? child->Menu()->Bar() : nullptr);
+    EXPECT_EQ(nullptr, child->Menu() ? child->Menu()->Bar(VclKey) : nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MdiMerge, testing::ValuesIn(MergeCases),

@@ -5,6 +5,7 @@
 
 #include "Controls.h"
 #include "Forms.h"
+#include "Menus.h"
 #include "StdCtrls.h"
 
 #include <string>
@@ -72,6 +73,22 @@ public:
     template <class C> static constexpr bool NamesDoKeyDown = requires(C& c, TMessage& m) { c.DoKeyDown(m); };
     template <class C> static constexpr bool NamesDoKeyPress = requires(C& c, TMessage& m) { c.DoKeyPress(m); };
     template <class C> static constexpr bool NamesDoKeyUp = requires(C& c, TMessage& m) { c.DoKeyUp(m); };
+    // Its canvas draws in VCL terms only.
+    template <class C>
+    static constexpr bool DrawsOnCanvas = requires(C& c) {
+        c.Canvas()->FillRect(TRect{});
+        c.Canvas()->TextOut(0, 0, std::string());
+        c.Canvas()->CanDraw();
+    };
+    template <class C>
+    static constexpr bool CanvasWithKey = requires(C& c, const TVclKey& k) { c.Canvas()->Painter(k); };
+    template <class C> static constexpr bool NamesPainter = requires(C& c) { c.Canvas()->Painter(); };
+    template <class C>
+    static constexpr bool NamesBeginPaint = requires(C& c) { c.Canvas()->BeginPaint(nullptr, TRect{}); };
+    template <class C> static constexpr bool NamesEndPaint = requires(C& c) { c.Canvas()->EndPaint(); };
+    template <class C> static constexpr bool NamesAttachImage = requires(C& c) { c.Canvas()->AttachImage(nullptr); };
+    template <class C>
+    static constexpr bool NamesReleaseImagePainter = requires(C& c) { c.Canvas()->ReleaseImagePainter(); };
 };
 
 static_assert(TSystemControl::SeesVcl<TSystemControl>, "the checks see what a control may use");
@@ -92,6 +109,13 @@ static_assert(!TSystemControl::NamesApplyCreateParams<TSystemControl>);
 static_assert(!TSystemControl::NamesDoKeyDown<TSystemControl>);
 static_assert(!TSystemControl::NamesDoKeyPress<TSystemControl>);
 static_assert(!TSystemControl::NamesDoKeyUp<TSystemControl>);
+static_assert(TSystemControl::DrawsOnCanvas<TSystemControl>);
+static_assert(TSystemControl::CanvasWithKey<TSystemControl>);
+static_assert(!TSystemControl::NamesPainter<TSystemControl>);
+static_assert(!TSystemControl::NamesBeginPaint<TSystemControl>);
+static_assert(!TSystemControl::NamesEndPaint<TSystemControl>);
+static_assert(!TSystemControl::NamesAttachImage<TSystemControl>);
+static_assert(!TSystemControl::NamesReleaseImagePainter<TSystemControl>);
 
 // A module window, as the system's forms derive from TForm.
 class TSystemForm : public TForm {
@@ -112,6 +136,22 @@ public:
         c.WidgetMovedOrSized(k, 0, 0, 10, 10);
         c.ApplyWindowFlags(k);
     };
+    // Its menu in VCL terms; the Qt bar and actions behind it need a key.
+    template <class C>
+    static constexpr bool SeesMenu = requires(C& c) {
+        c.Menu()->Items()->Count();
+        c.Menu()->Items()->Items(0)->Caption();
+        c.Menu()->Items()->Items(0)->Click();
+    };
+    template <class C>
+    static constexpr bool MenuWithKey = requires(C& c, const TVclKey& k) {
+        c.Menu()->Bar(k);
+        c.Menu()->Items()->Action(k);
+    };
+    template <class C> static constexpr bool NamesMenuBar = requires(C& c) { c.Menu()->Bar(); };
+    template <class C> static constexpr bool NamesItemAction = requires(C& c) { c.Menu()->Items()->Action(); };
+    template <class C>
+    static constexpr bool NamesSetItemAction = requires(C& c) { c.Menu()->Items()->SetAction(nullptr); };
     template <class C>
     static constexpr bool NamesWidgetMovedOrSized = requires(C& c) { c.WidgetMovedOrSized(0, 0, 10, 10); };
     template <class C> static constexpr bool NamesApplyWindowFlags = requires(C& c) { c.ApplyWindowFlags(); };
@@ -124,6 +164,11 @@ public:
 static_assert(TSystemForm::SeesVcl<TSystemForm>, "the checks see what a form may use");
 static_assert(TSystemForm::ReachesWithKey<TSystemForm>);
 static_assert(!TSystemForm::NamesWidgetMovedOrSized<TSystemForm>);
+static_assert(TSystemForm::SeesMenu<TSystemForm>);
+static_assert(TSystemForm::MenuWithKey<TSystemForm>);
+static_assert(!TSystemForm::NamesMenuBar<TSystemForm>);
+static_assert(!TSystemForm::NamesItemAction<TSystemForm>);
+static_assert(!TSystemForm::NamesSetItemAction<TSystemForm>);
 static_assert(!TSystemForm::NamesApplyWindowFlags<TSystemForm>);
 static_assert(!TSystemForm::NamesCreateWidget<TSystemForm>);
 static_assert(!TSystemForm::NamesWidgetClientOffset<TSystemForm>);

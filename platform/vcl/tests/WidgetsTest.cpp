@@ -255,7 +255,7 @@ TEST(MainMenu, MenuBarStandsAboveTheClientArea) {
     EXPECT_EQ(form->Height(), height + MenuBarHeight);
     form->HandleNeeded();
     EXPECT_EQ(panel->Widget(VclKey)->y(), MenuBarHeight);
-    QMenuBar* bar = menu->Bar();
+    QMenuBar* bar = menu->Bar(VclKey);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->actions().size(), 2);
     EXPECT_EQ(bar->actions()[0]->text(), u"Connect"_qs);
