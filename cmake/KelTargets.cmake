@@ -3,12 +3,29 @@
 # Sources are UTF-8; narrow literals compile to Windows-1250 bytes, so a Czech
 # literal in system code is the byte string the system works with.
 
+#
+# Every function and datum gets a section of its own, so that the linker
+# leaves out what nothing reaches; the programs' relative relocations are
+# packed (DT_RELR) where the linker and C library know them. Both make the
+# programs smaller and their start shorter: the loader reads and applies less.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" KEL_LINKER_PACKS_RELOCATIONS)
+set(KEL_LINK_OPTIONS -Wl,-O1 -Wl,--gc-sections)
+if(KEL_LINKER_PACKS_RELOCATIONS)
+  list(APPEND KEL_LINK_OPTIONS -Wl,-z,pack-relative-relocs)
+endif()
+
 function(kel_target_settings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-    -finput-charset=UTF-8 -fexec-charset=CP1250)
+    -finput-charset=UTF-8 -fexec-charset=CP1250
+    -ffunction-sections -fdata-sections -fvisibility-inlines-hidden)
   if(KEL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  get_target_property(kind ${target} TYPE)
+  if(kind MATCHES "EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY")
+    target_link_options(${target} PRIVATE ${KEL_LINK_OPTIONS})
   endif()
   # Qt takes text only through platform/text; a narrow literal never reaches it.
   target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
