@@ -2,6 +2,7 @@
 // before Qt's widgets see them, and the key tracker answers GetKeyState.
 
 #include "Cp1250.h"
+#include "DeferredIcon.h"
 #include "Dialogs.h"
 #include "Forms.h"
 #include "KeyState.h"
@@ -17,6 +18,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyleFactory>
 #include <QWheelEvent>
 
@@ -498,7 +500,10 @@ void FocusChanged(QWidget* old, QWidget* now) {
     });
 }
 
-// Hint timing follows the application's settings.
+// Hint timing follows the application's settings. The extension buttons'
+// icons are made when first drawn: every menu bar asks for one when it is
+// made, and loading it loads Qt's image format plugins, while the button
+// shows only when the bar's items do not fit.
 class TVclStyle final : public QProxyStyle {
 public:
     TVclStyle() : QProxyStyle(QStyleFactory::create(u"Fusion"_qs)) {}
@@ -509,6 +514,17 @@ public:
         if (hint == SH_ToolTip_FallAsleepDelay)
             return Application->HintHidePause();
         return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+        if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        // The icon depends on the layout direction alone: the one of now.
+        QStyleOption direction;
+        direction.direction = option ? option->direction : QGuiApplication::layoutDirection();
+        QPointer<QStyle> base = baseStyle();
+        return DeferredIcon([base, icon, direction] {
+            return base ? base->standardIcon(icon, &direction, nullptr) : QIcon();
+        });
     }
 };
 
