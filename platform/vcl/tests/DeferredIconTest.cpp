@@ -4,6 +4,7 @@
 // fit draws its extension button as with the style's own icon.
 #include "DeferredIcon.h"
 #include "Forms.h"
+#include "GuiDriver.h"
 #include "Menus.h"
 
 #include <QApplication>
@@ -145,8 +146,9 @@ TEST(DeferredIcon, AMenuBarWhoseItemsDoNotFitShowsItsExtensionAsWithTheStylesIco
     form->SetMenu(menu);
     form->Show();
     QApplication::processEvents();
-    ASSERT_NE(menu->Bar(), nullptr);
-    auto* extension = menu->Bar()->findChild<QToolButton*>();
+    auto* bar = testkit::WidgetOf(form.get())->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    auto* extension = bar->findChild<QToolButton*>();
     ASSERT_NE(extension, nullptr);
     ASSERT_TRUE(extension->isVisible());
     const QImage drawn = extension->grab().toImage();
