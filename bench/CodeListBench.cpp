@@ -6,6 +6,7 @@
 //   ./bin/kel_codelist_bench --benchmark_enable_random_interleaving=true
 
 #include "BenchFixture.h"
+#include "CodeListOpen.h"
 #include "Cp1250.h"
 #include "SqliteTestDb.h"
 #include "WinDirs.h"
@@ -74,17 +75,7 @@ struct Bench {
 };
 
 void BM_OpenListCold(benchmark::State& state) {
-    Bench& bench = ::bench::Fixture<Bench>();
-    TCiselnikEnvironment& env = RequireCiselnikEnvironment();
-    for (auto _ : state) {
-        state.PauseTiming();
-        env.CloseAllLists();
-        state.ResumeTiming();
-        env.OpenList(&bench.descriptor);
-        // Opening ends when every row can be searched.
-        benchmark::DoNotOptimize(env.CurrentList->Query->RowCount());
-    }
-    state.counters["rows"] = RowCount();
+    ::bench::TimeColdListOpens(state, ::bench::Fixture<Bench>().descriptor, RowCount());
 }
 BENCHMARK(BM_OpenListCold)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 //   ./bin/kel_codelist_browser_bench --benchmark_enable_random_interleaving=true
 
 #include "BenchFixture.h"
+#include "CodeListOpen.h"
 #include "OffscreenBench.h"
 
 #include "CGDbGrid.h"
@@ -143,15 +144,7 @@ BENCHMARK(BM_OpenBrowserCold)->Unit(benchmark::kMillisecond);
 void BM_OpenListCold(benchmark::State& state) {
     Bench& bench = ::bench::Fixture<Bench>();
     bench.Close();
-    TCiselnikEnvironment& env = RequireCiselnikEnvironment();
-    for (auto _ : state) {
-        state.PauseTiming();
-        env.CloseAllLists();
-        state.ResumeTiming();
-        env.OpenList(&bench.descriptor);
-        benchmark::DoNotOptimize(env.CurrentList->Query->RowCount());
-    }
-    state.counters["rows"] = RowCount();
+    ::bench::TimeColdListOpens(state, bench.descriptor, RowCount());
 }
 BENCHMARK(BM_OpenListCold)->Unit(benchmark::kMillisecond);
 
