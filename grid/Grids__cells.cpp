@@ -212,18 +212,16 @@ void TStringSparseList::Put(int Index, const std::string& S) {
     TStrItem* Old = ItemOf(FList, Index);
     if (S.empty()) {
         FList.Put(Index, nullptr);
+        FreeStrItem(Old);
     } else if (Old) {
         // Overwritten in place: a refilled row makes no new items, and the
         // text keeps its room.
         Old->FString = S;
-        DoChange();
-        return;
     } else {
-        std::unique_ptr<TStrItem> New(MakeStrItem(S, Old ? Old->FObject : nullptr));
+        std::unique_ptr<TStrItem> New(MakeStrItem(S, nullptr));
         FList.Put(Index, New.get());
         New.release();
     }
-    FreeStrItem(Old);
     DoChange();
 }
 

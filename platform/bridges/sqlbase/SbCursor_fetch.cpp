@@ -367,8 +367,8 @@ void Cursor::AddInsertedRow(long long rowid) {
     }
     // A select still running when the insert came may have read the row.
     Drain();
+    values_.resize(static_cast<std::size_t>(stride_));
     for (long long row = cacheBase_; row < CachedEnd(); ++row) {
-        values_.resize(static_cast<std::size_t>(stride_));
         store_.Read(row - cacheBase_, values_);
         if (values_.back().integer == rowid)
             return;
