@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TCustomGrid_;
@@ -535,6 +536,39 @@ struct TStrItem {
 TStrItem* MakeStrItem(const std::string& S, TObject* AObject);
 void FreeStrItem(TStrItem* Item);
 
+// The cell items of one grid, made in blocks and kept for the next fill: a
+// result of a hundred thousand rows is cleared and filled again at each
+// re-run, and a heap block per cell cost more than fetching the rows. A
+// freed item is not touched until it is made again, so that clearing a
+// result reads no items; it keeps its text's room up to kKeptTextRoom bytes.
+// Freed items are made again first in, first out: a result filled again
+// takes each cell's old item in the order it filled them, with the room its
+// column's texts had.
+class TStrItemPool {
+public:
+    TStrItemPool() = default;
+    TStrItemPool(const TStrItemPool&) = delete;
+    TStrItemPool& operator=(const TStrItemPool&) = delete;
+
+    TStrItem* Make(const std::string& S, TObject* AObject);
+    void Free(TStrItem* Item) noexcept;
+    // Items made so far, in use or kept.
+    std::size_t Capacity() const { return FBlocks.size() * kBlockItems; }
+    std::size_t InUse() const { return Capacity() - (kBlockItems - FUsedInLastBlock) - FFreeCount; }
+
+    static constexpr std::size_t kBlockItems = 1024;
+    static constexpr std::size_t kKeptTextRoom = 256;
+
+private:
+    std::vector<std::unique_ptr<TStrItem[]>> FBlocks;
+    std::size_t FUsedInLastBlock = kBlockItems;
+    // A ring of the freed items with room for every item made, so that
+    // freeing never allocates.
+    std::vector<TStrItem*> FFree;
+    std::size_t FFreeHead = 0;
+    std::size_t FFreeCount = 0;
+};
+
 enum TSparseBlockSize { sbSmall, sbLarge };
 
 // A map from a non-negative index to a pointer, in sections made on first
@@ -545,6 +579,10 @@ public:
     ~TSparsePointerArray_() override;
     // Every section freed: the array as it was made.
     void Reset();
+    // Every slot emptied, each item handed to Drop first; the sections stay
+    // for the next stores.
+    template <class TDrop>
+    void EmptySlots(TDrop&& Drop);
 
     using TVisitor = std::function<int(int Index, void* Item)>;
     void* ItemAt(int Index) const;
@@ -583,6 +621,12 @@ public:
     void Exchange(int Index1, int Index2);
     void Move(int CurIndex, int NewIndex);
     void Clear();
+    // Empty, with the sections kept; each item is handed to Drop.
+    template <class TDrop>
+    void EmptyKeepingSections(TDrop&& Drop) {
+        FItems.EmptySlots(Drop);
+        FCount = 0;
+    }
     int ForEachItem(const TSparsePointerArray_::TVisitor& Visitor) const { return FItems.ForEachItem(Visitor); }
     const TSparsePointerArray_& Items() const { return FItems; }
 
@@ -604,6 +648,8 @@ public:
 class TStringSparseList : public TStrings {
 public:
     explicit TStringSparseList(TSparseBlockSize BlockSize);
+    // Items from the pool, which must outlive the list.
+    TStringSparseList(TSparseBlockSize BlockSize, TStrItemPool* Pool);
     ~TStringSparseList() override;
 
     int Count() const override;
@@ -627,7 +673,12 @@ protected:
     [[noreturn]] virtual void ObjectError();
 
 private:
+    TStrItem* NewItem(const std::string& S);
+    void StoreNewItem(int Index, const std::string& S, bool Inserted);
+    void DropItem(TStrItem* Item) noexcept;
+    void DropAllItems() noexcept;
     TSparseList_ FList;
+    TStrItemPool* FPool = nullptr;
 };
 
 // A grid's cells by row: a sparse row list made for each row written to,
@@ -648,10 +699,54 @@ public:
     void Clear();
     TSparseList_& Rows() { return FRows; }
     const TSparseList_& Rows() const { return FRows; }
+    const TStrItemPool& Pool() const { return FPool; }
 
 private:
+    TStringSparseList* MakeRow(int ARow, int ColCount);
+    // Before the rows: the rows give their items back as they go.
+    TStrItemPool FPool;
     TSparseList_ FRows;
 };
+
+// Reads inline: a grid looks up several cells and views for every cell it
+// fills.
+inline void* TSparsePointerArray_::ItemAt(int Index) const {
+    if (Index == FCachedIndex)
+        return FCachedItem;
+    // Unsigned, so that a negative index finds no section.
+    const std::size_t Section = static_cast<unsigned>(Index) >> FSectionShift;
+    void* Item = nullptr;
+    if (Section < FDirectory.size() && FDirectory[Section])
+        Item = FDirectory[Section][static_cast<unsigned>(Index) & FIndexMask];
+    FCachedIndex = Index;
+    FCachedItem = Item;
+    return Item;
+}
+
+template <class TDrop>
+void TSparsePointerArray_::EmptySlots(TDrop&& Drop) {
+    for (void** Section : FDirectory) {
+        if (!Section)
+            continue;
+        for (unsigned Position = 0; Position < FSectionSize; ++Position)
+            if (void* Item = std::exchange(Section[Position], nullptr))
+                Drop(Item);
+    }
+    FHighIndex = -1;
+    FCachedIndex = -1;
+    FCachedItem = nullptr;
+}
+
+inline void* TSparseList_::Get(int Index) const {
+    if (Index < 0)
+        Error(Index);
+    return FItems.ItemAt(Index);
+}
+
+inline TStringSparseList* TGridCellRows::EnsureRow(int ARow, int ColCount) {
+    TStringSparseList* Store = Row(ARow);
+    return Store ? Store : MakeRow(ARow, ColCount);
+}
 
 // A view of one row (signed index Index + 1) or one column (-Index - 1) of
 // a grid's cells; it holds nothing itself.

@@ -5,12 +5,55 @@
 
 #include "KelErrors.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
 TStrItem* MakeStrItem(const std::string& S, TObject* AObject) { return new TStrItem{AObject, S}; }
 
 void FreeStrItem(TStrItem* Item) { delete Item; }
+
+// ---- TStrItemPool ----
+
+TStrItem* TStrItemPool::Make(const std::string& S, TObject* AObject) {
+    TStrItem* Item;
+    if (FFreeCount > 0) {
+        Item = FFree[FFreeHead];
+        if (++FFreeHead == FFree.size())
+            FFreeHead = 0;
+        --FFreeCount;
+    } else {
+        if (FUsedInLastBlock == kBlockItems) {
+            // The ring is empty: it grows to the new block's items in one step.
+            FFree.resize(Capacity() + kBlockItems);
+            FFreeHead = 0;
+            FBlocks.push_back(std::make_unique<TStrItem[]>(kBlockItems));
+            FUsedInLastBlock = 0;
+        }
+        Item = &FBlocks.back()[FUsedInLastBlock++];
+    }
+    try {
+        const bool LongRoom = Item->FString.capacity() > kKeptTextRoom;
+        Item->FString.assign(S);
+        if (LongRoom && S.size() <= kKeptTextRoom)
+            Item->FString.shrink_to_fit();
+    } catch (...) {
+        Free(Item);
+        throw;
+    }
+    Item->FObject = AObject;
+    return Item;
+}
+
+void TStrItemPool::Free(TStrItem* Item) noexcept {
+    if (!Item)
+        return;
+    std::size_t Tail = FFreeHead + FFreeCount;
+    if (Tail >= FFree.size())
+        Tail -= FFree.size();
+    FFree[Tail] = Item;
+    ++FFreeCount;
+}
 
 // ---- TSparsePointerArray_ ----
 
@@ -28,19 +71,6 @@ void TSparsePointerArray_::Reset() {
     FHighIndex = -1;
     FCachedIndex = -1;
     FCachedItem = nullptr;
-}
-
-void* TSparsePointerArray_::ItemAt(int Index) const {
-    if (Index == FCachedIndex)
-        return FCachedItem;
-    // Unsigned, so that a negative index finds no section.
-    const std::size_t Section = static_cast<unsigned>(Index) >> FSectionShift;
-    void* Item = nullptr;
-    if (Section < FDirectory.size() && FDirectory[Section])
-        Item = FDirectory[Section][static_cast<unsigned>(Index) & FIndexMask];
-    FCachedIndex = Index;
-    FCachedItem = Item;
-    return Item;
 }
 
 void** TSparsePointerArray_::SlotFor(int Index) {
@@ -126,12 +156,6 @@ TSparseList_::~TSparseList_() = default;
 
 void TSparseList_::Error(int Index) const { throw EListError(ListIndexError(Index)); }
 
-void* TSparseList_::Get(int Index) const {
-    if (Index < 0)
-        Error(Index);
-    return FItems.ItemAt(Index);
-}
-
 void TSparseList_::Put(int Index, void* Item) {
     if (Index < 0)
         Error(Index);
@@ -188,10 +212,42 @@ TStrItem* ItemOf(const TSparseList_& List, int Index) { return static_cast<TStrI
 
 TStringSparseList::TStringSparseList(TSparseBlockSize BlockSize) : FList(BlockSize) {}
 
+TStringSparseList::TStringSparseList(TSparseBlockSize BlockSize, TStrItemPool* Pool)
+    : FList(BlockSize), FPool(Pool) {}
+
 TStringSparseList::~TStringSparseList() {
     // Nobody is told of a list that goes away.
-    FList.ForEachItem([](int, void* Item) {
-        FreeStrItem(static_cast<TStrItem*>(Item));
+    DropAllItems();
+}
+
+TStrItem* TStringSparseList::NewItem(const std::string& S) {
+    return FPool ? FPool->Make(S, nullptr) : MakeStrItem(S, nullptr);
+}
+
+void TStringSparseList::StoreNewItem(int Index, const std::string& S, bool Inserted) {
+    TStrItem* New = NewItem(S);
+    try {
+        if (Inserted)
+            FList.Insert(Index, New);
+        else
+            FList.Put(Index, New);
+    } catch (...) {
+        // A store that failed keeps no item.
+        DropItem(New);
+        throw;
+    }
+}
+
+void TStringSparseList::DropItem(TStrItem* Item) noexcept {
+    if (FPool)
+        FPool->Free(Item);
+    else
+        FreeStrItem(Item);
+}
+
+void TStringSparseList::DropAllItems() noexcept {
+    FList.ForEachItem([this](int, void* Item) {
+        DropItem(static_cast<TStrItem*>(Item));
         return 0;
     });
 }
@@ -212,15 +268,13 @@ void TStringSparseList::Put(int Index, const std::string& S) {
     TStrItem* Old = ItemOf(FList, Index);
     if (S.empty()) {
         FList.Put(Index, nullptr);
-        FreeStrItem(Old);
+        DropItem(Old);
     } else if (Old) {
         // Overwritten in place: a refilled row makes no new items, and the
         // text keeps its room.
         Old->FString = S;
     } else {
-        std::unique_ptr<TStrItem> New(MakeStrItem(S, nullptr));
-        FList.Put(Index, New.get());
-        New.release();
+        StoreNewItem(Index, S, false);
     }
     DoChange();
 }
@@ -234,36 +288,27 @@ void TStringSparseList::PutObject(int Index, TObject* AObject) {
 }
 
 void TStringSparseList::Insert(int Index, const std::string& S) {
-    std::unique_ptr<TStrItem> New(MakeStrItem(S, nullptr));
-    FList.Insert(Index, New.get());
-    New.release();
+    StoreNewItem(Index, S, true);
     DoChange();
 }
 
 void TStringSparseList::Delete(int Index) {
     TStrItem* Item = ItemOf(FList, Index);
     FList.Delete(Index);
-    FreeStrItem(Item);
+    DropItem(Item);
     DoChange();
 }
 
 void TStringSparseList::Exchange(int Index1, int Index2) { FList.Exchange(Index1, Index2); }
 
 void TStringSparseList::Clear() {
-    FList.ForEachItem([](int, void* Item) {
-        FreeStrItem(static_cast<TStrItem*>(Item));
-        return 0;
-    });
+    DropAllItems();
     FList.Clear();
     DoChange();
 }
 
 void TStringSparseList::ClearItems() {
-    FList.ForEachItem([this](int Index, void* Item) {
-        FList.Put(Index, nullptr);
-        FreeStrItem(static_cast<TStrItem*>(Item));
-        return 0;
-    });
+    FList.EmptyKeepingSections([this](void* Item) { DropItem(static_cast<TStrItem*>(Item)); });
     DoChange();
 }
 
@@ -377,13 +422,10 @@ void TStringGrid_Strings::SetUpdateState(bool Updating) { FGrid->SetUpdateState(
 
 // ---- cells by row ----
 
-TStringSparseList* TGridCellRows::EnsureRow(int ARow, int ColCount) {
-    TStringSparseList* Store = Row(ARow);
-    if (!Store) {
-        Store = new TStringSparseList(ColCount > 512 ? sbLarge : sbSmall);
-        FRows.Put(ARow, Store);
-    }
-    return Store;
+TStringSparseList* TGridCellRows::MakeRow(int ARow, int ColCount) {
+    auto New = std::make_unique<TStringSparseList>(ColCount > 512 ? sbLarge : sbSmall, &FPool);
+    FRows.Put(ARow, New.get());
+    return New.release();
 }
 
 std::string TGridCellRows::Get(int ACol, int ARow) const {

@@ -79,15 +79,14 @@ std::string DecimalSeparatorToDot(const std::string& text) {
     return result;
 }
 
-std::string DotToDecimalSeparator(const std::string& text) {
+std::string DotToDecimalSeparator(std::string text) {
     const char sep = FormatSettings.DecimalSeparator;
-    std::string result = text;
     if (sep != '.') {
-        const auto at = result.find('.');
+        const auto at = text.find('.');
         if (at != std::string::npos)
-            result[at] = sep;
+            text[at] = sep;
     }
-    return result;
+    return text;
 }
 
 double SqlFloatTextToFloat(const std::string& text) { return StrToFloat(DotToDecimalSeparator(text)); }

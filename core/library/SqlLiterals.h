@@ -34,7 +34,7 @@ std::string RowIdSelectPrefix(TDbKind kind);
 // 15 significant digits with "." as the decimal separator.
 std::string FloatToSqlText(double number);
 std::string DecimalSeparatorToDot(const std::string& text);
-std::string DotToDecimalSeparator(const std::string& text);
+std::string DotToDecimalSeparator(std::string text);
 // EConvertError when the text is no number.
 double SqlFloatTextToFloat(const std::string& text);
 // day.month.year with "." always; 0 for "" and "NULL"; EConvertError

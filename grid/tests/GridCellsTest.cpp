@@ -202,6 +202,118 @@ TEST(StringSparseList, InsertStoresAnEmptyCellAndMoveKeepsIt) {
     EXPECT_EQ(List.Get(5), "f");
 }
 
+TEST(CellItemPool, FreedItemsAreMadeAgainFirstInFirstOut) {
+    TStrItemPool Pool;
+    TObject Marker;
+    TStrItem* A = Pool.Make("a", &Marker);
+    TStrItem* B = Pool.Make("b", nullptr);
+    TStrItem* C = Pool.Make("c", nullptr);
+    EXPECT_EQ(Pool.InUse(), 3u);
+    EXPECT_EQ(Pool.Capacity(), TStrItemPool::kBlockItems);
+    Pool.Free(B);
+    Pool.Free(A);
+    Pool.Free(nullptr);
+    EXPECT_EQ(Pool.InUse(), 1u);
+    // A re-filled result takes its old items in the order it freed them.
+    EXPECT_EQ(Pool.Make("x", nullptr), B);
+    TStrItem* Again = Pool.Make("y", nullptr);
+    EXPECT_EQ(Again, A);
+    EXPECT_EQ(Again->FString, "y");
+    EXPECT_EQ(Again->FObject, nullptr) << "an item made again takes no object from before";
+    EXPECT_EQ(Pool.Make("z", nullptr)->FString, "z") << "a fresh item once the freed ones are used";
+    EXPECT_EQ(Pool.InUse(), 4u);
+    (void)C;
+}
+
+TEST(CellItemPool, TheRingWrapsAndNewBlocksComeOnlyWhenNothingIsFree) {
+    TStrItemPool Pool;
+    std::vector<TStrItem*> Items;
+    for (std::size_t I = 0; I < TStrItemPool::kBlockItems + 10; ++I)
+        Items.push_back(Pool.Make(std::to_string(I), nullptr));
+    EXPECT_EQ(Pool.Capacity(), 2 * TStrItemPool::kBlockItems);
+    // Freed and made again in turns, many times round the ring.
+    for (int Round = 0; Round < 5; ++Round) {
+        for (std::size_t I = 0; I < Items.size(); I += 2)
+            Pool.Free(Items[I]);
+        for (std::size_t I = 0; I < Items.size(); I += 2)
+            Items[I] = Pool.Make("round " + std::to_string(Round), nullptr);
+    }
+    EXPECT_EQ(Pool.Capacity(), 2 * TStrItemPool::kBlockItems);
+    EXPECT_EQ(Pool.InUse(), Items.size());
+    EXPECT_EQ(Items[0]->FString, "round 4");
+    EXPECT_EQ(Items[1]->FString, "1");
+}
+
+TEST(CellItemPool, AnItemMadeAgainKeepsOnlyModestTextRoom) {
+    TStrItemPool Pool;
+    const std::string Name(40, 'n');
+    TStrItem* Item = Pool.Make(Name, nullptr);
+    const char* Room = Item->FString.data();
+    Pool.Free(Item);
+    Item = Pool.Make(std::string(30, 'm'), nullptr);
+    EXPECT_EQ(Item->FString.data(), Room) << "a shorter text of the column fits the room it had";
+    Pool.Free(Item);
+    Item = Pool.Make(std::string(5000, 'x'), nullptr);
+    Pool.Free(Item);
+    Item = Pool.Make("short", nullptr);
+    EXPECT_EQ(Item->FString, "short");
+    EXPECT_LE(Item->FString.capacity(), TStrItemPool::kKeptTextRoom) << "a long text's room is given back";
+}
+
+TEST(CellItemPool, PooledListsBehaveAsHeapListsAndGiveEveryItemBack) {
+    TStrItemPool Pool;
+    TObject Marker;
+    {
+        TStringSparseList Heap(sbSmall);
+        TStringSparseList Pooled(sbSmall, &Pool);
+        for (TStringSparseList* List : {&Heap, &Pooled}) {
+            List->Put(0, "a");
+            List->Put(4, "Příliš žluťoučký kůň úpěl ďábelské ódy");
+            List->PutObject(4, &Marker);
+            List->Insert(2, "");
+            List->Put(1, "b");
+            List->Put(1, "");
+            List->Delete(0);
+            List->Move(4, 0);
+            List->Put(7, "h");
+            List->ClearItems();
+            List->Put(2, "again");
+        }
+        ASSERT_EQ(Pooled.Count(), Heap.Count());
+        for (int I = 0; I < Heap.Count(); ++I) {
+            EXPECT_EQ(Pooled.Get(I), Heap.Get(I)) << I;
+            EXPECT_EQ(Pooled.GetObject(I), Heap.GetObject(I)) << I;
+        }
+        EXPECT_EQ(Pool.InUse(), 1u);
+    }
+    EXPECT_EQ(Pool.InUse(), 0u) << "a list that goes gives its items back";
+}
+
+TEST(CellItemPool, RowsClearedAndFilledAgainMakeNoNewItems) {
+    TGridCellRows Rows(sbLarge);
+    TObject Marker;
+    constexpr int RowCount = 3000;
+    auto Fill = [&](const std::string& Prefix) {
+        for (int R = 0; R < RowCount; ++R)
+            for (int C = 0; C < 5; ++C)
+                Rows.EnsureRow(R, 5)->Put(C, Prefix + std::to_string(R * 5 + C));
+    };
+    Fill("first ");
+    Rows.Row(7)->PutObject(2, &Marker);
+    const std::size_t Made = Rows.Pool().Capacity();
+    EXPECT_EQ(Rows.Pool().InUse(), 5u * RowCount);
+    for (int R = 0; R < RowCount; ++R)
+        Rows.Row(R)->ClearItems();
+    EXPECT_EQ(Rows.Pool().InUse(), 0u);
+    EXPECT_EQ(Rows.Row(7)->Count(), 0);
+    EXPECT_EQ(Rows.Get(2, 7), "");
+    Fill("second ");
+    EXPECT_EQ(Rows.Pool().Capacity(), Made);
+    EXPECT_EQ(Rows.Get(2, 7), "second 37");
+    EXPECT_EQ(Rows.GetObject(2, 7), nullptr) << "the cleared cell's object stays behind";
+    EXPECT_EQ(Rows.Get(4, RowCount - 1), "second " + std::to_string(5 * RowCount - 1));
+}
+
 class GridViews : public ::testing::Test {
 protected:
     GridViews() : Grid(Form.AddGrid(4, 6, 300, 200)) {}
