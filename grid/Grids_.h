@@ -536,37 +536,46 @@ struct TStrItem {
 TStrItem* MakeStrItem(const std::string& S, TObject* AObject);
 void FreeStrItem(TStrItem* Item);
 
-// The cell items of one grid, made in blocks and kept for the next fill: a
-// result of a hundred thousand rows is cleared and filled again at each
-// re-run, and a heap block per cell cost more than fetching the rows. A
-// freed item is not touched until it is made again, so that clearing a
-// result reads no items; it keeps its text's room up to kKeptTextRoom bytes.
-// Freed items are made again first in, first out: a result filled again
-// takes each cell's old item in the order it filled them, with the room its
-// column's texts had.
+// The cell items a grid's cleared cells gave back, kept for its next fill:
+// a result of a hundred thousand rows is cleared and filled again at each
+// re-run, and a heap block per cell made and freed cost more than fetching
+// the rows. The items are kept by the column of their cell and made again
+// first in, first out, so that a result filled again takes each cell's old
+// item with the room its column's texts had (up to kKeptTextRoom bytes). A
+// freed item is not touched until it is made again: clearing a result reads
+// no items. Items that cannot be kept go back to the heap, as they do while
+// the pool is not keeping.
 class TStrItemPool {
 public:
     TStrItemPool() = default;
+    ~TStrItemPool();
     TStrItemPool(const TStrItemPool&) = delete;
     TStrItemPool& operator=(const TStrItemPool&) = delete;
 
-    TStrItem* Make(const std::string& S, TObject* AObject);
-    void Free(TStrItem* Item) noexcept;
-    // Items made so far, in use or kept.
-    std::size_t Capacity() const { return FBlocks.size() * kBlockItems; }
-    std::size_t InUse() const { return Capacity() - (kBlockItems - FUsedInLastBlock) - FFreeCount; }
+    TStrItem* Make(const std::string& S, TObject* AObject, int Column);
+    void Free(TStrItem* Item, int Column) noexcept;
+    // Off: the kept items are freed, and so is every item freed after; a
+    // store that goes away keeps nothing for a fill that never comes.
+    void SetKeeping(bool Keeping) noexcept;
+    std::size_t Kept() const;
 
-    static constexpr std::size_t kBlockItems = 1024;
     static constexpr std::size_t kKeptTextRoom = 256;
+    // Items of cells past this column are not kept.
+    static constexpr std::size_t kKeptColumns = 1024;
 
 private:
-    std::vector<std::unique_ptr<TStrItem[]>> FBlocks;
-    std::size_t FUsedInLastBlock = kBlockItems;
-    // A ring of the freed items with room for every item made, so that
-    // freeing never allocates.
-    std::vector<TStrItem*> FFree;
-    std::size_t FFreeHead = 0;
-    std::size_t FFreeCount = 0;
+    // The kept items of one column, a ring.
+    struct TRing {
+        std::vector<TStrItem*> Items;
+        std::size_t Head = 0;
+        std::size_t Count = 0;
+        TStrItem* Take();
+        bool Put(TStrItem* Item) noexcept;
+        // The ring's slot that many items after the head.
+        std::size_t Slot(std::size_t Ahead) const;
+    };
+    std::vector<TRing> FRings;
+    bool FKeeping = true;
 };
 
 enum TSparseBlockSize { sbSmall, sbLarge };
@@ -579,8 +588,8 @@ public:
     ~TSparsePointerArray_() override;
     // Every section freed: the array as it was made.
     void Reset();
-    // Every slot emptied, each item handed to Drop first; the sections stay
-    // for the next stores.
+    // Every slot emptied, each item handed to Drop (Index, Item) first; the
+    // sections stay for the next stores.
     template <class TDrop>
     void EmptySlots(TDrop&& Drop);
 
@@ -621,7 +630,7 @@ public:
     void Exchange(int Index1, int Index2);
     void Move(int CurIndex, int NewIndex);
     void Clear();
-    // Empty, with the sections kept; each item is handed to Drop.
+    // Empty, with the sections kept; each item is handed to Drop (Index, Item).
     template <class TDrop>
     void EmptyKeepingSections(TDrop&& Drop) {
         FItems.EmptySlots(Drop);
@@ -673,9 +682,9 @@ protected:
     [[noreturn]] virtual void ObjectError();
 
 private:
-    TStrItem* NewItem(const std::string& S);
+    TStrItem* NewItem(const std::string& S, int Index);
     void StoreNewItem(int Index, const std::string& S, bool Inserted);
-    void DropItem(TStrItem* Item) noexcept;
+    void DropItem(TStrItem* Item, int Index) noexcept;
     void DropAllItems() noexcept;
     TSparseList_ FList;
     TStrItemPool* FPool = nullptr;
@@ -725,12 +734,16 @@ inline void* TSparsePointerArray_::ItemAt(int Index) const {
 
 template <class TDrop>
 void TSparsePointerArray_::EmptySlots(TDrop&& Drop) {
+    std::size_t Base = 0;
     for (void** Section : FDirectory) {
-        if (!Section)
+        if (!Section) {
+            Base += FSectionSize;
             continue;
+        }
         for (unsigned Position = 0; Position < FSectionSize; ++Position)
             if (void* Item = std::exchange(Section[Position], nullptr))
-                Drop(Item);
+                Drop(static_cast<int>(Base + Position), Item);
+        Base += FSectionSize;
     }
     FHighIndex = -1;
     FCachedIndex = -1;

@@ -15,44 +15,89 @@ void FreeStrItem(TStrItem* Item) { delete Item; }
 
 // ---- TStrItemPool ----
 
-TStrItem* TStrItemPool::Make(const std::string& S, TObject* AObject) {
-    TStrItem* Item;
-    if (FFreeCount > 0) {
-        Item = FFree[FFreeHead];
-        if (++FFreeHead == FFree.size())
-            FFreeHead = 0;
-        --FFreeCount;
-    } else {
-        if (FUsedInLastBlock == kBlockItems) {
-            // The ring is empty: it grows to the new block's items in one step.
-            FFree.resize(Capacity() + kBlockItems);
-            FFreeHead = 0;
-            FBlocks.push_back(std::make_unique<TStrItem[]>(kBlockItems));
-            FUsedInLastBlock = 0;
+TStrItemPool::~TStrItemPool() { SetKeeping(false); }
+
+TStrItem* TStrItemPool::TRing::Take() {
+    TStrItem* Item = Items[Head];
+    if (++Head == Items.size())
+        Head = 0;
+    --Count;
+    return Item;
+}
+
+std::size_t TStrItemPool::TRing::Slot(std::size_t Ahead) const {
+    const std::size_t At = Head + Ahead;
+    return At < Items.size() ? At : At - Items.size();
+}
+
+bool TStrItemPool::TRing::Put(TStrItem* Item) noexcept {
+    if (Count == Items.size()) {
+        try {
+            // Twice the room, the kept items in their order from the start.
+            std::vector<TStrItem*> Grown(std::max<std::size_t>(16, 2 * Items.size()));
+            for (std::size_t I = 0; I < Count; ++I)
+                Grown[I] = Items[Slot(I)];
+            Items.swap(Grown);
+            Head = 0;
+        } catch (const std::bad_alloc&) {
+            return false;
         }
-        Item = &FBlocks.back()[FUsedInLastBlock++];
     }
-    try {
-        const bool LongRoom = Item->FString.capacity() > kKeptTextRoom;
-        Item->FString.assign(S);
-        if (LongRoom && S.size() <= kKeptTextRoom)
-            Item->FString.shrink_to_fit();
-    } catch (...) {
-        Free(Item);
-        throw;
-    }
+    Items[Slot(Count)] = Item;
+    ++Count;
+    return true;
+}
+
+TStrItem* TStrItemPool::Make(const std::string& S, TObject* AObject, int Column) {
+    const auto C = static_cast<std::size_t>(Column);
+    if (Column < 0 || C >= FRings.size() || FRings[C].Count == 0)
+        return MakeStrItem(S, AObject);
+    TRing& Ring = FRings[C];
+    TStrItem* Item = Ring.Items[Ring.Head];
+    // Taken only once the text is in: an item whose text did not fit stays
+    // kept.
+    const bool LongRoom = Item->FString.capacity() > kKeptTextRoom;
+    Item->FString.assign(S);
+    if (LongRoom && S.size() <= kKeptTextRoom)
+        Item->FString.shrink_to_fit();
+    Ring.Take();
     Item->FObject = AObject;
     return Item;
 }
 
-void TStrItemPool::Free(TStrItem* Item) noexcept {
+void TStrItemPool::Free(TStrItem* Item, int Column) noexcept {
     if (!Item)
         return;
-    std::size_t Tail = FFreeHead + FFreeCount;
-    if (Tail >= FFree.size())
-        Tail -= FFree.size();
-    FFree[Tail] = Item;
-    ++FFreeCount;
+    const auto C = static_cast<std::size_t>(Column);
+    bool Kept = false;
+    if (FKeeping && Column >= 0 && C < kKeptColumns) {
+        try {
+            if (C >= FRings.size())
+                FRings.resize(C + 1);
+            Kept = FRings[C].Put(Item);
+        } catch (const std::bad_alloc&) {
+            // Freed instead of kept.
+        }
+    }
+    if (!Kept)
+        FreeStrItem(Item);
+}
+
+void TStrItemPool::SetKeeping(bool Keeping) noexcept {
+    FKeeping = Keeping;
+    if (Keeping)
+        return;
+    for (TRing& Ring : FRings)
+        while (Ring.Count > 0)
+            FreeStrItem(Ring.Take());
+    std::vector<TRing>().swap(FRings);
+}
+
+std::size_t TStrItemPool::Kept() const {
+    std::size_t Count = 0;
+    for (const TRing& Ring : FRings)
+        Count += Ring.Count;
+    return Count;
 }
 
 // ---- TSparsePointerArray_ ----
@@ -220,12 +265,12 @@ TStringSparseList::~TStringSparseList() {
     DropAllItems();
 }
 
-TStrItem* TStringSparseList::NewItem(const std::string& S) {
-    return FPool ? FPool->Make(S, nullptr) : MakeStrItem(S, nullptr);
+TStrItem* TStringSparseList::NewItem(const std::string& S, int Index) {
+    return FPool ? FPool->Make(S, nullptr, Index) : MakeStrItem(S, nullptr);
 }
 
 void TStringSparseList::StoreNewItem(int Index, const std::string& S, bool Inserted) {
-    TStrItem* New = NewItem(S);
+    TStrItem* New = NewItem(S, Index);
     try {
         if (Inserted)
             FList.Insert(Index, New);
@@ -233,21 +278,21 @@ void TStringSparseList::StoreNewItem(int Index, const std::string& S, bool Inser
             FList.Put(Index, New);
     } catch (...) {
         // A store that failed keeps no item.
-        DropItem(New);
+        DropItem(New, Index);
         throw;
     }
 }
 
-void TStringSparseList::DropItem(TStrItem* Item) noexcept {
+void TStringSparseList::DropItem(TStrItem* Item, int Index) noexcept {
     if (FPool)
-        FPool->Free(Item);
+        FPool->Free(Item, Index);
     else
         FreeStrItem(Item);
 }
 
 void TStringSparseList::DropAllItems() noexcept {
-    FList.ForEachItem([this](int, void* Item) {
-        DropItem(static_cast<TStrItem*>(Item));
+    FList.ForEachItem([this](int Index, void* Item) {
+        DropItem(static_cast<TStrItem*>(Item), Index);
         return 0;
     });
 }
@@ -268,7 +313,7 @@ void TStringSparseList::Put(int Index, const std::string& S) {
     TStrItem* Old = ItemOf(FList, Index);
     if (S.empty()) {
         FList.Put(Index, nullptr);
-        DropItem(Old);
+        DropItem(Old, Index);
     } else if (Old) {
         // Overwritten in place: a refilled row makes no new items, and the
         // text keeps its room.
@@ -295,7 +340,7 @@ void TStringSparseList::Insert(int Index, const std::string& S) {
 void TStringSparseList::Delete(int Index) {
     TStrItem* Item = ItemOf(FList, Index);
     FList.Delete(Index);
-    DropItem(Item);
+    DropItem(Item, Index);
     DoChange();
 }
 
@@ -308,7 +353,7 @@ void TStringSparseList::Clear() {
 }
 
 void TStringSparseList::ClearItems() {
-    FList.EmptyKeepingSections([this](void* Item) { DropItem(static_cast<TStrItem*>(Item)); });
+    FList.EmptyKeepingSections([this](int Index, void* Item) { DropItem(static_cast<TStrItem*>(Item), Index); });
     DoChange();
 }
 
@@ -439,9 +484,12 @@ TObject* TGridCellRows::GetObject(int ACol, int ARow) const {
 }
 
 void TGridCellRows::Clear() {
+    // The items of rows that go are freed, not kept.
+    FPool.SetKeeping(false);
     FRows.ForEachItem([](int, void* Item) {
         delete static_cast<TStringSparseList*>(Item);
         return 0;
     });
     FRows.Clear();
+    FPool.SetKeeping(true);
 }

@@ -202,67 +202,91 @@ TEST(StringSparseList, InsertStoresAnEmptyCellAndMoveKeepsIt) {
     EXPECT_EQ(List.Get(5), "f");
 }
 
-TEST(CellItemPool, FreedItemsAreMadeAgainFirstInFirstOut) {
+TEST(CellItemPool, FreedItemsAreMadeAgainFirstInFirstOutByColumn) {
     TStrItemPool Pool;
     TObject Marker;
-    TStrItem* A = Pool.Make("a", &Marker);
-    TStrItem* B = Pool.Make("b", nullptr);
-    TStrItem* C = Pool.Make("c", nullptr);
-    EXPECT_EQ(Pool.InUse(), 3u);
-    EXPECT_EQ(Pool.Capacity(), TStrItemPool::kBlockItems);
-    Pool.Free(B);
-    Pool.Free(A);
-    Pool.Free(nullptr);
-    EXPECT_EQ(Pool.InUse(), 1u);
-    // A re-filled result takes its old items in the order it freed them.
-    EXPECT_EQ(Pool.Make("x", nullptr), B);
-    TStrItem* Again = Pool.Make("y", nullptr);
+    TStrItem* A = Pool.Make("a", &Marker, 1);
+    TStrItem* B = Pool.Make("b", nullptr, 1);
+    TStrItem* C = Pool.Make("c", nullptr, 3);
+    EXPECT_EQ(Pool.Kept(), 0u);
+    Pool.Free(B, 1);
+    Pool.Free(C, 3);
+    Pool.Free(A, 1);
+    Pool.Free(nullptr, 1);
+    EXPECT_EQ(Pool.Kept(), 3u);
+    // A re-filled result takes its old items in the order it freed them,
+    // each column its own.
+    EXPECT_EQ(Pool.Make("x", nullptr, 1), B);
+    TStrItem* Again = Pool.Make("y", nullptr, 1);
     EXPECT_EQ(Again, A);
     EXPECT_EQ(Again->FString, "y");
     EXPECT_EQ(Again->FObject, nullptr) << "an item made again takes no object from before";
-    EXPECT_EQ(Pool.Make("z", nullptr)->FString, "z") << "a fresh item once the freed ones are used";
-    EXPECT_EQ(Pool.InUse(), 4u);
-    (void)C;
+    TStrItem* Fresh = Pool.Make("z", nullptr, 1);
+    EXPECT_NE(Fresh, C) << "another column's kept item is not taken";
+    EXPECT_EQ(Fresh->FString, "z");
+    EXPECT_EQ(Pool.Make("w", nullptr, 3), C);
+    EXPECT_EQ(Pool.Kept(), 0u);
+    for (TStrItem* Item : {A, B, C, Fresh})
+        Pool.Free(Item, 0);
+    EXPECT_EQ(Pool.Kept(), 4u);
 }
 
-TEST(CellItemPool, TheRingWrapsAndNewBlocksComeOnlyWhenNothingIsFree) {
+TEST(CellItemPool, TheRingWrapsAndGrowsKeepingTheOrder) {
     TStrItemPool Pool;
     std::vector<TStrItem*> Items;
-    for (std::size_t I = 0; I < TStrItemPool::kBlockItems + 10; ++I)
-        Items.push_back(Pool.Make(std::to_string(I), nullptr));
-    EXPECT_EQ(Pool.Capacity(), 2 * TStrItemPool::kBlockItems);
-    // Freed and made again in turns, many times round the ring.
-    for (int Round = 0; Round < 5; ++Round) {
-        for (std::size_t I = 0; I < Items.size(); I += 2)
-            Pool.Free(Items[I]);
-        for (std::size_t I = 0; I < Items.size(); I += 2)
-            Items[I] = Pool.Make("round " + std::to_string(Round), nullptr);
+    for (int I = 0; I < 1000; ++I)
+        Items.push_back(Pool.Make(std::to_string(I), nullptr, 0));
+    // Freed and made again in turns, many times round the ring, more kept
+    // each round than the ring had room for before.
+    for (std::size_t Round = 1; Round <= 5; ++Round) {
+        const std::size_t Step = 6 - Round;
+        std::vector<TStrItem*> Freed;
+        for (std::size_t I = 0; I < Items.size(); I += Step) {
+            Pool.Free(Items[I], 0);
+            Freed.push_back(Items[I]);
+        }
+        EXPECT_EQ(Pool.Kept(), Freed.size()) << Round;
+        for (std::size_t I = 0, K = 0; I < Items.size(); I += Step, ++K) {
+            Items[I] = Pool.Make("round " + std::to_string(Round), nullptr, 0);
+            EXPECT_EQ(Items[I], Freed[K]) << Round << ", " << I;
+        }
     }
-    EXPECT_EQ(Pool.Capacity(), 2 * TStrItemPool::kBlockItems);
-    EXPECT_EQ(Pool.InUse(), Items.size());
-    EXPECT_EQ(Items[0]->FString, "round 4");
-    EXPECT_EQ(Items[1]->FString, "1");
+    EXPECT_EQ(Pool.Kept(), 0u);
+    EXPECT_EQ(Items[0]->FString, "round 5");
+    for (TStrItem* Item : Items)
+        Pool.Free(Item, 0);
+    EXPECT_EQ(Pool.Kept(), Items.size());
+    Pool.SetKeeping(false);
+    EXPECT_EQ(Pool.Kept(), 0u) << "a pool that stops keeping frees what it kept";
+    Pool.Free(Pool.Make("freed at once", nullptr, 0), 0);
+    EXPECT_EQ(Pool.Kept(), 0u);
+    Pool.SetKeeping(true);
+    Pool.Free(Pool.Make("far right", nullptr, TStrItemPool::kKeptColumns), TStrItemPool::kKeptColumns);
+    Pool.Free(Pool.Make("negative", nullptr, -1), -1);
+    EXPECT_EQ(Pool.Kept(), 0u) << "no ring is made for a column out of range";
 }
 
 TEST(CellItemPool, AnItemMadeAgainKeepsOnlyModestTextRoom) {
     TStrItemPool Pool;
     const std::string Name(40, 'n');
-    TStrItem* Item = Pool.Make(Name, nullptr);
+    TStrItem* Item = Pool.Make(Name, nullptr, 2);
     const char* Room = Item->FString.data();
-    Pool.Free(Item);
-    Item = Pool.Make(std::string(30, 'm'), nullptr);
+    Pool.Free(Item, 2);
+    Item = Pool.Make(std::string(30, 'm'), nullptr, 2);
     EXPECT_EQ(Item->FString.data(), Room) << "a shorter text of the column fits the room it had";
-    Pool.Free(Item);
-    Item = Pool.Make(std::string(5000, 'x'), nullptr);
-    Pool.Free(Item);
-    Item = Pool.Make("short", nullptr);
+    Pool.Free(Item, 2);
+    Item = Pool.Make(std::string(5000, 'x'), nullptr, 2);
+    Pool.Free(Item, 2);
+    Item = Pool.Make("short", nullptr, 2);
     EXPECT_EQ(Item->FString, "short");
     EXPECT_LE(Item->FString.capacity(), TStrItemPool::kKeptTextRoom) << "a long text's room is given back";
+    Pool.Free(Item, 2);
 }
 
 TEST(CellItemPool, PooledListsBehaveAsHeapListsAndGiveEveryItemBack) {
     TStrItemPool Pool;
     TObject Marker;
+    std::size_t KeptAfterClear = 0, KeptBeforeEnd = 0, StoredAtEnd = 0;
     {
         TStringSparseList Heap(sbSmall);
         TStringSparseList Pooled(sbSmall, &Pool);
@@ -277,41 +301,65 @@ TEST(CellItemPool, PooledListsBehaveAsHeapListsAndGiveEveryItemBack) {
             List->Move(4, 0);
             List->Put(7, "h");
             List->ClearItems();
+            KeptAfterClear = Pool.Kept();
             List->Put(2, "again");
+            List->Put(3, "more");
         }
         ASSERT_EQ(Pooled.Count(), Heap.Count());
         for (int I = 0; I < Heap.Count(); ++I) {
             EXPECT_EQ(Pooled.Get(I), Heap.Get(I)) << I;
             EXPECT_EQ(Pooled.GetObject(I), Heap.GetObject(I)) << I;
         }
-        EXPECT_EQ(Pool.InUse(), 1u);
+        EXPECT_GT(KeptAfterClear, Pool.Kept()) << "the cleared cells' items are made again";
+        KeptBeforeEnd = Pool.Kept();
+        Pooled.List().ForEachItem([&](int, void*) {
+            ++StoredAtEnd;
+            return 0;
+        });
     }
-    EXPECT_EQ(Pool.InUse(), 0u) << "a list that goes gives its items back";
+    EXPECT_EQ(Pool.Kept(), KeptBeforeEnd + StoredAtEnd) << "a list that goes gives its items back";
 }
 
-TEST(CellItemPool, RowsClearedAndFilledAgainMakeNoNewItems) {
+TEST(CellItemPool, RowsClearedAndFilledAgainTakeBackTheirOwnItems) {
     TGridCellRows Rows(sbLarge);
     TObject Marker;
     constexpr int RowCount = 3000;
+    // Column 2 holds names longer than a string keeps in itself.
     auto Fill = [&](const std::string& Prefix) {
         for (int R = 0; R < RowCount; ++R)
             for (int C = 0; C < 5; ++C)
-                Rows.EnsureRow(R, 5)->Put(C, Prefix + std::to_string(R * 5 + C));
+                Rows.EnsureRow(R, 5)->Put(C, Prefix + (C == 2 ? "Příliš žluťoučký kůň " : "") +
+                                                 std::to_string(R * 5 + C));
+    };
+    auto Items = [&] {
+        std::vector<const void*> All;
+        for (int R = 0; R < RowCount; ++R)
+            for (int C = 0; C < 5; ++C) {
+                const auto* Item = static_cast<const TStrItem*>(Rows.Row(R)->List().Get(C));
+                All.push_back(Item);
+                All.push_back(Item->FString.data());
+            }
+        return All;
     };
     Fill("first ");
     Rows.Row(7)->PutObject(2, &Marker);
-    const std::size_t Made = Rows.Pool().Capacity();
-    EXPECT_EQ(Rows.Pool().InUse(), 5u * RowCount);
+    const std::vector<const void*> First = Items();
     for (int R = 0; R < RowCount; ++R)
         Rows.Row(R)->ClearItems();
-    EXPECT_EQ(Rows.Pool().InUse(), 0u);
+    EXPECT_EQ(Rows.Pool().Kept(), 5u * RowCount);
     EXPECT_EQ(Rows.Row(7)->Count(), 0);
     EXPECT_EQ(Rows.Get(2, 7), "");
-    Fill("second ");
-    EXPECT_EQ(Rows.Pool().Capacity(), Made);
-    EXPECT_EQ(Rows.Get(2, 7), "second 37");
+    Fill("again ");
+    EXPECT_EQ(Rows.Pool().Kept(), 0u);
+    EXPECT_EQ(Items(), First) << "each cell has the item and the text room it had";
+    EXPECT_EQ(Rows.Get(2, 7), "again Příliš žluťoučký kůň 37");
     EXPECT_EQ(Rows.GetObject(2, 7), nullptr) << "the cleared cell's object stays behind";
-    EXPECT_EQ(Rows.Get(4, RowCount - 1), "second " + std::to_string(5 * RowCount - 1));
+    EXPECT_EQ(Rows.Get(4, RowCount - 1), "again " + std::to_string(5 * RowCount - 1));
+    Rows.Clear();
+    EXPECT_EQ(Rows.Pool().Kept(), 0u) << "the rows that go keep nothing";
+    Rows.EnsureRow(0, 5)->Put(0, "after");
+    Rows.Row(0)->ClearItems();
+    EXPECT_EQ(Rows.Pool().Kept(), 1u) << "the store keeps again after it was cleared";
 }
 
 class GridViews : public ::testing::Test {
