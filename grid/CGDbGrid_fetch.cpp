@@ -17,6 +17,7 @@ namespace {
 
 constexpr UINT_PTR kPumpTimer = 1;
 constexpr int kStepMilliseconds = 10;
+constexpr unsigned kRecordsPerClockRead = 16;
 
 }  // namespace
 
@@ -59,10 +60,15 @@ void TGThread::FetchStep() {
     // Records for a few milliseconds per turn: a turn of the message loop
     // costs several times a record, and input and timers still come between
     // two turns well within what the eye notices.
+    // The clock is read every few records: a record costs a few
+    // microseconds, and reading the clock for each was a part of that.
     const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepMilliseconds);
     bool More = FGrid->FetchNextInBackground();
-    while (More && *Alive && !FTerminated && std::chrono::steady_clock::now() < Until)
+    for (unsigned Fetched = 1; More && *Alive && !FTerminated; ++Fetched) {
+        if (Fetched % kRecordsPerClockRead == 0 && std::chrono::steady_clock::now() >= Until)
+            break;
         More = FGrid->FetchNextInBackground();
+    }
     // The end of the fetch fires OnPopulateDone, whose handler may have
     // refilled the grid and so replaced this pump.
     if (More || !*Alive || FTerminated)

@@ -580,6 +580,33 @@ private:
 
 enum TSparseBlockSize { sbSmall, sbLarge };
 
+// The section pointers of a sparse array. The first lies in the directory
+// itself: a row of cells has one section, and a heap block for the pointer
+// cost a block and one more pointer to follow at every cell.
+class TSectionDirectory {
+public:
+    TSectionDirectory() = default;
+    TSectionDirectory(const TSectionDirectory&) = delete;
+    TSectionDirectory& operator=(const TSectionDirectory&) = delete;
+
+    std::size_t size() const { return FSize; }
+    void** operator[](std::size_t I) const { return Entries()[I]; }
+    void**& operator[](std::size_t I) { return Entries()[I]; }
+    void** const* begin() const { return Entries(); }
+    void** const* end() const { return Entries() + FSize; }
+    // New entries are nil; std::bad_alloc when the room cannot grow.
+    void resize(std::size_t Count);
+    void clear();
+
+private:
+    void** const* Entries() const { return FHeap ? FHeap.get() : &FFirst; }
+    void*** Entries() { return FHeap ? FHeap.get() : &FFirst; }
+    void** FFirst = nullptr;
+    std::unique_ptr<void**[]> FHeap;
+    std::size_t FSize = 0;
+    std::size_t FCapacity = 1;
+};
+
 // A map from a non-negative index to a pointer, in sections made on first
 // store; nil means absent.
 class TSparsePointerArray_ : public TObject {
@@ -607,7 +634,7 @@ public:
 private:
     // The directory is unbounded: a 16-bit count would wrap past 65,535
     // sections and write over the first rows.
-    std::vector<void**> FDirectory;
+    TSectionDirectory FDirectory;
     unsigned FIndexMask;
     unsigned FSectionShift;
     int FHighIndex = -1;

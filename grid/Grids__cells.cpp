@@ -100,6 +100,27 @@ std::size_t TStrItemPool::Kept() const {
     return Count;
 }
 
+// ---- TSectionDirectory ----
+
+void TSectionDirectory::resize(std::size_t Count) {
+    if (Count > FCapacity) {
+        const std::size_t Capacity = std::max(Count, 2 * FCapacity);
+        std::unique_ptr<void**[]> Grown(new void**[Capacity]());
+        std::copy_n(Entries(), FSize, Grown.get());
+        FHeap = std::move(Grown);
+        FCapacity = Capacity;
+    }
+    std::fill(Entries() + std::min(FSize, Count), Entries() + Count, nullptr);
+    FSize = Count;
+}
+
+void TSectionDirectory::clear() {
+    FHeap.reset();
+    FFirst = nullptr;
+    FSize = 0;
+    FCapacity = 1;
+}
+
 // ---- TSparsePointerArray_ ----
 
 TSparsePointerArray_::TSparsePointerArray_(TSparseBlockSize BlockSize)
@@ -124,7 +145,7 @@ void** TSparsePointerArray_::SlotFor(int Index) {
     const std::size_t Section = static_cast<unsigned>(Index) >> FSectionShift;
     if (Section >= FDirectory.size()) {
         try {
-            FDirectory.resize(Section + 1, nullptr);
+            FDirectory.resize(Section + 1);
         } catch (const std::bad_alloc& e) {
             throw EKel(24578, e);
         }

@@ -385,10 +385,14 @@ void TGridGColumn::BindQueryColumn() {
 void TGridGColumn::FillCellFromQuery(int ARow) {
     if (!QueryColumn || !FStringGrid_)
         return;
-    std::string Text = QueryColumn->GetAsString();
+    // Taken for the call: a handler that fills a cell of this column
+    // meanwhile finds no room, never this text.
+    std::string Text = std::move(FFetchedText);
+    QueryColumn->AssignAsString(Text);
     if (OnGridAfterFetch)
         OnGridAfterFetch(FieldName, Text, ARow);
     if (DataKind == dtDate)
         Text = FormatValueByType(FDisplayFormat, Text, dtDate);
     FStringGrid_->SetCells(GridCol(), ARow, Text);
+    FFetchedText = std::move(Text);
 }

@@ -220,6 +220,8 @@ private:
     void TellUnknownKind(const std::string& SourceFiles) const;
 
     TColumnsGrid* FStringGrid_ = nullptr;
+    // The room of the text a fill from the query reads, kept from row to row.
+    std::string FFetchedText;
     TActionCode FActionCode = TActionCode::acUnknown;
     int FIndex = 0;
     int FDisplayWidth = 64;

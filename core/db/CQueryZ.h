@@ -44,6 +44,9 @@ public:
     virtual std::uint8_t SqlKind();     // the fetch status as a fetch answer
     virtual bool IsNull();
     virtual std::string GetAsString();
+    // GetAsString's text, written into Text: a fill of many rows reuses the
+    // room of one string for a text or number column.
+    void AssignAsString(std::string& Text);
 
     // Grows the buffer to hold n bytes (never shrinks it); a bound buffer is
     // bound again, so the bridge never writes into freed memory.
@@ -56,6 +59,7 @@ public:
     void BindFetchBuffer(TQueryCursor Cursor, std::uint8_t ColumnNo, std::uint8_t FetchCode);
     // The value's bytes as they stand in the buffer.
     std::string BufferText() const;
+    void AssignBufferText(std::string& Text) const;
 
     std::int32_t BufferSize = 0;  // bytes of the buffer, without the final zero
     TDataType DataType = dtString;

@@ -37,12 +37,20 @@ std::string DateTimePart(const std::string& text, bool date) {
 TGuptaColumn::~TGuptaColumn() = default;
 
 std::string TGuptaColumn::BufferText() const {
-    if (!FBuffer || BufferSize <= 0)
-        return std::string();
+    std::string text;
+    AssignBufferText(text);
+    return text;
+}
+
+void TGuptaColumn::AssignBufferText(std::string& Text) const {
+    if (!FBuffer || BufferSize <= 0) {
+        Text.clear();
+        return;
+    }
     // The bridge ends each value with a zero byte; a value that fills the
     // buffer ends at its size.
     const char* data = FBuffer.get();
-    return std::string(data, strnlen(data, static_cast<std::size_t>(BufferSize)));
+    Text.assign(data, strnlen(data, static_cast<std::size_t>(BufferSize)));
 }
 
 void TGuptaColumn::AllocateBuffer(int size, int nilCode, int otherCode) {
@@ -117,6 +125,26 @@ std::string TGuptaColumn::DateTimeText() {
     return date + " " + time + "." + fraction;
 }
 
+void TGuptaColumn::AssignAsString(std::string& Text) {
+    if (!IsNull()) {
+        switch (DataType) {
+        case dtString:
+        case dtSmallint:
+        case dtInteger:
+            AssignBufferText(Text);
+            return;
+        case dtFloat:
+        case dtDecimal:
+            AssignBufferText(Text);
+            Text = DotToDecimalSeparator(std::move(Text));
+            return;
+        default:
+            break;
+        }
+    }
+    Text = GetAsString();
+}
+
 std::string TGuptaColumn::GetAsString() {
     if (IsNull())
         return std::string();
@@ -124,10 +152,12 @@ std::string TGuptaColumn::GetAsString() {
     case dtString:
     case dtSmallint:
     case dtInteger:
-        return BufferText();
     case dtFloat:
-    case dtDecimal:
-        return DotToDecimalSeparator(BufferText());
+    case dtDecimal: {
+        std::string text;
+        AssignAsString(text);
+        return text;
+    }
     case dtDate: {
         const std::string raw = BufferText();
         const std::string sep(1, FormatSettings.DateSeparator);

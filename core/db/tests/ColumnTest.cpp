@@ -40,6 +40,29 @@ TEST(GuptaColumn, NullGivesTheEmptyValueOfEachType) {
     EXPECT_EQ(c->AsTime(), 0.0);
 }
 
+TEST(GuptaColumn, AssignAsStringWritesGetAsStringsTextIntoTheGivenRoom) {
+    TFormatSettingsSaver saver;
+    FormatSettings.DecimalSeparator = ',';
+    struct Case {
+        TDataType type;
+        std::optional<std::string> value;
+    } const cases[] = {
+        {dtString, "Příliš žluťoučký kůň úpěl"}, {dtString, std::nullopt}, {dtInteger, "-42"},
+        {dtSmallint, "7"}, {dtFloat, "1234.5"}, {dtDecimal, "-0.25"},
+        {dtDecimal, std::nullopt}, {dtDate, "2026-12-16"}, {dtLongVarChar, "dlouhý text"},
+    };
+    for (const auto& c : cases) {
+        auto column = Column(c.type, c.value);
+        std::string text = "an earlier row's text, longer than any value here";
+        const char* room = text.data();
+        column->AssignAsString(text);
+        EXPECT_EQ(text, column->GetAsString()) << c.type << " " << c.value.value_or("NULL");
+        if (c.value && (c.type == dtString || c.type == dtInteger || c.type == dtDecimal)) {
+            EXPECT_EQ(text.data(), room) << c.type << ": the room is reused";
+        }
+    }
+}
+
 TEST(GuptaColumn, Booleans) {
     struct Case {
         std::optional<std::string> value;
