@@ -73,6 +73,9 @@ public:
     std::function<void(TGuptaColumn* Sender, std::string& Text)> OnLongText;
 
 private:
+    // The text of a kind shown as its buffer holds it (a number with the
+    // decimal separator); false for the kinds GetAsString formats.
+    bool AssignPlainText(std::string& Text) const;
     std::string TimeText();
     std::string DateTimeText();
 

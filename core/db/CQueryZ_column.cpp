@@ -125,39 +125,36 @@ std::string TGuptaColumn::DateTimeText() {
     return date + " " + time + "." + fraction;
 }
 
-void TGuptaColumn::AssignAsString(std::string& Text) {
-    if (!IsNull()) {
-        switch (DataType) {
-        case dtString:
-        case dtSmallint:
-        case dtInteger:
-            AssignBufferText(Text);
-            return;
-        case dtFloat:
-        case dtDecimal:
-            AssignBufferText(Text);
-            Text = DotToDecimalSeparator(std::move(Text));
-            return;
-        default:
-            break;
-        }
+bool TGuptaColumn::AssignPlainText(std::string& Text) const {
+    switch (DataType) {
+    case dtString:
+    case dtSmallint:
+    case dtInteger:
+        AssignBufferText(Text);
+        return true;
+    case dtFloat:
+    case dtDecimal:
+        AssignBufferText(Text);
+        Text = DotToDecimalSeparator(std::move(Text));
+        return true;
+    default:
+        return false;
     }
-    Text = GetAsString();
+}
+
+void TGuptaColumn::AssignAsString(std::string& Text) {
+    if (IsNull())
+        Text.clear();
+    else if (!AssignPlainText(Text))
+        Text = GetAsString();
 }
 
 std::string TGuptaColumn::GetAsString() {
     if (IsNull())
         return std::string();
-    switch (DataType) {
-    case dtString:
-    case dtSmallint:
-    case dtInteger:
-    case dtFloat:
-    case dtDecimal: {
-        std::string text;
-        AssignAsString(text);
+    if (std::string text; AssignPlainText(text))
         return text;
-    }
+    switch (DataType) {
     case dtDate: {
         const std::string raw = BufferText();
         const std::string sep(1, FormatSettings.DateSeparator);
