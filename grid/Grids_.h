@@ -558,6 +558,8 @@ public:
     // store that goes away keeps nothing for a fill that never comes.
     void SetKeeping(bool Keeping) noexcept;
     std::size_t Kept() const;
+    // S into an item that is used again, its room kept up to kKeptTextRoom.
+    static void AssignText(TStrItem& Item, const std::string& S);
 
     static constexpr std::size_t kKeptTextRoom = 256;
     // Items of cells past this column are not kept.

@@ -15,6 +15,15 @@ void FreeStrItem(TStrItem* Item) { delete Item; }
 
 // ---- TStrItemPool ----
 
+void TStrItemPool::AssignText(TStrItem& Item, const std::string& S) {
+    // A string keeps its room on assignment: one long text would hold its
+    // room for every short text after it.
+    const bool LongRoom = Item.FString.capacity() > kKeptTextRoom;
+    Item.FString.assign(S);
+    if (LongRoom && S.size() <= kKeptTextRoom)
+        Item.FString.shrink_to_fit();
+}
+
 TStrItemPool::~TStrItemPool() { SetKeeping(false); }
 
 TStrItem* TStrItemPool::TRing::Take() {
@@ -56,10 +65,7 @@ TStrItem* TStrItemPool::Make(const std::string& S, TObject* AObject, int Column)
     TStrItem* Item = Ring.Items[Ring.Head];
     // Taken only once the text is in: an item whose text did not fit stays
     // kept.
-    const bool LongRoom = Item->FString.capacity() > kKeptTextRoom;
-    Item->FString.assign(S);
-    if (LongRoom && S.size() <= kKeptTextRoom)
-        Item->FString.shrink_to_fit();
+    AssignText(*Item, S);
     Ring.Take();
     Item->FObject = AObject;
     return Item;
@@ -337,8 +343,8 @@ void TStringSparseList::Put(int Index, const std::string& S) {
         DropItem(Old, Index);
     } else if (Old) {
         // Overwritten in place: a refilled row makes no new items, and the
-        // text keeps its room.
-        Old->FString = S;
+        // text keeps its room as a pooled item does.
+        TStrItemPool::AssignText(*Old, S);
     } else {
         StoreNewItem(Index, S, false);
     }

@@ -283,6 +283,19 @@ TEST(CellItemPool, AnItemMadeAgainKeepsOnlyModestTextRoom) {
     Pool.Free(Item, 2);
 }
 
+TEST(CellItemPool, ACellOverwrittenInPlaceKeepsOnlyModestTextRoom) {
+    TStringSparseList List(sbSmall);
+    auto ItemAt0 = [&] { return static_cast<TStrItem*>(List.List().Get(0)); };
+    List.Put(0, std::string(40, 'n'));
+    const char* Room = ItemAt0()->FString.data();
+    List.Put(0, std::string(30, 'm'));
+    EXPECT_EQ(ItemAt0()->FString.data(), Room) << "a shorter text fits the room the cell had";
+    List.Put(0, std::string(5000, 'x'));
+    List.Put(0, "short");
+    EXPECT_EQ(List.Get(0), "short");
+    EXPECT_LE(ItemAt0()->FString.capacity(), TStrItemPool::kKeptTextRoom) << "a long text's room is given back";
+}
+
 TEST(CellItemPool, PooledListsBehaveAsHeapListsAndGiveEveryItemBack) {
     TStrItemPool Pool;
     TObject Marker;
