@@ -1,6 +1,10 @@
 #!/usr/bin/python3
 """Writes the dBASE fixtures of the text catalogue tests with python3-dbf,
-a writer independent of our reader. Usage: make_text_tables.py OUTDIR"""
+a writer independent of our reader. Usage: make_text_tables.py OUTDIR
+
+The first table also takes the wording files beside this script
+(wording/*.tsv: a number, a tab and the text per line, UTF-8)."""
+import glob
 import os
 import sys
 
@@ -31,7 +35,27 @@ first = {
     5: 'x' * 60,
     50000: 'Poslední text první tabulky',
 }
-table('texts1.dbf', 'TXT C(60)',
+
+
+def add_wording(texts):
+    here = os.path.dirname(os.path.abspath(__file__))
+    for path in sorted(glob.glob(os.path.join(here, 'wording', '*.tsv'))):
+        with open(path, encoding='utf-8') as f:
+            for line_no, line in enumerate(f, 1):
+                line = line.rstrip('\n')
+                if not line or line.startswith('#'):
+                    continue
+                number, text = line.split('\t', 1)
+                number = int(number)
+                if number in texts:
+                    sys.exit('%s:%d: text %d is given twice' % (path, line_no, number))
+                if len(text) > 254:
+                    sys.exit('%s:%d: text %d is longer than 254' % (path, line_no, number))
+                texts[number] = text
+
+
+add_wording(first)
+table('texts1.dbf', 'TXT C(254)',
       ((first.get(n, 'Text %d' % n),) for n in range(1, 50001)))
 table('texts2.dbf', 'ID N(5,0); Txt C(40); POZN C(10)',
       [(1, 'První text druhé tabulky', 'a'),
