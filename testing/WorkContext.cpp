@@ -28,6 +28,9 @@ namespace {
 
 constexpr const char* kDatabaseName = "KELWORK";
 constexpr const char* kSqlBaseDbDirVariable = "KEL_SQLBASE_DBDIR";
+// The shared work database a child program takes: folder, name and server,
+// separated by tabs.
+constexpr const char* kDatabaseAtVariable = "KEL_WORK_DATABASE_AT";
 
 struct TPart {
     std::string Name;
@@ -66,11 +69,10 @@ TSqlEngine Engine() { return WorkOnFirebird() ? TSqlEngine::Firebird : TSqlEngin
 
 const char* Extension() { return WorkOnFirebird() ? ".FDB" : ".db"; }
 
-// A copy of the template under the name becomes the shared connection's
-// database, with the cursor that keeps it open.
-void UseCopy(const std::string& name) {
+// The database of the name becomes the shared connection's, with the
+// cursor that keeps it open.
+void UseDatabase(const std::string& name) {
     TState& s = State();
-    fs::copy_file(s.Template, s.Folder->File(name + Extension()));
     // The connection's own cursor, which statements run directly take,
     // would stay with the database before.
     GetSharedDatabase().SetConnect(false);
@@ -80,6 +82,42 @@ void UseCopy(const std::string& name) {
     s.Keeper->Query->SetSQL("SELECT CSKPDB FROM LUMOXSYS");
     s.Keeper->Query->Execute();
     s.Keeper->Query->SetOpen(false);
+}
+
+
+std::optional<WorkDatabaseAt> DatabaseAtOfEnvironment() {
+    const char* text = std::getenv(kDatabaseAtVariable);
+    if (!text || !*text)
+        return std::nullopt;
+    const std::string value = text;
+    const std::size_t first = value.find('\t');
+    const std::size_t second = first == std::string::npos ? first : value.find('\t', first + 1);
+    if (second == std::string::npos)
+        Fail(std::string("malformed ") + kDatabaseAtVariable);
+    return WorkDatabaseAt{value.substr(0, first), value.substr(first + 1, second - first - 1),
+                          value.substr(second + 1)};
+}
+
+// Points the connection at the folder (and server) of a database, before
+// its name is used.
+void PointAt(const WorkDatabaseAt& at) {
+    if (WorkOnFirebird()) {
+        GetSharedDatabase().SetDbDir(at.Folder);
+        GetSharedDatabase().SetIP(at.Server);
+    } else {
+        // The bridge reads its folder when it connects.
+        setenv(kSqlBaseDbDirVariable, at.Folder.c_str(), 1);
+    }
+}
+
+// A copy of the template under the name, in the program's own folder,
+// becomes the shared connection's database.
+void UseCopy(const std::string& name) {
+    TState& s = State();
+    fs::copy_file(s.Template, s.Folder->File(name + Extension()));
+    GetSharedDatabase().SetConnect(false);
+    PointAt({s.Folder->Path().string(), name, ""});
+    UseDatabase(name);
 }
 
 class WorkEnvironment : public ::testing::Environment {
@@ -111,7 +149,12 @@ public:
             GetSharedDatabase().SetDbDir(s.Folder->Path().string());
         InitConfigHooks();
         ChangeNoticeWatch = &CaptureNotice;
-        UseCopy(kDatabaseName);
+        if (const std::optional<WorkDatabaseAt> at = DatabaseAtOfEnvironment()) {
+            PointAt(*at);
+            UseDatabase(at->Name);
+        } else {
+            UseCopy(kDatabaseName);
+        }
     }
 
     void TearDown() override {
@@ -133,6 +176,9 @@ public:
 void Apply(const WorkContext& c) {
     FinalizeConfig();
     ForgetConfigCreation();
+    // The level is the program's from its start: the configuration object
+    // made below decides by it, its change register among others.
+    AppStart().SetLevel(c.Level);
     TConfig& config = *Config();
     config.SetCompanyId(c.Company);
     config.SetCompanyVariant(c.CompanyVariant);
@@ -143,7 +189,6 @@ void Apply(const WorkContext& c) {
     }
     config.SetUser(c.User, name);
     config.SetWorkDate(c.WorkDate != 0 ? c.WorkDate : EncodeDate(c.Year, 6, 15));
-    AppStart().SetLevel(c.Level);
     SetApplicationKind(c.ApplicationKind);
     for (const TPart& part : State().Parts)
         part.Apply(c);
@@ -187,6 +232,36 @@ void RenewWorkDatabase() {
     UseCopy("KELW" + std::to_string(++s.Copies));
     if (s.InForce)
         Apply(s.Current);
+}
+
+WorkDatabaseAt ShareWorkDatabase(const std::string& Name, const fs::path& ServerFolder, const std::string& Server) {
+    TState& s = State();
+    if (!s.Folder)
+        throw std::logic_error("the work database is made when the tests start");
+    const fs::path folder = WorkOnFirebird() && !Server.empty() ? ServerFolder : s.Folder->Path();
+    fs::copy_file(s.Template, folder / (Name + Extension()), fs::copy_options::overwrite_existing);
+    return {folder.string(), Name, WorkOnFirebird() ? Server : std::string()};
+}
+
+void UseWorkDatabaseAt(const WorkDatabaseAt& At) {
+    TState& s = State();
+    if (!s.Folder)
+        throw std::logic_error("the work database is made when the tests start");
+    FinalizeConfig();
+    ForgetConfigCreation();
+    s.Keeper.reset();
+    FreePeriodList();
+    if (GetSharedDatabase().QueryCount() != 0)
+        throw std::logic_error("a query is still open on the work database");
+    GetSharedDatabase().SetConnect(false);
+    PointAt(At);
+    UseDatabase(At.Name);
+    if (s.InForce)
+        Apply(s.Current);
+}
+
+std::pair<std::string, std::string> WorkDatabaseAtEnvironment(const WorkDatabaseAt& At) {
+    return {kDatabaseAtVariable, At.Folder + "\t" + At.Name + "\t" + At.Server};
 }
 
 fs::path WorkDatabaseFolder() {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,24 @@ std::filesystem::path WorkDatabaseFolder();
 // periods read before are forgotten and the context in force is set again
 // on it. No query of the test may be open.
 void RenewWorkDatabase();
+// A work database that several programs use at once: a copy of the template
+// named Name in Folder (for Firebird a folder of the server at Server, an
+// empty Server meaning the embedded engine). ShareWorkDatabase makes the
+// copy for a Firebird server's data folder or a SQLite file in this
+// program's work folder; UseWorkDatabaseAt makes it the shared connection's
+// database in this program, as RenewWorkDatabase does with a fresh copy.
+// A child program started with WorkDatabaseAtEnvironment(At) in its
+// environment takes it instead of a copy of its own.
+struct WorkDatabaseAt {
+    std::string Folder;
+    std::string Name;
+    std::string Server;
+};
+WorkDatabaseAt ShareWorkDatabase(const std::string& Name, const std::filesystem::path& ServerFolder = {},
+                                 const std::string& Server = {});
+void UseWorkDatabaseAt(const WorkDatabaseAt& At);
+std::pair<std::string, std::string> WorkDatabaseAtEnvironment(const WorkDatabaseAt& At);
+
 // The physical name of a logical table for a company and full year (the
 // year is ignored for tables without one).
 std::string WorkTable(const std::string& Table, int Company = 1, int FullYear = 2024);
