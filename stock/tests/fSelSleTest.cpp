@@ -6,6 +6,7 @@
 #include "CGDbGrid.h"
 #include "Classes.h"
 #include "GuiDriver.h"
+#include "StockTestKit.h"
 #include "WorkContext.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,10 @@ std::vector<std::string> Rows(TGDbGrid* Grid, int Column) {
 
 class DiscountPicker : public WorkContextTest {
 protected:
+    void SetUp() override {
+        WorkContextTest::SetUp();
+        stocktest::MakeProgramDatabase();
+    }
     // Runs the picker modally; While runs once it shows and answers it.
     int Run(const std::vector<std::string>& Codes, const std::function<void(TfrmSelSle&)>& While) {
         Methods.Clear();
@@ -35,7 +40,8 @@ protected:
         Form->RS = "01";
         Form->Methods = &Methods;
         FormWatch watch([this] { return Form->Visible() ? Form.get() : nullptr; },
-                        [&](TCustomForm*) {
+                        [&](TCustomForm* form) {
+                            Activate(form);
                             While(*Form);
                             return true;
                         });
