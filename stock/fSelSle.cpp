@@ -47,6 +47,9 @@ TfrmSelSle::TfrmSelSle(TComponent* AOwner) : TFrmBase(AOwner, kIdm) {
     grdMeSl->SetListColumn(&fields);
     grdMeSlMESL = grdMeSl->GetColumn(0);
     grdMeSlNZMESL = grdMeSl->GetColumn(1);
+    // The dictionary's kind MESL is the month; the columns hold a discount method.
+    grdMeSlMESL->SetTitle("Metoda");
+    grdMeSlNZMESL->SetTitle("Název metody slevy");
     grdMeSlMESL->SetDisplayWidth(64);
     grdMeSlNZMESL->SetDisplayWidth(202);
     for (TGridGColumn* column : {grdMeSlMESL, grdMeSlNZMESL})

@@ -10,6 +10,7 @@
 #include "CGDbGrid.h"
 #include "Conversions.h"
 #include "DialogRecorder.h"
+#include "Graphics.h"
 #include "GuiDriver.h"
 #include "StockTestKit.h"
 #include "KelSpeedButton.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -110,6 +112,20 @@ TEST_F(Coefficients, RelatedCardsOfBothStoredOrientations) {
     EXPECT_EQ(Form->Source.Edit("NZKA")->GetText(), "Cement pytel 25 kg");
     EXPECT_EQ(ListedRows(*Form), (std::set<std::string>{"2:40", "3:25"}));
     EXPECT_TRUE(Form->btnOprava->Enabled());
+}
+
+// Under an X server with KEL_SCREENSHOT_DIR set, the window is kept as
+// coefficients.png.
+TEST_F(Coefficients, ScreenshotWithTwoRelatedCards) {
+    Open(1);
+    Form->SetLeft(40);
+    Form->SetTop(40);
+    Pump(50);
+    auto image = Form->GetFormImage();
+    if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
+        image->SaveToFile(std::string(dir) + "/coefficients.png");
+    EXPECT_EQ(image->Width(), Form->ClientWidth());
+    EXPECT_EQ(ListedRows(*Form).size(), 2u);
 }
 
 TEST_F(Coefficients, NoToTheWarningChangesNothing) {

@@ -5,12 +5,14 @@
 
 #include "CGDbGrid.h"
 #include "Classes.h"
+#include "Graphics.h"
 #include "GuiDriver.h"
 #include "StockTestKit.h"
 #include "WorkContext.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,20 @@ TEST_F(DiscountPicker, EnterAtOnceAndCtrlEnterAlsoPick) {
     EXPECT_EQ(Form->MESL, "AK");
     EXPECT_EQ(Run({"S1"}, [](TfrmSelSle&) { KeyClick(Qt::Key_Return, ModCtrl); }), mrOk);
     EXPECT_EQ(Form->MESL, "S1");
+}
+
+// Under an X server with KEL_SCREENSHOT_DIR set, the window is kept as
+// discounts.png.
+TEST_F(DiscountPicker, ScreenshotOfTwoMethods) {
+    int width = 0;
+    Run({"V5", "S1"}, [&](TfrmSelSle& form) {
+        auto image = form.GetFormImage();
+        if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
+            image->SaveToFile(std::string(dir) + "/discounts.png");
+        width = image->Width();
+        KeyClick(Qt::Key_Escape);
+    });
+    EXPECT_EQ(width, Form->ClientWidth());
 }
 
 TEST_F(DiscountPicker, EscPicksNothing) {
