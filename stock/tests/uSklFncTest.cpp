@@ -173,7 +173,7 @@ TEST_F(WarehouseFunctions, GroupsInPriceLists) {
     EXPECT_TRUE(IsGroupInPriceLists(kRS, "VO"));
     EXPECT_FALSE(IsGroupInPriceLists(kRS, "NA"));
     EXPECT_FALSE(IsGroupInPriceLists("01", "MO"));
-    EXPECT_FALSE(IsGroupInPriceLists(kRS, "x' OR 'x"));
+    EXPECT_FALSE(IsGroupInPriceLists(kRS, "' OR '"));
 }
 
 TEST_F(WarehouseFunctions, MoveToAGroupOfAnotherPriceList) {
