@@ -47,6 +47,13 @@ inline constexpr const char* kMarkedSeries = "80";
 inline constexpr int kMarkedCards = 801;
 inline constexpr int kNovakMark = 3;
 inline constexpr int kAdminMark = 5;
+// The price lists of company 1: stock series 60 with the price groups MO,
+// VO, EX and NA, the price lists 1 (covers MO and VO), 2 (VO) and 3 (EX),
+// the cards 1 to 6 with their prices in the lists, and the unit conversion
+// pairs 1-2 (card 1 stored first) and 3-1 (card 1 stored second); series
+// 01 holds the discount methods S10, VO5 and AKCE. What the cards hold:
+// WorkContextRows.cpp.
+inline constexpr const char* kPriceSeries = "60";
 
 // The database's name on the shared connection and the folder of its file.
 std::string WorkDatabaseName();

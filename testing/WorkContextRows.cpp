@@ -8,6 +8,9 @@
 #include "uScrDf.h"
 
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace testkit {
 
@@ -95,6 +98,89 @@ void AddMarkingRows(TRows& rows) {
         Add(rows, "SEOZ", {"NZTB", "RD", "CSOZ", "NZOZ"}, {cards, "01", std::to_string(mark), "Výběr " + std::to_string(mark)});
 }
 
+// The stock cards' price lists of company 1, in series kPriceSeries: the
+// groups, the price lists with their flag texts (nine characters, one short
+// FLDP) and currencies (one blank), which list covers which group (list 1
+// both MO and VO), the cards with their quantities, weights, sizes and
+// texts, their rows with prices, the unit conversion pairs in both stored
+// orientations and a pair whose second card is gone; the discount methods
+// of series 01.
+void AddPriceListRows(TRows& rows) {
+    const std::string rs = kPriceSeries;
+    Add(rows, "RS", {"RS", "FIFO", "II", "NZRS"}, {rs, "N", "001", "Sklad ceníků"});
+    for (const auto& [code, name] :
+         {std::pair{"MO", "Maloobchod"}, {"VO", "Velkoobchod"}, {"EX", "Export"}, {"NA", "Nezařazené"}})
+        Add(rows, "CNSK", {"RS", "CNSK", "NZCNSK"}, {rs, code, name});
+    Add(rows, "SKLCN", {"RS", "IDCN", "NZCN", "FLAKCN", "FLDP", "FLVA", "KDME1", "KDME2"},
+        {rs, "1", "Maloobchodní ceník", "A", "AAAAAAAAA", "NNNNNNNNN", "CZK", "EUR"});
+    Add(rows, "SKLCN", {"RS", "IDCN", "NZCN", "FLAKCN", "FLDP", "FLVA", "KDME1", "KDME2", "KDME3"},
+        {rs, "2", "Velkoobchodní ceník", "A", "AN", "NANNNNNNN", "CZK", "EUR", " "});
+    Add(rows, "SKLCN", {"RS", "IDCN", "NZCN", "FLAKCN", "FLDP", "FLVA", "KDME1"},
+        {rs, "3", "Exportní ceník", "A", "NNNNNNNNN", "AAAAAAAAA", "EUR"});
+    for (const auto& [group, list] : {std::pair{"MO", "1"}, {"VO", "1"}, {"VO", "2"}, {"EX", "3"}})
+        Add(rows, "CNSKCN", {"RS", "CNSK", "IDCN"}, {rs, group, list});
+    struct TCard {
+        const char* Name;
+        const char* Unit;
+        const char* Group;  // "": none
+        const char* Quantity;
+        const char* Value;
+        const char* Archived;  // FLOR
+        const char* Gross;
+        const char* Packing;
+        const char* Length;
+        const char* Width;
+        const char* Height;
+        const char* Info;  // INOD
+        const char* Note;  // INPN
+    };
+    const TCard cards[] = {
+        {"Cement pytel 25 kg", "bal", "MO", "10", "1234,56789", "N", "26", "1", "0,4", "0,3", "0,1", "", ""},
+        {"Cement paleta", "pal", "VO", "2", "5000", "N", "30", "20", "1,2", "1", "1,1", "", ""},
+        {"Cement volně ložený", "kg", "NA", "0", "0", "N", "12", "0", "0,1", "0,1", "5", "", ""},
+        {"Kabel vyřazený", "m", "MO", "3", "30", "A", "5", "1", "1", "1", "1", "", ""},
+        {"Sádra štuková", "kg", "EX", "5", "50", "N", "28", "14", "0,2", "2", "0,2", "Skladovat v suchu",
+         "Dodavatel Gypsum"},
+        {"Vápno hašené", "kg", "", "1", "7", "N", "0", "0", "0", "0", "0", "", ""},
+    };
+    int card = 0;
+    for (const TCard& c : cards) {
+        ++card;
+        std::vector<std::string> columns = {"RS",   "IDKA", "NZKA", "CK",   "KDMJ", "SZDP", "FLAKHI", "FLSPKA",
+                                            "SAKA", "KZFH", "KZMJ", "FLOR", "HMBR", "HMOB", "RODE",   "ROSI",
+                                            "ROVY", "MISAMJ", "MXSAMJ", "TIKA0", "TIKA1"};
+        std::vector<std::string> values = {rs, std::to_string(card), c.Name, "CN" + std::to_string(600 + card), c.Unit,
+                                           "21", "A", "N", "A", c.Value, c.Quantity, c.Archived, c.Gross, c.Packing,
+                                           c.Length, c.Width, c.Height, "4", "50", "SKP" + std::to_string(card),
+                                           "ID-" + std::to_string(card)};
+        const std::pair<const char*, const char*> optional[] = {{"CNSK", c.Group}, {"INOD", c.Info}, {"INPN", c.Note}};
+        for (const auto& [column, value] : optional) {
+            if (*value == 0)
+                continue;
+            columns.push_back(column);
+            values.push_back(value);
+        }
+        Add(rows, "SKLKARS", std::move(columns), std::move(values));
+    }
+    // Cards in price lists: 1 and 4 (MO) and 2 (VO) in list 1, 2 in list 2,
+    // 5 (EX) in list 3; the nine prices of card 1 in list 1.
+    Add(rows, "SKLKACN",
+        {"RS", "IDCN", "IDKA", "FLVA", "FLDP", "ZD1", "ZD2", "ZD3", "ZD4", "ZD5", "ZD6", "ZD7", "ZD8", "ZD9"},
+        {rs, "1", "1", "N", "A", "150", "145", "140", "135", "130", "125", "120", "115", "110"});
+    for (const auto& [list, idka, price] :
+         {std::tuple{"1", "2", "5900"}, {"1", "4", "12,5"}, {"2", "2", "5500"}, {"3", "5", "3,5"}})
+        Add(rows, "SKLKACN", {"RS", "IDCN", "IDKA", "FLVA", "FLDP", "ZD1"}, {rs, list, idka, "N", "N", price});
+    // Conversion pairs: card 1 stored as card 1 against card 2, as card 2
+    // against card 3; card 5 against a card that does not exist.
+    for (const auto& [first, second, coefficient] :
+         {std::tuple{"1", "2", "40"}, {"3", "1", "25"}, {"5", "99", "2"}})
+        Add(rows, "PRKFMJ", {"RS1", "IDKA1", "RS2", "IDKA2", "KOEF"}, {rs, first, rs, second, coefficient});
+    for (const auto& [code, name] :
+         {std::pair{"S1", "Sleva 10 %"}, {"V5", "Velkoobchod 5 %"}, {"AK", "Akční sleva"}})
+        Add(rows, "SKLMESL", {"RS", "MESL", "NZMESL", "RDG1", "RDG2", "RDG3", "SLCN", "ZMSL"},
+            {"01", code, name, "0", "0", "0", "1", "0"});
+}
+
 // The tables of a company: its accounting periods, a second address
 // series, a price list, and for company 2 its own addresses and cards.
 TRows CompanyRows(int company) {
@@ -136,6 +222,7 @@ TRows CompanyRows(int company) {
     Add(rows, "SKLCN", {"RS", "IDCN", "NZCN", "FLAKCN"}, {"01", "2", "Velkoobchodní ceník", "A"});
     if (company == 1) {
         AddMarkingRows(rows);
+        AddPriceListRows(rows);
         return rows;
     }
     Add(rows, "RS", {"RS", "FIFO", "II", "NZRS"}, {"02", "N", "001", "Sklad výrobků"});

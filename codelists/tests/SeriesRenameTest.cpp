@@ -107,7 +107,7 @@ TEST_F(SeriesRenames, TheSeriesMovesWithItsStockTablesDocumentsAndCards) {
     EXPECT_TRUE(windows.Warnings.empty());
     EXPECT_NE(StockState(), before);
 
-    EXPECT_EQ(WorkRows("SELECT RS, NZRS FROM RS001 ORDER BY RS"),
+    EXPECT_EQ(WorkRows("SELECT RS, NZRS FROM RS001 WHERE RS <> '" + std::string(kPriceSeries) + "' ORDER BY RS"),
               "0',Přejmenovaná;02,Sklad materiálu;80,Sklad označování");
     EXPECT_EQ(WorkRows("SELECT IDKA, CNSK, KDSK FROM SKLKARS001 WHERE RS = '0''' ORDER BY IDKA"), cards);
     EXPECT_EQ(WorkRows("SELECT COUNT(*) FROM SKLKARS001 WHERE RS = '01'"), "0");
@@ -182,9 +182,11 @@ TEST_P(LongSeriesRenames, TheQuestionComesFromTheEightHundredAndFirstCard) {
         EXPECT_TRUE(windows.Meters.empty()) << "declined before anything was written";
         return;
     }
-    EXPECT_EQ(WorkRows("SELECT RS, COUNT(*) FROM SKLKARS001 GROUP BY RS ORDER BY RS"),
+    EXPECT_EQ(WorkRows("SELECT RS, COUNT(*) FROM SKLKARS001 WHERE RS <> '" + std::string(kPriceSeries) +
+                       "' GROUP BY RS ORDER BY RS"),
               "01,119;81," + std::to_string(c.Cards));
-    EXPECT_EQ(WorkRows("SELECT RS FROM RS001 ORDER BY RS"), "01;02;81");
+    EXPECT_EQ(WorkRows("SELECT RS FROM RS001 WHERE RS <> '" + std::string(kPriceSeries) + "' ORDER BY RS"),
+              "01;02;81");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, LongSeriesRenames,

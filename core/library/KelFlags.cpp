@@ -112,6 +112,13 @@ std::string FlagBitsToText(std::uint8_t Flags) {
     return Bit(Flags & kFlag1) + Bit(Flags & kFlag2) + Bit(Flags & kFlag4);
 }
 
+void PadFlagString(const std::string& S, std::string& Result) {
+    constexpr std::size_t kPriceColumns = 9;
+    Result = S;
+    if (Result.size() < kPriceColumns)
+        Result.append(kPriceColumns - Result.size(), 'N');
+}
+
 std::string CardSearchParamsToText(const TCardSearchParams& Params) { return Format(kPattern, Values(Params)); }
 
 std::string CardSearchParamsExToText(const TCardSearchParamsEx& Params) {

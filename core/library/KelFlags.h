@@ -19,6 +19,10 @@ int FlagDigit(const std::string& FlagText, int Place);
 // "1" or "0" for the flags 1, 2 and 4, in this order.
 std::string FlagBitsToText(std::uint8_t Flags);
 
+// A price-column flag text (FLDP, FLVA: one "A"/"N" per price column)
+// filled up with "N" to nine characters; a longer text stays as it is.
+void PadFlagString(const std::string& S, std::string& Result);
+
 // The searchable columns of the stock-card search, in their order.
 enum TCardSearchColumn : int { cscKDSK, cscTIKA0, cscTIKA1, cscNZKA, cscCK, cscPNKA, cscCount };
 

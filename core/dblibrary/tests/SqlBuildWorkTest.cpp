@@ -61,7 +61,7 @@ TEST_F(SqlBuildWork, StampsOnePriceList) {
     EXPECT_EQ(work.Query->Columns(0)->AsDate(), Date());
     work.Query->SetOpen(false);
     EXPECT_EQ(WorkRows("SELECT COUNT(*) FROM SKLCN002 WHERE DMAKCN IS NULL"), "1");
-    EXPECT_EQ(WorkRows("SELECT COUNT(*) FROM SKLCN001 WHERE DMAKCN IS NULL"), "2");
+    EXPECT_EQ(WorkRows("SELECT COUNT(*) FROM SKLCN001 WHERE RS = '01' AND DMAKCN IS NULL"), "2");
     WorkExec("UPDATE SKLCN002 SET DMAKCN = NULL");
 }
 

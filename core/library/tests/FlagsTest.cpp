@@ -40,6 +40,23 @@ TEST(Flags, FlagTexts) {
     EXPECT_EQ(FlagBitsToText(kFlag1 | kFlag4), "101");
 }
 
+TEST(Flags, PriceColumnFlagsFilledToNine) {
+    struct Case {
+        const char* Text;
+        const char* Padded;
+    } const cases[] = {
+        {"AN", "ANNNNNNNN"},
+        {"", "NNNNNNNNN"},
+        {"AAAAAAAAA", "AAAAAAAAA"},
+        {"AAAAAAAAAA", "AAAAAAAAAA"},
+    };
+    for (const Case& c : cases) {
+        std::string padded = "stale";
+        PadFlagString(c.Text, padded);
+        EXPECT_EQ(padded, c.Padded) << c.Text;
+    }
+}
+
 TEST(CardSearchParams, WrittenInTheStoredPattern) {
     TCardSearchParams p;
     p.DOHLKAR = true;
