@@ -8,6 +8,7 @@
 // that code beneath the store reaches it without depending on it.
 
 #include "DateTime.h"
+#include "cConfigScreen.h"
 #include "uCfgDef.h"
 #include "uCfgOvl.h"
 
@@ -72,6 +73,13 @@ public:
     // The system records notices in the change file only; nothing in it
     // switches the table on (a host program may).
     bool RecordChangesInTable = false;
+
+    // The screen registry: runs the configuration screen of the group IDM
+    // with the qualifiers and the opener's change callback, through
+    // ShowConfigScreenProc; nothing while that is empty.
+    void ShowConfigScreen(int IDM, const std::string& DE, int RR, const std::string& RD, const std::string& OP,
+                          const std::string& RA, const std::string& RS, const std::string& TPDK,
+                          const std::string& UN, const TConfigScreenChanged& OnValueStored);
 
     // The bar-code reader: its codes go to the active window through the
     // module windows' hook.

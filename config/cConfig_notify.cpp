@@ -1,6 +1,6 @@
 // TConfig: change notices to the open module windows and to the other
-// programs (the change file or table PCH), and the lock row of a company
-// table.
+// programs (the change file or table PCH), the configuration screens of the
+// module windows, and the lock row of a company table.
 
 #include "cConfig.h"
 
@@ -17,6 +17,7 @@
 TConfigChangedProc ConfigChangedHook = nullptr;
 TBarcodeReadProc BarcodeReadHook = nullptr;
 TChangeNoticeWatch ChangeNoticeWatch;
+TShowConfigScreenProc ShowConfigScreenProc = nullptr;
 
 namespace {
 
@@ -130,6 +131,13 @@ void TConfig::RecordChangeInTable(TParamChanged Kind) {
         query.Execute();
         query.Commit();
     }
+}
+
+void TConfig::ShowConfigScreen(int IDM, const std::string& DE, int RR, const std::string& RD, const std::string& OP,
+                               const std::string& RA, const std::string& RS, const std::string& TPDK,
+                               const std::string& UN, const TConfigScreenChanged& OnValueStored) {
+    if (ShowConfigScreenProc)
+        ShowConfigScreenProc(IDM, DE, RR, RD, OP, RA, RS, TPDK, UN, OnValueStored);
 }
 
 void TConfig::DispatchBarcode(const std::string& Text) {

@@ -12,6 +12,7 @@
 #include "cKELCis.h"
 #include "cConfig.h"
 #include "fStop.h"
+#include "uCfgScreens.h"
 #include "uMenu.h"
 #include "uNewCis.h"
 #include "uPravo.h"
@@ -26,12 +27,14 @@ int main(int argc, char** argv) {
     InitializeShell();         // the warning box
     InitializeRights();        // the common library's edit check asks the rights check
     InitializeMenus();         // module windows get their menus from the menu builder
+    InitializeConfigScreens(); // F9 of module windows opens the screen of their configuration group
     InstallCodeListWindows();  // the code-list renames' warning box and meter
     SetCodeListLookupMaker(KelNewCiselnikMaker());  // the code-list edits reach the shared fronts
     const int result = KelTalkRun();  // the console over the shared connection
     SetCodeListLookupMaker({});
     FreeKelNewCiselnikFronts();
     RemoveCodeListWindows();
+    FinalizeConfigScreens();
     FinalizeRights();
     return result;
 }

@@ -318,6 +318,15 @@ void TFrmBase::WndProc(TMessage& Message) {
         CopySeries(Message, rs);
         return;
     }
+    case WM_GETMINMAXINFO:
+        TForm::WndProc(Message);
+        // The floor of the window's size, while it is seen.
+        if (Visible()) {
+            int minHeight = 0, minWidth = 0;
+            GetMinSize(minHeight, minWidth);
+            reinterpret_cast<TMinMaxInfo*>(Message.LParam)->ptMinTrackSize = {minWidth, minHeight};
+        }
+        return;
     case CM_DIALOGKEY:
         if (Message.WParam == VK_TAB && GetKeyState(VK_MENU) >= 0 && ControlKeepsKey(9)) {
             Message.Result = 1;

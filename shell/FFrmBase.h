@@ -7,6 +7,7 @@
 // the window's position.
 
 #include "Forms.h"
+#include "cConfigScreen.h"
 #include "uCfgDef.h"
 #include "uMenuBuilder.h"
 
@@ -18,9 +19,6 @@ class TGuptaQuery;
 class TKelSpeedButton;
 class TMainMenu;
 class TMenuItem;
-
-// The notice a configuration screen gives when it changed something.
-using TConfigScreenChanged = std::function<void(TObject* Sender)>;
 
 class TFrmBase : public TForm {
 public:
@@ -156,9 +154,10 @@ private:
 // module window.
 bool IsIdmWindowOpen(Word Idm);
 
-// Runs the configuration screen of a configuration group with its scope;
-// filled by the configuration screens at the program's start. Empty: no group
-// has a screen, and nothing runs.
+// Runs the configuration screen of a configuration group with its scope
+// (Texts: RD, OP, RA, RS, TPDK, UN); the configuration screens' start points
+// it at the configuration object's screen registry. Empty: no group has a
+// screen, and nothing runs.
 using TConfigScreenProc = std::function<int(int GroupId, const std::string& DE, int Year,
                                             const std::array<std::string, 6>& Texts,
                                             const TConfigScreenChanged& OnChanged)>;

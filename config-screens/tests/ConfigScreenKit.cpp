@@ -1,0 +1,48 @@
+#include "ConfigScreenKit.h"
+
+#include "cConfig.h"
+
+#include <QtCore/qnamespace.h>
+
+namespace testkit {
+
+void ConfigScreenTest::SetUp() {
+    RenewWorkDatabase();
+    WorkContextTest::SetUp();
+}
+
+std::string ConfigScreenTest::StoredText(PIDG Descriptor) {
+    return WorkRows("SELECT DX FROM CFDX WHERE IDG = " + std::to_string(Descriptor->Id));
+}
+
+int ConfigScreenTest::StoredRows(PIDG Descriptor) {
+    return std::stoi(WorkRows("SELECT COUNT(*) FROM CFDX WHERE IDG = " + std::to_string(Descriptor->Id)));
+}
+
+void ConfigScreenTest::StoreInteger(PIDG Descriptor, const ScreenAddress& At, int Value) {
+    Config()->Param(Descriptor, At.IDM, At.DE, At.RR, At.RD, At.OP).SetAsInteger(Value);
+}
+
+void ConfigScreenTest::StoreBoolean(PIDG Descriptor, const ScreenAddress& At, bool Value) {
+    Config()->Param(Descriptor, At.IDM, At.DE, At.RR, At.RD, At.OP).SetAsBoolean(Value);
+}
+
+void ConfigScreenTest::StoreString(PIDG Descriptor, const ScreenAddress& At, const std::string& Value) {
+    Config()->Param(Descriptor, At.IDM, At.DE, At.RR, At.RD, At.OP).SetAsString(Value);
+}
+
+void ConfigScreenTest::RegisterWorkContext() {
+    Config()->GetWorkstationId();
+    std::string series;
+    Config()->GetAddressSeries(series);
+}
+
+void OpenGroup(const ScreenAddress& At, const TConfigScreenChanged& OnValueStored) {
+    Config()->ShowConfigScreen(At.IDM, At.DE, At.RR, At.RD, At.OP, "", "", "", "", OnValueStored);
+}
+
+void Escape(TControl* Control) { KeyClick(Control, Qt::Key_Escape); }
+
+void CtrlEnter(TControl* Control) { KeyClick(Control, Qt::Key_Return, ModCtrl); }
+
+}  // namespace testkit

@@ -1,0 +1,50 @@
+// Pictures of the placeholder screen of group 999 and of the stock-card
+// editor's copy-mode screen as their windows show them, saved as
+// cfg01.png and cfgsc34.png in the folder KEL_SCREENSHOT_DIR names.
+
+#include "ConfigScreenKit.h"
+#include "ExtCtrls.h"
+#include "Graphics.h"
+#include "StdCtrls.h"
+#include "fCfgSc01.h"
+#include "fCfgSc34.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class ScreenPictures : public testkit::ConfigScreenTest {
+protected:
+    // The client area as the window shows it, saved under Name when asked.
+    static void Picture(TCustomForm* Form, const std::string& Name) {
+        const auto image = Form->GetFormImage();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->Width(), Form->ClientWidth());
+        EXPECT_EQ(image->Height(), Form->ClientHeight());
+        if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
+            image->SaveToFile(std::string(dir) + "/" + Name);
+    }
+};
+
+TEST_F(ScreenPictures, ScreenshotOfThePlaceholder) {
+    ASSERT_TRUE(testkit::WhileShown<TfrmCfg01>([] { testkit::OpenGroup({.IDM = 999}); },
+                                               [](TfrmCfg01* screen) {
+                                                   Picture(screen, "cfg01.png");
+                                                   screen->CancelAction();
+                                               }));
+}
+
+TEST_F(ScreenPictures, ScreenshotOfTheCopyMode) {
+    const TUniquePtr<TfrmCfgSc34> screen(
+        Create<TfrmCfgSc34>(nullptr, 34, 556, "", -1, "", "", "01", "01", "", "", TConfigScreenChanged{}));
+    ASSERT_TRUE(testkit::WhileShown<TfrmCfgSc34>([&] { screen->ShowModal(); },
+                                                 [](TfrmCfgSc34* shown) {
+                                                     Picture(shown, "cfgsc34.png");
+                                                     shown->CancelAction();
+                                                 }));
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "uCfgScreens.h"
+
+#include "FCFGSC43.h"
+#include "FFrmBase.h"
+#include "cConfig.h"
+#include "fCfgSc01.h"
+#include "fCfgSc15.h"
+#include "fCfgSc17.h"
+#include "fCfgSc30.h"
+#include "fCfgSc44.h"
+#include "fZCfgScr.h"
+
+#include <map>
+
+namespace {
+
+constexpr TConfigGroupRow kGroupTable[] = {
+#include "uCfgScreens_groups.inc"
+};
+
+std::map<int, TConfigScreenFactory>& ClassTable() {
+    static std::map<int, TConfigScreenFactory> table;
+    return table;
+}
+
+int ClassCount(const TConfigGroupRow& Row) {
+    int n = 0;
+    while (n < static_cast<int>(Row.Classes.size()) && !Row.Classes[static_cast<std::size_t>(n)].empty())
+        ++n;
+    return n;
+}
+
+// The module windows' F9 hands the qualifiers after DE and RR as six texts.
+int ConfigScreenOfWindow(int GroupId, const std::string& DE, int Year, const std::array<std::string, 6>& Texts,
+                         const TConfigScreenChanged& OnChanged) {
+    Config()->ShowConfigScreen(GroupId, DE, Year, Texts[0], Texts[1], Texts[2], Texts[3], Texts[4], Texts[5],
+                               OnChanged);
+    return 0;
+}
+
+}  // namespace
+
+std::span<const TConfigGroupRow> ConfigGroupTable() { return kGroupTable; }
+
+TConfigGroupEntry LookupConfigGroup(int GroupId) {
+    for (const TConfigGroupRow& row : kGroupTable) {
+        if (row.GroupIds[0] == 0)
+            return {row.ScreenNo, row.Classes[0]};
+        for (std::size_t i = 0; i < row.GroupIds.size() && row.GroupIds[i] != 0; ++i) {
+            if (row.GroupIds[i] != GroupId)
+                continue;
+            if (row.ScreenNo == TConfigGroupRow::kScreenOfGroupId)
+                return {GroupId, row.Classes[0]};
+            if (ClassCount(row) > 1)
+                return {row.ScreenNo + static_cast<int>(i), row.Classes[i]};
+            return {row.ScreenNo, row.Classes[0]};
+        }
+    }
+    return {0, "TfrmCfg01"};
+}
+
+void RegisterConfigScreenClass(int ScreenNo, TConfigScreenFactory Factory) { ClassTable()[ScreenNo] = Factory; }
+
+bool HasConfigScreenClass(int ScreenNo) { return ClassTable().contains(ScreenNo); }
+
+TConfigScreenFactory ConfigScreenClass(int ScreenNo) {
+    const auto& table = ClassTable();
+    if (auto it = table.find(ScreenNo); it != table.end())
+        return it->second;
+    return &MakeConfigScreen<TfrmCfg01>;
+}
+
+TfrmCfgBase* CreateConfigScreen(int ScreenNo, int IDM, const std::string& DE, int RR, const std::string& RD,
+                                const std::string& OP, const std::string& RA, const std::string& RS,
+                                const std::string& TPDK, const std::string& UN,
+                                const TConfigScreenChanged& OnValueStored) {
+    return ConfigScreenClass(ScreenNo)(nullptr, ScreenNo, IDM, DE, RR, RD, OP, RA, RS, TPDK, UN, OnValueStored);
+}
+
+void RunConfigScreen(TfrmCfgBase* Screen) {
+    const TUniquePtr<TfrmCfgBase> owned(Screen);
+    owned->ShowModal();
+}
+
+void ShowConfigScreenOfGroup(int IDM, const std::string& DE, int RR, const std::string& RD, const std::string& OP,
+                             const std::string& RA, const std::string& RS, const std::string& TPDK,
+                             const std::string& UN, const TConfigScreenChanged& OnValueStored) {
+    const int screenNo = LookupConfigGroup(IDM).ScreenNo;
+    RunConfigScreen(CreateConfigScreen(screenNo, IDM, DE, RR, RD, OP, RA, RS, TPDK, UN, OnValueStored));
+}
+
+void InitializeConfigScreens() {
+    RegisterConfigScreenClass(0, &MakeConfigScreen<TfrmCfg01>);
+    RegisterConfigScreenClass(13, &MakeConfigScreen<TfrmCfg15>);
+    RegisterConfigScreenClass(15, &MakeConfigScreen<TfrmCfg17>);
+    RegisterConfigScreenClass(27, &MakeConfigScreen<TfrmCfg30>);
+    RegisterConfigScreenClass(32, &MakeConfigScreen<TfrmCfg43>);
+    RegisterConfigScreenClass(33, &MakeConfigScreen<TfrmCfg44>);
+    ShowConfigScreenProc = &ShowConfigScreenOfGroup;
+    ConfigScreenHook = &ConfigScreenOfWindow;
+}
+
+void FinalizeConfigScreens() {
+    ConfigScreenHook = nullptr;
+    ShowConfigScreenProc = nullptr;
+    ClassTable().clear();
+}
