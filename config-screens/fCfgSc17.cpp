@@ -35,19 +35,8 @@ TfrmCfg17::TfrmCfg17(TComponent* AOwner, int AScreenNo, int AIDM, const std::str
 
     lInfo = PlaceControl<TLabel>(this, pnBase, "lInfo", 10, 8, 160, 13);
     lInfo->SetCaption("Kritéria automatického párování :");
-    pCheck = PlaceControl<TPanel>(this, pnBase, "pCheck", 8, 26, 209, 71);
-    pCheck->SetCaption("");
-    auto box = [this](const char* name, int left, int top, int width, const char* caption) {
-        auto* b = PlaceControl<TCheckBox>(this, pCheck, name, left, top, width, 17);
-        b->SetCaption(caption);
-        return b;
-    };
-    cbCastka = box("cbCastka", 8, 2, 97, "částka");
-    cbCastka->SetChecked(true);
-    cbPojem = box("cbPojem", 8, 19, 65, "pojem");
-    cbPojemNuly = box("cbPojemNuly", 76, 19, 125, "doplnit nuly zleva");
-    cbZakaznik = box("cbZakaznik", 8, 36, 97, "zákazník");
-    cbVice = box("cbVice", 8, 53, 199, "párování skupin s více než 2 položkami");
+    // The labels lie under the panel of the boxes, as labels lie under the
+    // windowed controls of their parent.
     lSkup = PlaceControl<TLabel>(this, pnBase, "lSkup", 9, 27, 300, 79);
     lSkup->SetAutoSize(false);
     lSkup->SetWordWrap(true);
@@ -57,6 +46,19 @@ TfrmCfg17::TfrmCfg17(TComponent* AOwner, int AScreenNo, int AIDM, const std::str
     lDotaz->SetAutoSize(false);
     lDotaz->SetCaption("");
 
+    pCheck = PlaceControl<TPanel>(this, pnBase, "pCheck", 8, 26, 209, 71);
+    pCheck->SetCaption("");
+    auto box = [this](const char* name, int left, int top, int width, const char* caption) {
+        auto* b = PlaceControl<TCheckBox>(this, pCheck, name, left, top, width, 17);
+        b->SetCaption(caption);
+        return b;
+    };
+    cbCastka = box("cbCastka", 4, 1, 97, "částka");
+    cbCastka->SetChecked(true);
+    cbPojem = box("cbPojem", 4, 18, 62, "pojem");
+    cbPojemNuly = box("cbPojemNuly", 70, 18, 134, "doplnit nuly zleva");
+    cbZakaznik = box("cbZakaznik", 4, 35, 97, "zákazník");
+    cbVice = box("cbVice", 4, 52, 203, "párování skupin s více než 2 položkami");
     cbPojem->OnClick = [this](TObject* Sender) { cbPojemClick(Sender); };
     cbZakaznik->OnClick = [this](TObject* Sender) { cbZakaznikClick(Sender); };
     cbVice->OnClick = [this](TObject* Sender) { cbViceClick(Sender); };

@@ -113,6 +113,25 @@ TEST_F(PaymentMatching, ClearingGroupMatchingGivesTheBoxesTheirStatesBack) {
     EXPECT_EQ(Beeps, 0);
 }
 
+TEST_F(PaymentMatching, TheCriteriaFitTheirPanel) {
+    const TUniquePtr<TfrmCfg17> screen(Create<TfrmCfg17>(nullptr, 15, 180, "PDU", 24, "", "", "", "", "", "",
+                                                         TConfigScreenChanged{}));
+    EXPECT_EQ(screen->ClientWidth(), 318);
+    EXPECT_EQ(screen->ClientHeight(), 141);
+    EXPECT_EQ(screen->pnBottom->Height(), 33);
+    EXPECT_EQ(screen->lInfo->Left(), 10);
+    EXPECT_EQ(screen->lInfo->Top(), 8);
+    EXPECT_EQ(screen->pCheck->BoundsRect(), Bounds(8, 26, 209, 71));
+    for (TCheckBox* box : {screen->cbCastka, screen->cbPojem, screen->cbPojemNuly, screen->cbZakaznik, screen->cbVice}) {
+        SCOPED_TRACE(box->Name());
+        EXPECT_EQ(box->Parent(), screen->pCheck);
+        EXPECT_LE(box->Top() + box->Height(), screen->pCheck->ClientHeight());
+        EXPECT_LE(box->Left() + box->Width(), screen->pCheck->ClientWidth());
+    }
+    EXPECT_EQ(screen->lSkup->BoundsRect(), Bounds(9, 27, 300, 79));
+    EXPECT_EQ(screen->lDotaz->BoundsRect(), Bounds(9, 88, 300, 16));
+}
+
 // ---- the order-generation screens ----
 
 const ScreenAddress kOrders{.IDM = 523};

@@ -1,0 +1,143 @@
+// F9 in a module window to the configuration screen shown, on the work
+// database of the SQLBase kind on the offscreen platform, with the
+// configuration store warm (the screen's values read once before): the
+// order-generation screen beside the placeholder screen of a group without
+// a screen of its own, and the resident memory a thousand openings and
+// closings of the order-generation screen leave behind.
+//
+//   ./bin/kel_config_screen_bench --benchmark_enable_random_interleaving=true
+
+#include "BtnActionCode.h"
+#include "DbfTable.h"
+#include "FCFGSC43.h"
+#include "FirebirdLockFolder.h"
+#include "Forms.h"
+#include "GuiDriver.h"
+#include "KelTexts.h"
+#include "PlaceControl.h"
+#include "StdCtrls.h"
+#include "WorkContext.h"
+#include "fCfgSc01.h"
+#include "uCfgScreens.h"
+
+#include <QtCore/qnamespace.h>
+
+#include <benchmark/benchmark.h>
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool Smoke() { return std::getenv("KEL_BENCH_SMOKE") != nullptr; }
+
+// A module window whose F9 opens the screen of its group.
+class ModuleWindow : public TFrmBase {
+public:
+    explicit ModuleWindow(TComponent* AOwner) : TFrmBase(AOwner, 502) {
+        Edit = PlaceControl<TEdit>(this, this, "edKod", 10, 10, 100, 21);
+    }
+    void GetConfigScreenParamsEx(int& GroupId, std::string&, int&, std::array<std::string, 6>&,
+                                 TConfigScreenChanged&) override {
+        GroupId = Group;
+    }
+    int Group = 523;
+    TEdit* Edit;
+};
+
+ModuleWindow* Window = nullptr;
+
+// One F9: the time until the screen shows; the screen is closed at once.
+template <class TScreen>
+double PressF9(int Group) {
+    Window->Group = Group;
+    Clock::time_point shown{};
+    testkit::FormWatch watch([] { return testkit::FindForm<TScreen>(); },
+                             [&](TCustomForm* screen) {
+                                 shown = Clock::now();
+                                 static_cast<TScreen*>(screen)->CancelAction();
+                                 return true;
+                             },
+                             1);
+    const Clock::time_point start = Clock::now();
+    testkit::KeyClick(Window->Edit, Qt::Key_F9);
+    if (shown == Clock::time_point{})
+        std::abort();
+    return std::chrono::duration<double>(shown - start).count();
+}
+
+template <class TScreen>
+void F9ToShownScreen(benchmark::State& state, int Group) {
+    PressF9<TScreen>(Group);  // the store's values read once
+    for (auto _ : state)
+        state.SetIterationTime(PressF9<TScreen>(Group));
+}
+
+void BM_F9ToShownOrderGeneration(benchmark::State& state) { F9ToShownScreen<TfrmCfg43>(state, 523); }
+BENCHMARK(BM_F9ToShownOrderGeneration)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_F9ToShownPlaceholder(benchmark::State& state) { F9ToShownScreen<TfrmCfg01>(state, 999); }
+BENCHMARK(BM_F9ToShownPlaceholder)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Resident memory in kB, with the heap's free pages given back first.
+double ResidentKb() {
+    malloc_trim(0);
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+void BM_OpenCloseCycles(benchmark::State& state) {
+    const int cycles = Smoke() ? 20 : 1000;
+    for (int i = 0; i < 50; ++i)
+        PressF9<TfrmCfg43>(523);
+    for (auto _ : state) {
+        const double before = ResidentKb();
+        for (int i = 0; i < cycles; ++i)
+            PressF9<TfrmCfg43>(523);
+        state.counters["rss_growth_kB"] = ResidentKb() - before;
+    }
+    state.counters["cycles"] = cycles;
+}
+BENCHMARK(BM_OpenCloseCycles)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The benchmarks run inside the work context, which the test library's
+// environment makes.
+TEST(ConfigScreenBench, Run) {
+    testkit::ScopedWorkContext context({.Level = 11});
+    const TUniquePtr<ModuleWindow> window(Create<ModuleWindow>(nullptr));
+    Window = window.get();
+    testkit::ShowActive(window.get());
+    benchmark::RunSpecifiedBenchmarks();
+    Window = nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    const testkit::TFirebirdLockFolder firebirdLock;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    TApplicationHost host(argc, argv);
+    FirstTextTable().Open(std::string(KEL_DBF_FIXTURES) + "/texts1.dbf");
+    InitializeDictionaries();
+    InitializeConfigScreens();
+    const int result = RUN_ALL_TESTS();
+    FinalizeConfigScreens();
+    benchmark::Shutdown();
+    return result;
+}
