@@ -7,18 +7,12 @@
 //
 //   ./bin/kel_config_screen_bench --benchmark_enable_random_interleaving=true
 
-#include "BtnActionCode.h"
-#include "DbfTable.h"
+#include "ConfigScreenKit.h"
 #include "FCFGSC43.h"
 #include "FirebirdLockFolder.h"
 #include "Forms.h"
-#include "GuiDriver.h"
-#include "KelTexts.h"
-#include "PlaceControl.h"
 #include "StdCtrls.h"
-#include "WorkContext.h"
 #include "fCfgSc01.h"
-#include "uCfgScreens.h"
 
 #include <QtCore/qnamespace.h>
 
@@ -38,21 +32,7 @@ using Clock = std::chrono::steady_clock;
 
 bool Smoke() { return std::getenv("KEL_BENCH_SMOKE") != nullptr; }
 
-// A module window whose F9 opens the screen of its group.
-class ModuleWindow : public TFrmBase {
-public:
-    explicit ModuleWindow(TComponent* AOwner) : TFrmBase(AOwner, 502) {
-        Edit = PlaceControl<TEdit>(this, this, "edKod", 10, 10, 100, 21);
-    }
-    void GetConfigScreenParamsEx(int& GroupId, std::string&, int&, std::array<std::string, 6>&,
-                                 TConfigScreenChanged&) override {
-        GroupId = Group;
-    }
-    int Group = 523;
-    TEdit* Edit;
-};
-
-ModuleWindow* Window = nullptr;
+testkit::ModuleWindow* Window = nullptr;
 
 // One F9: the time until the screen shows; the screen is closed at once.
 template <class TScreen>
@@ -116,7 +96,7 @@ BENCHMARK(BM_OpenCloseCycles)->Iterations(1)->Unit(benchmark::kMillisecond);
 // environment makes.
 TEST(ConfigScreenBench, Run) {
     testkit::ScopedWorkContext context({.Level = 11});
-    const TUniquePtr<ModuleWindow> window(Create<ModuleWindow>(nullptr));
+    const TUniquePtr<testkit::ModuleWindow> window(Create<testkit::ModuleWindow>(nullptr));
     Window = window.get();
     testkit::ShowActive(window.get());
     benchmark::RunSpecifiedBenchmarks();
@@ -133,11 +113,9 @@ int main(int argc, char** argv) {
     const testkit::TFirebirdLockFolder firebirdLock;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TApplicationHost host(argc, argv);
-    FirstTextTable().Open(std::string(KEL_DBF_FIXTURES) + "/texts1.dbf");
-    InitializeDictionaries();
-    InitializeConfigScreens();
+    testkit::StartConfigScreens();
     const int result = RUN_ALL_TESTS();
-    FinalizeConfigScreens();
+    testkit::StopConfigScreens();
     benchmark::Shutdown();
     return result;
 }

@@ -1,10 +1,37 @@
 #include "ConfigScreenKit.h"
 
+#include "BtnActionCode.h"
+#include "DbfTable.h"
+#include "KelTexts.h"
+#include "PlaceControl.h"
+#include "StdCtrls.h"
 #include "cConfig.h"
+#include "uCfgScreens.h"
 
 #include <QtCore/qnamespace.h>
 
 namespace testkit {
+
+void StartConfigScreens() {
+    FirstTextTable().Open(std::string(KEL_DBF_FIXTURES) + "/texts1.dbf");
+    InitializeDictionaries();
+    InitializeConfigScreens();
+}
+
+void StopConfigScreens() { FinalizeConfigScreens(); }
+
+ModuleWindow::ModuleWindow(TComponent* AOwner) : TFrmBase(AOwner, 502) {
+    Edit = PlaceControl<TEdit>(this, this, "edKod", 10, 10, 100, 21);
+}
+
+void ModuleWindow::GetConfigScreenParamsEx(int& GroupId, std::string& DE, int& Year,
+                                           std::array<std::string, 6>& Texts, TConfigScreenChanged& OnChanged) {
+    GroupId = Group;
+    DE = "PDU";
+    Year = Year_;
+    Texts = {"R1", "OPERAC", "01", "02", "TPDK1", "UN001"};
+    OnChanged = [this](PIDG Descriptor) { Stored.push_back(Descriptor); };
+}
 
 void ConfigScreenTest::SetUp() {
     RenewWorkDatabase();

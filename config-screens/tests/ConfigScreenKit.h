@@ -8,10 +8,34 @@
 #include "WorkContext.h"
 #include "fZCfgScr.h"
 
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
+
+class TEdit;
 
 namespace testkit {
+
+// The configuration screens' part of a test program's start, as KelTalk's
+// start makes it, with the test text table; StopConfigScreens ends it.
+void StartConfigScreens();
+void StopConfigScreens();
+
+// A module window whose F9 opens the screen of Group, answering the
+// extended question with DE "PDU", Year and the six further qualifiers; the
+// screen's change callback collects the descriptors in Stored.
+class ModuleWindow : public TFrmBase {
+public:
+    explicit ModuleWindow(TComponent* AOwner);
+    void GetConfigScreenParamsEx(int& GroupId, std::string& DE, int& Year, std::array<std::string, 6>& Texts,
+                                 TConfigScreenChanged& OnChanged) override;
+
+    int Group = 180;
+    int Year_ = 24;
+    TEdit* Edit;
+    std::vector<PIDG> Stored;
+};
 
 // The address screens are opened with in the tests.
 struct ScreenAddress {

@@ -168,32 +168,11 @@ TEST_F(ScreenRegistry, TheRunFreesTheScreenAlsoWhenAnErrorLeavesIt) {
     EXPECT_EQ(freed, 1);
 }
 
-// A module window answering its configuration group through the extended
-// question, with all nine qualifiers and a callback.
-class ModuleWindow : public TFrmBase {
-public:
-    explicit ModuleWindow(TComponent* AOwner) : TFrmBase(AOwner, 502) {
-        Edit = PlaceControl<TEdit>(this, this, "edKod", 10, 10, 100, 21);
-    }
-    void GetConfigScreenParamsEx(int& GroupId, std::string& DE, int& Year, std::array<std::string, 6>& Texts,
-                                 TConfigScreenChanged& OnChanged) override {
-        GroupId = Group;
-        DE = "PDU";
-        Year = Year_;
-        Texts = {"R1", "OPERAC", "01", "02", "TPDK1", "UN001"};
-        OnChanged = [this](PIDG Descriptor) { Stored.push_back(Descriptor); };
-    }
-    int Group = 180;
-    int Year_ = 24;
-    TEdit* Edit;
-    std::vector<PIDG> Stored;
-};
-
 class ModuleWindowF9 : public ConfigScreenTest {
 protected:
     void SetUp() override {
         ConfigScreenTest::SetUp();
-        Window.reset(Create<ModuleWindow>(nullptr));
+        Window.reset(Create<testkit::ModuleWindow>(nullptr));
         testkit::ShowActive(Window.get());
     }
     void TearDown() override {
@@ -205,7 +184,7 @@ protected:
         return WhileShown<TfrmCfg17>([this] { testkit::KeyClick(Window->Edit, Qt::Key_F9); }, Answer);
     }
     static int CriteriaRows() { return StoredRows(&IDG156) + StoredRows(&IDG434) + StoredRows(&IDG266); }
-    TUniquePtr<ModuleWindow> Window;
+    TUniquePtr<testkit::ModuleWindow> Window;
 };
 
 TEST_F(ModuleWindowF9, OpensTheScreenOfTheGroupWithEveryQualifierAndEscStoresNothing) {
