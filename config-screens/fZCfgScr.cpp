@@ -48,6 +48,7 @@ TfrmCfgBase::TfrmCfgBase(TComponent* AOwner, int AScreenNo, int AIDM, const std:
     BuildControls();
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
 }
 
 void TfrmCfgBase::BuildControls() {
@@ -90,6 +91,8 @@ void TfrmCfgBase::OkAction() { SetModalResult(mrOk); }
 void TfrmCfgBase::CancelAction() { SetModalResult(mrCancel); }
 
 void TfrmCfgBase::FormCreate(TObject* Sender) { TFrmBase::FormCreate(Sender); }
+
+void TfrmCfgBase::FormDestroy(TObject* Sender) { TFrmBase::FormDestroy(Sender); }
 
 // What stops the loading is told, and the screen opens with what was loaded
 // before it.

@@ -75,6 +75,7 @@ public:
     // and calls it where its description says.
     virtual void FormCreate(TObject* Sender);
     virtual void FormShow(TObject* Sender);
+    virtual void FormDestroy(TObject* Sender);
     void btnOkClick(TObject* Sender);
     void btnCancelClick(TObject* Sender);
     void btnStornoClick(TObject* Sender);
