@@ -4,16 +4,15 @@
 #include "ComCtrls.h"
 #include "CzText.h"
 #include "ExtCtrls.h"
-#include "KelDates.h"
 #include "KelErrors.h"
 #include "KelMessages.h"
 #include "KelSpeedButton.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
-#include "cConfig.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
 #include "uCisEnv.h"
+#include "uCisNotify.h"
 #include "uTCiseln.h"
 
 #include <cstring>
@@ -273,23 +272,6 @@ void TFrmModifySimple::Write() {
 // The change notice goes out only for a write the engine answered true, with
 // the code as the code edit holds it (the old one after a rename).
 void TFrmModifySimple::Announce(std::uint8_t Operation) {
-    if (FKind.Notice == TSimpleNotice::None)
-        return;
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    const std::string code = CodeEdit->Text();
-    switch (FKind.Notice) {
-    case TSimpleNotice::Key:
-        WritePchKey(FKind.NoticeKind, Operation, code);
-        break;
-    case TSimpleNotice::CompanyKey:
-        WritePchCompanyKey(FKind.NoticeKind, Operation, environment.GetCompany(), code);
-        break;
-    case TSimpleNotice::CompanyYearKey:
-        WritePchCompanyYearKey(FKind.NoticeKind, Operation, environment.GetCompany(),
-                               ExpandYear(environment.GetYear()), code);
-        break;
-    case TSimpleNotice::None:
-        break;
-    }
-    Config()->NotifyChange(FKind.NoticeKind);
+    if (FKind.Notice)
+        NotifyCodeListChange(FKind.NoticeKind, Operation, CodeEdit->Text());
 }

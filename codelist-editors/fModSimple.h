@@ -11,9 +11,6 @@
 class TGuptaQuery;
 class TLabel;
 
-// Which change record a member fills after a write.
-enum class TSimpleNotice { None, Key, CompanyKey, CompanyYearKey };
-
 struct TSimpleEditorKind {
     const char* ClassName;
     const char* DispatchedCode;
@@ -35,7 +32,7 @@ struct TSimpleEditorKind {
     const char* NameColumn;  // "": code only
     bool UpperAtCreation;
     bool UpperAtOk;
-    TSimpleNotice Notice;
+    bool Notice;  // false: the member announces nothing
     TParamChanged NoticeKind;
     int HelpNumber;
     int LoadError;

@@ -17,6 +17,7 @@
 #include "fModMVM.h"
 #include "fModTPPL.h"
 #include "fModZO.h"
+#include "uCisNotify.h"
 #include "uCisEnv.h"
 #include "uSqlBuild.h"
 #include "uTCiseln.h"
@@ -115,18 +116,6 @@ const TDispatchRow* FindDispatchRow(const std::string& TableCode) {
         if (HoldsCode(row.Codes, TableCode))
             return &row;
     return nullptr;
-}
-
-void NotifyCodeListChange(TParamChanged Kind, std::uint8_t Operation, const std::string& Key) {
-    const TPchLayout* layout = PchLayout(Kind);
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    if (layout && layout->YearAt >= 0)
-        WritePchCompanyYearKey(Kind, Operation, environment.GetCompany(), ExpandYear(environment.GetYear()), Key);
-    else if (layout && layout->CompanyAt >= 0)
-        WritePchCompanyKey(Kind, Operation, environment.GetCompany(), Key);
-    else
-        WritePchKey(Kind, Operation, Key);
-    Config()->NotifyChange(Kind);
 }
 
 void ModifyCiselnikFactory(std::unique_ptr<TCallModifyCiselnik>& Modifier, TCiselnik* Descriptor) {

@@ -124,8 +124,3 @@ private:
 
 // Makes the dispatcher of a descriptor: what the code-list engine's hook holds.
 void ModifyCiselnikFactory(std::unique_ptr<TCallModifyCiselnik>& Modifier, TCiselnik* Descriptor);
-
-// The change of a code-list entry announced: the kind's record filled with
-// the operation, the company and year where the kind has them (from the
-// code-list environment) and the key, then the configuration's notice.
-void NotifyCodeListChange(TParamChanged Kind, std::uint8_t Operation, const std::string& Key);
