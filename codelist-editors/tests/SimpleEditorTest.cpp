@@ -9,6 +9,7 @@
 #include "Forms.h"
 #include "KelSpeedButton.h"
 #include "StdCtrls.h"
+#include "ExtCtrls.h"
 #include "cKELCis.h"
 #include "fModII.h"
 #include "fModSimple.h"
@@ -16,7 +17,11 @@
 #include "uNewCis.h"
 #include "uTCiseln.h"
 
+#include <QImage>
+#include <QString>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -230,6 +235,53 @@ TEST_F(SimpleEditorTest, AnUnchangedPaymentFormEndsWithoutAWrite) {
     EXPECT_TRUE(ModifyWith(list.get(), "HOT", 1, false, [&](TFrmMainCiselnik* form) { form->bOk->Click(); }));
     EXPECT_TRUE(testkit::CapturedNotices().empty());
     EXPECT_EQ(Rows("SELECT TPPL FROM " + TableOf("TPPL") + " WHERE TPPL = 'HOT'"), "HOT");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace editorkit;
+
+// The editors as they show: the constant symbol in mode 1 with the rename
+// edit open, the currency in mode 4. With KEL_SHOT_DIR set the pictures go
+// there (README, developer section).
+TEST_F(SimpleEditorTest, TheEditorsShowTheirControls) {
+    Exec("INSERT INTO " + TableOf("KS") + " (KS, NZKS) VALUES ('0308', 'Platba za zboží')");
+    const char* folder = std::getenv("KEL_SHOT_DIR");
+    struct Case {
+        const char* Code;
+        const char* Key;
+        int Mode;
+        const char* Shot;
+    } const cases[] = {{"KS", "0308", 1, "ks-mode1-rename.png"}, {"KDME", "EUR", 4, "kdme-mode4.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Code);
+        auto list = ListOf(c.Code);
+        QImage picture;
+        bool laidOut = false;
+        ModifyWith(list.get(), c.Key, c.Mode, false, [&](TFrmMainCiselnik* form) {
+            auto* editor = static_cast<TFrmModifySimple*>(form);
+            if (c.Mode == 1) {
+                editor->bPrejmenovani->Click();
+                editor->NameEdit->SetFocus();
+                editor->geKodNEW->SetFocus();
+            }
+            testkit::Pump(50);
+            laidOut = editor->CodeLabel->Visible() && editor->NameEdit->Visible() &&
+                      editor->NameEdit->Left() + editor->NameEdit->Width() <= editor->ClientWidth() &&
+                      (c.Mode != 1 || (editor->geKodNEW->Visible() && editor->geKodText->Visible()));
+            picture = testkit::Grab(editor);
+            testkit::KeyClick(Qt::Key_Escape);
+        });
+        EXPECT_TRUE(laidOut);
+        const TSimpleEditorKind* kind = SimpleEditorKind(c.Mode == 1 ? "TFrmModifyKS" : "TFrmModifyKDME");
+        EXPECT_GE(picture.width(), kind->ClientWidth);
+        EXPECT_GE(picture.height(), kind->ClientHeight);
+        if (folder) {
+            EXPECT_TRUE(picture.save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromUtf8(c.Shot)));
+        }
+    }
 }
 
 }  // namespace
