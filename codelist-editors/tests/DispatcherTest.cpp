@@ -175,6 +175,7 @@ TEST_F(DispatcherTest, AUsedCurrencyIsAskedOnceAndKept) {
 // Every delete row whose table the work database holds: the row goes and
 // the notice carries the bytes of its kind.
 TEST_F(DispatcherTest, EachDeleteAnnouncesItsRecordByteForByte) {
+    RequireCiselnikEnvironment().StockSeries = "01";
     struct Case {
         const char* Code;
         const char* Insert;  // columns and values
@@ -190,6 +191,12 @@ TEST_F(DispatcherTest, EachDeleteAnnouncesItsRecordByteForByte) {
         {"TPPL", "(TPPL) VALUES ('HOTOVE')", "HOTOVE", 40, pchTPPL, {{4, 0, "", 1}, {12, 0, "", 2024}, {16, 16, "HOTOVE"}}},
         {"MU", "(MU, NZMU) VALUES ('M', 'Regál')", "M", 28, pchMU, {{4, 0, "", 1}, {12, 6, "M"}}},
         {"ZO", "(ZO, NZZO) VALUES ('Z1', 'Osoba')", "Z1", 28, pchZO, {{4, 0, "", 1}, {12, 5, "Z1"}}},
+        {"RA", "(RA, II, NZRA) VALUES ('Q1', '001', 'Řada')", "Q1", 24, pchRA, {{4, 0, "", 1}, {12, 2, "Q1"}}},
+        {"AK", "(AK, NZAK) VALUES ('A1', 'Akce')", "A1", 32, pchAK, {{4, 0, "", 1}, {12, 0, "", 2024}, {16, 5, "A1"}}},
+        {"ST", "(ST, NZST) VALUES ('S1', 'Středisko')", "S1", 32, pchST, {{4, 0, "", 1}, {12, 0, "", 2024}, {16, 5, "S1"}}},
+        {"ZA", "(ZA, NZZA) VALUES ('Z1', 'Zakázka')", "Z1", 32, pchZA, {{4, 0, "", 1}, {12, 0, "", 2024}, {16, 5, "Z1"}}},
+        {"CNSK", "(RS, CNSK, NZCNSK) VALUES ('01', 'C1', 'Skupina')", "C1", 32, pchCNSK, {{4, 0, "", 1}, {15, 6, "C1"}}},
+        {"KDSK", "(RS, KDSK, NZKDSK) VALUES ('01', 'K1', 'Druh')", "K1", 32, pchKDSK, {{4, 0, "", 1}, {15, 6, "K1"}}},
         {"KDVM", "(KDVM, NZVM) VALUES ('V1', 'Místo')", "V1", 0, pchKS, {}},
         {"KDPZ", "(KDPZ, NZPZ) VALUES ('P1', 'Místo')", "P1", 0, pchKS, {}},
     };

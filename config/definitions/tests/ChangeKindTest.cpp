@@ -75,17 +75,17 @@ TEST(ChangeKinds, ResetsClearTheirFieldsOnly) {
         int WorkstationAt;
         const char* AfterReset;
     } const cases[] = {
-        // a code list's record: every field, texts with their characters
-        {pchAD, 32, 8, "0...0000000000000000000000000000"},
+        // a code list's record: every byte, texts with their characters
+        {pchAD, 32, 8, "00000000000000000000000000000000"},
         // b0=2 w4 w8 w12 b16 w20 b24 b25
         {pchHVYD, 32, 8, "2...0000000000000...000000......"},
         // b0 w4 w8 w12 and bytes 16 to 23
         {pchRR, 24, 8, "0...00000000000000000000"},
-        // the workstation id at 4; byte 19 is in no field
-        {pchKDME, 20, 4, "0...000000000000000."},
+        // the workstation id at 4
+        {pchKDME, 20, 4, "00000000000000000000"},
         // w0 w4
         {pchMZDInit, 8, 4, "00000000"},
-        {pchSPKA, 44, 8, "0...0000000000000000000000000000000000000000"},
+        {pchSPKA, 44, 8, "00000000000000000000000000000000000000000000"},
         {pchPravo, 4, 0, "...."},
         {pchSKOP, 28, 8, "............................"},
     };
@@ -104,7 +104,7 @@ TEST(ChangeKinds, HoVlADResetsTheRecordOfAD) {
     ResetPchPayload(pchSelDate);
     EXPECT_EQ(Shape(pchAD), std::string(32, '.')) << "a kind without payload resets nothing";
     ResetPchPayload(pchHoVlAD);
-    EXPECT_EQ(Shape(pchAD), "0...0000000000000000000000000000");
+    EXPECT_EQ(Shape(pchAD), std::string(32, '0'));
 }
 
 TEST(ChangeKinds, FieldsOfARecord) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -104,6 +105,10 @@ TEST(ChangeWriters, EveryCodeListKindGetsTheBytesOfItsLayout) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(PchKindName(c.Kind));
         ResetPchPayload(c.Kind);
+        if (c.Kind == pchSKOP) {
+            const auto record = PchPayload(pchSKOP);
+            std::fill(record.begin(), record.end(), 0);  // its record is never reset
+        }
         Write(c);
         EXPECT_EQ(Record(c.Kind), Expected(c.Size, c.Fields));
         ResetPchPayload(c.Kind);
@@ -115,6 +120,8 @@ TEST(ChangeWriters, EveryCodeListKindGetsTheBytesOfItsLayout) {
 }
 
 TEST(ChangeWriters, StockCardsAndPriceListsHaveTheirOwnWriters) {
+    for (const TParamChanged kind : {pchCN, pchKARS, pchKACN})
+        ResetPchPayload(kind);
     WritePchPriceList(2, 7, 33, "01", 123456);
     EXPECT_EQ(Record(pchCN), Expected(28, "0 o 2 4 w 7 8 w 33 12 t2 01 16 w 123456 20 t6 -"));
     ResetPchPayload(pchCN);
@@ -128,6 +135,7 @@ TEST(ChangeWriters, StockCardsAndPriceListsHaveTheirOwnWriters) {
 }
 
 TEST(ChangeWriters, AKeyIsCutToItsRoomAndShorterKeysLeaveNoOldCharacters) {
+    ResetPchPayload(pchKS);
     WritePchKey(pchKS, 0, "ABCDEFGHIJKL");
     EXPECT_EQ(Record(pchKS), Expected(28, "0 o 0 8 t10 ABCDEFGHIJ 19 t6 -"));
     ResetPchPayload(pchKS);
