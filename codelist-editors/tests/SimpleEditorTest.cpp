@@ -67,8 +67,13 @@ TEST_F(SimpleEditorTest, ACurrencyTypedIntoAnEditIsCreatedInTheEditorAndAccepted
         Type("XYZ");
         int mode = -1;
         bool nameFocused = false;
+        bool answered = false;
         testkit::FormWatch watch([] { return testkit::FindForm<TFrmModifySimple>(); },
                                  [&](TCustomForm* form) {
+                                     // Typing lets the timer tick again inside.
+                                     if (answered)
+                                         return true;
+                                     answered = true;
                                      auto* editor = static_cast<TFrmModifySimple*>(form);
                                      mode = editor->Mode;
                                      nameFocused = editor->ActiveControl() == editor->NameEdit;
@@ -79,8 +84,9 @@ TEST_F(SimpleEditorTest, ACurrencyTypedIntoAnEditIsCreatedInTheEditorAndAccepted
         Boxes->Answer(mrYes);
         testkit::KeyClick(Qt::Key_Tab, 0, "\t");
         testkit::ProcessEvents();
-        ASSERT_EQ(BoxTexts().size(), 1u);
+        ASSERT_FALSE(BoxTexts().empty());
         EXPECT_NE(BoxTexts()[0].find("Mohu založit?"), std::string::npos);
+        EXPECT_EQ(BoxTexts().size(), 1u) << BoxTexts().back();
         EXPECT_EQ(mode, 4);
         EXPECT_TRUE(nameFocused);
         EXPECT_EQ(Rows("SELECT KDME, NZKDME FROM " + TableOf("KDME") + " WHERE KDME = 'XYZ'"), "XYZ,Test");
