@@ -144,6 +144,8 @@ public:
     std::string FullSql;
     std::string DocTypeSubModule;
     std::string CurrencyCode;
+    // The code of the rate list a rate or price-list entry belongs to.
+    std::string FilterCode;
     int CardId = 0;
     TDateTime ContextDate = 0;
     std::uint8_t JduRegister = 0;

@@ -8,6 +8,7 @@
 #include "fTalk.h"
 #include "uAppStart.h"
 #include "uBridge.h"
+#include "uCodeListEditors.h"
 
 #include <cstdlib>
 
@@ -38,6 +39,7 @@ void KelTalkStartUp() {
     SetDisplayLostProc(EndAtDisplayLoss);
     GetSharedDatabase();
     AppStart();
+    InitializeCodeListEditors();  // the code-list engine reaches the entry editors
     InitializeSortDialog();
 }
 

@@ -47,3 +47,37 @@ void PutPchWord(std::span<std::uint8_t> Record, int At, std::int32_t Value);
 std::int32_t GetPchWord(std::span<const std::uint8_t> Record, int At);
 // A length byte, then at most Capacity - 1 characters (a longer text is cut).
 void PutPchText(std::span<std::uint8_t> Record, int At, int Capacity, const std::string& Text);
+
+// ---- the writers of the change records of code lists and stock cards ----
+// Each fills the kind's record (which is all zero between notices) with the
+// operation (0 insert, 1 update, 2 delete) and the fields of its family, the
+// key cut to the kind's room and the closing cursor-name text; the
+// workstation id is the recording's. std::invalid_argument when the kind's
+// record has not the family's fields.
+struct TPchLayout {
+    int CompanyAt = -1;
+    int YearAt = -1;
+    int KeyAt = -1;
+    int KeyLength = 0;
+    int StockSeriesAt = -1;
+    int PriceListAt = -1;
+    int CardAt = -1;
+    int CursorAt = -1;
+};
+// The layout of a kind; nullptr for a kind that is no code list's.
+const TPchLayout* PchLayout(TParamChanged Kind);
+// The key alone (pchKDME, pchKDMJ, pchKS, pchII, pchEMUC).
+void WritePchKey(TParamChanged Kind, std::uint8_t Operation, const std::string& Key);
+// Company and key (pchAD, pchCNSK, pchRA, pchSPKA, ...).
+void WritePchCompanyKey(TParamChanged Kind, std::uint8_t Operation, std::int32_t Company, const std::string& Key);
+// Company, four-digit year and key, the key at 16 or at 20 (pchRD, pchTPDK).
+void WritePchCompanyYearKey(TParamChanged Kind, std::uint8_t Operation, std::int32_t Company, std::int32_t Year,
+                            const std::string& Key);
+// pchCN: company, workstation, warehouse series and price-list number.
+void WritePchPriceList(std::uint8_t Operation, std::int32_t Company, std::int32_t Workstation,
+                       const std::string& StockSeries, std::int32_t PriceList);
+// pchKARS: a stock card; pchKACN: a stock card's prices in a price list.
+void WritePchCard(std::uint8_t Operation, std::int32_t Company, const std::string& StockSeries, std::int32_t Card,
+                  const std::string& Cursor);
+void WritePchCardPrice(std::uint8_t Operation, std::int32_t Company, const std::string& StockSeries,
+                       std::int32_t PriceList, std::int32_t Card, const std::string& Cursor);

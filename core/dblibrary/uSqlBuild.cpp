@@ -275,6 +275,11 @@ void SetEditRights(TEditRights* Rights) { InstalledEditRights = Rights; }
 
 TEditRights* GetEditRights() { return InstalledEditRights; }
 
+bool CanCreateAddress(const std::string&, const std::string&, int) {
+    RequiredHook(CompanyIdHook, "CompanyIdHook")();
+    return true;
+}
+
 bool IsEditAllowed(const std::string& TableName, const std::string& Key, int Number) {
     // The company is asked for its failure alone.
     RequiredHook(CompanyIdHook, "CompanyIdHook")();

@@ -59,6 +59,10 @@ int ChartOfAccountsType();
 bool OpenOrdersFromDate(TDateTime& Value);
 bool UseDemands();
 void GetInstallationCode(std::string& Code);
+// Whether a new address may be made in the address series of the module
+// and year: true in this system (a check of the series may take its place);
+// the company is asked first, for its failure alone.
+bool CanCreateAddress(const std::string& Module, const std::string& RA, int Year);
 // Asks the company (and so fails as that does while none is chosen), then
 // the rights check that the program's start installed; every edit is allowed
 // while none is installed.

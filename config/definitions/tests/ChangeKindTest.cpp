@@ -75,18 +75,17 @@ TEST(ChangeKinds, ResetsClearTheirFieldsOnly) {
         int WorkstationAt;
         const char* AfterReset;
     } const cases[] = {
-        // b0 w4 w8 b12 b15 b25
-        {pchAD, 32, 8, "0...000000000..0.........0......"},
+        // a code list's record: every byte, texts with their characters
+        {pchAD, 32, 8, "00000000000000000000000000000000"},
         // b0=2 w4 w8 w12 b16 w20 b24 b25
         {pchHVYD, 32, 8, "2...0000000000000...000000......"},
         // b0 w4 w8 w12 and bytes 16 to 23
         {pchRR, 24, 8, "0...00000000000000000000"},
-        // b0 w4 b8 b12 with the workstation id at 4
-        {pchKDME, 20, 4, "0...00000...0......."},
+        // the workstation id at 4
+        {pchKDME, 20, 4, "00000000000000000000"},
         // w0 w4
         {pchMZDInit, 8, 4, "00000000"},
-        // b0 w4 w8 w12 b16 b37
-        {pchSPKA, 44, 8, "0...0000000000000....................0......"},
+        {pchSPKA, 44, 8, "00000000000000000000000000000000000000000000"},
         {pchPravo, 4, 0, "...."},
         {pchSKOP, 28, 8, "............................"},
     };
@@ -105,7 +104,7 @@ TEST(ChangeKinds, HoVlADResetsTheRecordOfAD) {
     ResetPchPayload(pchSelDate);
     EXPECT_EQ(Shape(pchAD), std::string(32, '.')) << "a kind without payload resets nothing";
     ResetPchPayload(pchHoVlAD);
-    EXPECT_EQ(Shape(pchAD), "0...000000000..0.........0......");
+    EXPECT_EQ(Shape(pchAD), std::string(32, '0'));
 }
 
 TEST(ChangeKinds, FieldsOfARecord) {

@@ -1,0 +1,187 @@
+#include "fMainCis.h"
+
+#include "BtnActionCode.h"
+#include "CGuptaEd.h"
+#include "ComCtrls.h"
+#include "ExtCtrls.h"
+#include "KelErrors.h"
+#include "KelInputKinds.h"
+#include "KelSpeedButton.h"
+#include "uCisEnv.h"
+
+namespace {
+
+TKelSpeedButton* AddButton(TFrmMainCiselnik* Form, TBtnActionCode Kind, int Left, int Width, const char* Name,
+                           const std::string& Hint) {
+    auto* Button = new TKelSpeedButton(Form);
+    Button->SetParent(Form->pButton);
+    Button->SetName(Name);
+    Button->SetActionCode(Kind);
+    Button->SetBounds(Left, 1, Width, 25);
+    if (!Hint.empty()) {
+        Button->SetHint(Hint);
+        Button->SetShowHint(true);
+    }
+    return Button;
+}
+
+TGuptaEdit* AddCodeEdit(TFrmMainCiselnik* Form, const char* Name, int Top, int TabOrder) {
+    auto* Edit = new TGuptaEdit(Form);
+    Edit->SetParent(Form->Panel1);
+    Edit->SetName(Name);
+    Edit->SetBounds(16, Top, 121, 19);
+    Edit->SetTabOrder(TabOrder);
+    Edit->SetActionCode(TActionCode::acUnknown);
+    Edit->AlwayAddUpdateData = false;
+    return Edit;
+}
+
+}  // namespace
+
+TFrmMainCiselnik::TFrmMainCiselnik(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode,
+                                   int AYear)
+    : TFrmBase(AOwner, kIdm) {
+    SetCaption("FrmMainCiselnik");
+    SetBorderStyle(bsDialog);
+    SetBorderIcons(TBorderIcons{biSystemMenu});
+    SetPosition(poScreenCenter);
+    SetClientWidth(444);
+    SetClientHeight(139);
+
+    Panel1 = new TPanel(this);
+    Panel1->SetParent(this);
+    Panel1->SetName("Panel1");
+    Panel1->SetCaption("");
+    Panel1->SetAlign(alTop);
+    Panel1->SetHeight(89);
+    geKodNEW = AddCodeEdit(this, "geKodNEW", 64, 0);
+    geKodText = AddCodeEdit(this, "geKodText", 8, 1);
+
+    sbStatusMessage = new TStatusBar(this);
+    sbStatusMessage->SetParent(this);
+    sbStatusMessage->SetName("sbStatusMessage");
+    sbStatusMessage->SetSimplePanel(true);
+    sbStatusMessage->SetHeight(23);
+
+    pButton = new TPanel(this);
+    pButton->SetParent(this);
+    pButton->SetName("pButton");
+    pButton->SetCaption("");
+    pButton->SetAlign(alClient);
+    KelSpeedButton1 = AddButton(this, TBtnActionCode::bacHelp, 8, 25, "KelSpeedButton1", "Nápověda <F1>");
+    bPrejmenovani = AddButton(this, TBtnActionCode::bacPrejmenovani, 40, 89, "bPrejmenovani", "");
+    bOk = AddButton(this, TBtnActionCode::bacOK, 252, 89, "bOk", "<Ctrl>+<Enter>");
+    bStorno = AddButton(this, TBtnActionCode::bacStorno, 348, 89, "bStorno", "<Esc>");
+
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
+    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
+    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
+    bPrejmenovani->OnClick = [this](TObject* Sender) { bPrejmenovaniClick(Sender); };
+    KelSpeedButton1->OnClick = [this](TObject* Sender) { KelSpeedButton1Click(Sender); };
+
+    Ciselnik = ACiselnik;
+    Key = AKey;
+    Mode = AMode;
+    Year = AYear;
+    ResultValues.clear();
+    ResultColumns.clear();
+    RequireCiselnikEnvironment().SetYear(Year);
+}
+
+TFrmMainCiselnik::~TFrmMainCiselnik() = default;
+
+void TFrmMainCiselnik::LoadEntry() {}
+
+std::string TFrmMainCiselnik::CheckKeyPrefix(const std::string& Code) {
+    try {
+        std::string found;
+        RequireCiselnikEnvironment().CheckKeyPrefix(Ciselnik, Code, found);
+        if (!found.empty() && found.size() != Code.size()) {
+            const bool typedShorter = Code.size() < found.size();
+            const std::string& shorter = typedShorter ? Code : found;
+            const std::string& longer = typedShorter ? found : Code;
+            sbStatusMessage->SetSimpleText("POZOR - zadaný kód " + shorter + " je částí kódu " + longer + " zleva");
+        } else {
+            sbStatusMessage->SetSimpleText("");
+        }
+    } catch (const std::exception&) {
+        throw EKel(21029);
+    }
+    return {};
+}
+
+bool TFrmMainCiselnik::ReservedQuery() { return false; }
+
+int TFrmMainCiselnik::GetHelpNumber() { return 0; }
+
+bool TFrmMainCiselnik::CheckRight() { return RequireCiselnikEnvironment().CheckRight(RightsModule, 3); }
+
+void TFrmMainCiselnik::GetHelpIdm(int& HelpIdm) { HelpIdm = GetHelpNumber(); }
+
+void TFrmMainCiselnik::CancelAction() {
+    TFrmBase::CancelAction();
+    SetModalResult(mrCancel);
+}
+
+void TFrmMainCiselnik::OkAction() { bOk->Click(); }
+
+void TFrmMainCiselnik::CheckInitialKey(TGuptaEdit* Edit) {
+    if (Mode != 0 && Mode != 4 && Mode != 6 && Mode != 7)
+        return;
+    if (TextAllowedForKind(Edit->Text(), Edit->InputKind))
+        return;
+    geKodText->SetText("");
+    geKodNEW->SetText("");
+    Edit->SetText("");
+    Key.clear();
+    Mode = 6;
+}
+
+void TFrmMainCiselnik::FormShow(TObject* Sender) {
+    TFrmBase::FormShow(Sender);
+    geKodText->SetReadOnly(true);
+    geKodText->SetColor(clBtnFace);
+    geKodText->SetVisible(false);
+    geKodNEW->SetVisible(false);
+    switch (Mode) {
+    case 1:
+    case 8:
+    case 10:
+        bPrejmenovani->SetEnabled(CheckRight());
+        LoadEntry();
+        break;
+    case 5:
+        bPrejmenovani->SetEnabled(false);
+        LoadEntry();
+        break;
+    default:
+        if (Mode < 0 || Mode > 12)
+            throw EKel(21022);
+        bPrejmenovani->SetEnabled(false);
+        break;
+    }
+}
+
+void TFrmMainCiselnik::FormClose(TObject* Sender, TCloseAction& Action) {
+    TFrmBase::FormClose(Sender, Action);
+    if (!Application || !Application->MainForm())
+        return;
+    if (auto* child = dynamic_cast<TFrmBase*>(Application->MainForm()->ActiveMDIChild()))
+        child->ResendSize();
+}
+
+void TFrmMainCiselnik::bOkClick(TObject*) { RequireCiselnikEnvironment().SetYear(Year); }
+
+void TFrmMainCiselnik::bStornoClick(TObject*) {}
+
+void TFrmMainCiselnik::bPrejmenovaniClick(TObject*) {}
+
+void TFrmMainCiselnik::KelSpeedButton1Click(TObject*) { ShowHelp(); }
+
+std::string TFrmMainCiselnik::JoinValues(const std::vector<std::string>& Values) {
+    std::string text;
+    for (std::size_t i = 0; i < Values.size(); ++i)
+        text += (i ? ";" : "") + Values[i];
+    return text;
+}

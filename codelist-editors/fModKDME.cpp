@@ -1,0 +1,4 @@
+#include "fModKDME.h"
+
+TFrmModifyKDME::TFrmModifyKDME(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode, int AYear)
+    : TFrmModifySimple(AOwner, AKey, ACiselnik, AMode, AYear, *SimpleEditorKind("TFrmModifyKDME")) {}

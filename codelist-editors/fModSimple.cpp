@@ -1,0 +1,277 @@
+#include "fModSimple.h"
+
+#include "CGuptaEd.h"
+#include "ComCtrls.h"
+#include "CzText.h"
+#include "ExtCtrls.h"
+#include "KelErrors.h"
+#include "KelMessages.h"
+#include "KelSpeedButton.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+#include "cKelDb.h"
+#include "cQueryG.h"
+#include "uCisEnv.h"
+#include "uCisNotify.h"
+#include "uTCiseln.h"
+
+#include <cstring>
+
+namespace {
+
+const TSimpleEditorKind kMembers[] = {
+#include "fModSimple_members.inc"
+};
+
+bool NewMode(int mode) { return mode == 0 || mode == 4 || mode == 6; }
+bool ChangeMode(int mode) { return mode == 1 || mode == 8; }
+
+TLabel* AddLabel(TFrmModifySimple* form, const char* name, const char* caption, int top) {
+    auto* label = new TLabel(form);
+    label->SetParent(form->Panel1);
+    label->SetName(name);
+    label->SetCaption(caption);
+    label->SetBounds(16, top + 3, form->Kind().EditLeft - 24, 13);
+    return label;
+}
+
+TGuptaEdit* AddEdit(TFrmModifySimple* form, const char* name, TActionCode kind, int left, int top, int width) {
+    auto* edit = new TGuptaEdit(form);
+    edit->SetParent(form->Panel1);
+    edit->SetName(name);
+    edit->SetActionCode(kind);
+    edit->SetBounds(left, top, width, 19);
+    return edit;
+}
+
+void MakeEditable(TGuptaEdit* edit) {
+    edit->SetReadOnly(false);
+    edit->SetColor(clWindow);
+}
+
+void MakeReadOnly(TGuptaEdit* edit) {
+    edit->SetReadOnly(true);
+    edit->SetColor(clBtnFace);
+}
+
+void Focus(TWinControl* control) {
+    if (control->CanFocus())
+        control->SetFocus();
+    else if (auto* form = dynamic_cast<TCustomForm*>(control->Owner()))
+        form->SetActiveControl(control);
+}
+
+}  // namespace
+
+const TSimpleEditorKind* SimpleEditorKind(const std::string& ClassName) {
+    for (const TSimpleEditorKind& kind : kMembers)
+        if (ClassName == kind.ClassName)
+            return &kind;
+    return nullptr;
+}
+
+TFrmModifySimple::TFrmModifySimple(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode,
+                                   int AYear, const TSimpleEditorKind& AKind)
+    : TFrmMainCiselnik(AOwner, AKey, ACiselnik, AMode, AYear), FKind(AKind) {
+    SetCaption(FKind.Caption);
+    SetClientWidth(FKind.ClientWidth);
+    SetClientHeight(FKind.ClientHeight);
+    Panel1->SetHeight(FKind.ClientHeight - 50);
+    const int left = FKind.EditLeft;
+    const int codeWidth = 100;
+    CodeLabel = AddLabel(this, FKind.CodeLabelName, FKind.CodeLabel, 8);
+    CodeEdit = AddEdit(this, FKind.CodeEditName, FKind.CodeKind, left, 8, codeWidth);
+    CodeEdit->SetTabOrder(0);
+    if (*FKind.NameEditName) {
+        NameLabel = AddLabel(this, FKind.NameLabelName, FKind.NameLabel, 34);
+        NameEdit = AddEdit(this, FKind.NameEditName, FKind.NameKind, left, 34, FKind.ClientWidth - left - 16);
+        NameEdit->SetTabOrder(1);
+    }
+    geKodText->SetBounds(left, 8, codeWidth, 19);
+    geKodNEW->SetBounds(left + codeWidth + 8, 8, codeWidth, 19);
+    geKodNEW->SetTabOrder(2);
+    if (FKind.CodeKindOnKeyEdits >= 1)
+        geKodText->SetActionCode(FKind.CodeKind);
+    if (FKind.CodeKindOnKeyEdits == 1)
+        geKodNEW->SetActionCode(FKind.CodeKind);
+    qModify = new TGuptaQuery(this);
+    qModify->SetName("qModify");
+    const int right = FKind.ClientWidth - 8;
+    bStorno->SetLeft(right - bStorno->Width());
+    bOk->SetLeft(bStorno->Left() - 8 - bOk->Width());
+
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    OnClose = [this](TObject* Sender, TCloseAction& Action) {
+        if (FKind.NoCloseHandler)
+            TFrmMainCiselnik::FormClose(Sender, Action);
+        else
+            FormClose(Sender, Action);
+    };
+    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
+    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
+    bPrejmenovani->OnClick = [this](TObject* Sender) { bPrejmenovaniClick(Sender); };
+
+    if (*FKind.OwnTableCode) {
+        SavedTableCode = Ciselnik->TableCode();
+        Ciselnik->SetTableCode(FKind.OwnTableCode);
+    }
+    CodeEdit->SetText(FKind.UpperAtCreation ? CzUpperCase(Key) : Key);
+    RightsModule = FKind.RightsModule;
+    if (NameEdit) {
+        geKodText->SetText(Key);
+        geKodNEW->SetActionCode(CodeEdit->ActionCode());
+    } else {
+        sbStatusMessage->SetVisible(false);
+    }
+    CheckInitialKey(CodeEdit);
+}
+
+TFrmModifySimple::~TFrmModifySimple() = default;
+
+void TFrmModifySimple::LoadEntry() {
+    if (!NameEdit)
+        return;
+    try {
+        TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
+        qModify->SetDatabase(environment.Database.get());
+        qModify->SetOpen(false);
+        std::string table;
+        environment.GetTableName(UpperCase(Ciselnik->TableCode()), Ciselnik, table);
+        const std::string keyColumn = FKind.KeyColumn;
+        qModify->SetSQL("SELECT " + std::string(FKind.NameColumn) + " FROM " + table + " WHERE " + keyColumn +
+                        " = :b" + keyColumn);
+        qModify->Prepare();
+        qModify->ParamByName("b" + keyColumn).SetAsString(Key);
+        if (qModify->Execute() == fsRow)
+            NameEdit->SetText(qModify->FieldByName(FKind.NameColumn).GetAsString());
+        qModify->SetOpen(false);
+    } catch (const std::exception& cause) {
+        throw EKel(FKind.LoadError, &cause);
+    }
+}
+
+int TFrmModifySimple::GetHelpNumber() { return FKind.HelpNumber; }
+
+void TFrmModifySimple::FormShow(TObject* Sender) {
+    TFrmMainCiselnik::FormShow(Sender);
+    if (FKind.LabelsFromTitles) {
+        CodeLabel->SetCaption(CodeEdit->Title);
+        NameLabel->SetCaption(NameEdit->Title);
+    }
+    if (!NameEdit) {
+        if (NewMode(Mode))
+            Focus(CodeEdit);
+        else if (ChangeMode(Mode))
+            MakeReadOnly(CodeEdit);
+        else
+            throw EKel(FKind.ShowError);
+        return;
+    }
+    if (Mode == 0 || Mode == 4) {
+        Focus(NameEdit);
+    } else if (Mode == 6) {
+        MakeEditable(CodeEdit);
+        Focus(CodeEdit);
+    } else if (ChangeMode(Mode)) {
+        MakeReadOnly(CodeEdit);
+        CodeEdit->SetVisible(false);
+        geKodText->SetVisible(true);
+        Focus(NameEdit);
+    } else {
+        throw EKel(FKind.ShowError);
+    }
+}
+
+void TFrmModifySimple::FormClose(TObject* Sender, TCloseAction& Action) {
+    TFrmMainCiselnik::FormClose(Sender, Action);
+    if (*FKind.OwnTableCode)
+        Ciselnik->SetTableCode(SavedTableCode);
+    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
+    environment.InvalidateList(Ciselnik);
+    environment.AfterWrite();
+    if (FKind.FreeOnClose)
+        Action = caFree;
+}
+
+void TFrmModifySimple::bStornoClick(TObject* Sender) {
+    TFrmMainCiselnik::bStornoClick(Sender);
+    SetModalResult(mrCancel);
+}
+
+void TFrmModifySimple::bPrejmenovaniClick(TObject* Sender) {
+    TFrmMainCiselnik::bPrejmenovaniClick(Sender);
+    if (!NameEdit) {
+        MakeEditable(CodeEdit);
+        Focus(CodeEdit);
+        return;
+    }
+    geKodNEW->SetVisible(true);
+    geKodNEW->SetActionCode(CodeEdit->ActionCode());
+    geKodNEW->SetText(geKodText->Text());
+    MakeEditable(geKodNEW);
+    Focus(geKodNEW);
+    bPrejmenovani->SetEnabled(false);
+}
+
+void TFrmModifySimple::bOkClick(TObject* Sender) {
+    TFrmMainCiselnik::bOkClick(Sender);
+    if (!NewMode(Mode) && !ChangeMode(Mode)) {
+        SetModalResult(mrCancel);
+        throw EKel(FKind.OkError);
+    }
+    if (FKind.ThreeCharacters && NewMode(Mode) && CodeEdit->Text().size() < 3) {
+        ResultValues = CzUpperCase(CodeEdit->Text()) + ";" + NameEdit->Text();
+        ResultColumns = std::string(FKind.KeyColumn) + ";" + FKind.NameColumn;
+        ShowMessageDlg("Kód číselníku musí mít 3 znaky", "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK});
+        Focus(CodeEdit);
+        return;
+    }
+    if (!NameEdit && ChangeMode(Mode)) {
+        Repaint();
+        ResultValues = CodeEdit->Text();
+        ResultColumns = FKind.KeyColumn;
+        if (CodeEdit->Text() == Key) {
+            SetModalResult(mrOk);
+            return;
+        }
+    }
+    Write();
+}
+
+void TFrmModifySimple::Write() {
+    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
+    std::vector<std::string> columns{FKind.KeyColumn};
+    std::vector<std::string> values{FKind.UpperAtOk ? CzUpperCase(CodeEdit->Text()) : CodeEdit->Text()};
+    if (NameEdit) {
+        columns.emplace_back(FKind.NameColumn);
+        values.push_back(NameEdit->Text());
+    }
+    ResultValues = JoinValues(values);
+    ResultColumns = JoinValues(columns);
+    bool written = false;
+    std::uint8_t operation = 0;
+    if (NewMode(Mode)) {
+        written = environment.InsertRow(Ciselnik, columns, values, true);
+    } else {
+        operation = 1;
+        Repaint();
+        bool rename = true;
+        if (NameEdit) {
+            const std::string newCode = geKodNEW->Text();
+            rename = !newCode.empty() && newCode != Key;
+            values[0] = newCode.empty() ? Key : (FKind.UpperAtOk ? CzUpperCase(newCode) : newCode);
+        }
+        written = environment.UpdateRow(this, Ciselnik, columns, values, rename, Key, true, true);
+    }
+    if (!written)
+        return;
+    SetModalResult(mrOk);
+    Announce(operation);
+}
+
+// The change notice goes out only for a write the engine answered true, with
+// the code as the code edit holds it (the old one after a rename).
+void TFrmModifySimple::Announce(std::uint8_t Operation) {
+    if (FKind.Notice)
+        NotifyCodeListChange(FKind.NoticeKind, Operation, CodeEdit->Text());
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The code-and-name entry editors (constant symbols, payment forms,
+// currencies, units, installations, pay-out places, job classifications,
+// storage locations, responsible persons): one pattern, told by each
+// member's row of the member table.
+
+#include "ActionCode.h"
+#include "fMainCis.h"
+#include "uCfgDef_changes.h"
+
+class TGuptaQuery;
+class TLabel;
+
+struct TSimpleEditorKind {
+    const char* ClassName;
+    const char* DispatchedCode;
+    const char* OwnTableCode;  // "": the descriptor keeps its own
+    const char* RightsModule;
+    const char* CodeEditName;
+    TActionCode CodeKind;
+    const char* NameEditName;  // "": a code-only list
+    TActionCode NameKind;
+    const char* Caption;
+    const char* CodeLabelName;
+    const char* CodeLabel;
+    const char* NameLabelName;
+    const char* NameLabel;
+    int ClientWidth;
+    int ClientHeight;
+    int EditLeft;
+    const char* KeyColumn;
+    const char* NameColumn;  // "": code only
+    bool UpperAtCreation;
+    bool UpperAtOk;
+    bool Notice;  // false: the member announces nothing
+    TParamChanged NoticeKind;
+    int HelpNumber;
+    int LoadError;
+    int ShowError;
+    int OkError;
+    bool LabelsFromTitles;
+    bool ThreeCharacters;
+    bool FreeOnClose;
+    bool NoCloseHandler;
+    int CodeKindOnKeyEdits;  // 1 geKodText and geKodNEW, 2 geKodText
+};
+
+// The member of a class name ("TFrmModifyKS"); nullptr for another name.
+const TSimpleEditorKind* SimpleEditorKind(const std::string& ClassName);
+
+class TFrmModifySimple : public TFrmMainCiselnik {
+public:
+    TFrmModifySimple(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode, int AYear,
+                     const TSimpleEditorKind& AKind);
+    ~TFrmModifySimple() override;
+
+    const TSimpleEditorKind& Kind() const { return FKind; }
+
+    void LoadEntry() override;
+    int GetHelpNumber() override;
+
+    void FormShow(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void bOkClick(TObject* Sender);
+    void bStornoClick(TObject* Sender);
+    void bPrejmenovaniClick(TObject* Sender);
+
+    std::string SavedTableCode;
+    TGuptaEdit* CodeEdit = nullptr;
+    TGuptaEdit* NameEdit = nullptr;
+    TLabel* CodeLabel = nullptr;
+    TLabel* NameLabel = nullptr;
+    TGuptaQuery* qModify = nullptr;
+
+private:
+    void Announce(std::uint8_t Operation);
+    void Write();
+
+    const TSimpleEditorKind& FKind;
+};

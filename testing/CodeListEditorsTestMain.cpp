@@ -1,0 +1,25 @@
+// Test programs of the code-list entry editors on the work database:
+// offscreen windows, a code-list environment in every work context, the
+// shell's rights check behind the code lists, and the editors' start, as
+// KelTalk makes them.
+#include "CodeListContext.h"
+#include "FirebirdLockFolder.h"
+#include "Forms.h"
+#include "uCodeListEditors.h"
+#include "uPravo.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    const testkit::TFirebirdLockFolder firebirdLock;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    TApplicationHost host(argc, argv);
+    testkit::UseCodeListEnvironment();
+    InitializeRights();
+    InitializeCodeListEditors();
+    const int result = RUN_ALL_TESTS();
+    FinalizeRights();
+    return result;
+}
