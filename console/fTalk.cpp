@@ -280,8 +280,7 @@ bool TfrmTalk::SettleUncommittedWork() {
     TMessageBoxRequest box;
     box.Caption = "KelTalk";
     // The buttons are named as the box shows them.
-    box.Text = "The transaction holds uncommitted work.\n\r"
-               "Ano: commit, Ne: rollback, Storno: keep it and go back.";
+    box.Text = kUncommittedWorkQuestion;
     box.Kind = TMsgDlgType::mtConfirmation;
     box.Buttons = {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel};
     box.DefaultButton = TMsgDlgBtn::mbCancel;

@@ -27,6 +27,12 @@ class TPanel;
 class TSetMemResult;
 class TSplitter;
 
+// The question on closing or connecting anew while the transaction holds
+// uncommitted work; its buttons Ano, Ne and Storno.
+inline constexpr const char* kUncommittedWorkQuestion =
+    "Transakce obsahuje nepotvrzené změny.\n\r"
+    "Ano: potvrdit je (commit), Ne: zrušit je (rollback), Storno: ponechat je a vrátit se.";
+
 // Where the statement around the caret lies in the editor's lines: from the
 // first character (StartLine, StartColumn) to before (EndLine, EndColumn),
 // lines and columns from 0.

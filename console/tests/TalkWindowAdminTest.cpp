@@ -276,6 +276,9 @@ TEST_F(TalkWindow, UncommittedWorkIsSettledBeforeTheConnectionEnds) {
             return false;
         const TMessageBoxRequest& box = recorder.Boxes().back();
         EXPECT_EQ(box.Kind, TMsgDlgType::mtConfirmation);
+        EXPECT_EQ(box.Caption, "KelTalk");
+        EXPECT_EQ(box.Text, "Transakce obsahuje nepotvrzené změny.\n\r"
+                            "Ano: potvrdit je (commit), Ne: zrušit je (rollback), Storno: ponechat je a vrátit se.");
         EXPECT_EQ(box.Buttons,
                   (std::vector<TMsgDlgBtn>{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel}));
         EXPECT_EQ(box.DefaultButton, TMsgDlgBtn::mbCancel);

@@ -30,7 +30,9 @@ constexpr int kLongPiece = 32000;
 // Bridge column types and how a column of each is laid out.
 struct TColumnLayout {
     TDataType Type;
-    int BufferSize;  // -1: the described length; -2: precision + 2
+    // -1: the described length; -2: precision + 2; -3: the described length,
+    // at least 12
+    int BufferSize;
     std::uint8_t FetchCode;
     const char* Picture;
 };
@@ -50,7 +52,7 @@ bool LayoutOf(int bridgeType, TColumnLayout& layout) {
     case 9: layout = {dtTime, 12, 16, "hh:mi:ss"}; return true;
     case 10:
         layout = firebird ? TColumnLayout{dtDateTime, 32, 1, "dd.mm.yyyy hh:mi:ss"}
-                          : TColumnLayout{dtDateTime, 12, 12, "dd.mm.yyyy hh:mi:ss"};
+                          : TColumnLayout{dtDateTime, -3, 12, "dd.mm.yyyy hh:mi:ss"};
         return true;
     default: return false;
     }
@@ -331,6 +333,10 @@ bool TGuptaQueryZakl::AddColumn(TQueryCursor ACursor, int ColumnNo, const std::s
             size = std::max<std::int32_t>(length, 0);
         else if (size == -2)
             size = precision + 2;
+        else if (size == -3)
+            // The internal value in 12 bytes; the room its text takes, so
+            // that a listing of DataLength + 1 keeps the next column apart.
+            size = std::max<std::int32_t>(length, 12);
         column->DataType = layout.Type;
         column->Picture = layout.Picture;
         column->AllocateBuffer(size, 20582, 20583);

@@ -140,7 +140,9 @@ public:
     using TCustomEdit::TCustomEdit;
 };
 
+class QString;
 class TMemoStrings;
+class TMemoWidget;
 
 class TCustomMemo : public TCustomEdit {
 public:
@@ -187,8 +189,17 @@ protected:
 
 private:
     friend class TMemoStrings;
+    friend class TMemoWidget;
+    // Word wrap holds for lines of ordinary length: a line too long to wrap
+    // cheaply (a statement of a megabyte pasted on one line) turns it off
+    // while the memo holds such a line.
+    void LongLinesMayCome(const QString& text);
+    void LongLinesChanged();
+    void ApplyLineWrap();
     std::unique_ptr<TMemoStrings> FLines;
     TScrollStyle FScrollBars = ssNone;
+    bool FLongLines = false;
+    bool FLongLinesCheckDue = false;
     bool FWordWrap = true;
     bool FWantReturns = true;
     bool FWantTabs = false;

@@ -9,11 +9,13 @@
 #include "VclQt.h"
 #include "VclWidgets.h"
 
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -42,12 +44,15 @@ public:
             Error("List index out of bounds", index);
         QTextCursor c(Doc()->findBlockByNumber(index));
         c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        c.insertText(ToQ(s));
+        const QString text = ToQ(s);
+        FMemo->LongLinesMayCome(text);
+        c.insertText(text);
     }
     void Insert(int index, const std::string& s) override {
         QTextDocument* d = Doc();
         if (index < 0)
             return;
+        FMemo->LongLinesMayCome(ToQ(s));
         if (index < d->blockCount()) {
             QTextBlock b = d->findBlockByNumber(index);
             QTextCursor c(b);
@@ -89,13 +94,44 @@ private:
 
 namespace {
 
-class MemoWidget final : public QPlainTextEdit {
-public:
-    explicit MemoWidget(TCustomMemo* control) : FControl(control) {}
-    TCustomMemo* FControl;
-};
+// A line longer than this is not wrapped: the layout of a wrapped line costs
+// far more than its length (a megabyte on one line took a minute), that of
+// an unwrapped one does not.
+constexpr qsizetype kWrapLimit = 10000;
+
+bool HasLongLine(const QString& text) {
+    for (qsizetype start = 0;;) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        if ((end < 0 ? text.size() : end) - start > kWrapLimit)
+            return true;
+        if (end < 0)
+            return false;
+        start = end + 1;
+    }
+}
+
+bool HasLongLine(QTextDocument* d) {
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+        if (b.length() - 1 > kWrapLimit)
+            return true;
+    return false;
+}
 
 }  // namespace
+
+class TMemoWidget final : public QPlainTextEdit {
+public:
+    explicit TMemoWidget(TCustomMemo* control) : FControl(control) {}
+    TCustomMemo* FControl;
+
+protected:
+    // A paste or a drop: a long line turns the wrap off before it is laid out.
+    void insertFromMimeData(const QMimeData* source) override {
+        if (source->hasText())
+            FControl->LongLinesMayCome(source->text());
+        QPlainTextEdit::insertFromMimeData(source);
+    }
+};
 
 TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(std::make_unique<TMemoStrings>(this)) {
     FWidth = 185;
@@ -111,8 +147,24 @@ TStrings* TCustomMemo::Lines() const { return FLines.get(); }
 void TCustomMemo::SetLines(const TStrings* lines) { FLines->Assign(lines); }
 
 QWidget* TCustomMemo::CreateWidget(const TVclKey&) {
-    auto* w = new MemoWidget(this);
+    auto* w = new TMemoWidget(this);
     RouteEditPastes(w, this);
+    // A line typed past the limit, or the last long line gone: the wrap is
+    // settled once the edit is done.
+    QObject::connect(w->document(), &QTextDocument::contentsChange, w, [this, w](int from, int removed, int added) {
+        bool check = FLongLines && removed > 0;
+        if (!FLongLines && added > 0)
+            for (QTextBlock b = w->document()->findBlock(from); b.isValid() && b.position() <= from + added;
+                 b = b.next())
+                if (b.length() - 1 > kWrapLimit) {
+                    check = true;
+                    break;
+                }
+        if (check && !FLongLinesCheckDue) {
+            FLongLinesCheckDue = true;
+            QTimer::singleShot(0, w, [this] { LongLinesChanged(); });
+        }
+    });
     QObject::connect(w, &QPlainTextEdit::textChanged, [this] {
         if (!FSettingText)
             VclGuarded([&] {
@@ -126,18 +178,17 @@ QWidget* TCustomMemo::CreateWidget(const TVclKey&) {
 void TCustomMemo::InitWidget(const TVclKey&) {
     TWinControl::InitWidget(VclKey);
     auto* w = static_cast<QPlainTextEdit*>(Widget(VclKey));
+    const QString text = ToQ(FEditText);
+    LongLinesMayCome(text);
+    ApplyLineWrap();
     FSettingText = true;
-    w->setPlainText(ToQ(FEditText));
+    w->setPlainText(text);
     FSettingText = false;
     FEditText.clear();
     w->setReadOnly(FReadOnly);
     if (FReadOnly)
         w->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    w->setLineWrapMode(FWordWrap && FScrollBars != ssHorizontal && FScrollBars != ssBoth ? QPlainTextEdit::WidgetWidth
-                                                                                          : QPlainTextEdit::NoWrap);
-    bool h = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
     bool v = FScrollBars == ssVertical || FScrollBars == ssBoth;
-    w->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     w->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     w->setTabChangesFocus(!FWantTabs);
     w->setFrameShape(FBorderStyle == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
@@ -173,10 +224,46 @@ void TCustomMemo::SetText(const std::string& text) {
         }
     }
     auto* w = static_cast<QPlainTextEdit*>(Widget(VclKey));
+    const QString shown = ToQ(t);
+    LongLinesMayCome(shown);
     FSettingText = true;
-    w->setPlainText(ToQ(t));
+    w->setPlainText(shown);
     FSettingText = false;
     Change();
+}
+
+void TCustomMemo::LongLinesMayCome(const QString& text) {
+    if (!FLongLines && HasLongLine(text)) {
+        FLongLines = true;
+        ApplyLineWrap();
+    }
+}
+
+void TCustomMemo::LongLinesChanged() {
+    FLongLinesCheckDue = false;
+    auto* w = dynamic_cast<QPlainTextEdit*>(Widget(VclKey));
+    if (!w)
+        return;
+    const bool longLines = HasLongLine(w->document());
+    if (longLines != FLongLines) {
+        FLongLines = longLines;
+        ApplyLineWrap();
+    }
+}
+
+void TCustomMemo::ApplyLineWrap() {
+    auto* w = dynamic_cast<QPlainTextEdit*>(Widget(VclKey));
+    if (!w)
+        return;
+    const bool h = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
+    const QPlainTextEdit::LineWrapMode mode =
+        FWordWrap && !h && !FLongLines ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+    if (w->lineWrapMode() != mode)
+        w->setLineWrapMode(mode);
+    // An unwrapped long line can be scrolled to even where the memo shows no
+    // scroll bar of its own.
+    w->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn
+                                      : FLongLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void TCustomMemo::SetScrollBars(TScrollStyle s) {
@@ -187,9 +274,7 @@ void TCustomMemo::SetScrollBars(TScrollStyle s) {
 
 void TCustomMemo::SetWordWrap(bool on) {
     FWordWrap = on;
-    if (auto* w = dynamic_cast<QPlainTextEdit*>(Widget(VclKey)))
-        w->setLineWrapMode(on && FScrollBars != ssHorizontal && FScrollBars != ssBoth ? QPlainTextEdit::WidgetWidth
-                                                                                     : QPlainTextEdit::NoWrap);
+    ApplyLineWrap();
 }
 
 void TCustomMemo::SetWantTabs(bool on) {
@@ -286,6 +371,7 @@ std::string TCustomMemo::SelText() const {
 
 void TCustomMemo::SetSelText(const std::string& text) {
     WidgetNeeded(VclKey);
-    std::string t = StringReplace(text, "\r\n", "\n");
-    static_cast<QPlainTextEdit*>(Widget(VclKey))->textCursor().insertText(ToQ(t));
+    const QString t = ToQ(StringReplace(text, "\r\n", "\n"));
+    LongLinesMayCome(t);
+    static_cast<QPlainTextEdit*>(Widget(VclKey))->textCursor().insertText(t);
 }

@@ -4,6 +4,7 @@
 
 #include "BryErrorTexts.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -137,6 +138,11 @@ public:
 
     TranslatedSql Run() {
         TranslatedSql result;
+        // Nothing but blanks, comments and ";" marks: an empty statement.
+        if (std::all_of(sig_.begin(), sig_.end(), [this](std::size_t t) {
+                return tokens_[t].kind == Token::Punct && sql_[tokens_[t].begin] == ';';
+            }))
+            throw BridgeError(kBryErrSyntax, SqlBaseText(kBryErrSyntax) + " (prázdný příkaz)", 0);
         if (IsPsqlBody()) {
             result.Sql = sql_;
             return result;

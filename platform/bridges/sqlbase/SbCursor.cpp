@@ -52,8 +52,9 @@ TypeMap MapType(const std::string& declared, std::uint8_t longType) {
         return {bctDecimal, sized ? a : 5, static_cast<std::uint16_t>(sized ? a : 5), static_cast<std::uint16_t>(b)};
     if (up.find("DOUB") != std::string::npos || up.find("FLOA") != std::string::npos || up == "REAL" || up == "NUMBER")
         return {bctFloat, 8, 15, 0};
+    // As long as its text: dd.mm.yyyy hh:mi:ss.999.
     if (up == "TIMESTAMP" || up == "DATETIME")
-        return {bctDateTime, 26, 0, 0};
+        return {bctDateTime, 23, 0, 0};
     if (up == "DATE")
         return {bctDate, 10, 0, 0};
     if (up == "TIME")
@@ -251,6 +252,9 @@ void Cursor::SetFetchBuffer(int column, std::uint8_t code, void* buffer, std::in
     b.length = length < 0 ? 0 : length;
     b.fetched = fetched;
     b.status = status;
+    // An amount reads at its column's scale, as Firebird gives it: 2.50, 5.00.
+    const TypeMap map = MapType(DeclaredType(column - 1), bctLong);
+    b.scale = code == bfcNumber && map.type == bctDecimal && map.scale > 0 ? std::min<int>(map.scale, 18) : -1;
 }
 
 void Cursor::RunWrite(sqlite3_stmt* stmt) {

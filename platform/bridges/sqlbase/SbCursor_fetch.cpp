@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -21,6 +22,32 @@ namespace {
 std::size_t IntegerText(char* out, long long v) {
     auto [end, ec] = std::to_chars(out, out + 24, v);
     (void)ec;
+    return static_cast<std::size_t>(end - out);
+}
+
+// A number of a DECIMAL column at its scale (5 as 5.00); answers its
+// length. A real too large for the digits of a DECIMAL reads as it comes.
+std::size_t ScaledIntegerText(char* out, long long v, int scale) {
+    std::size_t n = IntegerText(out, v);
+    out[n++] = '.';
+    std::memset(out + n, '0', static_cast<std::size_t>(scale));
+    return n + static_cast<std::size_t>(scale);
+}
+
+std::size_t ScaledRealText(char* out, std::size_t room, double v, int scale) {
+    if (!(std::fabs(v) < 1e18)) {
+        const std::string text = FormatReal(v);
+        const std::size_t n = std::min(text.size(), room);
+        std::memcpy(out, text.data(), n);
+        return n;
+    }
+    auto [end, ec] = std::to_chars(out, out + room, v, std::chars_format::fixed, scale);
+    (void)ec;
+    // What rounds to nothing has no sign: -0.001 at two decimals is 0.00.
+    if (*out == '-' && std::all_of(out + 1, end, [](char c) { return c == '0' || c == '.'; })) {
+        std::memmove(out, out + 1, static_cast<std::size_t>(end - out - 1));
+        --end;
+    }
     return static_cast<std::size_t>(end - out);
 }
 
@@ -170,8 +197,15 @@ void Cursor::DeliverLive() {
                 written = sizeof value;
             }
         } else if (type == SQLITE_INTEGER) {
-            char text[32];
-            std::size_t n = IntegerText(text, sqlite3_column_int64(stmt_, i));
+            char text[48];
+            const long long v = sqlite3_column_int64(stmt_, i);
+            std::size_t n = b.scale >= 0 ? ScaledIntegerText(text, v, b.scale) : IntegerText(text, v);
+            written = static_cast<std::int32_t>(std::min(n, cap));
+            std::memcpy(b.buffer, text, static_cast<std::size_t>(written));
+            status = n > cap ? 2 : 0;
+        } else if (type == SQLITE_FLOAT && b.scale >= 0) {
+            char text[48];
+            std::size_t n = ScaledRealText(text, sizeof text, sqlite3_column_double(stmt_, i), b.scale);
             written = static_cast<std::int32_t>(std::min(n, cap));
             std::memcpy(b.buffer, text, static_cast<std::size_t>(written));
             status = n > cap ? 2 : 0;
@@ -234,8 +268,11 @@ void Cursor::Deliver(long long row) {
                 written = sizeof internal;
             }
         } else if (value.type == SQLITE_INTEGER) {
-            char text[32];
-            put(text, IntegerText(text, value.integer));
+            char text[48];
+            put(text, b.scale >= 0 ? ScaledIntegerText(text, value.integer, b.scale) : IntegerText(text, value.integer));
+        } else if (value.type == SQLITE_FLOAT && b.scale >= 0) {
+            char text[48];
+            put(text, ScaledRealText(text, sizeof text, value.real, b.scale));
         } else if (value.type == SQLITE_FLOAT) {
             std::string text = FormatReal(value.real);
             put(text.data(), text.size());

@@ -3,6 +3,7 @@
 #include "SbDialect_p.h"
 #include "SbText.h"
 
+#include <algorithm>
 #include <map>
 
 namespace sb {
@@ -21,7 +22,8 @@ void Translator::StripQualifiers() {
 }
 
 Translation Translator::Run() {
-    if (t_.empty())
+    // Nothing but blanks, comments and ";" marks: an empty statement.
+    if (std::all_of(t_.begin(), t_.end(), [](const Token& tok) { return tok.kind == Tk::Op && tok.text == ";"; }))
         Fail("prázdný příkaz", 0);
     StripQualifiers();
     const std::string& first = t_[0].up;

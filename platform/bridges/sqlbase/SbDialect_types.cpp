@@ -230,6 +230,8 @@ void Translator::Wrap(std::size_t from, std::size_t end, const std::string& name
 }
 
 // SQLite answers NULL for a division by zero; SQLBase and Firebird refuse it.
+// Whole numbers divide whole; an amount or a real number divides as a number
+// even where SQLite keeps its value as a whole number (5.00 as 5).
 void Translator::Divisions() {
     for (std::size_t i = 1; i + 1 < t_.size(); ++i) {
         if (!IsOp(t_, i, "/") || !EndsOperand(t_[i - 1]))
@@ -238,8 +240,16 @@ void Translator::Divisions() {
         std::size_t re = FactorEnd(i + 1);
         if (re <= i + 1)
             continue;
+        const ValueType left = TypeOf(ls, i);
+        const ValueType right = TypeOf(i + 1, re);
+        const bool whole = left.number == ValueType::Integer && right.number == ValueType::Integer;
+        const auto fractional = [](const ValueType& v) {
+            return v.number == ValueType::Decimal || v.number == ValueType::Float;
+        };
         t_[i] = Make(Tk::Op, ",", t_[i].src);
-        Wrap(ls, re, "kel_div");
+        Wrap(ls, re, "kel_div", fractional(left) || fractional(right) ? "1" : "");
+        // The quotient is a number whatever SQLite declares of it.
+        t_[ls].number = whole ? ValueType::Integer : ValueType::Float;
         i = ls;
     }
 }
@@ -386,6 +396,8 @@ std::string Translator::InferType(std::size_t from, std::size_t end) {
             return "DECIMAL(18," + std::to_string(fn.scale) + ")";
         if (fn.number == ValueType::Integer)
             return "INTEGER";
+        if (fn.number == ValueType::Float)
+            return "DOUBLE";
         if (fn.up == "KEL_BOOL")
             return "CHAR(1)";
         auto args = SplitCommas(t_, from + 2, end - 1);

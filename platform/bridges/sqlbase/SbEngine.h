@@ -85,6 +85,9 @@ struct FetchBuffer {
     std::int32_t length = 0;
     std::int32_t* fetched = nullptr;
     std::uint8_t* status = nullptr;
+    // A number of a DECIMAL column is written with this many decimals; -1 as
+    // it comes.
+    int scale = -1;
 };
 
 class Cursor {

@@ -163,15 +163,17 @@ void DecimalSum(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
 }
 
-// kel_div(a, b): whole numbers divide whole, as the servers divide them.
-void Divide(sqlite3_context* ctx, int, sqlite3_value** argv) {
+// kel_div(a, b): whole numbers divide whole, as the servers divide them;
+// kel_div(a, b, 1): an amount or a real number divided, whole as it may be
+// kept (5.00 as 5).
+void Divide(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (IsNull(argv[0]) || IsNull(argv[1])) {
         sqlite3_result_null(ctx);
         return;
     }
     int ta = sqlite3_value_numeric_type(argv[0]);
     int tb = sqlite3_value_numeric_type(argv[1]);
-    if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER) {
+    if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER && argc == 2) {
         sqlite3_int64 a = sqlite3_value_int64(argv[0]), b = sqlite3_value_int64(argv[1]);
         if (b == 0) {
             Refuse(ctx, kBryErrOutOfRange, "dělení nulou");
@@ -341,6 +343,7 @@ int RegisterValueFunctions(sqlite3* db) {
         {"kel_decadd", 3, DecimalSum<true>},
         {"kel_decsub", 3, DecimalSum<false>},
         {"kel_div", 2, Divide},
+        {"kel_div", 3, Divide},
         {"kel_bool", 1, Boolean},
         {"kel_to_decimal", 3, ToDecimal},
         {"kel_to_integer", 1, ToInteger},
