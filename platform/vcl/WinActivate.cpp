@@ -38,7 +38,7 @@ void RequestActivation(QWidget* window) {
 }
 
 void KeepAboveModal(QWidget* window) {
-    if (!window || !window->isWindow())
+    if (!window || !window->isWindow() || QGuiApplication::platformName() != u"xcb")
         return;
     QWindow* above = nullptr;
     if (QWidget* parent = window->parentWidget()) {

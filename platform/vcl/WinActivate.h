@@ -22,7 +22,8 @@ void RequestActivation(QWidget* window);
 // window shown while a modal form runs is transient for the modal form, as
 // Windows lets a window made during a modal run take keys. Without it Qt's
 // modality counts the window as blocked and hands its keyboard focus to the
-// modal form (on X11 whenever the server gives the window the focus).
+// modal form (on X11 whenever the server gives the window the focus). Only
+// on X11: the offscreen platform activates in the order asked.
 void KeepAboveModal(QWidget* window);
 // After the active window was hidden: without a window manager nothing on
 // X11 gives the focus to another window (Windows activates the next one),
