@@ -131,3 +131,36 @@ function(kel_add_benchmark name)
     LABELS bench TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};KEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KEL_BENCH_SMOKE=1")
 endfunction()
+
+# kel_add_xcb_tests(target FILTER pattern [TIMEOUT s]): the tests of the test
+# program target that the GoogleTest filter names run once more, named
+# "xcb.<suite>.<test>" and labelled xcb, on Qt's xcb platform under a virtual
+# X server that each test program starts for itself (testing/TestDisplay.h:
+# no window manager; GuiDriver's keys and clicks go through the server's
+# XTest), so that they may run side by side. The program's main calls
+# testkit::UseTestDisplay.
+function(kel_add_xcb_tests target)
+  if(NOT KEL_BUILD_TESTS OR NOT TARGET ${target})
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "FILTER;TIMEOUT" "" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "xcb."
+    TEST_FILTER "${ARG_FILTER}"
+    TEST_LIST ${target}_xcb_TESTS
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES
+      TIMEOUT ${ARG_TIMEOUT})
+  set(environment "KEL_TEST_XVFB=1;KEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};KEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_xcb_environment.cmake")
+  file(WRITE "${script}"
+    "if(DEFINED ${target}_xcb_TESTS)\n"
+    "  set_tests_properties(\${${target}_xcb_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==]\n"
+    "    LABELS xcb)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+endfunction()

@@ -37,15 +37,15 @@ void RelinkDataSource(TComponent* Client, TDataSourceLinkRec& Link, TGuptaDataSo
 bool FetchedFieldText(TGuptaDataSource* Source, const std::string& FieldName, const TAfterFetchEvent& OnAfterFetch,
                       TDataType Kind, const std::string& DisplayFormat, std::string& Text);
 
-// The value as a control of Width shows it: formatted by its type; a number
-// too wide in exponent form, and when even that is too wide, a run of "#"
-// (Filled set).
+// The value as a control of Width shows it: formatted by its type, all its
+// digits; Clipped is set for a number too wide for the control, which is
+// then drawn from its start and cut at the control's edge.
 std::string FittedValueText(const std::string& Text, const std::string& Format, TDataType Kind, int Width,
-                            TCanvas* Canvas, bool& Filled);
+                            TCanvas* Canvas, bool& Clipped);
 
 // The unfocused look of a data-bound edit or text: the value formatted by
-// its type, too wide numbers in exponent form or as "#", aligned inside the
-// border's margins.
+// its type, aligned inside the border's margins, too wide numbers from their
+// start.
 struct TValuePaint {
     TAlignment Alignment = taLeftJustify;
     std::string DisplayFormat;

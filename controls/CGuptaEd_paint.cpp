@@ -1,25 +1,19 @@
 // The unfocused look of the data-bound edit and the read-only text: the
-// value formatted by its type and aligned, numbers too wide for the edit in
-// exponent form or as a run of "#".
+// value formatted by its type and aligned; a number too wide for the edit is
+// drawn from its first digit and cut at the edge.
 #include "CGuptaEd.h"
 
 #include "Graphics.h"
-#include "KelRound.h"
 #include "KelScreen.h"
 #include "StdCtrls.h"
 #include "uTypeCheck.h"
 
 std::string FittedValueText(const std::string& Text, const std::string& Format, TDataType Kind, int Width,
-                            TCanvas* Canvas, bool& Filled) {
-    Filled = false;
-    std::string shown = FormatValueByType(Format, Text, Kind);
-    if (Kind < dtSmallint || Kind > dtDecimal || TextFitsWidth(shown, Width, Canvas))
-        return shown;
-    shown = FloatTextToExponent(Text);
-    if (!TextFitsWidth(shown, Width, Canvas)) {
-        FillerText('#', Width, Canvas, shown);
-        Filled = true;
-    }
+                            TCanvas* Canvas, bool& Clipped) {
+    const std::string shown = FormatValueByType(Format, Text, Kind);
+    // A number keeps its digits however narrow the control: an exponent or a
+    // run of "#" would show another value or none.
+    Clipped = Kind >= dtSmallint && Kind <= dtDecimal && !TextFitsWidth(shown, Width, Canvas);
     return shown;
 }
 
@@ -37,10 +31,10 @@ void PaintValueText(TCustomEdit* Edit, TCanvas* Canvas, const TValuePaint& Look)
     Canvas->Brush()->SetColor(Edit->Color());
     Canvas->FillRect(r);
     const int width = Edit->ClientRect().Right;
-    bool filled = false;
-    std::string shown = FittedValueText(Edit->GetText(), Look.DisplayFormat, Look.DataKind, width, Canvas, filled);
-    if (filled)
-        alignment = taCenter;
+    bool clipped = false;
+    std::string shown = FittedValueText(Edit->GetText(), Look.DisplayFormat, Look.DataKind, width, Canvas, clipped);
+    if (clipped)
+        alignment = taLeftJustify;
     if (Look.Hot) {
         TFontStyles style = Look.HotOnlyUnderline ? TFontStyles{} : Canvas->Font()->Style();
         style.Include(fsUnderline);

@@ -205,11 +205,27 @@ void TButtonGlyph::Layout(TCanvas* canvas, const TRect& face, const std::string&
 }
 
 void TButtonGlyph::Draw(TCanvas* canvas, const TRect& face, const std::string& caption, Byte state) {
+    // A caption without a glyph that is wider than the face (a small button
+    // of a kind with a caption only) is drawn in a smaller font, so that it
+    // shows whole instead of cut at both edges.
+    const int points = canvas->Font()->Size();
+    if (!caption.empty() && GlyphSize().cx == 0) {
+        TRect text = Rect(0, 0, 0, 0);
+        for (int size = points; size > MinCaptionPoints; --size) {
+            text = Rect(0, 0, 0, 0);
+            DrawText(canvas, caption, text, DT_CALCRECT);
+            if (text.Width() <= face.Width() - 2)
+                break;
+            canvas->Font()->SetSize(size - 1);
+        }
+    }
     TPoint glyphPos;
     TRect textRect;
     Layout(canvas, face, caption, glyphPos, textRect);
     DrawGlyph(canvas, glyphPos, state);
     DrawCaption(canvas, caption, textRect, state);
+    if (canvas->Font()->Size() != points)
+        canvas->Font()->SetSize(points);
 }
 
 void TButtonGlyph::DrawGlyph(TCanvas* canvas, TPoint pos, Byte state) {

@@ -68,7 +68,8 @@ public:
     void Invalidate();
 
     // Lays out glyph and caption in face (glyph left, centred together),
-    // then draws the glyph and the caption of the state.
+    // then draws the glyph and the caption of the state; a caption alone
+    // too wide for the face takes a smaller font, down to MinCaptionPoints.
     void Draw(TCanvas* canvas, const TRect& face, const std::string& caption, Byte state);
     // Where Draw puts the glyph's top-left corner and the caption.
     void Layout(TCanvas* canvas, const TRect& face, const std::string& caption, TPoint& glyphPos,
@@ -76,6 +77,8 @@ public:
 
     // Told when the bitmap changes.
     std::function<void()> OnChange;
+
+    static constexpr int MinCaptionPoints = 5;
 
 private:
     void DrawGlyph(TCanvas* canvas, TPoint pos, Byte state);

@@ -48,12 +48,24 @@ void TGuptaLabel::ShowField(TObject*) {
 }
 
 std::string TGuptaLabel::GetLabelText() {
-    bool filled = false;
+    bool clipped = false;
     Canvas()->Font()->Assign(Font());
-    std::string shown = FittedValueText(GetText(), DisplayFormat, DataKind, ClientRect().Right, Canvas(), filled);
+    std::string shown = FittedValueText(GetText(), DisplayFormat, DataKind, ClientRect().Right, Canvas(), clipped);
     if (OnBeforeWriteText)
         OnBeforeWriteText(this, Canvas(), shown);
     return shown;
+}
+
+void TGuptaLabel::DoDrawText(TRect& r, UINT flags) {
+    bool clipped = false;
+    Canvas()->Font()->Assign(Font());
+    if (!(flags & DT_CALCRECT))
+        FittedValueText(GetText(), DisplayFormat, DataKind, ClientRect().Right, Canvas(), clipped);
+    // A number cut at the edge shows its first digits, whatever the label's
+    // alignment.
+    if (clipped)
+        flags = (flags & ~(DT_RIGHT | DT_CENTER)) | DT_LEFT;
+    TCustomLabel::DoDrawText(r, flags);
 }
 
 void TGuptaLabel::Paint() {

@@ -1,8 +1,7 @@
 #pragma once
 // TGuptaLabel, a label that shows one column of a data source's current row,
-// formatted by its column kind; a number too wide for the label is drawn in
-// exponent form or as "#" while its caption keeps the value. It never writes
-// back.
+// formatted by its column kind; a number too wide for the label is drawn
+// from its first digit and cut at the label's edge. It never writes back.
 
 #include "ActionCode.h"
 #include "CGuptaEd.h"
@@ -32,6 +31,7 @@ public:
 
 protected:
     std::string GetLabelText() override;
+    void DoDrawText(TRect& r, UINT flags) override;
     void Paint() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 

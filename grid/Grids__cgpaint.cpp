@@ -4,7 +4,6 @@
 
 #include "KelErrors.h"
 #include "KelFiles.h"
-#include "KelRound.h"
 #include "KelScreen.h"
 
 void TColumnsGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState_ AState) {
@@ -115,14 +114,11 @@ std::string TColumnsGrid::GetDisplayText(int ACol, int ARow, const TRect& Rect, 
             if (Column->AdjustDisplayText) {
                 const TDataType Kind = Column->DataKind;
                 if (Kind == dtSmallint || Kind == dtInteger || Kind == dtFloat || Kind == dtDecimal) {
-                    const int Width = Rect.Right - Rect.Left;
-                    if (!TextFitsWidth(Work, Width, Canvas())) {
-                        Work = FloatTextToExponent(Text);
-                        if (!TextFitsWidth(Work, Width, Canvas())) {
-                            FillerText('#', Width, Canvas(), Work);
-                            Alignment = taCenter;
-                        }
-                    }
+                    // A number keeps its digits: one too wide for its cell is
+                    // drawn from its first digit and cut at the cell's edge,
+                    // never shortened to an exponent or "#" that loses them.
+                    if (!TextFitsWidth(Work, Rect.Right - Rect.Left, Canvas()))
+                        Alignment = taLeftJustify;
                 } else {
                     Ellipsis = true;
                 }

@@ -3,14 +3,14 @@
 #include "CodeListContext.h"
 #include "FirebirdLockFolder.h"
 #include "Forms.h"
+#include "TestDisplay.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     const testkit::TFirebirdLockFolder firebirdLock;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    testkit::UseTestDisplay();
     TApplicationHost host(argc, argv);
     testkit::UseCodeListEnvironment();
     return RUN_ALL_TESTS();

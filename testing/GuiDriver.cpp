@@ -3,13 +3,18 @@
 #include "Cp1250.h"
 #include "MessageWait.h"
 #include "Timers.h"
+#include "XTestInput.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
+
+#include <optional>
 
 namespace testkit {
 
@@ -58,7 +63,33 @@ void SendMouse(TControl* control, QEvent::Type type, int x, int y, Qt::MouseButt
     Send(w, &event);
 }
 
+// Waits for the X server's answer: the window shown, made active.
+void WaitFor(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 5000) {
+        xtest::Deliver();
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+void XMouse(TControl* control, int x, int y, std::optional<bool> down) {
+    const TPoint screen = control->ClientToScreen({x, y});
+    xtest::MoveTo(QPoint(screen.X, screen.Y));
+    if (down)
+        xtest::LeftButton(*down);
+}
+
 }  // namespace
+
+bool OnXServer() { return QGuiApplication::platformName() == u"xcb"_qs; }
+
+bool HoldsXFocus(TCustomForm* form) {
+    if (!OnXServer())
+        return true;
+    QWidget* w = WidgetOf(form);
+    return w && w->isWindow() && w->internalWinId() != 0 && xtest::FocusWindow() == w->internalWinId();
+}
 
 void ShowActive(TCustomForm* form) {
     form->Show();
@@ -66,7 +97,16 @@ void ShowActive(TCustomForm* form) {
     QApplication::processEvents();
 }
 
-void Activate(TCustomForm* form) { QApplication::setActiveWindow(WidgetOf(form)); }
+void Activate(TCustomForm* form) {
+    QWidget* w = WidgetOf(form);
+    if (!OnXServer()) {
+        QApplication::setActiveWindow(w);
+        return;
+    }
+    WaitFor([w] { return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); });
+    w->activateWindow();
+    WaitFor([w, form] { return QApplication::activeWindow() == w && HoldsXFocus(form); });
+}
 
 void ProcessEvents() { QApplication::processEvents(); }
 
@@ -82,6 +122,12 @@ void KeyClick(int qtKey, int mods, const std::string& text) {
     const QString typed = !text.empty()       ? QString::fromStdU16String(text::Cp1250ToUtf16(text))
                           : (mods & ModCtrl) ? QString()
                                              : ControlCharacterOf(qtKey);
+    if (OnXServer()) {
+        xtest::Key(qtKey, {.Shift = (mods & ModShift) != 0, .Ctrl = (mods & ModCtrl) != 0,
+                           .Alt = (mods & ModAlt) != 0, .Keypad = (mods & ModKeypad) != 0},
+                   typed);
+        return;
+    }
     QKeyEvent press(QEvent::KeyPress, qtKey, QtMods(mods), typed);
     Send(FocusTarget(), &press);
     QKeyEvent release(QEvent::KeyRelease, qtKey, QtMods(mods), typed);
@@ -134,17 +180,37 @@ void TypeUnicode(TControl* control, const QString& text) {
     }
 }
 
-void Click(TControl* control) { QTest::mouseClick(WidgetOf(control), Qt::LeftButton); }
+void Click(TControl* control) {
+    if (!OnXServer()) {
+        QTest::mouseClick(WidgetOf(control), Qt::LeftButton);
+        return;
+    }
+    XMouse(control, control->ClientWidth() / 2, control->ClientHeight() / 2, true);
+    xtest::LeftButton(false);
+}
 
 void MousePress(TControl* control, int x, int y, int mods, bool dbl) {
+    // The server makes a double click of two clicks in a short time.
+    if (OnXServer() && mods == ModNone) {
+        XMouse(control, x, y, true);
+        return;
+    }
     SendMouse(control, dbl ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, x, y, Qt::LeftButton, mods);
 }
 
 void MouseMoveTo(TControl* control, int x, int y, bool leftDown) {
+    if (OnXServer()) {
+        XMouse(control, x, y, std::nullopt);
+        return;
+    }
     SendMouse(control, QEvent::MouseMove, x, y, leftDown ? Qt::LeftButton : Qt::NoButton, ModNone);
 }
 
 void MouseRelease(TControl* control, int x, int y, int mods) {
+    if (OnXServer() && mods == ModNone) {
+        XMouse(control, x, y, false);
+        return;
+    }
     SendMouse(control, QEvent::MouseButtonRelease, x, y, Qt::NoButton, mods);
 }
 

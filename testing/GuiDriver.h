@@ -1,9 +1,11 @@
 #pragma once
-// Drives the class library's windows in offscreen tests as a user would:
-// keys and typing where the focus is or into a control, mouse clicks and
-// drags in a control's client coordinates, forms found by their class name
-// or caption, and waiting for a form to show (from a timer of its own, so
-// that it runs inside modal loops too).
+// Drives the class library's windows in tests as a user would: keys and
+// typing where the focus is or into a control, mouse clicks and drags in a
+// control's client coordinates, forms found by their class name or caption,
+// and waiting for a form to show (from a timer of its own, so that it runs
+// inside modal loops too). On an X server (Qt's xcb platform) the keys where
+// the focus is and the mouse go through the server, showing and activating
+// wait for the server's answer; offscreen they are Qt's events.
 
 #include "Forms.h"
 
@@ -22,6 +24,12 @@ namespace testkit {
 
 // Modifiers: the sum of these flags.
 enum KeyMods : int { ModNone = 0, ModShift = 1, ModCtrl = 2, ModAlt = 4, ModKeypad = 8 };
+
+// True when the windows run on an X server.
+bool OnXServer();
+// True when the X server's keyboard focus is in the form's window (always
+// offscreen, where no server has one).
+bool HoldsXFocus(TCustomForm* form);
 
 // Shows the form, makes it the active window and runs what waits.
 void ShowActive(TCustomForm* form);

@@ -2,14 +2,14 @@
 // the class library's application, as the programs run.
 #include "FirebirdLockFolder.h"
 #include "Forms.h"
+#include "TestDisplay.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     const testkit::TFirebirdLockFolder firebirdLock;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    testkit::UseTestDisplay();
     TApplicationHost host(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 // while the window goes on answering.
 #include "TalkWindowFixture.h"
 
+#include "ActionCode.h"
 #include "CGDbGrid.h"
 #include "StdCtrls.h"
 #include "Timers.h"
@@ -12,6 +13,8 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <map>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -80,6 +83,48 @@ TEST_F(TalkGrid, JoinWithTwoIdColumnsShowsEachColumnsOwnValues) {
     EXPECT_EQ(Column(0), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(Column(1), (std::vector<std::string>{"11", "12"}));
     EXPECT_EQ(Column(2), (std::vector<std::string>{"eleven", "twelve"}));
+    form->Query->SetActive(false);
+}
+
+// A column titled by the price kind CENA, narrow as the kind's title makes
+// it, shows every price in the kind's format with all its digits, cut at
+// the cell's edge where it does not fit, never in exponent form.
+TEST_F(TalkGrid, PricesOfAThousandAndMoreShowEveryDigit) {
+    const BuiltDemo demo;
+    ASSERT_EQ(PressF2({"DEMO", demo.Folder(), ""}).Count, 1);
+    TGDbGrid* Grid = form->grdOut;
+    std::map<int, std::string> Drawn;
+    Grid->OnBeforeWriteText = [&](TObject*, std::string& Text, const TRect&, int ACol, int ARow, TCanvas*,
+                                  TAlignment&) {
+        if (ACol == Grid->FixedCols() + 1 && ARow >= Grid->FixedRows())
+            Drawn[ARow] = Text;
+    };
+    const Lines Out = Run("select CSSZ, CSSZ * 1000 as CENA from KDCSSZ001 order by CSSZ");
+    ASSERT_TRUE(Grid->Visible()) << (Out.empty() ? std::string() : Out.front());
+    ASSERT_EQ(Grid->ColumnCount(), 2);
+    EXPECT_EQ(Grid->GetColumn(1)->ActionCode(), TActionCode::acCENA);
+    Grid->Repaint();
+    const std::vector<std::string> Rates = Column(0);
+    ASSERT_FALSE(Rates.empty());
+    int Checked = 0;
+    for (int R = Grid->FixedRows(); R < Grid->RowCount(); ++R) {
+        const auto It = Drawn.find(R);
+        if (It == Drawn.end())
+            continue;  // below the window
+        const std::string& Rate = Rates[static_cast<std::size_t>(R - Grid->FixedRows())];
+        // The rate times a thousand, with the kind's two decimals.
+        std::string Number = Rate;
+        std::replace(Number.begin(), Number.end(), ',', '.');
+        char Buffer[64];
+        std::snprintf(Buffer, sizeof Buffer, "%.2f", std::stod(Number) * 1000);
+        std::string Price = Buffer;
+        std::replace(Price.begin(), Price.end(), '.', ',');
+        EXPECT_EQ(It->second, Price) << "rate " << Rate;
+        ++Checked;
+    }
+    EXPECT_GE(Checked, 3);
+    if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
+        form->GetFormImage()->SaveToFile(std::string(dir) + "/keltalk-cena.png");
     form->Query->SetActive(false);
 }
 

@@ -4,8 +4,11 @@
 
 #include "EntryFormKit.h"
 
+#include "ActionCode.h"
+
 #include "CGDataS.h"
 #include "GuiDriver.h"
+#include "NumberDigits.h"
 #include "cFiltrLa.h"
 #include "cGuptaLa.h"
 #include "cGuptaTx.h"
@@ -18,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -261,7 +266,7 @@ TEST_F(DataBound, ValueAsANumber) {
 }
 
 // The first column holding a pixel that is not the background, -1 if none.
-int FirstInkColumn(TWinControl* Control) {
+int FirstInkColumn(TControl* Control) {
     const QImage image = testkit::Grab(Control);
     const QRgb background = image.pixel(image.width() / 2, 1);
     for (int x = 2; x < image.width() - 2; ++x)
@@ -288,34 +293,69 @@ TEST_F(DataBound, UnfocusedPaintAlignsTheValue) {
     EXPECT_LT(focused, 20);
 }
 
-// A number too wide for its control is drawn in exponent form, then as "#";
-// the text itself keeps the value.
-TEST_F(DataBound, TooWideNumbers) {
+// The numbers of every numeric column kind, 10^3 to 10^12, negative and with
+// decimals: a control too narrow for one shows it in its kind's format with
+// every digit of its whole part, never an exponent or "#", and draws it from
+// its start, so that what fits are its first digits.
+TEST_F(DataBound, TooWideNumbersOfEveryNumericKindKeepTheirDigits) {
     TCanvas* canvas = Label->Canvas();
     canvas->Font()->Assign(Label->Font());
+    const std::vector<std::string> values = testkit::LargeNumbers();
+    int kinds = 0;
+    for (int ordinal = 0; ordinal < ActionCodeTableCount; ++ordinal) {
+        TActionCodeInfo info;
+        const auto kind = static_cast<TActionCode>(ordinal);
+        if (!GetActionCodeInfo(kind, info) || info.DataType < dtSmallint || info.DataType > dtDecimal)
+            continue;
+        ++kinds;
+        SCOPED_TRACE(std::string(EnumName(kind)));
+        for (const std::string& value : values) {
+            bool clipped = false;
+            const std::string shown = FittedValueText(value, info.DisplayFormat, info.DataType, 12, canvas, clipped);
+            ASSERT_EQ(testkit::LostDigits(value, shown), "");
+            ASSERT_TRUE(clipped) << value << " shown as " << shown;
+            ASSERT_FALSE(FittedValueText(value, info.DisplayFormat, info.DataType, 1000, canvas, clipped).empty());
+            ASSERT_FALSE(clipped) << value << " in a wide control";
+        }
+    }
+    EXPECT_GT(kinds, 800);
+    bool clipped = true;
+    // Texts are never numbers of this kind.
+    EXPECT_EQ(FittedValueText("123456789012345", "", dtString, 30, canvas, clipped), "123456789012345");
+    EXPECT_FALSE(clipped);
+}
+
+// The edit and the label of a price, right-aligned, draw a number too wide
+// for them from its first digit: the left edge shows ink, the value stays.
+TEST_F(DataBound, TooWideNumbersAreDrawnFromTheirStart) {
+    auto* price = Form->AddEdit("edCENA", TActionCode::acCENA);
+    price->SetBounds(10, 200, 50, 21);
+    auto* label = Create<TGuptaLabel>(Form.get());
+    label->SetParent(Form.get());
+    label->SetActionCode(TActionCode::acCENA);
+    label->SetAutoSize(false);
+    label->SetBounds(10, 230, 50, 17);
+    ASSERT_EQ(price->Alignment, taRightJustify);
+    ASSERT_EQ(label->Alignment(), taRightJustify);
+    Name->SetFocus();
     struct Case {
-        const char* Text;
-        int Width;
-        bool Exponent;
-        bool Filled;
-    } cases[] = {
-        {"12", 200, false, false},
-        {"123456789012345", 60, true, false},
-        {"123456789012345", 12, false, true},
-    };
+        const char* Value;
+        bool FromStart;
+    } cases[] = {{"5", false}, {"669255000", true}, {"-1000000000,5", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Width);
-        bool filled = false;
-        const std::string shown = FittedValueText(c.Text, "", dtFloat, c.Width, canvas, filled);
-        EXPECT_EQ(filled, c.Filled);
-        if (c.Exponent)
-            EXPECT_EQ(shown, "1E+14");
-        else if (c.Filled)
-            EXPECT_EQ(shown.find_first_not_of('#'), std::string::npos) << shown;
-        else
-            EXPECT_EQ(shown, c.Text);
-        // Texts are never numbers of this kind.
-        EXPECT_EQ(FittedValueText(c.Text, "", dtString, c.Width, canvas, filled), c.Text);
+        SCOPED_TRACE(c.Value);
+        price->SetText(c.Value);
+        label->SetCaption(c.Value);
+        testkit::ProcessEvents();
+        for (TControl* control : {static_cast<TControl*>(price), static_cast<TControl*>(label)}) {
+            const int ink = FirstInkColumn(control);
+            ASSERT_GE(ink, 0);
+            if (c.FromStart)
+                EXPECT_LT(ink, 6);
+            else
+                EXPECT_GT(ink, 20);
+        }
+        EXPECT_EQ(price->GetText(), c.Value);
     }
 }
 

@@ -254,6 +254,51 @@ TEST_F(SpeedButtons, GlyphAndCaptionStandCentredTogetherInTheFace) {
     }
 }
 
+// The caption of a kind without a glyph on a small button (the switch button
+// of the browser's address page is 25 x 25) shows whole, in a smaller font,
+// inside the face; on a wide button the font stays.
+TEST_F(SpeedButtons, ACaptionWithoutAGlyphShowsWholeOnASmallButton) {
+    struct Case {
+        TBtnActionCode Kind;
+        int Width;
+        bool Smaller;
+    } cases[] = {
+        {TBtnActionCode::bacPrepni, 25, true},
+        {TBtnActionCode::bacNova, 25, true},
+        {TBtnActionCode::bacSmaz, 25, true},
+        {TBtnActionCode::bacPrepni, 90, false},
+    };
+    int left = 10;
+    for (const Case& c : cases) {
+        TKelSpeedButton* b = Button(left);
+        b->SetActionCode(c.Kind);
+        b->SetBounds(left, 10, c.Width, 25);
+        SCOPED_TRACE(b->Caption());
+        ASSERT_EQ(b->Glyph()->Width(), 0);
+        Form->Canvas()->Font()->Assign(b->Font());
+        TRect measured = Rect(0, 0, 0, 0);
+        DrawText(Form->Canvas(), b->Caption(), measured, DT_CALCRECT);
+        auto image = Picture();
+        TCanvas* p = image->Canvas();
+        int inkLeft = 10000, inkRight = -1;
+        for (int y = 12; y < 10 + 25 - 2; ++y)
+            for (int x = left; x < left + c.Width; ++x)
+                if (GetRValue(p->Pixel(x, y)) < 100) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+        ASSERT_GE(inkRight, 0);
+        // Clear of the face's edges (the frame takes the outer two pixels).
+        EXPECT_GE(inkLeft, left + 2);
+        EXPECT_LE(inkRight, left + c.Width - 3);
+        if (c.Smaller)
+            EXPECT_LT(inkRight - inkLeft + 1, measured.Width());
+        else
+            EXPECT_GE(inkRight - inkLeft + 1, measured.Width() - 3);
+        left += c.Width + 10;
+    }
+}
+
 TEST_F(SpeedButtons, LatchedFaceShowsThePatternThroughTheGlyphsTransparentColour) {
     TBitmap glyph;
     PaintTwoImageGlyph(glyph);

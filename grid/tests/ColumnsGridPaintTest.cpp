@@ -3,7 +3,10 @@
 // numbers fitted to their cells, the highlight of a selected row, and a
 // screenshot of a whole grid.
 #include "ColumnsTestKit.h"
+#include "NumberDigits.h"
 #include "TempDir.h"
+
+#include "ActionCode.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,7 +86,7 @@ TEST_F(ColumnsPaint, AMarkedRowShowsTheMarkAtTheRightOfItsIndicatorCell) {
     EXPECT_EQ(Of(0, 3).Text, "x");
 }
 
-TEST_F(ColumnsPaint, NumbersTooWideForTheirCellTakeTheExponentThenHashes) {
+TEST_F(ColumnsPaint, NumbersTooWideForTheirCellKeepTheirDigitsAndStartAtTheLeft) {
     F.Fill(1);
     TGridGColumn* Cena = Grid->FindColumn("CENA");
     Cena->AdjustDisplayText = true;
@@ -92,27 +96,79 @@ TEST_F(ColumnsPaint, NumbersTooWideForTheirCellTakeTheExponentThenHashes) {
         const char* Name;
         int Width;
         const char* Value;
-        const char* Shown;
+        const char* Shown;  // the column's format: two decimals
         TAlignment Alignment;
     };
     const Case Cases[] = {
-        {"fits", 80, "1234,5", "1234,5", taRightJustify},
-        {"in exponent form", 40, "123456789012", "1E+11", taRightJustify},
-        {"as hashes", 24, "123456789012", "#", taCenter},
+        {"fits", 80, "1234,5", "1234,50", taRightJustify},
+        {"cut at the cell's edge", 40, "123456789012", "123456789012,00", taLeftJustify},
+        {"narrower still", 12, "-123456789012", "-123456789012,00", taLeftJustify},
     };
     for (const Case& C : Cases) {
         Cena->SetDisplayWidth(C.Width);
         Grid->SetCells(3, 1, C.Value);
         Drawn.clear();
         Shoot();
-        EXPECT_EQ(Of(3, 1).Text.substr(0, std::string(C.Shown).size()), C.Shown) << C.Name;
+        EXPECT_EQ(Of(3, 1).Text, C.Shown) << C.Name;
         EXPECT_EQ(Of(3, 1).Alignment, C.Alignment) << C.Name;
     }
+    // The first digits are what shows: ink at the cell's left edge.
+    const TRect Cell = Grid->CellRect(3, 1);
+    bool Ink = false;
+    for (int X = Cell.Left; X < Cell.Left + 6; ++X)
+        for (int Y = Cell.Top; Y < Cell.Bottom; ++Y)
+            Ink = Ink || GetRValue(At(X, Y)) < 128;
+    EXPECT_TRUE(Ink);
     EXPECT_EQ(Of(3, 0).Alignment, taRightJustify) << "the title follows the column";
     Cena->WhiteSpaceZero = true;
     Grid->SetCells(3, 1, "0");
     Shoot();
     EXPECT_EQ(Of(3, 1).Text, "");
+}
+
+// A column of every numeric kind of the column-kind dictionary, narrower than
+// any of its values, shows 10^3 to 10^12, negative and with decimals,
+// in its kind's format with every digit of the whole part: never an
+// exponent, never "#".
+TEST(ColumnsNumbers, EveryNumericKindShowsEveryDigitOfLargeValues) {
+    ColumnsForm F(120, 1300);
+    F.Lay({"CENA"});
+    TColumnsGrid* Grid = F.Grid;
+    const std::vector<std::string> Values = testkit::LargeNumbers();
+    F.Fill(static_cast<int>(Values.size()));
+    for (std::size_t R = 0; R < Values.size(); ++R)
+        Grid->SetCells(Grid->FixedCols(), static_cast<int>(R) + 1, Values[R]);
+    std::map<int, std::pair<std::string, TAlignment>> Drawn;
+    Grid->OnBeforeWriteText = [&](TObject*, std::string& Text, const TRect&, int ACol, int ARow, TCanvas*,
+                                  TAlignment& Alignment) {
+        if (ACol == Grid->FixedCols())
+            Drawn[ARow] = {Text, Alignment};
+    };
+    F.Host.Activate();
+    TGridGColumn* Column = Grid->GetColumn(0);
+    int Kinds = 0;
+    for (int Ordinal = 0; Ordinal < ActionCodeTableCount; ++Ordinal) {
+        TActionCodeInfo Info;
+        const auto Kind = static_cast<TActionCode>(Ordinal);
+        if (!GetActionCodeInfo(Kind, Info) || Info.DataType < dtSmallint || Info.DataType > dtDecimal)
+            continue;
+        ++Kinds;
+        SCOPED_TRACE(std::string(EnumName(Kind)));
+        Column->SetActionCode(Kind);
+        Column->AdjustDisplayText = true;
+        Column->SetDisplayWidth(12);
+        Drawn.clear();
+        Grid->Repaint();
+        for (std::size_t R = 0; R < Values.size(); ++R) {
+            const std::string& Value = Values[R];
+            const auto It = Drawn.find(static_cast<int>(R) + 1);
+            ASSERT_NE(It, Drawn.end()) << Value << " not drawn";
+            const std::string& Shown = It->second.first;
+            ASSERT_EQ(testkit::LostDigits(Value, Shown), "");
+            ASSERT_EQ(It->second.second, taLeftJustify) << Value << " shown as " << Shown;
+        }
+    }
+    EXPECT_GT(Kinds, 800);
 }
 
 TEST_F(ColumnsPaint, ASelectedRowIsHighlightedOnlyWithTheFocusOrWhenAlwaysShown) {

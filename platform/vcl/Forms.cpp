@@ -7,6 +7,7 @@
 #include "VclInternal.h"
 #include "VclQt.h"
 #include "VclWidgets.h"
+#include "WinActivate.h"
 #include "WinSound.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +51,16 @@ namespace {
 void RaiseWindow(QWidget* w) {
     if (QGuiApplication::platformName() != u"offscreen"_qs)
         w->raise();
+}
+
+// The forms that could take the focus after gone (the one active last
+// first) are offered it.
+void ActivateNextForm(const TCustomForm* gone) {
+    std::vector<QWidget*> next;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (TCustomForm* form = Screen->Forms(i); form != gone && form->Visible() && form->Widget(VclKey))
+            next.push_back(form->Widget(VclKey));
+    ActivateAfterHiding(next);
 }
 
 TApplication& TheApplication() {
@@ -84,6 +96,9 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std:
 }
 
 TCustomForm::~TCustomForm() {
+    // A form freed while it is the active window hands the focus on.
+    if (QWidget* w = Widget(VclKey); w && w->isVisible() && QApplication::activeWindow() == w)
+        ActivateNextForm(this);
     SetPopupParent(this, nullptr);
     if (FMdiParent)
         MdiLeave(false);
@@ -430,6 +445,9 @@ void TCustomForm::VisibleChanged() {
         FFormState.Include(fsVisible);
         if (!MdiShowChild()) {
             QWidget* w = Widget(VclKey);
+            // Not for a modal form itself: its run has not started yet.
+            if (!FFormState.Contains(fsModal))
+                KeepAboveModal(w);
             if (FWindowState == wsMaximized)
                 w->showMaximized();
             else if (FWindowState == wsMinimized)
@@ -437,7 +455,7 @@ void TCustomForm::VisibleChanged() {
             else
                 w->show();
             RaiseWindow(w);
-            w->activateWindow();
+            RequestActivation(w);
         }
         // A window may answer its tracking sizes only once it is seen.
         if (Sizeable())
@@ -449,8 +467,11 @@ void TCustomForm::VisibleChanged() {
     } else {
         FFormState.Exclude(fsVisible);
         if (Widget(VclKey) && Widget(VclKey)->isVisible()) {
+            const bool wasActive = QApplication::activeWindow() == Widget(VclKey);
             DoHide();
             Widget(VclKey)->hide();
+            if (wasActive)
+                ActivateNextForm(this);
         }
         if (FSubWindow)
             FSubWindow->hide();
@@ -609,7 +630,7 @@ void TCustomForm::SetFocus() {
     if (!Visible() || !Enabled())
         throw EInvalidOperation("Cannot focus a disabled or invisible window");
     if (Widget(VclKey))
-        Widget(VclKey)->activateWindow();
+        RequestActivation(Widget(VclKey));
     if (FActiveControl && FActiveControl->CanFocus())
         FocusControl(FActiveControl);
 }
@@ -956,7 +977,7 @@ void TApplication::Restore() {
 void TApplication::BringToFront() {
     if (FMainForm && FMainForm->Widget(VclKey)) {
         RaiseWindow(FMainForm->Widget(VclKey));
-        FMainForm->Widget(VclKey)->activateWindow();
+        RequestActivation(FMainForm->Widget(VclKey));
     }
 }
 

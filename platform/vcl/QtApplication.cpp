@@ -9,6 +9,7 @@
 #include "VclInternal.h"
 #include "VclQt.h"
 #include "VclWidgets.h"
+#include "WinActivate.h"
 #include "WinWindow.h"
 
 #include <QApplication>
@@ -483,6 +484,11 @@ bool TQtApplication::notify(QObject* receiver, QEvent* e) {
     } catch (...) {
         VclHandleException();
         return true;
+    }
+    if (e->type() == QEvent::Expose) {
+        const bool result = QApplication::notify(receiver, e);
+        WindowExposed(receiver);
+        return result;
     }
     return QApplication::notify(receiver, e);
 }

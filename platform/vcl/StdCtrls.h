@@ -36,7 +36,7 @@ protected:
     void Loaded() override;
     void WndProc(TMessage& message) override;
     void Notification(TComponent* component, TOperation operation) override;
-    void DoDrawText(TRect& r, UINT flags);
+    virtual void DoDrawText(TRect& r, UINT flags);
     // The text the label draws: its caption.
     virtual std::string GetLabelText() { return GetText(); }
 

@@ -9,6 +9,7 @@
 #include "GuiDriver.h"
 #include "KelSpeedButton.h"
 #include "Messages.h"
+#include "MessageWait.h"
 #include "fCisInv.h"
 #include "fCisZobr.h"
 #include "uCisEnv.h"
@@ -92,10 +93,15 @@ TEST_F(BrowserFocus, AClickOnTheDetailAreaOrTheArchivePanelGivesTheFocusBack) {
             const int y = grid->DefaultRowHeight() * grid->FixedRows() + grid->DefaultRowHeight() / 2;
             testkit::MousePress(grid, 20, y);
             testkit::MouseRelease(grid, 20, y);
+        } else if (c.Control == browser->nbDetail) {
+            // A corner of the page, off its labels (on an X server the
+            // click lands on what lies under the pointer).
+            testkit::MousePress(c.Control, 2, 2);
+            testkit::MouseRelease(c.Control, 2, 2);
         } else {
             testkit::Click(c.Control);
         }
-        Wait(20);
+        testkit::RunMessagesUntil([&] { return browser->Overlay()->edCiselnik->Focused(); }, std::chrono::seconds(2));
         EXPECT_TRUE(browser->Overlay()->edCiselnik->Focused());
     }
 }

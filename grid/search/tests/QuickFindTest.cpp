@@ -11,6 +11,7 @@
 #include "DialogRecorder.h"
 #include "EngineDb.h"
 #include "Forms.h"
+#include "GuiDriver.h"
 #include "Grids__gcolumn.h"
 #include "KelErrorCode.h"
 #include "KelErrors.h"
@@ -175,6 +176,67 @@ TEST_F(QuickFind, TypedKeysSearchInUpperCase) {
     Settle();
     EXPECT_EQ(FrmFind, nullptr);
     EXPECT_EQ(QueryRecord(), 0);
+}
+
+// Opened over the grid of the active window, the quick find holds the
+// keyboard focus at once (on an X server the server's too): keys typed at
+// the keyboard search, Esc closes it and the grid's window has the keys
+// again. Run offscreen and on the X server, where the keys come through it.
+TEST_F(QuickFind, AsOpenedItTakesTheKeysTypedAtTheKeyboard) {
+    OpenNames("NAME");
+    testkit::ShowActive(View.Form.get());
+    View.Focus();
+    ShowQuickFind(View.Grid);
+    ASSERT_NE(FrmFind, nullptr);
+    TFrmFind* Find = FrmFind;
+    View.WaitUntil([Find] {
+        return Find->geFind->Focused() && QApplication::focusWidget() == testkit::WidgetOf(Find->geFind) &&
+               testkit::HoldsXFocus(Find);
+    });
+    EXPECT_TRUE(Find->geFind->Focused());
+    EXPECT_TRUE(testkit::HoldsXFocus(Find));
+    gridkit::TypeText("sroubo");
+    EXPECT_EQ(Find->geFind->GetText(), "SROUBO");
+    EXPECT_EQ(QueryName(), "SROUBOVAK");
+    gridkit::KeyClick(Qt::Key_Escape);
+    Settle();
+    EXPECT_EQ(FrmFind, nullptr);
+    View.WaitUntil([this] { return testkit::HoldsXFocus(View.Form.get()); });
+    EXPECT_TRUE(testkit::HoldsXFocus(View.Form.get()));
+}
+
+// Over the grid of a modal form (as a list in a modal window opens it) the
+// quick find, a window of its own made while the modal run goes on, takes
+// the keys all the same.
+TEST_F(QuickFind, OverTheGridOfAModalFormItTakesTheKeysTypedAtTheKeyboard) {
+    OpenNames("NAME");
+    bool Started = false, Held = false;
+    std::string Typed, Found;
+    testkit::FormWatch Watch([this]() -> TCustomForm* { return View.Form->InModalLoop() ? View.Form.get() : nullptr; },
+                             [&](TCustomForm*) {
+                                 if (Started)
+                                     return false;
+                                 Started = true;
+                                 View.Grid->SetFocus();
+                                 ShowQuickFind(View.Grid);
+                                 TFrmFind* Find = FrmFind;
+                                 View.WaitUntil([Find] {
+                                     return Find->geFind->Focused() && testkit::HoldsXFocus(Find);
+                                 });
+                                 Held = Find->geFind->Focused() && testkit::HoldsXFocus(Find);
+                                 gridkit::TypeText("sroubo");
+                                 Typed = Find->geFind->GetText();
+                                 Found = QueryName();
+                                 Find->Free();
+                                 Settle();
+                                 View.Form->SetModalResult(mrCancel);
+                                 return true;
+                             });
+    View.Form->Hide();
+    View.Form->ShowModal();
+    EXPECT_TRUE(Held);
+    EXPECT_EQ(Typed, "SROUBO");
+    EXPECT_EQ(Found, "SROUBOVAK");
 }
 
 TEST_F(QuickFind, EscPutsTheStartRowBackAndClosesDownKeepsTheFoundRow) {

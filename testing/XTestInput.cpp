@@ -1,0 +1,160 @@
+#include "XTestInput.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace testkit::xtest {
+
+namespace {
+
+Display* Connection() {
+    static Display* display = [] {
+        Display* d = XOpenDisplay(nullptr);
+        int event = 0, error = 0, major = 0, minor = 0;
+        if (!d || !XTestQueryExtension(d, &event, &error, &major, &minor))
+            throw std::runtime_error("the X server offers no XTest");
+        return d;
+    }();
+    return display;
+}
+
+KeySym KeySymOf(int qtKey, Mods mods, const QString& text) {
+    const bool keypad = mods.Keypad;
+    if (keypad) {
+        if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+            return XK_KP_0 + (qtKey - Qt::Key_0);
+        switch (qtKey) {
+        case Qt::Key_Plus: return XK_KP_Add;
+        case Qt::Key_Minus: return XK_KP_Subtract;
+        case Qt::Key_Asterisk: return XK_KP_Multiply;
+        case Qt::Key_Slash: return XK_KP_Divide;
+        case Qt::Key_Enter:
+        case Qt::Key_Return: return XK_KP_Enter;
+        case Qt::Key_Comma:
+        case Qt::Key_Period: return XK_KP_Decimal;
+        default: break;
+        }
+    }
+    switch (qtKey) {
+    case Qt::Key_Return: return XK_Return;
+    case Qt::Key_Enter: return XK_KP_Enter;
+    case Qt::Key_Escape: return XK_Escape;
+    case Qt::Key_Tab: return XK_Tab;
+    case Qt::Key_Backtab: return XK_ISO_Left_Tab;
+    case Qt::Key_Backspace: return XK_BackSpace;
+    case Qt::Key_Delete: return XK_Delete;
+    case Qt::Key_Insert: return XK_Insert;
+    case Qt::Key_Home: return XK_Home;
+    case Qt::Key_End: return XK_End;
+    case Qt::Key_Left: return XK_Left;
+    case Qt::Key_Right: return XK_Right;
+    case Qt::Key_Up: return XK_Up;
+    case Qt::Key_Down: return XK_Down;
+    case Qt::Key_PageUp: return XK_Prior;
+    case Qt::Key_PageDown: return XK_Next;
+    case Qt::Key_Space: return XK_space;
+    default: break;
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
+        return XK_F1 + (qtKey - Qt::Key_F1);
+    if (text.size() == 1 && text[0].unicode() >= 0x20) {
+        const char16_t c = text[0].unicode();
+        return c < 0x100 ? KeySym(c) : KeySym(0x01000000 | c);
+    }
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return XK_a + (qtKey - Qt::Key_A);
+    if (qtKey >= 0x20 && qtKey < 0x7f)
+        return KeySym(qtKey);
+    throw std::runtime_error("no X key for Qt key " + std::to_string(qtKey));
+}
+
+// A key that types the symbol, and whether Shift picks it; a symbol no key
+// has gets a free key of its own (as a keyboard of that language has it).
+KeyCode KeyOf(Display* d, KeySym sym, bool& shift) {
+    KeyCode code = XKeysymToKeycode(d, sym);
+    if (code == 0) {
+        int min = 0, max = 0, perCode = 0;
+        XDisplayKeycodes(d, &min, &max);
+        KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(min), max - min + 1, &perCode);
+        for (int k = max; k >= min && code == 0; --k) {
+            bool empty = true;
+            for (int i = 0; i < perCode; ++i)
+                empty = empty && map[(k - min) * perCode + i] == NoSymbol;
+            if (empty)
+                code = static_cast<KeyCode>(k);
+        }
+        XFree(map);
+        if (code == 0)
+            throw std::runtime_error("no free key on the X keyboard");
+        KeySym both[2] = {sym, sym};
+        XChangeKeyboardMapping(d, code, 2, both, 1);
+        XSync(d, False);
+        Deliver();
+    }
+    shift = XkbKeycodeToKeysym(d, code, 0, 0) != sym && XkbKeycodeToKeysym(d, code, 0, 1) == sym;
+    return code;
+}
+
+void Press(Display* d, KeySym sym, bool down) {
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), down ? True : False, CurrentTime);
+}
+
+}  // namespace
+
+void Key(int qtKey, Mods mods, const QString& text) {
+    Display* d = Connection();
+    bool shift = false;
+    const KeyCode code = KeyOf(d, KeySymOf(qtKey, mods, text), shift);
+    shift = shift || mods.Shift;
+    if (mods.Ctrl)
+        Press(d, XK_Control_L, true);
+    if (mods.Alt)
+        Press(d, XK_Alt_L, true);
+    if (shift)
+        Press(d, XK_Shift_L, true);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    if (shift)
+        Press(d, XK_Shift_L, false);
+    if (mods.Alt)
+        Press(d, XK_Alt_L, false);
+    if (mods.Ctrl)
+        Press(d, XK_Control_L, false);
+    Deliver();
+}
+
+void MoveTo(QPoint screen) {
+    Display* d = Connection();
+    XTestFakeMotionEvent(d, -1, screen.x(), screen.y(), CurrentTime);
+    Deliver();
+}
+
+void LeftButton(bool down) {
+    XTestFakeButtonEvent(Connection(), 1, down ? True : False, CurrentTime);
+    Deliver();
+}
+
+unsigned long FocusWindow() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(Connection(), &focus, &revert);
+    return focus == PointerRoot ? 0 : focus;
+}
+
+void Deliver() {
+    // Once the server has handled the requests, its events are on their way
+    // to Qt's connection; Qt's round trip to the server then has them read.
+    XSync(Connection(), False);
+    QGuiApplication::sync();
+    QApplication::processEvents();
+}
+
+}  // namespace testkit::xtest
