@@ -48,7 +48,7 @@ protected:
         return keys;
     }
     static std::string Slips() {
-        return WorkRows("SELECT MESL, ZKCE, ZKCEMJ FROM " + WorkTable("SKLMESL") + " ORDER BY MESL");
+        return WorkRows("SELECT MESL, ZKCE, ZKCEMJ FROM " + WorkTable("SKLMESL") + " WHERE RS = '80' ORDER BY MESL");
     }
     static std::string Roundings() {
         return WorkRows("SELECT KDZKUH, NZKDZKUH FROM " + WorkTable("KDZKUH") +
