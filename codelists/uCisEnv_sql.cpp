@@ -148,10 +148,16 @@ std::string Joined(const std::vector<std::string>& names) {
 
 std::string ConstraintColumnsSql(const std::string& Constraint, const char* Blanks) {
     if (OnFirebird())
-        // The referencing column is taken for the referenced one.
-        return "select a.rdb$relation_name as NAME, b.rdb$field_name as REFSCOLUMN, b.rdb$field_name as REFDCOLUMN "
-               "from RDB$INDICES a, rdb$index_segments b where a.rdb$index_name = '" + Constraint +
-               "' and b.rdb$index_name = '" + Constraint + "'";
+        // The referenced column from the unique key the foreign key names,
+        // paired by position: a key may refer through a column of another
+        // name (SKLMESL.ZKCE to KDZKUH.KDZKUH).
+        return "select a.rdb$relation_name as NAME, b.rdb$field_name as REFSCOLUMN, u.rdb$field_name as REFDCOLUMN "
+               "from RDB$INDICES a, rdb$index_segments b, RDB$RELATION_CONSTRAINTS c, RDB$REF_CONSTRAINTS r, "
+               "RDB$RELATION_CONSTRAINTS p, rdb$index_segments u where a.rdb$index_name = '" + Constraint +
+               "' and b.rdb$index_name = a.rdb$index_name and c.rdb$index_name = a.rdb$index_name and "
+               "c.rdb$constraint_type = 'FOREIGN KEY' and r.rdb$constraint_name = c.rdb$constraint_name and "
+               "p.rdb$constraint_name = r.rdb$const_name_uq and u.rdb$index_name = p.rdb$index_name and "
+               "u.rdb$field_position = b.rdb$field_position order by b.rdb$field_position";
     return "select NAME, REFSCOLUMN, REFDCOLUMN from sysfkconstraints" + std::string(Blanks) + "where constraint = '" +
            Constraint + "'";
 }

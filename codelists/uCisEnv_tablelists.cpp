@@ -14,6 +14,8 @@
 #include "uTstFK.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 using namespace cisenv;
 
@@ -101,16 +103,42 @@ bool TCiselnikEnvironment::RenameCodeByTableLists(TComponent* Editor, TCiselnik*
     for (std::size_t i = 1; i < Columns.size() && !Columns[i].empty(); ++i)
         set += ", " + Columns[i] + " = " + Literal(Values[i]);
     const std::string key = (OldKey.empty() ? Columns[0] + " IS NULL" : Columns[0] + " = " + Literal(OldKey)) + seriesTerm;
-    try {
-        Run(*WorkQuery, merge ? "DELETE FROM " + table + " WHERE " + key : "UPDATE " + table + " SET" + set + " WHERE " + key);
-    } catch (const std::exception& e) {
+    // A failed statement leaves no change: false once a recognised error
+    // is shown; called in a handler, whose exception goes on without
+    // ReportErrors.
+    const auto failed = [&](const std::exception& e, int unrecognised) {
         RollbackQuietly(*WorkQuery);
         if (!ReportErrors)
             throw;
         if (ReportSqlError(e, newCode))
             return false;
-        throw EKel(21488, e);
-    }
+        throw EKel(unrecognised, e);
+    };
+    const auto rowStatement = [&](const std::function<void()>& statement) {
+        try {
+            statement();
+        } catch (const std::exception& e) {
+            return failed(e, 21488);
+        }
+        return true;
+    };
+    // An address is referred to by its key (ADDO's restricting key among
+    // them): the new row comes first, a copy of the old one with the
+    // editor's values, the references move to it, and the old row goes
+    // last. A merge keeps the existing row and deletes the old one last.
+    if (!rowStatement([&] {
+            if (address && !merge) {
+                const std::string list = Joined(ColumnsBut(*CatalogQuery, table, UpperCase(Columns[0])));
+                Run(*WorkQuery, "insert into " + table + "( " + Columns[0] + (list.empty() ? "" : ", " + list) +
+                                    " ) select " + Literal(newCode) + (list.empty() ? "" : ", " + list) + " from " +
+                                    table + " where " + key);
+                Run(*WorkQuery, "UPDATE " + table + " SET" + set + " WHERE " + Columns[0] + " = " + Literal(newCode) +
+                                    seriesTerm);
+            } else if (!address) {
+                Run(*WorkQuery, "UPDATE " + table + " SET" + set + " WHERE " + key);
+            }
+        }))
+        return false;
 
     try {
         const std::vector<TCodeReference>* references = nullptr;
@@ -129,6 +157,9 @@ bool TCiselnikEnvironment::RenameCodeByTableLists(TComponent* Editor, TCiselnik*
         const bool everyCompany = code == "KDME" || code == "KDMJ";
         const int company = GetCompany();
         const bool companyKnown = std::find(Companies.begin(), Companies.end(), company) != Companies.end();
+        // A series' rows moved by copy lose their old rows once every copy
+        // is made, the last copied first: ADDO's rows refer to AD's.
+        std::vector<std::pair<std::string, int>> copied;
         for (auto reference = references->rbegin(); reference != references->rend(); ++reference) {
             const std::string name(reference->Table);
             const std::string column(reference->Column);
@@ -140,9 +171,14 @@ bool TCiselnikEnvironment::RenameCodeByTableLists(TComponent* Editor, TCiselnik*
                 for (int c : Companies) {
                     if (!everyCompany && (c != company || !companyKnown))
                         continue;
-                    if (code == "RA" && (name == "AD" || name == "ADDO" || name == "DOINAD" || name == "VLAD"))
-                        MoveRowsToSeries(newCode, OldKey, name, c);
-                    else if (address && name == "HOVLAD")
+                    if (code == "RA" && (name == "AD" || name == "ADDO" || name == "DOINAD" || name == "VLAD")) {
+                        if (CopyRowsToSeries(newCode, OldKey, name, c))
+                            copied.emplace_back(name, c);
+                        if (name == "VLAD") {
+                            CopyRowsToSeries(newCode, OldKey, "HOVL", c);
+                            CopyRowsToSeries(newCode, OldKey, "HOVLAD", c);
+                        }
+                    } else if (address && name == "HOVLAD")
                         MoveRowsToAddressCode(newCode, OldKey, name, series, c);
                     else
                         Run(*WorkQuery, "UPDATE " + PhysicalTableNameOf(name, c, -1) + update);
@@ -155,15 +191,15 @@ bool TCiselnikEnvironment::RenameCodeByTableLists(TComponent* Editor, TCiselnik*
                 Run(*WorkQuery, "UPDATE " + name + update);
             }
         }
+        for (auto moved = copied.rbegin(); moved != copied.rend(); ++moved)
+            Run(*WorkQuery, "delete from " + PhysicalTableNameOf(moved->first, moved->second, -1) + " where " +
+                                EqualsOrIsNull("RA", OldKey));
+        if (address)
+            Run(*WorkQuery, "DELETE FROM " + table + " WHERE " + key);
         if (Commit)
             WorkQuery->Commit();
     } catch (const std::exception& e) {
-        RollbackQuietly(*WorkQuery);
-        if (!ReportErrors)
-            throw;
-        if (ReportSqlError(e, newCode))
-            return false;
-        throw EKel(21489, e);
+        return failed(e, 21489);
     }
     return true;
 }

@@ -182,9 +182,11 @@ const std::vector<TCodeReference> AddressReferences = {
     {"UD", "AD", "RA"},     {"ZAM", "ADZM", "RA"},   {"ZAM", "ADDC", "RA"}};
 
 const std::vector<TCodeReference> AddressSeriesReferences = {
-    {"AD", "RA"},   {"HDOD", "RA"}, {"HEPU", "RA"}, {"HOBD", "RA"}, {"HOBV", "RA"}, {"HOPO", "RA"}, {"HOZA", "RA"},
-    {"HPFA", "RA"}, {"HPKL", "RA"}, {"HPRI", "RA"}, {"HVFA", "RA"}, {"HVYD", "RA"}, {"HKAS", "RA"}, {"RBVY", "RA"},
-    {"REPU", "RA"}, {"RPDU", "RA"}, {"RPKL", "RA"}, {"UD", "RA"},   {"VLAD", "RA"}};
+    // Walked from the end: ADDO's rows are copied under a new series after
+    // AD's, whose key they refer to.
+    {"ADDO", "RA"}, {"AD", "RA"},   {"HDOD", "RA"}, {"HEPU", "RA"}, {"HOBD", "RA"}, {"HOBV", "RA"}, {"HOPO", "RA"},
+    {"HOZA", "RA"}, {"HPFA", "RA"}, {"HPKL", "RA"}, {"HPRI", "RA"}, {"HVFA", "RA"}, {"HVYD", "RA"}, {"HKAS", "RA"},
+    {"RBVY", "RA"}, {"REPU", "RA"}, {"RPDU", "RA"}, {"RPKL", "RA"}, {"UD", "RA"},   {"VLAD", "RA"}};
 
 const std::vector<TCodeReference> UnitReferences = {
     {"RDOD", "KDMJ"}, {"ROBD", "KDMJ"}, {"ROBV", "KDMJ"}, {"ROPO", "KDMJ"}, {"ROZA", "KDMJ"},

@@ -14,17 +14,20 @@ TNewCfgGridBase::~TNewCfgGridBase() = default;
 void TNewCfgGridBase::SetGrid(TLayoutGrid* Value) {
     if (Value == FGrid)
         return;
-    if (FGrid && FGrid->LayoutComponent())
-        FGrid->LayoutComponent()->RemoveFreeNotification(this);
+    if (FGridComponent)
+        FGridComponent->RemoveFreeNotification(this);
     FGrid = Value;
-    if (FGrid && FGrid->LayoutComponent())
-        FGrid->LayoutComponent()->FreeNotification(this);
+    FGridComponent = FGrid ? FGrid->LayoutComponent() : nullptr;
+    if (FGridComponent)
+        FGridComponent->FreeNotification(this);
 }
 
 void TNewCfgGridBase::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && FGrid && AComponent == FGrid->LayoutComponent())
+    if (Operation == opRemove && FGridComponent && AComponent == FGridComponent) {
         FGrid = nullptr;
+        FGridComponent = nullptr;
+    }
 }
 
 void TNewCfgGridBase::InitLayout() { DoInit(cgsInit); }

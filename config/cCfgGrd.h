@@ -130,6 +130,9 @@ protected:
 
 private:
     TLayoutGrid* FGrid = nullptr;
+    // The grid's component, kept: when told that it goes, the grid is no
+    // longer whole enough to be asked for it.
+    TComponent* FGridComponent = nullptr;
 };
 
 class TNewCfgGrid : public TNewCfgGridBase {

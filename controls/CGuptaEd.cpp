@@ -53,7 +53,10 @@ void RelinkDataSource(TComponent* Client, TDataSourceLinkRec& Link, TGuptaDataSo
     if (Source == Bound)
         return;
     if (Bound) {
-        Bound->RemoveLink(&Link);
+        // A data source being freed is told of last, its own parts gone:
+        // it has let its clients go, and nothing may be called in it.
+        if (!Bound->ComponentState().Contains(csDestroying))
+            Bound->RemoveLink(&Link);
         Bound->RemoveFreeNotification(Client);
     }
     Bound = Source;
@@ -154,10 +157,8 @@ void TGuptaEdit::Notification(TComponent* AComponent, TOperation Operation) {
     TCisEdit::Notification(AComponent, Operation);
     if (Operation != opRemove)
         return;
-    if (AComponent == FDataSource) {
-        FDataSource->RemoveLink(&Link);
-        FDataSource = nullptr;
-    }
+    if (AComponent == FDataSource)
+        SetDataSource(nullptr);
     if (AComponent == FTitleLabel)
         FTitleLabel = nullptr;
 }

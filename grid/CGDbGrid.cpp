@@ -95,8 +95,14 @@ bool TGDbGrid::IsEditing() { return FEditMode ? false : TColumnsGrid::IsEditing(
 
 void TGDbGrid::Notification(TComponent* AComponent, TOperation Operation) {
     TColumnsGrid::Notification(AComponent, Operation);
-    if (Operation == opRemove && FDataSource && AComponent == FDataSource)
-        SetDataSource(nullptr);
+    if (Operation == opRemove && FDataSource && AComponent == FDataSource) {
+        // A data source being freed is told of last, its own parts gone:
+        // it has let its clients go, and nothing may be called in it.
+        if (AComponent->ComponentState().Contains(csDestroying))
+            FDataSource = nullptr;
+        else
+            SetDataSource(nullptr);
+    }
     if (Operation == opRemove && FLayouts && AComponent == FLayouts)
         FLayouts = nullptr;
 }

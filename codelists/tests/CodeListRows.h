@@ -2,9 +2,13 @@
 // Rows the code-list tests add to the work database.
 
 #include "DateTime.h"
+#include "DialogRecorder.h"
 #include "SqlLiterals.h"
 #include "WorkContext.h"
+#include "uCisEnv.h"
+#include "uTCiseln.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,5 +29,28 @@ inline void AddCashRow(const std::string& Table, int Number, const ColumnValues&
     }
     WorkExec("INSERT INTO " + Table + " (" + columns + ") VALUES (" + values + ")");
 }
+
+// A test that writes through the code-list engine, each on a fresh copy of
+// the work database, with the message boxes it shows recorded.
+class CodeListWrites : public WorkContextTest {
+protected:
+    void SetUp() override {
+        RenewWorkDatabase();
+        WorkContextTest::SetUp();
+    }
+    TCiselnikEnvironment& Env() { return RequireCiselnikEnvironment(); }
+    static std::unique_ptr<TCiselnik> List(const std::string& tableCode) {
+        auto d = std::make_unique<TCiselnik>();
+        d->SetTableCode(tableCode);
+        return d;
+    }
+    // The editor's changed code, as the entry editors hand it over.
+    bool Rename(const std::string& tableCode, const std::vector<std::string>& columns,
+                const std::vector<std::string>& values, const std::string& oldKey) {
+        auto d = List(tableCode);
+        return Env().UpdateRow(nullptr, d.get(), columns, values, true, oldKey, true, true);
+    }
+    DialogRecorder FBoxes;
+};
 
 }  // namespace testkit

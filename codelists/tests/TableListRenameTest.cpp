@@ -23,28 +23,13 @@ namespace {
 using namespace testkit;
 using Texts = std::vector<std::string>;
 
-class TableListRenames : public WorkContextTest {
+class TableListRenames : public CodeListWrites {
 protected:
-    void SetUp() override {
-        RenewWorkDatabase();
-        WorkContextTest::SetUp();
-    }
-    TCiselnikEnvironment& Env() { return RequireCiselnikEnvironment(); }
-    static std::unique_ptr<TCiselnik> List(const std::string& tableCode) {
-        auto d = std::make_unique<TCiselnik>();
-        d->SetTableCode(tableCode);
-        return d;
-    }
-    bool Rename(const std::string& tableCode, const Texts& columns, const Texts& values, const std::string& oldKey) {
-        auto d = List(tableCode);
-        return Env().UpdateRow(nullptr, d.get(), columns, values, true, oldKey, true, true);
-    }
     static std::string Units() {
         return WorkRows("SELECT KDMJ, COUNT(*) FROM SKLKARS001 GROUP BY KDMJ ORDER BY KDMJ") + "|" +
                WorkRows("SELECT KDMJ, COUNT(*) FROM SKLKARS002 GROUP BY KDMJ ORDER BY KDMJ") + "|" +
                WorkRows("SELECT KDMJ, NZKDMJ FROM KDMJ ORDER BY KDMJ");
     }
-    DialogRecorder FBoxes;
 };
 
 TEST_F(TableListRenames, AUnitIsRenamedInEveryCompany) {
@@ -116,6 +101,49 @@ TEST_F(TableListRenames, AnAddressMergesIntoAnExistingOne) {
     EXPECT_EQ(WorkRows("SELECT AD FROM HOVLAD001"), "A2");
     EXPECT_EQ(WorkRows("SELECT AD, RA FROM HKAS00123"), "A2,01");
     EXPECT_EQ(WorkRows("SELECT AD, RA FROM HKAS00124"), "A1,02") << "another series";
+}
+
+// An address's deliveries refer to it by a key the database checks at
+// once: the new row comes first, the references move, the old row goes.
+TEST_F(TableListRenames, AnAddressWithDeliveriesIsRenamed) {
+    WorkExec("INSERT INTO AD001 (AD, RA, MESTO, ULICE) VALUES ('S1', '01', 'Brno', 'Dlouhá')");
+    WorkExec("INSERT INTO ADDO001 (RS, IDKA, RA, ADDO, DMOD) VALUES ('80', 1, '01', 'S1', " +
+             DateToSqlLiteral(EncodeDate(2024, 6, 15)) + ")");
+    AddCashRow("HKAS00124", 1, {{"AD", "S1"}, {"RA", "01"}});
+    EXPECT_TRUE(Rename("AD", {"AD", "RA", "MESTO"}, {"S2", "01", "Olomouc"}, "S1"));
+    EXPECT_TRUE(FBoxes.Boxes().empty());
+    EXPECT_EQ(WorkRows("SELECT AD, RA, MESTO, ULICE FROM AD001 WHERE AD IN ('S1', 'S2')"), "S2,01,Olomouc,Dlouhá")
+        << "the columns the editor does not show are kept";
+    EXPECT_EQ(WorkRows("SELECT RA, ADDO FROM ADDO001"), "01,S2");
+    EXPECT_EQ(WorkRows("SELECT AD, RA FROM HKAS00124"), "S2,01");
+}
+
+TEST_F(TableListRenames, AnAddressWithDeliveriesMergesIntoAnExistingOne) {
+    WorkExec("INSERT INTO AD001 (AD, RA, MESTO) VALUES ('S1', '01', 'Brno')");
+    WorkExec("INSERT INTO AD001 (AD, RA, MESTO) VALUES ('S2', '01', 'Olomouc')");
+    WorkExec("INSERT INTO ADDO001 (RS, IDKA, RA, ADDO, DMOD) VALUES ('80', 1, '01', 'S1', " +
+             DateToSqlLiteral(EncodeDate(2024, 6, 15)) + ")");
+    RenameWindows windows;
+    windows.Answer(true);
+    EXPECT_TRUE(Rename("AD", {"AD", "RA", "MESTO"}, {"S2", "01", "Olomouc"}, "S1"));
+    EXPECT_EQ(WorkRows("SELECT AD, MESTO FROM AD001 WHERE AD IN ('S1', 'S2')"), "S2,Olomouc");
+    EXPECT_EQ(WorkRows("SELECT RA, ADDO FROM ADDO001"), "01,S2");
+}
+
+// The deliveries of a series' addresses move with them: copied under the
+// new series after the addresses, deleted from the old one before them.
+TEST_F(TableListRenames, ASeriesMovesItsAddressesWithTheirDeliveries) {
+    WorkExec("INSERT INTO AD001 (AD, RA, MESTO) VALUES ('A1', '02', 'Brno')");
+    WorkExec("INSERT INTO ADDO001 (RS, IDKA, RA, ADDO, DMOD) VALUES ('80', 1, '02', 'A1', " +
+             DateToSqlLiteral(EncodeDate(2024, 6, 15)) + ")");
+    WorkExec("INSERT INTO AD001 (AD, RA, MESTO) VALUES ('A1', '01', 'Praha')");
+    WorkExec("INSERT INTO ADDO001 (RS, IDKA, RA, ADDO, DMOD) VALUES ('80', 2, '01', 'A1', " +
+             DateToSqlLiteral(EncodeDate(2024, 6, 15)) + ")");
+    EXPECT_TRUE(Rename("RA", {"RA", "II", "NZRA"}, {"07", "001", "Mzdový adresář"}, "02"));
+    EXPECT_TRUE(FBoxes.Boxes().empty());
+    EXPECT_EQ(WorkRows("SELECT RA, AD, MESTO FROM AD001 WHERE AD = 'A1' ORDER BY RA"), "01,A1,Praha;07,A1,Brno");
+    EXPECT_EQ(WorkRows("SELECT IDKA, RA, ADDO FROM ADDO001 ORDER BY IDKA"), "1,07,A1;2,01,A1");
+    EXPECT_EQ(WorkRows("SELECT RA FROM RA001 ORDER BY RA"), "01;07");
 }
 
 TEST_F(TableListRenames, AnAddressWithoutASeriesIsMatchedByNull) {

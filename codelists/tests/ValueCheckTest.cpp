@@ -76,7 +76,7 @@ TEST(CodeReferences, EveryTableIsComplete) {
     EXPECT_EQ(SeriesDocumentTables.size(), 11u);
     EXPECT_EQ(SeriesCopyTables.size(), 14u);
     EXPECT_EQ(AddressReferences.size(), 31u);
-    EXPECT_EQ(AddressSeriesReferences.size(), 19u);
+    EXPECT_EQ(AddressSeriesReferences.size(), 20u);
     EXPECT_EQ(UnitReferences.size(), 14u);
     EXPECT_EQ(CurrencyReferences.size(), 31u);
     EXPECT_EQ(StockAccountReferences.size(), 1u);

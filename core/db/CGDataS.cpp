@@ -36,6 +36,9 @@ TGuptaDataSource::TGuptaDataSource(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TGuptaDataSource::~TGuptaDataSource() {
+    // Marked before its parts go: the grids and controls bound to it, told
+    // of its end once they are gone, see it and call nothing in it.
+    Destroying();
     *FAlive = false;
     if (FQuery) {
         FQuery->RemoveLink(&QueryLink);

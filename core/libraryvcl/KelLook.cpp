@@ -163,14 +163,15 @@ void FitLastColumn(TWinControl* Grid) {
     if (!Fit)
         return;
     const int N = Fit->ColCount();
-    int Used = 0;
+    // A saved layout's widths may sum past an int: the room is counted wide.
+    long long Used = 0;
     for (int I = 0; I < N - 1; ++I)
         Used += Fit->GetColWidths(I);
-    int Width = Grid->Width() - Used;
+    long long Width = Grid->Width() - Used;
     if (VerticalScrollMax(Grid) > 100)
         Width -= VerticalScrollBarWidth();
-    Width = Width - 2 - 2 * (N - 1);
-    Fit->SetColWidths(N - 1, std::max(Width, 1));
+    Width = Width - 2 - 2 * static_cast<long long>(N - 1);
+    Fit->SetColWidths(N - 1, static_cast<int>(std::clamp<long long>(Width, 1, INT_MAX)));
 }
 
 void FitLastColumnPlus(TWinControl* Grid, int Extra) {

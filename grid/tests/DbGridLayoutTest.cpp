@@ -169,4 +169,25 @@ TEST_F(DbGridLayout, FreedLayoutsAreForgotten) {
     EXPECT_EQ(StoredRows(), 0);
 }
 
+// The grid goes first: the layouts are told once it is no longer whole,
+// and forget it without asking it anything.
+TEST_F(DbGridLayout, AFreedGridIsForgottenByItsLayouts) {
+    LayoutGrid G;
+    G.View.Run("SELECT ID, NAME FROM " + Rows() + " ORDER BY ID");
+    G.View.Form.reset();
+    G.View.Grid = nullptr;
+    EXPECT_EQ(G.Layouts->Grid(), nullptr);
+    EXPECT_THROW(G.Layouts->InitLayout(), std::exception) << "no grid to lay out";
+}
+
+// The data source goes first: the grid lets it go without a call into it.
+TEST_F(DbGridLayout, AFreedDataSourceIsForgottenByItsGrid) {
+    LayoutGrid G;
+    G.View.Run("SELECT ID, NAME FROM " + Rows() + " ORDER BY ID");
+    G.View.Source.reset();
+    EXPECT_EQ(G.View.Grid->DataSource(), nullptr);
+    G.View.Form.reset();
+    G.View.Grid = nullptr;
+}
+
 }  // namespace

@@ -312,6 +312,13 @@ TEST_F(GridPaint, TheLastColumnFillsTheGrid) {
         EXPECT_EQ(G->GetColWidths(3), C.Last) << C.Name;
         EXPECT_EQ(G->GetColWidths(2), 64) << C.Name;
     }
+    // A saved layout's widths summing past an int leave the last one no room.
+    TProbeGrid* Wide = Form.AddGrid(4, 3, 300, 80);
+    Wide->HandleNeeded();
+    for (int I = 0; I < 3; ++I)
+        Wide->SetColWidths(I, 1000000000);
+    FitLastColumn(Wide);
+    EXPECT_EQ(Wide->GetColWidths(3), 1);
     FitLastColumn(Other);  // no grid: nothing happens
 }
 

@@ -48,6 +48,15 @@ private:
     std::function<void()> FSync;
 };
 
+// The watch of a sub-window among its children (a class without a meta
+// object of its own: findChild would take any child for it).
+TMdiWatch* WatchOf(QMdiSubWindow* sub) {
+    for (QObject* child : sub->children())
+        if (auto* watch = dynamic_cast<TMdiWatch*>(child))
+            return watch;
+    return nullptr;
+}
+
 template <class T>
 void MoveToFront(std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
@@ -184,7 +193,8 @@ void TCustomForm::MdiLeave(bool keepShown) {
         FSubWindow = nullptr;
         QWidget* w = Widget(VclKey);
         if (w) {
-            w->removeEventFilter(sub->findChild<TMdiWatch*>());
+            if (TMdiWatch* watch = WatchOf(sub))
+                w->removeEventFilter(watch);
             w->hide();
             sub->setWidget(nullptr);
             w->setParent(nullptr);

@@ -84,9 +84,10 @@ int FindFirst(const std::string& path, int attr, TSearchRec& found) {
     std::string local = winimpl::ToLocalName(path);
     std::size_t slash = local.find_last_of('/');
     std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : local.substr(0, slash));
-    std::string pattern = slash == std::string::npos ? local : local.substr(slash + 1);
-    if (pattern == "*.*")
-        pattern = "*";
+    const std::string given = slash == std::string::npos ? local : local.substr(slash + 1);
+    // Every name, as "*.*" means on Windows (made anew: GCC's restrict check
+    // under ASan takes an assignment of "*" here for an overlapping copy).
+    const std::string pattern = given == "*.*" ? std::string(1, '*') : given;
     found = TSearchRec{};
     found.ExcludeAttr = ~attr & (faHidden | faSysFile | faVolumeID | faDirectory);
     DIR* dir = ::opendir(folder.c_str());

@@ -80,4 +80,6 @@ DWORD ErrorOfErrno(int error) {
     }
 }
 
+DWORD ErrorOfWriteErrno(int error) { return error == EIO ? ERROR_WRITE_FAULT : ErrorOfErrno(error); }
+
 }  // namespace winimpl

@@ -16,6 +16,12 @@ bool Fail(int error) {
     return false;
 }
 
+// A write, a flush or a close that reports a delayed write.
+bool FailWrite(int error) {
+    SetLastError(error == EBADF ? ERROR_INVALID_HANDLE : winimpl::ErrorOfWriteErrno(error));
+    return false;
+}
+
 int Descriptor(HANDLE file) { return file < 0 || file > 0x7FFFFFFF ? -1 : static_cast<int>(file); }
 
 }  // namespace
@@ -98,7 +104,7 @@ bool WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD& written) {
         if (put < 0) {
             if (errno == EINTR)
                 continue;
-            return Fail(errno);
+            return FailWrite(errno);
         }
         if (put == 0)
             return Fail(ENOSPC);
@@ -136,7 +142,7 @@ bool GetFileSizeEx(HANDLE file, std::int64_t& size) {
 
 bool FlushFileBuffers(HANDLE file) {
     if (!winimpl::Flush(Descriptor(file)))
-        return Fail(errno);
+        return FailWrite(errno);
     SetLastError(ERROR_SUCCESS);
     return true;
 }
@@ -145,7 +151,7 @@ bool CloseHandle(HANDLE file) {
     winimpl::ForgetUncached(Descriptor(file));
     // A failed close can be the first report of a failed delayed write.
     if (::close(Descriptor(file)) != 0 && errno != EINTR)
-        return Fail(errno);
+        return FailWrite(errno);
     SetLastError(ERROR_SUCCESS);
     return true;
 }

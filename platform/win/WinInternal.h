@@ -12,6 +12,8 @@ namespace winimpl {
 void SetLoaderMessage(std::string message);
 // The Windows error that stands for a POSIX errno value.
 DWORD ErrorOfErrno(int error);
+// The same for a failed write, whose EIO is a write fault, not a read one.
+DWORD ErrorOfWriteErrno(int error);
 
 // ASCII case-insensitive equality, as Windows compares names.
 bool SameTextNoCase(const std::string& a, const std::string& b);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -96,6 +97,13 @@ bool ParseBoolean(const std::string& text, bool& value) {
     return false;
 }
 
+// "nan", "nan(1)", "-inf" and the like: read as a number, yet none a column takes.
+bool IsNonFinite(const std::string& text) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && !std::isfinite(value);
+}
+
 // A bound value as the engine takes it: numbers with a point, dates and
 // times in the ISO form; a date or time that is none is refused here, as
 // every bridge refuses it.
@@ -112,6 +120,8 @@ std::string BindText(const FbCursor::BindValue& value) {
         std::replace(text.begin(), text.end(), ',', '.');
         if (!text.empty() && text.front() == '+')
             text.erase(0, 1);
+        if (IsNonFinite(text))
+            throw BridgeError(kBryErrOutOfRange, bry::ErrorMessage(kBryErrOutOfRange, text));
         return text;
     case bbtDate:
     case bbtTime:
@@ -170,6 +180,9 @@ void FbCursor::FreeStatement() {
 
 void FbCursor::Prepare(const std::string& sql) {
     FreeStatement();
+    // A new statement starts with no value: one left unbound is an error,
+    // never the value an earlier statement had.
+    ClearBinds();
     givenSql_ = sql;
     translated_ = TranslateSql(sql, [this](const std::string& table) { return database_->TableColumns(table); });
     if (translated_.Load || translated_.Unload) {

@@ -8,7 +8,9 @@
 #include "BryErrorTexts.h"
 
 #include <ibase.h>
+#include <iberror.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -150,6 +152,12 @@ void FbDatabase::Attach(const ConnectTarget& target, const std::string& password
         // engine's words tell the administrator why (no such file, the file
         // held by another process, the login refused).
         const FbFailure failure = FailureOf(error);
+        // The embedded engine of another program has the file open: the
+        // database is there, and held, as the SQLite bridge tells it.
+        if (std::find(failure.Codes.begin(), failure.Codes.end(), static_cast<long>(isc_already_opened)) !=
+            failure.Codes.end())
+            throw BridgeError(kBryErrLocked,
+                              bry::ErrorMessage(kBryErrLocked, name_ + ": databázi má otevřenou jiný program"));
         BridgeError bridgeError = ToBridgeError(failure);
         if (bridgeError.Code == kBryErrLogin || bridgeError.Code == kBryErrIo)
             throw BridgeError(kBryErrLogin, bry::ErrorMessage(kBryErrLogin, name_ + ": " + failure.Text));

@@ -14,6 +14,13 @@ namespace fbbridge {
 // for others. Empty when none can be had; reason then says why.
 std::string OwnLockFolder(const std::vector<std::string>& candidates, std::string& reason);
 
+// Whether the standard folder may be used as found: a real folder (no
+// link) of root's or the firebird service account's that no one outside
+// its owner and the firebird group may write, or this user's own that no
+// one else may write; and this user may enter and write it. When not,
+// reason says why.
+bool TrustedStandardFolder(const std::string& folder, std::string& reason);
+
 // Chooses the lock folder before the engine starts (FIREBIRD_LOCK);
 // called once.
 void ChooseLockFolder();

@@ -239,7 +239,9 @@ DateKind ParseAny(std::string_view text, DateParts& p) {
     std::string_view t = Trim(text);
     double value = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (ec != std::errc() || end != t.data() + t.size() || t.empty() || std::fabs(value) > 3e6)
+    // "nan" and "inf" are read as numbers too, and no day.
+    if (ec != std::errc() || end != t.data() + t.size() || t.empty() || !std::isfinite(value) ||
+        std::fabs(value) > 3e6)
         return DateKind::None;
     DateParts day = FromDayNumber(value);
     if (!ValidDate(day.year, day.month, day.day))

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace sb {
 namespace {
@@ -70,7 +71,8 @@ BoundValue ConvertBound(const void* data, std::int32_t length, std::uint8_t type
         }
         double d = 0;
         auto [e2, c2] = std::from_chars(n.data(), n.data() + n.size(), d);
-        if (c2 == std::errc() && e2 == n.data() + n.size()) {
+        // "nan" and "inf" are read as numbers too: no column takes them.
+        if (c2 == std::errc() && e2 == n.data() + n.size() && std::isfinite(d)) {
             v.kind = BoundValue::Real;
             v.real = d;
             return v;

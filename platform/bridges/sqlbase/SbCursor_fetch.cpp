@@ -65,6 +65,7 @@ bool InternalDate(const char* text, std::size_t length, double& value) {
 
 void Cursor::StartResult() {
     active_ = true;
+    resultMadeInSetMode_ = resultSetMode;
     live_ = true;
     stepped_ = false;
     next_ = 0;
@@ -148,7 +149,7 @@ void Cursor::TransactionEnded(bool commit) {
 }
 
 long long Cursor::RowCount() {
-    if (!resultSetMode)
+    if (!InResultSetMode())
         throw Error(kBryErrResultSet, "kurzor není v režimu výsledkové sady");
     if (!active_)
         return 0;
@@ -163,7 +164,7 @@ long long Cursor::NumberOfRows() const {
 }
 
 void Cursor::MoveTo(long long row) {
-    if (!resultSetMode)
+    if (!InResultSetMode())
         throw Error(kBryErrResultSet, "kurzor není v režimu výsledkové sady");
     if (!active_)
         throw Error(kBryErrNoStatement);
@@ -425,7 +426,7 @@ void Cursor::AddInsertedRow(long long rowid) {
 int Cursor::FetchBack() {
     if (!compiled_ || !active_)
         throw Error(kBryErrNoStatement, "kurzor nemá výsledek");
-    if (!resultSetMode)
+    if (!InResultSetMode())
         throw Error(kBryErrResultSet, "zpětné čtení jen v režimu výsledkové sady");
     longColumn_ = 0;
     long long row = current_ - 1;

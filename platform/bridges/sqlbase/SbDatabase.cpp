@@ -11,10 +11,12 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 namespace sb {
@@ -24,6 +26,27 @@ void Exec(sqlite3* db, const char* sql, StatementKind kind = StatementKind::Othe
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw MapSqliteError(db, rc, kind);
+}
+
+// How long a connection waits for another one's lock (SetTimeout changes it).
+constexpr int kBusySeconds = 10;
+
+// The switch to WAL takes the file's exclusive lock; another connection
+// doing the same meanwhile is answered busy at once, without the busy
+// handler (which would deadlock the two), so the switch is tried again
+// until the busy time has passed, as any writer waits.
+void SwitchToWal(sqlite3* db, std::chrono::milliseconds busyTime) {
+    const auto deadline = std::chrono::steady_clock::now() + busyTime;
+    for (;;) {
+        int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            return;
+        if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
+            throw MapSqliteError(db, rc, StatementKind::Other);
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw MapSqliteError(db, rc, StatementKind::Other);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 std::filesystem::path ProgramFolder() {
@@ -71,6 +94,9 @@ sqlite3* OpenDatabaseFile(const std::filesystem::path& file) {
         int rc = sqlite3_open_v2(name.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(handle, 1);
+            // The first read waits, as every later one does, for another
+            // connection that holds the file while it switches it to WAL.
+            sqlite3_busy_timeout(handle, kBusySeconds * 1000);
             // The first read tells whether the file can be used at all.
             rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         }
@@ -221,10 +247,10 @@ std::uint16_t Engine::Connect(const std::string& name) {
     } else {
         auto owned = std::make_unique<Database>(key, OpenDatabaseFile(file));
         sqlite3* handle = owned->Handle();
-        owned->SetTimeout(10);
+        owned->SetTimeout(kBusySeconds);
         // A database only this process may not write is read as it is.
         if (!sqlite3_db_readonly(handle, "main"))
-            Exec(handle, "PRAGMA journal_mode=WAL");
+            SwitchToWal(handle, std::chrono::seconds(kBusySeconds));
         Exec(handle, "PRAGMA foreign_keys=ON");
         if (RegisterFunctions(handle) != SQLITE_OK)
             throw MapSqliteError(handle, SQLITE_ERROR, StatementKind::Other);

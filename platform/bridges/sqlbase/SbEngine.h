@@ -169,6 +169,8 @@ private:
     // The statement once more, bound as it was, for the caller to finalize.
     sqlite3_stmt* PrepareAgain();
     void StartResult();
+    // Result-set mode holds for the open result: started before it was made.
+    bool InResultSetMode() const { return resultSetMode && (!active_ || resultMadeInSetMode_); }
     bool Step();                 // one more row of the running statement
     long long CachedEnd() const { return cacheBase_ + store_.Rows(); }
     // Keeps the rows of the running statement up to row; false when the
@@ -200,6 +202,7 @@ private:
     // Result: rows from cacheBase_ on are in the cache; live_ while the
     // statement still has rows.
     bool active_ = false;
+    bool resultMadeInSetMode_ = false;  // result-set mode was on when the result was made
     bool live_ = false;
     bool currentLive_ = false;
     bool stepped_ = false;  // the statement stands on a row Step has not handed out

@@ -12,6 +12,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -292,7 +293,8 @@ void ToDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 // SUM and AVG of a decimal column, exact at its scale; AVG is cut to the
-// scale, as Firebird cuts it.
+// scale, as Firebird cuts it. SQLite aligns an aggregate's memory to 8 only,
+// less than Int128 needs: the state is copied in and out of it.
 struct DecimalTotal {
     Int128 units;
     long long count;
@@ -301,33 +303,45 @@ struct DecimalTotal {
     double fallback;
 };
 
+// The aggregate's memory, its state copied to total (zero on the first
+// call); nullptr without memory.
+void* LoadTotal(sqlite3_context* ctx, int bytes, DecimalTotal& total) {
+    void* room = sqlite3_aggregate_context(ctx, bytes);
+    total = DecimalTotal{};
+    if (room)
+        std::memcpy(&total, room, sizeof total);
+    return room;
+}
+
 void DecimalStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    auto* total = static_cast<DecimalTotal*>(sqlite3_aggregate_context(ctx, sizeof(DecimalTotal)));
-    if (!total || IsNull(argv[0]))
+    DecimalTotal total;
+    void* room = LoadTotal(ctx, sizeof(DecimalTotal), total);
+    if (!room || IsNull(argv[0]))
         return;
-    total->scale = ScaleArg(argv[1]);
+    total.scale = ScaleArg(argv[1]);
     Int128 units = 0;
     double d = 0;
-    if (Units(argv[0], total->scale, units))
-        total->units += units;
+    if (Units(argv[0], total.scale, units))
+        total.units += units;
     else
-        total->inexact = true;
-    total->fallback += Number(argv[0], d) ? d : 0;
-    ++total->count;
+        total.inexact = true;
+    total.fallback += Number(argv[0], d) ? d : 0;
+    ++total.count;
+    std::memcpy(room, &total, sizeof total);
 }
 
 template <bool Average>
 void DecimalFinal(sqlite3_context* ctx) {
-    auto* total = static_cast<DecimalTotal*>(sqlite3_aggregate_context(ctx, 0));
-    if (!total || total->count == 0) {
+    DecimalTotal total;
+    if (!LoadTotal(ctx, 0, total) || total.count == 0) {
         sqlite3_result_null(ctx);
         return;
     }
-    if (total->inexact) {
-        sqlite3_result_double(ctx, Average ? total->fallback / static_cast<double>(total->count) : total->fallback);
+    if (total.inexact) {
+        sqlite3_result_double(ctx, Average ? total.fallback / static_cast<double>(total.count) : total.fallback);
         return;
     }
-    ResultUnits(ctx, Average ? total->units / total->count : total->units, total->scale);
+    ResultUnits(ctx, Average ? total.units / total.count : total.units, total.scale);
 }
 
 }  // namespace

@@ -114,6 +114,7 @@ void Cursor::ExecuteUnload() {
     for (const std::string& line : lines)
         store_.AppendText(line.data(), line.size());
     active_ = true;
+    resultMadeInSetMode_ = resultSetMode;
     live_ = false;
     next_ = 0;
     current_ = -1;

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -354,6 +355,36 @@ TEST_F(Mdi, AChildThatStopsBeingOneBecomesAWindow) {
     EXPECT_TRUE(b->Widget(VclKey)->isWindow());
     EXPECT_EQ(1, Frame->MDIChildCount());
     EXPECT_EQ(a, Frame->ActiveMDIChild());
+    EXPECT_EQ(1, Area()->subWindowList().size());
+}
+
+// Leaving takes the sub-window's watch off the child's widget, the watch
+// and no other object (the sub-window's menu among its children: a wrong
+// cast the sanitizer run reports); back in the area, the new sub-window's
+// close asks the form once.
+TEST_F(Mdi, AChildThatLeavesAndComesBackIsWatchedOnce) {
+    TForm* a = AddChild("A");
+    int asked = 0;
+    a->OnCloseQuery = [&asked](TObject*, bool& canClose) {
+        ++asked;
+        canClose = false;
+    };
+    for (int round = 0; round < 2; ++round) {
+        a->SetFormStyle(fsNormal);
+        QApplication::processEvents();
+        ASSERT_TRUE(a->Widget(VclKey)->isWindow());
+        EXPECT_EQ(0, Frame->MDIChildCount());
+        EXPECT_TRUE(Area()->subWindowList().isEmpty()) << "its sub-window went";
+        a->SetFormStyle(fsMDIChild);
+        a->Show();
+        QApplication::processEvents();
+        auto* sub = qobject_cast<QMdiSubWindow*>(a->Widget(VclKey)->parentWidget());
+        ASSERT_NE(nullptr, sub);
+        QCloseEvent inArea;
+        QApplication::sendEvent(sub, &inArea);
+        EXPECT_EQ(asked, round + 1) << "the sub-window's close asks the form once";
+        EXPECT_FALSE(inArea.isAccepted());
+    }
     EXPECT_EQ(1, Area()->subWindowList().size());
 }
 

@@ -4,11 +4,15 @@
 #include "WinError.h"
 #include "WinFile.h"
 
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -130,6 +134,29 @@ TEST_F(FileTest, FullDeviceReportsDiskFull) {
     EXPECT_EQ(done, 0u);
     EXPECT_EQ(SysErrorMessage(ERROR_DISK_FULL), "Na disku není dost místa.");
     CloseHandle(file);
+}
+
+// A device that fails a write with EIO (a terminal whose other side went)
+// reports a write fault, not a read one.
+TEST_F(FileTest, AnInputOutputErrorOfAWriteIsAWriteFault) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slave = ::ptsname(master);
+    // The terminal may become this process's own: its hangup must not end it.
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGHUP, &ignore, &previous);
+    HANDLE file = CreateFile(slave, GENERIC_WRITE, 0, OPEN_EXISTING);
+    ::close(master);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD done = 99;
+    EXPECT_FALSE(WriteFile(file, "abc", 3, done));
+    EXPECT_EQ(GetLastError(), ERROR_WRITE_FAULT);
+    EXPECT_EQ(SysErrorMessage(ERROR_WRITE_FAULT), "Na zadané zařízení nelze zapisovat.");
+    CloseHandle(file);
+    ::sigaction(SIGHUP, &previous, nullptr);
 }
 
 TEST_F(FileTest, ClosedHandlesAreInvalid) {

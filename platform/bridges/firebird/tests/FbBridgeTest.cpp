@@ -3,6 +3,7 @@
 // result-set mode, ROWID, long values and the error numbers.
 
 #include "FbBridgeClient.h"
+#include "FirebirdIsql.h"
 #include "FirebirdTestDb.h"
 #include "ScopedEnv.h"
 
@@ -11,7 +12,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +58,45 @@ TEST_F(FbBridge, LoginIsChecked) {
     // a Windows path means nothing here
     FailureText(kBryErrLogin, [&] { Client c("C:\\FDB\\DATA.FDB", kUser, kPassword); }, &code);
     EXPECT_EQ(code, kBryErrLogin);
+}
+
+// Whether a process other than this one has the file open.
+bool OpenedElsewhere(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string self = std::to_string(getpid());
+    for (const fs::directory_entry& process : fs::directory_iterator("/proc", ec)) {
+        const std::string pid = process.path().filename().string();
+        if (pid == self || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code fdError;
+        for (const fs::directory_entry& fd : fs::directory_iterator(process.path() / "fd", fdError)) {
+            std::error_code linkError;
+            if (fs::read_symlink(fd.path(), linkError) == fs::path(file))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The embedded engine opens a file for one program at a time: another
+// program's connect is told that the database is held, not that it is
+// missing or its login refused.
+TEST_F(FbBridge, ADatabaseAnotherProgramHoldsIsToldSo) {
+    const std::string lock = testkit::EmbeddedLockFolder();
+    const std::string holder = std::string("sh -c \"sleep 2 | ") + (lock.empty() ? "" : "FIREBIRD_LOCK='" + lock + "' ") +
+                               "ISC_USER=SYSDBA isql-fb -q '" + name_ + "'\" > /dev/null 2>&1";
+    std::thread other([&] { EXPECT_EQ(std::system(holder.c_str()), 0); });
+    // Once the other program has the file open, the connect is refused.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!OpenedElsewhere(name_) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    int code = 0;
+    const std::string text = FailureText(kBryErrLocked, [&] { Client c(name_, kUser, kPassword); }, &code);
+    other.join();
+    EXPECT_EQ(code, kBryErrLocked) << text;
+    EXPECT_NE(text.find("jiný program"), std::string::npos) << text;
+    EXPECT_NO_THROW(Connect()) << "free again once the other program ended";
 }
 
 TEST_F(FbBridge, RelativeNamesAreFoundInTheDataFolder) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -259,6 +261,42 @@ TEST(FbLockFolder, OnlyAFolderOfTheUsersOwnIsTaken) {
         EXPECT_EQ(fbbridge::OwnLockFolder({theirs}, reason), "");
         EXPECT_NE(reason.find("patří jinému"), std::string::npos) << reason;
     }
+}
+
+// The standard folder as found is used only when it is the packages' own
+// (root's or the firebird account's, written by no one else) or this
+// user's; a folder anyone may write, or a link, is passed over.
+TEST(FbLockFolder, TheStandardFolderIsUsedOnlyWhenItIsTrusted) {
+    testkit::TempDir dir;
+    const std::string mine = dir.File("mine").string();
+    const std::string open = dir.File("open").string();
+    const std::string link = dir.File("link").string();
+    ASSERT_EQ(mkdir(mine.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(open.c_str(), 01777), 0);
+    std::filesystem::create_directory_symlink(mine, link);
+    std::string reason;
+    EXPECT_TRUE(fbbridge::TrustedStandardFolder(mine, reason)) << reason;
+    EXPECT_FALSE(fbbridge::TrustedStandardFolder(open, reason));
+    EXPECT_NE(reason.find("zapisovatelná i jiným"), std::string::npos) << reason;
+    EXPECT_FALSE(fbbridge::TrustedStandardFolder(link, reason));
+    EXPECT_NE(reason.find("není složka"), std::string::npos) << reason;
+    EXPECT_FALSE(fbbridge::TrustedStandardFolder(dir.File("missing").string(), reason));
+    const passwd* service = getpwnam("firebird");
+    if (geteuid() != 0 || !service)
+        return;
+    // As root makes them: the packages' folder, and another user's.
+    const std::string packages = dir.File("packages").string();
+    ASSERT_EQ(mkdir(packages.c_str(), 0770), 0);
+    ASSERT_EQ(chown(packages.c_str(), service->pw_uid, service->pw_gid), 0);
+    EXPECT_TRUE(fbbridge::TrustedStandardFolder(packages, reason)) << reason;
+    ASSERT_EQ(chmod(packages.c_str(), 0777), 0);
+    EXPECT_FALSE(fbbridge::TrustedStandardFolder(packages, reason)) << "written by anyone";
+    const std::string theirs = dir.File("theirs").string();
+    ASSERT_EQ(mkdir(theirs.c_str(), 0755), 0);
+    ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(fbbridge::TrustedStandardFolder(theirs, reason));
+    EXPECT_NE(reason.find("patří jinému"), std::string::npos) << reason;
 }
 
 }  // namespace

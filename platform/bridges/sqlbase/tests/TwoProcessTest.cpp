@@ -6,7 +6,11 @@
 #include "SqliteTestDb.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace brytest {
 namespace {
@@ -75,6 +79,34 @@ TEST_P(TwoProcesses, WriterCommitsWhileReaderReadsAndWrites) {
     EXPECT_EQ(last, kRows);
     EXPECT_GT(reads, 2);
     EXPECT_EQ(Select(cursor_, "SELECT COUNT(*) FROM T"), (std::vector<Row>{{std::to_string(kRows + own)}}));
+}
+
+// A file in rollback-journal mode (made by the sqlite3 tool, not by the
+// builder): each first connection switches it to WAL, and workstations
+// started at once wait for each other as writers do.
+TEST_P(TwoProcesses, FirstConnectionsAtOnceToARollbackJournalFileAllWrite) {
+    constexpr int kWriters = 6, kRows = 20, kBatch = 5;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string name = "ROLLBK" + std::to_string(round);
+        const auto file = std::filesystem::path(std::getenv(testkit::kSqlBaseDbDirVariable)) / (name + ".db");
+        testkit::Sqlite3Cli(file, "PRAGMA journal_mode=DELETE;\nCREATE TABLE T (ID INTEGER, W VARCHAR(10));\n");
+        ASSERT_EQ(testkit::Sqlite3Cli(file, "PRAGMA journal_mode;\n"), "delete\n");
+        std::vector<testkit::ProgramRun> runs(kWriters);
+        std::vector<std::thread> writers;
+        for (int w = 0; w < kWriters; ++w)
+            writers.emplace_back([&, w] {
+                testkit::ProgramOptions options;
+                options.Arguments = {name, std::to_string(kRows), std::to_string(kBatch)};
+                options.TimeoutSeconds = 60;
+                runs[static_cast<std::size_t>(w)] = testkit::RunProgram(testkit::BinDir() / "kel_sqlbase_writer", options);
+            });
+        for (std::thread& writer : writers)
+            writer.join();
+        for (const testkit::ProgramRun& run : runs)
+            EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+        EXPECT_EQ(testkit::Sqlite3Cli(file, "SELECT COUNT(*) FROM T;\n"), std::to_string(kWriters * kRows) + "\n");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SqlBase75, TwoProcesses, ::testing::Values(SqlBase75()), EngineName);
