@@ -86,6 +86,8 @@ void TfrmKalk::BuildControls() {
     edPDM->SetName("edPDM");
     edPDM->SetParent(Panel1);
     edPDM->SetActionCode(TActionCode::acPDM);
+    // The places go up to 12: two characters, whatever the kind's length.
+    edPDM->SetMaxLength(2);
     edPDM->SetBounds(50, 3, 25, 21);
     edPDM->SetText("");
     edPDM->OnChange = [this](TObject* Sender) { edPDMChange(Sender); };

@@ -250,7 +250,7 @@ TEST_F(Calculator, TheDecimalPlacesEditIsOfItsColumnKind) {
     TActionCodeInfo info;
     ASSERT_TRUE(GetActionCodeInfo(TActionCode::acPDM, info));
     EXPECT_EQ(info.CharClass, Kalk->edPDM->InputKind) << "the edit takes its kind's characters";
-    EXPECT_EQ(info.MaxLength, Kalk->edPDM->MaxLength());
+    EXPECT_EQ(2, Kalk->edPDM->MaxLength()) << "room for 12 places";
 }
 
 TEST_F(Calculator, TheTapeAndTheDecimalPlacesSurviveReopening) {
