@@ -29,10 +29,9 @@ int main(int argc, char** argv) {
     InitializeMenus();         // module windows get their menus from the menu builder
     InitializeConfigScreens(); // F9 of module windows opens the screen of their configuration group
     InstallCodeListWindows();  // the code-list renames' warning box and meter
-    SetCodeListLookupMaker(KelNewCiselnikMaker());  // the code-list edits reach the shared fronts
+    InstallCodeListLookups();  // the code-list edits and grid columns reach the shared fronts
     const int result = KelTalkRun();  // the console over the shared connection
-    SetCodeListLookupMaker({});
-    FreeKelNewCiselnikFronts();
+    RemoveCodeListLookups();
     RemoveCodeListWindows();
     FinalizeConfigScreens();
     FinalizeRights();

@@ -1,6 +1,8 @@
 #include "FillCiselnik.h"
 
+#include "CodeListLookup.h"
 #include "CodeListSetup.h"
+#include "Dialogs.h"
 #include "SqlLiterals.h"
 #include "cConfig.h"
 #include "uCfgDef.h"
@@ -10,6 +12,13 @@
 #include <string>
 
 namespace {
+
+const std::string LineBreak = "\n\r";
+
+TCodeListLookupMaker& InstalledMaker() {
+    static TCodeListLookupMaker maker;
+    return maker;
+}
 
 void ReplaceItems(TStringList& List, const char* Items) {
     List.Clear();
@@ -69,6 +78,9 @@ void WriteSelect(TCiselnik& Ciselnik, const TCodeListSetupRow& Row) {
 
 }  // namespace
 
+void SetCodeListLookupMaker(TCodeListLookupMaker Maker) { InstalledMaker() = std::move(Maker); }
+const TCodeListLookupMaker& CodeListLookupMaker() { return InstalledMaker(); }
+
 bool FillCiselnikForActionCode(TCodeListOwner& Owner, TActionCode Kind) {
     const TCodeListSetupRow* row = FindCodeListSetup(Kind);
     if (row == nullptr) return false;
@@ -114,4 +126,11 @@ bool FillCiselnikForActionCode(TCodeListOwner& Owner, TActionCode Kind) {
     if (!row->Has(mkKeepCompanion)) ciselnik.SetLinkedControl(nullptr);
     if (row->Has(mkNoSavedSize)) ciselnik.SetNoSavedLayout(1);
     return true;
+}
+
+std::string CodeListSetupSourceFiles() { return ActionCodeListFile() + ", nebo" + LineBreak + CodeListSetupFile(); }
+
+void TellKindNotFound(const std::string& OwnerName, const std::string& SourceFiles) {
+    ShowMessage("Hodnota " + OwnerName + ".ActionCode  - nenalezena !" + LineBreak + "Je nutné ji zapsat do souboru:" +
+                LineBreak + SourceFiles);
 }

@@ -5,6 +5,8 @@
 
 #include "ActionCode.h"
 
+#include <string>
+
 class TCiselnik;
 
 // What both kinds of owner give the set-up.
@@ -28,3 +30,10 @@ public:
 // configuration's error when no company variant is set, with Where, the
 // order and the companion control not yet written.
 bool FillCiselnikForActionCode(TCodeListOwner& Owner, TActionCode Kind);
+
+// The source files a kind without a row of the set-up table has to be
+// entered in, one to a line.
+std::string CodeListSetupSourceFiles();
+// The information box of a kind the dictionaries or the set-up table lack:
+// "Hodnota <OwnerName>.ActionCode  - nenalezena !", then the files.
+void TellKindNotFound(const std::string& OwnerName, const std::string& SourceFiles);

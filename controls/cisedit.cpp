@@ -14,20 +14,6 @@
 #include "cHint.h"
 #include "uTCiseln.h"
 
-namespace {
-
-TCodeListLookupMaker& InstalledMaker() {
-    static TCodeListLookupMaker maker;
-    return maker;
-}
-
-const std::string LineBreak = "\n\r";
-
-}  // namespace
-
-void SetCodeListLookupMaker(TCodeListLookupMaker Maker) { InstalledMaker() = std::move(Maker); }
-const TCodeListLookupMaker& CodeListLookupMaker() { return InstalledMaker(); }
-
 TCisEdit::TCisEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner), FCiselnik(std::make_unique<TCiselnik>()) {
     SetAutoSize(false);
 }
@@ -89,8 +75,7 @@ void TCisEdit::SetupCodeList(TActionCode Kind) {
         CodeListKind = static_cast<Word>(Kind);
         return;
     }
-    ShowMessage("Hodnota " + Name() + ".ActionCode  - nenalezena !" + LineBreak + "Je nutné ji zapsat do souboru:" +
-                LineBreak + ActionCodeListFile() + ", nebo" + LineBreak + CodeListSetupFile());
+    TellKindNotFound(Name(), CodeListSetupSourceFiles());
 }
 
 // ---- keys and typing ----

@@ -214,6 +214,9 @@ protected:
 
 private:
     int QueryCurrentRecNo() const;
+    // With goFeedbackFetch the query fetches the current row's record now
+    // when it stands elsewhere; true when it moved.
+    bool PositionQueryOnCurrentRow();
     // Neither a window nor a background fetch: the records past the first
     // window are fetched as the user moves to them, never left out.
     bool FetchesOnDemand() const;
@@ -247,6 +250,10 @@ private:
     // The window that carries the pump's timer.
     HWND FPumpWnd = nullptr;
     bool FFeedbackPending = false;
+    // Counts of RowEntered and DoRecordChanged, so that a move reports its
+    // record once although several steps may report it.
+    unsigned FRowsEntered = 0;
+    unsigned FRecordsReported = 0;
     // Kept between row fills, so that a fill allocates nothing.
     std::vector<bool> FFilledCols;
     std::vector<int> FStaleCols;

@@ -52,6 +52,7 @@ void TGDbGrid::StopFeedbackTimer() {
 }
 
 void TGDbGrid::RowEntered(int OldRow, int NewRow) {
+    ++FRowsEntered;
     TColumnsGrid::RowEntered(OldRow, NewRow);
     FOldRow = OldRow;
     FNewRow = NewRow;
@@ -82,18 +83,24 @@ void TGDbGrid::FeedbackTimerFired() {
     DoRecordChanged();
 }
 
-void TGDbGrid::RefreshCurrentRow() {
+bool TGDbGrid::PositionQueryOnCurrentRow() {
     if (!FGuptaOptions.Contains(goFeedbackFetch) || !HasActiveQuery())
-        return;
+        return false;
     const int RecNo = GridRowToRecNo(Row());
     if (RecNo == QueryCurrentRecNo())
-        return;
+        return false;
     StopFeedbackTimer();
     FetchRecordQuiet(RecNo, false);
-    DoRecordChanged();
+    return true;
+}
+
+void TGDbGrid::RefreshCurrentRow() {
+    if (PositionQueryOnCurrentRow())
+        DoRecordChanged();
 }
 
 void TGDbGrid::DoRecordChanged() {
+    ++FRecordsReported;
     if (OnRecordChanged)
         OnRecordChanged(this);
 }
@@ -146,8 +153,9 @@ void TGDbGrid::LinkRowAdded(TObject*) {
         if (FGuptaOptions.Contains(goFeedbackFetch))
             SetRow(RowCount() - 1);
     } else if (FGuptaOptions.Contains(goFeedbackFetch)) {
+        const unsigned Entered = FRowsEntered;
         GoToRecord(Last);
-        if (Row() == SavedRow)
+        if (Row() == SavedRow && FRowsEntered == Entered)
             RowEntered(SavedRow, Row());
     }
     if (Empty())

@@ -167,6 +167,13 @@ void TGDbGrid::FinishBackgroundFetch() {
     }
     FBackgroundActive = false;
     UpdateScrollRange();
+    // While the records came in the thumb stood at 0 and the query on its
+    // saved record; the user may have moved meanwhile, so both follow the
+    // current row before the fill is reported.
+    if (!Failure) {
+        SetScrollThumb(SB_VERT, 0);
+        PositionQueryOnCurrentRow();
+    }
     DoPopulateDone();
     if (Failure)
         std::rethrow_exception(Failure);

@@ -422,7 +422,8 @@ void TGDbGrid::PageUpAtFirstRow() {
 void TGDbGrid::GoToFirstRow() {
     const int OldRow = Row();
     if (FGuptaOptions.Contains(goForgetRows) && !IsEditing()) {
-        if (GoToRecord(0) && OldRow == FixedRows())
+        const unsigned Entered = FRowsEntered;
+        if (GoToRecord(0) && OldRow == FixedRows() && FRowsEntered == Entered)
             RowEntered(OldRow, Row());
         return;
     }
@@ -432,7 +433,8 @@ void TGDbGrid::GoToFirstRow() {
 void TGDbGrid::GoToLastRow() {
     const int OldRow = Row();
     if (HasActiveQuery() && FGuptaOptions.Contains(goForgetRows) && !IsEditing()) {
-        if (GoToLastRecord() && OldRow == RowCount() - 1)
+        const unsigned Entered = FRowsEntered;
+        if (GoToLastRecord() && OldRow == RowCount() - 1 && FRowsEntered == Entered)
             RowEntered(OldRow, Row());
         return;
     }
@@ -449,8 +451,15 @@ bool TGDbGrid::GoToLastRecord() {
 }
 
 bool TGDbGrid::GoToRecordNotify(int RecNo) {
+    const unsigned Reported = FRecordsReported;
     const bool Result = GoToRecord(RecNo);
-    DoRecordChanged();
+    // The notice is read at once, so the query cannot wait for the
+    // feedback delay: it follows now, and the move is reported once.
+    if (FFeedbackPending)
+        StopFeedbackTimer();
+    PositionQueryOnCurrentRow();
+    if (FRecordsReported == Reported)
+        DoRecordChanged();
     return Result;
 }
 
@@ -522,6 +531,8 @@ bool TGDbGrid::GoToRecord(int RecNo) {
 bool TGDbGrid::RefetchWindow(int Start, int RecNo) {
     if (Start < 0)
         return false;
+    const int OldRow = Row();
+    const unsigned Entered = FRowsEntered;
     bool Shown = false;
     {
         TBulkFillScope Bulk(this);
@@ -535,6 +546,11 @@ bool TGDbGrid::RefetchWindow(int Start, int RecNo) {
         }
     }
     RepaintDataRows();
+    // The window moved under a row of the same index: the record changed
+    // although the row did not, so the thumb, the query and the record
+    // notice follow as after any other move.
+    if (Shown && FRowsEntered == Entered)
+        RowEntered(OldRow, Row());
     return Shown;
 }
 
@@ -601,8 +617,10 @@ void TGDbGrid::VScroll(int Code, int Pos) {
     case SB_THUMBPOSITION: {
         const int OldRow = Row();
         const int Last = LastRecNo();
+        const unsigned Entered = FRowsEntered;
         GoToRecord(MulDiv(Pos, Last, 127));
-        RowEntered(OldRow, Row());
+        if (FRowsEntered == Entered)
+            RowEntered(OldRow, Row());
         return;
     }
     default: return;

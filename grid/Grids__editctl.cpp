@@ -99,8 +99,9 @@ void TCustomGrid_::ShowEditor() {
 
 bool TCustomGrid_::HideEditor() {
     TColumnTraits Traits;
+    // An empty text is no value to convert: a number cell may be left empty.
     if (FInplaceEdit && FInplaceCol != -1 && GetColumnTraits(FInplaceCol, Traits) && CheckedDataKind(Traits.DataKind) &&
-        !CheckValueByType(FInplaceEdit->Text(), Traits.DataKind, false)) {
+        !FInplaceEdit->Text().empty() && !CheckValueByType(FInplaceEdit->Text(), Traits.DataKind, false)) {
         // Emptying the text here would lose what was typed: the editor stays
         // open with it and the bubble says why it cannot close.
         ShowGridHintBubble(FInplaceEdit, BubbleKindOf(Traits.DataKind));

@@ -5,29 +5,50 @@
 
 #include "CodeListFormContext.h"
 #include "Dialogs.h"
+#include "FillCiselnik.h"
 #include "Forms.h"
 #include "KelErrors.h"
 #include "KelMessages.h"
 #include "cVariantFilter.h"
+#include "uTCiseln.h"
 
 #include <cstring>
 
 namespace {
 
-const std::string LineBreak = "\n\r";
+// The grid column as one of the two kinds of code-list owner: its lookup
+// is made by the maker the program's start installs for both, the
+// code-list edits and the grid columns.
+class TColumnCodeListOwner : public TCodeListOwner {
+public:
+    explicit TColumnCodeListOwner(TGridGColumn* Column) : FColumn(Column) {}
+    TCiselnik& Ciselnik() override { return *FColumn->Ciselnik(); }
+    bool IsDesigning() const override { return FColumn->ComponentState().Contains(csDesigning); }
+    bool HasLookup() const override { return FColumn->Engine() != nullptr; }
+    void CreateLookup(bool Secondary) override {
+        if (FColumn->Engine())
+            return;
+        if (const TCodeListLookupMaker& Maker = CodeListLookupMaker())
+            FColumn->SetCodeListEngine(Maker(FColumn, Secondary));
+    }
+
+private:
+    TGridGColumn* FColumn;
+};
 
 }  // namespace
 
+std::unique_ptr<TCodeListOwner> MakeColumnCodeListOwner(TGridGColumn* Column) {
+    return std::make_unique<TColumnCodeListOwner>(Column);
+}
+
 void TGridGColumn::SetupCodeList(TActionCode Kind) {
-    // A program without code lists installs no set-up: its columns simply
-    // have none, and nothing is told.
-    const TGridCodeListServices& Installed = GridCodeListServices();
-    if (Installed.SetupForKind && !Installed.SetupForKind(this, Kind))
-        TellUnknownKind(Installed.SetupSourceFiles);
+    if (FCiselnik && !FillCiselnikForActionCode(*FCodeListOwner, Kind))
+        TellUnknownKind(CodeListSetupSourceFiles());
     CodeListKind = static_cast<Word>(Kind);
 }
 
-void TGridGColumn::SetCodeListEngine(TGridCodeListEngine* Value) {
+void TGridGColumn::SetCodeListEngine(TCodeListLookup* Value) {
     if (Value == FEngine)
         return;
     if (FEngine)
@@ -40,7 +61,7 @@ void TGridGColumn::SetCodeListEngine(TGridCodeListEngine* Value) {
 void TGridGColumn::FreeCodeList() {
     CloseCodeListBrowser();
     FCiselnik.reset();
-    if (TGridCodeListEngine* Engine = FEngine) {
+    if (TCodeListLookup* Engine = FEngine) {
         SetCodeListEngine(nullptr);
         Engine->Free();
     }
@@ -57,7 +78,7 @@ void TGridGColumn::SetCodeListButtonEnabled(bool Enable) {
     if (Enable && ReadOnly)
         return;
     if (FCiselnik)
-        if (TControl* Button = FCiselnik->CodeListButton())
+        if (TControl* Button = FCiselnik->LinkedControl())
             Button->SetEnabled(Enable);
 }
 
@@ -88,8 +109,8 @@ void TGridGColumn::ApplyCodeListConfig() {
     if (!FEngine)
         return;
     const TCodeListConfig C = AskCodeListConfig(OnGetCfgParams, this);
-    FEngine->ApplyConfiguredOptions(C.IDG, C.IDM, C.DRE, C.ROK, C.RADA, C.KOP, FCiselnik.get());
-    FEngine->SetConfigContext(C.IDG, C.IDM, C.DRE, C.ROK, C.RADA, C.KOP);
+    FEngine->ApplyConfiguredOptions(C.IDG, C.IDM, FCiselnik.get(), C.KOP, C.RADA, C.ROK, C.DRE);
+    FEngine->SetConfigContext(C.IDG, C.IDM, C.KOP, C.RADA, C.ROK, C.DRE);
 }
 
 std::string TGridGColumn::GetInitialADorIDKA() {
@@ -118,7 +139,7 @@ void TGridGColumn::OpenCodeList() {
     TInplaceEdit_* Edit = Editor();
     const int Row = Grid->Row();
     CodeListResult = crESC;
-    FCiselnik->SetColumnKind(CodeListKind);
+    FCiselnik->SetActionCode(static_cast<TActionCode>(CodeListKind));
     if (BeforeCodeList(false))
         return;
     // Ends a mouse action the grid may still be in.
@@ -132,14 +153,16 @@ void TGridGColumn::OpenCodeList() {
     InitialADorIDKA.clear();
     if (OnInitADorIDKA)
         InitialADorIDKA = GetInitialADorIDKA();
-    FEngine->SetInitialADorIDKA(InitialADorIDKA);
+    FEngine->SetInitialValue(InitialADorIDKA);
     FEngine->SetCaption(Caption);
     if (Edit) {
         Edit->SetCharCase(CharCase);
         Edit->SetBounds(Edit->Left() + 2, Edit->Top() + 2, Edit->Width() - 4, Edit->Height() - 4);
     }
     std::string Code;
-    FEngine->Execute(Edit, ListCheckPending, CodeListResult, Code);
+    Byte Pending = ListCheckPending ? 1 : 0;
+    FEngine->Execute(Edit, Pending, CodeListResult, Code);
+    ListCheckPending = Pending != 0;
     const bool Picked = CodeListResult != crESC;
     if (Picked) {
         SelectedCardId = FEngine->GetSelectedCardId();
@@ -236,7 +259,7 @@ bool TGridGColumn::InsertNewCode(const std::string& Text) {
         return false;
     }
     KeepModified();
-    bool Create = FCiselnik->InsertWithoutAsking();
+    bool Create = FCiselnik->CreateWithoutAsking() != 0;
     if (!Create)
         Create = ShowMessageDlg("Položka v číselníku nenalezena. Mohu založit?", "", TMsgDlgType::mtInformation, 0,
                                 {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == mrYes;
@@ -244,7 +267,7 @@ bool TGridGColumn::InsertNewCode(const std::string& Text) {
     if (Create) {
         // The entry editor's failure is kept as the cause.
         try {
-            Result = FEngine->ModifyEntry(Text, 4, FCiselnik.get(), FEngine->GetYear(), true);
+            Result = FEngine->ModifyEntry(Text, 4, FCiselnik.get(), FEngine->GetYear(), 1);
         } catch (const std::exception& E) {
             RestoreModified();
             throw EKel(21020, E);

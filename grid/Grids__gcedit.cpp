@@ -7,6 +7,7 @@
 #include "Forms.h"
 #include "KelDates.h"
 #include "SysStrings.h"
+#include "uTCiseln.h"
 #include "uTypeCheck.h"
 
 namespace {
@@ -144,7 +145,7 @@ bool TGridGColumn::ValidateValue(const std::string& Typed) {
         ShowBubble(1);
         return false;
     }
-    if (ListCheckPending && !FCiselnik->LookupOnly() && !FCiselnik->NoValueCheck() && !LocateValue(Text)) {
+    if (ListCheckPending && !FCiselnik->NewDisabled() && !FCiselnik->NoValidation() && !LocateValue(Text)) {
         const bool Saved = InsertNewCode(Text);
         ListCheckPending = false;
         if (!Saved) {
@@ -152,7 +153,7 @@ bool TGridGColumn::ValidateValue(const std::string& Typed) {
             return false;
         }
     }
-    if (FEngine && !FCiselnik->NoValueCheck() && CodeListEnabled && Text != EntryText && !Text.empty() &&
+    if (FEngine && !FCiselnik->NoValidation() && CodeListEnabled && Text != EntryText && !Text.empty() &&
         !LocateValue(Text)) {
         OpenCodeList();
         return false;

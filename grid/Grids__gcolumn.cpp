@@ -11,16 +11,13 @@
 #include "MaskUtils.h"
 #include "SysExceptions.h"
 #include "SysStrings.h"
+#include "FillCiselnik.h"
+#include "uTCiseln.h"
 #include "uTypeCheck.h"
 
 namespace {
 
 const std::string LineBreak = "\n\r";
-
-TGridCodeListServices& Services() {
-    static TGridCodeListServices Installed;
-    return Installed;
-}
 
 // A failure of a conversion raises the first code, any other the second.
 template <class Step>
@@ -36,16 +33,11 @@ auto Converted(int ConvertCode, int OtherCode, Step&& Do) {
 
 }  // namespace
 
-void SetGridCodeListServices(TGridCodeListServices Installed) { Services() = std::move(Installed); }
-
-const TGridCodeListServices& GridCodeListServices() { return Services(); }
-
-TGridGColumn::TGridGColumn(TComponent* AOwner) : TComponent(AOwner), FLayout(MakeColumnLayout(this)) {
-    if (Services().MakeDescriptor)
-        FCiselnik = Services().MakeDescriptor();
-    if (!FCiselnik)
-        FCiselnik = std::make_unique<TPlainCodeListDescriptor>();
-}
+TGridGColumn::TGridGColumn(TComponent* AOwner)
+    : TComponent(AOwner),
+      FCiselnik(std::make_unique<TCiselnik>()),
+      FCodeListOwner(MakeColumnCodeListOwner(this)),
+      FLayout(MakeColumnLayout(this)) {}
 
 TGridGColumn::~TGridGColumn() = default;
 
@@ -104,10 +96,7 @@ TInplaceEdit_* TGridGColumn::Editor() const { return FStringGrid_ ? FStringGrid_
 
 // ---- the column kind ----
 
-void TGridGColumn::TellUnknownKind(const std::string& SourceFiles) const {
-    ShowMessage("Hodnota " + Name() + ".ActionCode  - nenalezena !" + LineBreak + "Je nutné ji zapsat do souboru:" +
-                LineBreak + SourceFiles);
-}
+void TGridGColumn::TellUnknownKind(const std::string& SourceFiles) const { TellKindNotFound(Name(), SourceFiles); }
 
 void TGridGColumn::SetActionCode(TActionCode Value) {
     if (Value == FActionCode)

@@ -6,14 +6,16 @@
 // hands to it, and its code list.
 
 #include "CodeListEvents.h"
+#include "CodeListLookup.h"
 #include "DateTime.h"
-#include "Grids__codelist.h"
 #include "Grids_.h"
 #include "cCfgGrd.h"
 #include "uQueryDf.h"
 
 #include <memory>
 
+class TCiselnik;
+class TCodeListOwner;
 class TColumnsGrid;
 class TGuptaColumn;
 
@@ -115,10 +117,14 @@ public:
     void ShowBubble(int Kind);
 
     // ---- the code list ----
-    TGridCodeListEngine* Engine() const { return FEngine; }
-    TGridCodeListDescriptor* Ciselnik() const { return FCiselnik.get(); }
+    // The lookup component (the code-list edits' kind, made by the maker the
+    // program's start installs) and the descriptor of the column's list.
+    TCodeListLookup* Engine() const { return FEngine; }
+    TCiselnik* Ciselnik() const { return FCiselnik.get(); }
+    // The column-kind set-up the code-list edits use; a kind without an
+    // entry is told in a message box.
     void SetupCodeList(TActionCode Kind);
-    void SetCodeListEngine(TGridCodeListEngine* Value);
+    void SetCodeListEngine(TCodeListLookup* Value);
     // Closes the browser and frees the descriptor and the engine.
     void FreeCodeList();
     void CloseCodeListBrowser();
@@ -231,7 +237,9 @@ private:
     std::string FDisplayFormat;
     TAlignment FAlignment = taLeftJustify;
     TColor FTitleColor = clWindowText;
-    std::unique_ptr<TGridCodeListDescriptor> FCiselnik;
-    TGridCodeListEngine* FEngine = nullptr;
+    std::unique_ptr<TCiselnik> FCiselnik;
+    TCodeListLookup* FEngine = nullptr;
+    // The column as the column-kind set-up sees its code-list owners.
+    std::unique_ptr<TCodeListOwner> FCodeListOwner;
     std::unique_ptr<TLayoutColumn> FLayout;
 };

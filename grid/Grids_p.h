@@ -33,7 +33,11 @@ inline bool CheckedDataKind(TDataType Kind) { return Kind <= dtTime || Kind == d
 // The list error's text, with the index that was refused.
 inline std::string ListIndexError(int Index) { return "List index out of bounds (" + std::to_string(Index) + ")"; }
 
+class TCodeListOwner;
 class TGridGColumn;
 class TLayoutColumn;
 // The column as saved layouts see it; the column owns it.
 std::unique_ptr<TLayoutColumn> MakeColumnLayout(TGridGColumn* Column);
+// The column as the column-kind code-list set-up sees its owners; the column
+// owns it.
+std::unique_ptr<TCodeListOwner> MakeColumnCodeListOwner(TGridGColumn* Column);

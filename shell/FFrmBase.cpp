@@ -1,6 +1,8 @@
 #include "FFrmBase.h"
 
+#include "CGuptaEd.h"
 #include "DataEntryMessages.h"
+#include "Grids__gcolumn.h"
 #include "KelErrors.h"
 #include "KelMessages.h"
 #include "KelScreen.h"
@@ -14,6 +16,7 @@
 #include "uHelp.h"
 #include "uModuleWindows.h"
 #include "uShellMessages.h"
+#include "uTCiseln.h"
 
 #include <algorithm>
 #include <cstring>
@@ -150,9 +153,22 @@ void TFrmBase::AttachFirstCodeListButton() {
     }
 }
 
-// The controls of the form that open code lists enable and disable the
-// button with themselves; they find it here when they have a code list.
-void TFrmBase::AttachCodeListButton(TKelSpeedButton* Button) { FCodeListButton = Button; }
+// The controls of the form whose column kind has a code list get the button
+// as their list's linked control: they enable it on entering and disable it
+// on leaving, so that it is enabled only in a code-list field.
+void TFrmBase::AttachCodeListButton(TKelSpeedButton* Button) {
+    FCodeListButton = Button;
+    for (int i = 0; i < ComponentCount(); ++i) {
+        TComponent* component = Components(i);
+        if (auto* edit = dynamic_cast<TGuptaEdit*>(component)) {
+            if (edit->HasCodeList)
+                edit->Ciselnik().SetLinkedControl(Button);
+        } else if (auto* column = dynamic_cast<TGridGColumn*>(component)) {
+            if (column->HasCodeList && column->Ciselnik())
+                column->Ciselnik()->SetLinkedControl(Button);
+        }
+    }
+}
 
 // ---- the work context ----
 

@@ -163,9 +163,9 @@ using TConfigScreenProc = std::function<int(int GroupId, const std::string& DE, 
                                             const TConfigScreenChanged& OnChanged)>;
 extern TConfigScreenProc ConfigScreenHook;
 
-// What Ctrl+S opens after its gates: the rights check of the sale-price
-// lookup and the lookup window, filled by the rights and the warehouse at the
-// program's start. Empty: Ctrl+S opens nothing.
+// What Ctrl+S opens after its gates and the two rights checks: the
+// sale-price lookup window, filled by the warehouse at the program's start.
+// Empty: Ctrl+S opens nothing.
 using TSalePriceLookupProc = std::function<void(TFrmBase* Form)>;
 extern TSalePriceLookupProc SalePriceLookupHook;
 

@@ -6,9 +6,11 @@
 
 #include "ComCtrls.h"
 #include "DataEntryMessages.h"
+#include "cConfig.h"
 #include "fKalk.h"
 #include "uAppStart.h"
 #include "uCmdLine.h"
+#include "uPravo.h"
 
 #include <algorithm>
 #include <array>
@@ -145,6 +147,13 @@ void TFrmBase::SelectTabSheet(int Index) {
 
 void TFrmBase::SalePriceHotKey() {
     if (HotKeysOff || !AppStart().IsLevel(11) || ClassName() == "TfrmProdCn")
+        return;
+    // Both rights are checked here, before the lookup is asked; a refusal
+    // shows the rights check's denial and opens nothing.
+    std::string stockSeries;
+    Config()->GetStockSeries(stockSeries);
+    const TPravoParams scope{Config()->GetCompanyId(), stockSeries, Config()->GetWorkstationId()};
+    if (!CheckRight(1, "SKA", scope) || !CheckRight(15, "RS", scope))
         return;
     if (SalePriceLookupHook)
         SalePriceLookupHook(this);

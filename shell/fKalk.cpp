@@ -3,6 +3,7 @@
 
 #include "fKalk.h"
 
+#include "CGuptaEd.h"
 #include "Conversions.h"
 #include "ExtCtrls.h"
 #include "Grids__columnsgrid.h"
@@ -81,9 +82,12 @@ void TfrmKalk::BuildControls() {
     Label1->SetParent(Panel1);
     Label1->SetCaption("Des.míst");
     Label1->SetBounds(4, 7, 44, 13);
-    edPDM = Create<TEdit>(this);
+    edPDM = Create<TGuptaEdit>(this);
     edPDM->SetName("edPDM");
     edPDM->SetParent(Panel1);
+    edPDM->SetActionCode(TActionCode::acPDM);
+    // The places go up to 12: two characters, whatever the kind's length.
+    edPDM->SetMaxLength(2);
     edPDM->SetBounds(50, 3, 25, 21);
     edPDM->SetText("");
     edPDM->OnChange = [this](TObject* Sender) { edPDMChange(Sender); };
@@ -117,6 +121,9 @@ void TfrmKalk::BuildControls() {
     fields.Add("Kalk");
     Grid->SetListColumn(&fields);
     GridKalk = Grid->FindColumn("Kalk");
+    // A number column: the decimal places' format applies to the number,
+    // not as a text mask.
+    GridKalk->SetActionCode(TActionCode::acKalkSum);
     GridKalk->SetTitleColor(clNavy);
     GridKalk->AdjustDisplayText = true;
     GridKalk->SetDisplayWidth(160);

@@ -9,8 +9,8 @@
 #include <vector>
 
 class TColumnsGrid;
-class TEdit;
 class TGridGColumn;
+class TGuptaEdit;
 class TImageList;
 class TKelSpeedButton;
 class TLabel;
@@ -42,7 +42,7 @@ public:
     TKelSpeedButton* edSmaz;
     TPanel* Panel1;
     TLabel* Label1;
-    TEdit* edPDM;
+    TGuptaEdit* edPDM;
     TPanel* Panel3;
     TColumnsGrid* Grid;
     TGridGColumn* GridKalk;

@@ -19,6 +19,13 @@ TCodeListLookupMaker KelNewCiselnikMaker() {
     };
 }
 
+void InstallCodeListLookups() { SetCodeListLookupMaker(KelNewCiselnikMaker()); }
+
+void RemoveCodeListLookups() {
+    SetCodeListLookupMaker({});
+    FreeKelNewCiselnikFronts();
+}
+
 bool TKelNewCiselnikMain::CreateBrowser(TCiselnik* Descriptor) { return Engine && Engine->CreateBrowser(Descriptor); }
 
 void TKelNewCiselnikMain::SetCaption(const std::string& Caption) {

@@ -52,5 +52,12 @@ public:
     TKelNewCiselnikMain(TComponent* AOwner, TKelNewCiselnik* Front);
 };
 
-// The maker the program's start installs for the code-list edits.
+// The maker of the lookups on the two shared fronts.
 TCodeListLookupMaker KelNewCiselnikMaker();
+
+// The program's start installs the code-list lookups once for both of their
+// owners: the code-list edits and the grid columns make theirs with this
+// maker, so that a column of a code-list kind reaches the shared fronts as
+// an edit does. Removing takes the maker away and frees the fronts.
+void InstallCodeListLookups();
+void RemoveCodeListLookups();

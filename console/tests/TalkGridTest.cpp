@@ -5,6 +5,10 @@
 
 #include "ActionCode.h"
 #include "CGDbGrid.h"
+#include "DataEntryMessages.h"
+#include "Grids__gcolumn.h"
+#include "WinWindow.h"
+#include "uTCiseln.h"
 #include "StdCtrls.h"
 #include "Timers.h"
 #include "cQueryG.h"
@@ -36,6 +40,33 @@ protected:
         return Values;
     }
 };
+
+// The console creates no code-list environment: a column of a code-list
+// kind gets its lookup on the shared front, and opening its list answers
+// with the engine's numbered error instead of doing nothing.
+TEST_F(TalkGrid, ACodeListColumnReachesTheEngineWhichHasNoEnvironment) {
+    const BuiltDemo demo;
+    ASSERT_EQ(PressF2({"DEMO", demo.Folder(), ""}).Count, 1);
+    const Lines out = Run("select DRDK as KDME, NZRD from VDRDK_100108 where DRDK is not null order by DRDK");
+    EXPECT_TRUE(out.empty()) << out.front();
+    TGDbGrid* Grid = form->grdOut;
+    ASSERT_EQ(Grid->ColumnCount(), 2);
+    TGridGColumn* Column = Grid->GetColumn(0);
+    ASSERT_EQ(Column->ActionCode(), TActionCode::acKDME);
+    ASSERT_NE(Column->Engine(), nullptr);
+    EXPECT_EQ(Column->Ciselnik()->TableCode(), "KDME");
+    EXPECT_EQ(Grid->GetColumn(1)->Engine(), nullptr);
+    Grid->SetFocus();
+    Grid->SetCol(Grid->FixedCols());
+    // What a code-list button sends to the focused control.
+    std::string told;
+    try {
+        Grid->Perform(WM_CODELISTOPEN, 0, 0);
+    } catch (const std::exception& e) {
+        told = e.what();
+    }
+    EXPECT_NE(told.find("Chyba 21140"), std::string::npos) << told;
+}
 
 TEST_F(TalkGrid, ReadmeStatementShowsItsRowsInTheGridAndAsText) {
     ASSERT_TRUE(gridOutputAtStart);

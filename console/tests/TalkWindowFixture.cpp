@@ -6,6 +6,7 @@
 #include "SqliteTestDb.h"
 #include "StdCtrls.h"
 #include "WinDirs.h"
+#include "cKELCis.h"
 #include "cGuptaDb.h"
 #include "cQueryG.h"
 #include "fJmDb.h"
@@ -80,6 +81,9 @@ namespace {
 class ConsoleEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // The code-list edits and grid columns reach the shared fronts, as
+        // the program's start installs them.
+        InstallCodeListLookups();
         // The kind is decided once per process: pin it before anything asks.
         SetProgramArguments({kFirebird ? "-FIREBIRD" : "-GUPTA"});
         if (kFirebird)
@@ -108,6 +112,7 @@ public:
         });
     }
     void TearDown() override {
+        RemoveCodeListLookups();
         FreeSharedDatabase();
         TheDemo().firebird.reset();
         TheDemo().sqlite.reset();

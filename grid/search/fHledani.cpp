@@ -5,6 +5,8 @@
 
 #include "ActionCode.h"
 #include "BtnActionCode.h"
+#include "cCfgGrd.h"
+#include "cConfig.h"
 #include "ExtCtrls.h"
 #include "Grids__columnsgrid.h"
 #include "Grids__gcolumn.h"
@@ -12,9 +14,8 @@
 #include "KelSpeedButton.h"
 #include "StdCtrls.h"
 #include "SysStrings.h"
-#include "cCfgGrd.h"
-#include "cConfig.h"
 #include "uCfgDef_params.h"
+#include "uTCiseln.h"
 
 #include <memory>
 
@@ -231,7 +232,7 @@ void TfrmHledej::BuildRows() {
     grHldHDN->NoDisplayFormat = true;
     grHldHDN->AdjustDisplayText = false;
     if (grHldHDN->Ciselnik())
-        grHldHDN->Ciselnik()->SetCodeListButton(btnCis);
+        grHldHDN->Ciselnik()->SetLinkedControl(btnCis);
     if (FColumnNames->Count() == 0)
         throw EKel(24304);
     for (int i = 0; i < FTargetGrid->ColumnCount(); ++i) {

@@ -6,11 +6,11 @@
 
 #include "ActionCode.h"
 #include "Conversions.h"
-#include "Grids__codelist.h"
 #include "Grids__columnsgrid.h"
 #include "Grids__gcolumn.h"
 #include "KelSpeedButton.h"
 #include "uSqlClause.h"
+#include "uTCiseln.h"
 
 namespace {
 
@@ -86,12 +86,14 @@ void TfrmHledej::grHldBeforeSelectCell(TObject*, int, int ARow) {
     grHldHDN->Required = false;
     grHldHDN->SetAlignment(taLeftJustify);
     grHldHDN->SetTitle(FValueTitle);
-    if (TGridCodeListDescriptor* list = grHldHDN->Ciselnik()) {
-        list->SetNoValueCheck(true);
-        list->SetLookupOnly(true);
-        list->SetAllowNew(false);
-        list->SetAllowModify(false);
-        list->SetAllowDelete(false);
+    // Typed values are not checked against the list and the browser offers
+    // neither a new entry nor changes.
+    if (TCiselnik* list = grHldHDN->Ciselnik()) {
+        list->SetNoValidation(1);
+        list->SetNewDisabled(1);
+        list->SetAllowNew(0);
+        list->SetAllowModify(0);
+        list->SetAllowDelete(0);
     }
     if (!grHldHDN->HasCodeList)
         grHldHDN->SetCodeListEngine(nullptr);
@@ -99,21 +101,21 @@ void TfrmHledej::grHldBeforeSelectCell(TObject*, int, int ARow) {
 }
 
 void TfrmHledej::grHldHDNSetBeforeCiselnik(TObject*, bool&, bool) {
-    TGridCodeListDescriptor* list = grHldHDN->Ciselnik();
+    TCiselnik* list = grHldHDN->Ciselnik();
     if (!list)
         return;
     const std::string& field = grHldHDN->FieldName;
     // The module code goes into the conditions as a literal, whatever it holds.
     const std::string module = SqlStringLiteral(FModule);
     if (field == "TPDK") {
-        list->SetTypeDE(FModule);
+        list->SetDocTypeModule(FModule);
         list->SetWhere("DE = " + module);
         if (const TFilter* filter = FilterOf(TypeFilters, FModule)) {
             list->SetWhere(filter->Where);
             list->SetOrderBy("TPDK");
         }
     } else if (field == "OP") {
-        list->SetOperationDE(FModule);
+        list->SetModuleCode(FModule);
         list->SetWhere("DE = " + module + " OR DE IS NULL");
         if (const TFilter* filter = FilterOf(OperationFilters, FModule)) {
             list->SetWhere(filter->Where);

@@ -1,13 +1,15 @@
 // The grid column's code list as the column drives it: the browser over the
 // cell, Esc and picks, the context asked of the form, the lookups while
-// typing and on leaving, and the offer of a new entry. The engine here is a
-// scripted front that answers as the code-list engine's interface says and
-// records what it was asked.
+// typing and on leaving, and the offer of a new entry. The lookup here is a
+// scripted front that answers as the code-list edits' lookup interface says
+// and records what it was asked; the descriptor is set up by the column-kind
+// table the edits use.
 #include "ColumnsTestKit.h"
 #include "DialogRecorder.h"
 #include "KelErrorCode.h"
 #include "KelErrors.h"
 #include "cConfig.h"
+#include "uTCiseln.h"
 
 #include <QtCore/qnamespace.h>
 #include <gtest/gtest.h>
@@ -24,32 +26,36 @@ namespace {
 
 using gridkit::ColumnsForm;
 
-class ScriptedEngine : public TGridCodeListEngine {
+class ScriptedEngine : public TCodeListLookup {
 public:
-    using TGridCodeListEngine::TGridCodeListEngine;
+    using TCodeListLookup::TCodeListLookup;
 
-    bool CreateBrowser(TGridCodeListDescriptor*) override {
+    bool CreateBrowser(TCiselnik*) override {
         Calls.push_back("create");
         return true;
     }
     void SetCaption(const std::string& Caption) override { Calls.push_back("caption " + Caption); }
-    void SetInitialADorIDKA(const std::string& Value) override { Calls.push_back("initial " + Value); }
-    void Execute(TWinControl* Edit, bool& Pending, TCiselnikResult& Result, std::string& Code) override {
+    void SetInitialValue(const std::string& Value) override { Calls.push_back("initial " + Value); }
+    void Execute(TWinControl* Edit, Byte& Pending, TCiselnikResult& Result, std::string& Code) override {
         Calls.push_back("execute");
         ExecutedOver = Edit;
         Shown = true;
         if (DuringBrowser)
             DuringBrowser();
         Shown = false;
-        Pending = AnswerPending;
+        Pending = AnswerPending ? 1 : 0;
         Result = AnswerResult;
         Code = AnswerCode;
     }
     int GetSelectedCardId() override { return 42; }
     std::string GetSelectedKey() override { return "key of " + AnswerCode; }
-    void CloseBrowser() override { Calls.push_back("close"); }
+    bool CloseBrowser() override {
+        Calls.push_back("close");
+        return true;
+    }
     bool IsBrowserShown() override { return Shown; }
-    bool LocateCode(const std::string& Value, bool Prefix, bool, TGridCodeListDescriptor*, bool) override {
+    void SetCurrentCode(const std::string&) override {}
+    bool LocateCode(const std::string& Value, bool Prefix, bool, TCiselnik*, bool) override {
         Calls.push_back(std::string(Prefix ? "prefix " : "locate ") + Value);
         if (Prefix) {
             for (const std::string& Code : Codes)
@@ -59,7 +65,7 @@ public:
         }
         return Codes.count(Value) > 0;
     }
-    bool ModifyEntry(const std::string& Key, int Mode, TGridCodeListDescriptor*, int, bool) override {
+    bool ModifyEntry(const std::string& Key, int Mode, TCiselnik*, int, Byte) override {
         Calls.push_back("modify " + Key + " " + std::to_string(Mode));
         if (FailEntry)
             throw std::runtime_error("entry editor failed");
@@ -67,6 +73,7 @@ public:
             Codes.insert(Key);
         return SaveEntry;
     }
+    std::string LookupValue(TCiselnik*, const std::string&, const std::string&, bool) override { return {}; }
     void SetYear(int Value) override { Year = Value; }
     void SetCompany(int Value) override { Company = Value; }
     void SetAddressSeries(const std::string& Value) override { AddressSeries = Value; }
@@ -74,14 +81,15 @@ public:
     int GetYear() override { return Year; }
     std::string GetAddressSeries() override { return AddressSeries; }
     std::string GetStockSeries() override { return StockSeries; }
-    int GetRecordCount(TGridCodeListDescriptor*) override { return static_cast<int>(Codes.size()); }
-    void InvalidateList(TGridCodeListDescriptor*) override { Calls.push_back("invalidate"); }
-    void OpenList(TGridCodeListDescriptor*) override { Calls.push_back("open list"); }
-    void ApplyConfiguredOptions(PIDG, int IDM, const std::string& DRE, int ROK, const std::string& RADA,
-                                const std::string& KOP, TGridCodeListDescriptor*) override {
+    int GetRecordCount(TCiselnik*) override { return static_cast<int>(Codes.size()); }
+    std::string GetListCondition(TCiselnik*) override { return {}; }
+    void InvalidateList(TCiselnik*) override { Calls.push_back("invalidate"); }
+    void OpenList(TCiselnik*) override { Calls.push_back("open list"); }
+    void ApplyConfiguredOptions(PIDG, int IDM, TCiselnik*, const std::string& KOP, const std::string& RADA, int ROK,
+                                const std::string& DRE) override {
         Context = std::to_string(IDM) + "|" + DRE + "|" + std::to_string(ROK) + "|" + RADA + "|" + KOP;
     }
-    void SetConfigContext(PIDG, int, const std::string&, int, const std::string&, const std::string&) override {}
+    void SetConfigContext(PIDG, int, const std::string&, const std::string&, int, const std::string&) override {}
 
     std::set<std::string> Codes{"A1", "A2", "B7"};
     std::vector<std::string> Calls;
@@ -126,16 +134,11 @@ public:
 class ColumnCodeList : public ::testing::Test {
 protected:
     ColumnCodeList() {
-        // Every kind that has a code list gets a scripted engine.
-        SetGridCodeListServices({nullptr,
-                                 [this](TGridGColumn* Column, TActionCode) {
-                                     if (!Column->Engine())
-                                         Column->SetCodeListEngine(Create<ScriptedEngine>(Column));
-                                     auto* Plain = static_cast<TPlainCodeListDescriptor*>(Column->Ciselnik());
-                                     Plain->FTableCode = TableCode;
-                                     return true;
-                                 },
-                                 ""});
+        // Every kind that has a code list gets a scripted engine from the
+        // maker, as the code-list edits get theirs.
+        SetCodeListLookupMaker([](TComponent* Owner, bool) -> TCodeListLookup* {
+            return Create<ScriptedEngine>(Owner);
+        });
         Form.reset(Create<ContextForm>(nullptr));
         Form->SetBorderStyle(bsNone);
         Form->SetBounds(0, 0, 400, 200);
@@ -156,9 +159,8 @@ protected:
         Column = Grid->GetColumn(0);
         Engine = dynamic_cast<ScriptedEngine*>(Column->Engine());
     }
-    ~ColumnCodeList() override { SetGridCodeListServices({}); }
+    ~ColumnCodeList() override { SetCodeListLookupMaker({}); }
     void Edit(const std::string& Text) { gridkit::EditCell(Grid, 1, 1, Text); }
-    std::string TableCode = "AD";
     TUniquePtr<ContextForm> Form;
     TColumnsGrid* Grid = nullptr;
     TGridGColumn* Column = nullptr;
@@ -224,7 +226,7 @@ TEST_F(ColumnCodeList, AnOwnerThatBreaksStopsTheOpeningFirst) {
 }
 
 TEST_F(ColumnCodeList, TheVatListsConditionGoesInOnce) {
-    static_cast<TPlainCodeListDescriptor*>(Column->Ciselnik())->FTableCode = "KDZKDP";
+    Column->Ciselnik()->SetTableCode("KDZKDP");
     struct Case {
         int Variant;
         const char* Where;
@@ -333,7 +335,7 @@ TEST_F(ColumnCodeList, AnEmptyListIsRequestedFromTheMainForm) {
 
 TEST_F(ColumnCodeList, TheButtonGoesWithTheCellUnlessTheColumnIsReadOnly) {
     TButton Button(Form.get());
-    static_cast<TPlainCodeListDescriptor*>(Column->Ciselnik())->FButton = &Button;
+    Column->Ciselnik()->SetLinkedControl(&Button);
     Button.SetEnabled(false);
     Column->ReadOnly = true;
     Column->SetCodeListButtonEnabled(true);
@@ -344,7 +346,7 @@ TEST_F(ColumnCodeList, TheButtonGoesWithTheCellUnlessTheColumnIsReadOnly) {
     Column->ReadOnly = true;
     Column->SetCodeListButtonEnabled(false);
     EXPECT_FALSE(Button.Enabled());
-    static_cast<TPlainCodeListDescriptor*>(Column->Ciselnik())->FButton = nullptr;
+    Column->Ciselnik()->SetLinkedControl(nullptr);
 }
 
 TEST_F(ColumnCodeList, TheCodeListButtonSuspendsTheChecksForItsClickOnly) {

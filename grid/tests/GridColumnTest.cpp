@@ -74,10 +74,13 @@ TEST_F(GridColumn, AKindTheDictionaryDoesNotKnowIsToldAndChangesNothing) {
     EXPECT_EQ(Column->Title(), Title);
 
     int Setups = 0;
-    SetGridCodeListServices({nullptr, [&](TGridGColumn*, TActionCode) { return ++Setups > 0; }, ""});
+    SetCodeListLookupMaker([&](TComponent*, bool) -> TCodeListLookup* {
+        ++Setups;
+        return nullptr;
+    });
     Column->SetActionCode(TActionCode::acAD);
     EXPECT_EQ(Setups, 0) << "the same kind again does nothing, not even the code-list set-up";
-    SetGridCodeListServices({});
+    SetCodeListLookupMaker({});
 }
 
 TEST_F(GridColumn, ValuesAreFormattedByTheColumnsType) {

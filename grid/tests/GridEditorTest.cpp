@@ -224,6 +224,8 @@ TEST_F(GridEditor, ATextTheColumnCannotTakeKeepsTheEditorOpen) {
         {"a text", dtString, "12x", -1},
         {"a number", dtInteger, "12", -1},
         {"a long text is taken as typed", dtLongVarChar, "12x", -1},
+        {"an empty number", dtFloat, "", -1},
+        {"an empty date", dtDate, "", -1},
     };
     Grid->HasColumns = true;
     for (const Case& C : Cases) {

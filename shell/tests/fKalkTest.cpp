@@ -7,6 +7,8 @@
 #include "GuiDriver.h"
 
 #include <QKeyEvent>
+#include "CGuptaEd.h"
+#include "Grids__gcolumn.h"
 #include "StdCtrls.h"
 #include "WorkContext.h"
 #include "cConfig.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -169,9 +172,14 @@ TEST_F(Calculator, AnInvalidNumberShowsItsBoxAndKeepsTheTotals) {
     Kalk->Grid->SetCells(1, 0, "x5");
     testkit::DialogRecorder boxes;
     KeyClick(Qt::Key_Down);
-    ASSERT_EQ(1u, boxes.Boxes().size());
-    EXPECT_EQ("Neplatná číselná hodnota \"x5\"", boxes.Boxes()[0].Text);
-    EXPECT_EQ(TMsgDlgType::mtError, boxes.Boxes()[0].Kind);
+    // The number column refuses the text too (its bubble, whose text this
+    // program's catalogue lacks); the calculator's own box says why.
+    const auto& shown = boxes.Boxes();
+    const auto own = std::find_if(shown.begin(), shown.end(), [](const auto& box) {
+        return box.Text == "Neplatná číselná hodnota \"x5\"";
+    });
+    ASSERT_NE(own, shown.end());
+    EXPECT_EQ(TMsgDlgType::mtError, own->Kind);
     EXPECT_EQ("8", Texts()[2]);
 }
 
@@ -218,6 +226,31 @@ TEST_F(Calculator, DecimalPlacesSetTheFormat) {
     Kalk->edPDM->SetText("4");
     Kalk->edPDM->SetText("x");
     EXPECT_EQ("0.0000", Kalk->DisplayFormat());
+}
+
+TEST_F(Calculator, TheDataColumnShowsNumbersWithTheDecimalPlaces) {
+    ASSERT_EQ(TActionCode::acKalkSum, Kalk->GridKalk->ActionCode());
+    Kalk->edPDM->SetText("2");
+    const struct Case {
+        const char* Typed;
+        const char* Shown;
+    } cases[] = {{"5", "5,00"}, {"1,5", "1,50"}, {"123", "123,00"}, {"-0,125", "-0,13"}};
+    for (const Case& c : cases) {
+        Kalk->Grid->SetCells(Kalk->GridKalk->GridCol(), 0, c.Typed);
+        // The column's own formatting, then the calculator's, as a paint does.
+        std::string shown = Kalk->GridKalk->GetCellDisplayText(0);
+        TAlignment alignment = taLeftJustify;
+        Kalk->Grid->OnBeforeWriteText(Kalk->Grid, shown, TRect{}, Kalk->GridKalk->GridCol(), 0, nullptr, alignment);
+        EXPECT_EQ(c.Shown, shown) << c.Typed;
+    }
+}
+
+TEST_F(Calculator, TheDecimalPlacesEditIsOfItsColumnKind) {
+    ASSERT_EQ(TActionCode::acPDM, Kalk->edPDM->ActionCode());
+    TActionCodeInfo info;
+    ASSERT_TRUE(GetActionCodeInfo(TActionCode::acPDM, info));
+    EXPECT_EQ(info.CharClass, Kalk->edPDM->InputKind) << "the edit takes its kind's characters";
+    EXPECT_EQ(2, Kalk->edPDM->MaxLength()) << "room for 12 places";
 }
 
 TEST_F(Calculator, TheTapeAndTheDecimalPlacesSurviveReopening) {

@@ -14,7 +14,6 @@
 #include "SysStrings.h"
 #include "cConfig.h"
 #include "cQueryG.h"
-#include "uAppStart.h"
 #include "uCfgDef_params.h"
 #include "uSqlClause.h"
 
@@ -107,7 +106,7 @@ void InitializeSortDialog() {
     SetSortOrderHook = &SetSortOrderHookFor;
 }
 
-TfrmSort::TfrmSort(TComponent* AOwner) : TForm(AOwner) {
+TfrmSort::TfrmSort(TComponent* AOwner) : TFrmBase(AOwner, 318) {
     SetName("frmSort");
     SetCaption("Nastavení třídění");
     SetBorderStyle(bsDialog);
@@ -116,8 +115,14 @@ TfrmSort::TfrmSort(TComponent* AOwner) : TForm(AOwner) {
     SetKeyPreview(true);
     Font()->SetName("MS Sans Serif");
     Font()->SetSize(8);
-    OnCreate = Handler(this, &TfrmSort::FormCreate);
-    OnShow = Handler(this, &TfrmSort::FormShow);
+    OnCreate = [this](TObject* Sender) {
+        TFrmBase::FormCreate(Sender);
+        FormCreate(Sender);
+    };
+    OnShow = [this](TObject* Sender) {
+        TFrmBase::FormShow(Sender);
+        FormShow(Sender);
+    };
     OnKeyDown = Handler(this, &TfrmSort::FormKeyDown);
 
     Panel2 = new TPanel(this);
@@ -375,39 +380,19 @@ void TfrmSort::OkAction() { OKBtn->Click(); }
 
 void TfrmSort::GetHelpIdm(int& AIdm) { AIdm = HelpIdm; }
 
-void TfrmSort::ShowHelp() {
-    // Context help by topic number comes with the base form; until then the
-    // topic is known and nothing is shown.
-    int topic = 0;
-    GetHelpIdm(topic);
-    (void)topic;
-}
-
 void TfrmSort::WndProc(TMessage& Message) {
     if (Message.Msg == WM_SAVESORT) {
         SaveSortOrder();
         return;
     }
-    TForm::WndProc(Message);
+    TFrmBase::WndProc(Message);
 }
 
-void TfrmSort::FormKeyDown(TObject*, Word& Key, TShiftState Shift) {
-    // The base form's keys first.
-    if (Key == VK_ESCAPE) {
-        Key = 0;
-        CancelAction();
+void TfrmSort::FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
+    // The base form's keys first: Esc, Ctrl+Enter, F1 from start level 7.
+    TFrmBase::FormKeyDown(Sender, Key, Shift);
+    if (Key == 0)
         return;
-    }
-    if (Key == VK_RETURN && Shift == TShiftState{ssCtrl}) {
-        Key = 0;
-        OkAction();
-        return;
-    }
-    if (Key == VK_F1 && AppStart().IsLevel(7)) {
-        Key = 0;
-        ShowHelp();
-        return;
-    }
     const bool altOrCtrl = Shift == TShiftState{ssAlt} || Shift == TShiftState{ssCtrl};
     const bool rightFocused = lbRight->Focused();
     const bool leftFocused = lbLeft->Focused();

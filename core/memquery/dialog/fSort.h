@@ -6,7 +6,7 @@
 // given.
 
 #include "ExtCtrls.h"
-#include "Forms.h"
+#include "FFrmBase.h"
 #include "KelSpeedButton.h"
 #include "StdCtrls.h"
 #include "uSortDialog.h"
@@ -27,9 +27,8 @@ public:
     TSortDirection Direction = sdAscending;
 };
 
-// The module windows' base form is not there yet: the dialog keeps its
-// screen number and help topic itself and has the base form's keys.
-class TfrmSort : public TForm {
+// A module window of screen number 318 with help topic 238.
+class TfrmSort : public TFrmBase {
 public:
     explicit TfrmSort(TComponent* AOwner);
     ~TfrmSort() override;
@@ -72,12 +71,11 @@ public:
     void SetFocusLR(bool Left);
     void SetInfoText();
 
-    // What the base form will give: Esc and Ctrl+Enter click the buttons,
-    // F1 opens help from start level 7.
-    virtual void CancelAction();
-    virtual void OkAction();
-    virtual void GetHelpIdm(int& AIdm);
-    virtual void ShowHelp();
+    // The base form's Esc and Ctrl+Enter click the buttons; its help shows
+    // topic 238.
+    void CancelAction() override;
+    void OkAction() override;
+    void GetHelpIdm(int& AIdm) override;
 
     // The field of a row of either list.
     static TSortField& FieldOf(TListBox* List, int Row);
@@ -106,8 +104,7 @@ public:
     TKelSpeedButton* CancelBtn;
     TKelSpeedButton* btnHelp;
 
-    int Idm = 318;      // the screen number of the dialog
-    int HelpIdm = 238;  // its help topic
+    int HelpIdm = 238;  // the dialog's help topic
     int SortNumber = 0;
     std::string LoadedOrderBy;
     std::string RawOrderBy;

@@ -8,7 +8,6 @@
 #include "DbfTable.h"
 #include "DialogRecorder.h"
 #include "Forms.h"
-#include "Grids__codelist.h"
 #include "Grids__gcolumn.h"
 #include "KelErrorCode.h"
 #include "KelSpeedButton.h"
@@ -22,6 +21,7 @@
 #include "fHledani.h"
 #include "CGuptaEd.h"
 #include "uCfgDef_params.h"
+#include "uTCiseln.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -399,9 +399,10 @@ TEST_F(SearchDialog, AQueryScanNeedsADatabaseGrid) {
 namespace {
 
 // A plain columns grid whose columns are of the kinds the value column
-// treats apart.
+// treats apart. The VAT-rate kind's list is set up by the company variant.
 struct KindGrid {
-    explicit KindGrid(TComponent* Owner, TWinControl* Parent) : Grid(Create<TColumnsGrid>(Owner)) {
+    explicit KindGrid(TComponent* Owner, TWinControl* Parent)
+        : Variant({.CompanyVariant = 0}), Grid(Create<TColumnsGrid>(Owner)) {
         Grid->SetName("grdKinds");
         Grid->SetParent(Parent);
         TStringList Fields;
@@ -409,11 +410,12 @@ struct KindGrid {
             Fields.Add(F);
         Grid->SetListColumn(&Fields);
     }
+    testkit::ScopedWorkContext Variant;
     TUniquePtr<TColumnsGrid> Grid;
 };
 
-TPlainCodeListDescriptor& ValueList(TfrmHledej& D) {
-    return *static_cast<TPlainCodeListDescriptor*>(D.grHldHDN->Ciselnik());
+TCiselnik& ValueList(TfrmHledej& D) {
+    return *D.grHldHDN->Ciselnik();
 }
 
 TEST_F(SearchDialog, TheValueColumnTakesEachRowsKind) {
@@ -447,9 +449,9 @@ TEST_F(SearchDialog, TheValueColumnTakesEachRowsKind) {
             GetActionCodeInfo(C.Kind, Info);
             EXPECT_EQ(D->grHldHDN->HasCodeList, C.CodeList && Info.HasCodeList);
             EXPECT_EQ(D->btnCis->Enabled(), C.CodeList && Info.HasCodeList);
-            EXPECT_TRUE(ValueList(*D).FNoValueCheck);
-            EXPECT_TRUE(ValueList(*D).FLookupOnly);
-            EXPECT_FALSE(ValueList(*D).FAllowNew || ValueList(*D).FAllowModify || ValueList(*D).FAllowDelete);
+            EXPECT_TRUE(ValueList(*D).NoValidation());
+            EXPECT_TRUE(ValueList(*D).NewDisabled());
+            EXPECT_FALSE(ValueList(*D).AllowNew() || ValueList(*D).AllowModify() || ValueList(*D).AllowDelete());
             D->btnStorno->Click();
         });
         ShowGridSearch(2, Kinds.Grid.get(), {"TPDK", "OP", "RR", "MUKA", "KDDP", "NZKA"}, true, 24, C.Module, "01");
@@ -490,13 +492,15 @@ TEST_F(SearchDialog, DocumentTypeAndOperationListsFollowTheModule) {
             const int R = RowOf(*D, C.Column);
             ASSERT_GE(R, 0);
             D->grHldBeforeSelectCell(D->grHld, D->grHld->Col(), R);
-            ValueList(*D) = TPlainCodeListDescriptor();
+            for (auto Clear : {&TCiselnik::SetWhere, &TCiselnik::SetOrderBy, &TCiselnik::SetDocTypeModule,
+                               &TCiselnik::SetModuleCode})
+                (ValueList(*D).*Clear)("");
             bool Break = false;
             D->grHldHDNSetBeforeCiselnik(D->grHldHDN, Break, false);
-            EXPECT_EQ(ValueList(*D).FWhere, C.Where);
-            EXPECT_EQ(ValueList(*D).FOrderBy, C.OrderBy);
-            EXPECT_EQ(ValueList(*D).FTypeDE, C.TypeDE);
-            EXPECT_EQ(ValueList(*D).FOperationDE, C.OperationDE);
+            EXPECT_EQ(ValueList(*D).Where(), C.Where);
+            EXPECT_EQ(ValueList(*D).OrderBy(), C.OrderBy);
+            EXPECT_EQ(ValueList(*D).DocTypeModule(), C.TypeDE);
+            EXPECT_EQ(ValueList(*D).ModuleCode(), C.OperationDE);
             D->btnStorno->Click();
         });
         ShowGridSearch(3, Kinds.Grid.get(), {"TPDK", "OP", "NZKA"}, true, 24, C.Module, "01");

@@ -3,6 +3,8 @@
 
 #include "DialogRecorder.h"
 #include "GuiDriver.h"
+#include "HtmlHelp.h"
+#include "WinDirs.h"
 #include "KelErrorCode.h"
 #include "KelErrors.h"
 #include "KeyState.h"
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,7 +165,7 @@ TEST_F(SortDialog, TheChosenOrderReadsAsTheQueryAppendsIt) {
     EXPECT_EQ(d.Caption(), "Nastavení třídění");
     EXPECT_EQ(d.ClientWidth(), 357);
     EXPECT_EQ(d.ClientHeight(), 251);
-    EXPECT_EQ(d.Idm, 318);
+    EXPECT_EQ(d.Idm(), 318);
     int help = 0;
     d.GetHelpIdm(help);
     EXPECT_EQ(help, 238);
@@ -195,6 +198,45 @@ TEST_F(SortDialog, TheChosenOrderReadsAsTheQueryAppendsIt) {
     FreshConfig({.User = testkit::kNormalUser});
     Make();
     EXPECT_EQ(order, "RS ASC,IDKA ASC");
+}
+
+// Whether the help of that topic was asked: with the EDH switch the box of
+// a missing topic names its number.
+bool HelpAsked(const testkit::DialogRecorder& boxes, int topic) {
+    const std::string number = std::to_string(topic);
+    if (HelpWindowShown() && HelpWindowPage().find(number + ".htm") != std::string::npos)
+        return true;
+    for (const auto& box : boxes.Boxes())
+        if (box.Text == "Nápověda IDM = " + number + " neexistuje!")
+            return true;
+    return false;
+}
+
+// F1 passes the base form's level test 7 above start level 7; the button
+// asks at any level.
+TEST_F(SortDialog, F1AndTheHelpButtonAskTopic238) {
+    const struct Case {
+        std::int8_t Level;
+        bool Asked;
+    } cases[] = {{0, false}, {7, false}, {8, true}, {11, true}};
+    SetProgramArguments({"keltalk", "-EDH"});
+    for (const Case& c : cases) {
+        testkit::ScopedWorkContext level({.Level = c.Level});
+        CloseHelpWindow();
+        testkit::DialogRecorder boxes;
+        TfrmSort& d = Shown();
+        d.lbLeft->SetFocus();
+        testkit::KeyClick(Qt::Key_F1);
+        EXPECT_EQ(HelpAsked(boxes, 238), c.Asked) << "F1 at level " << int(c.Level);
+        EXPECT_TRUE(d.Visible()) << "F1 does not close the dialog";
+        CloseHelpWindow();
+        boxes.Clear();
+        d.btnHelp->Click();
+        EXPECT_TRUE(HelpAsked(boxes, 238)) << "the button at level " << int(c.Level);
+        CloseHelpWindow();
+        dialog.reset();
+    }
+    SetProgramArguments({"keltalk"});
 }
 
 TEST_F(SortDialog, ButtonsCarryTheirKindsAndHints) {
