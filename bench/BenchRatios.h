@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <ostream>
 #include <string>
@@ -59,6 +60,21 @@ private:
     std::vector<TRatio> ratios_;
     std::map<std::string, std::vector<double>> seconds_;
 };
+
+// Takes the command line, with the runs interleaved at random unless it
+// says otherwise.
+inline void InitializeInterleaved(int argc, char** argv) {
+    static std::vector<char*> arguments;
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.assign(argv, argv + argc);
+    bool given = false;
+    for (char* argument : arguments)
+        given |= std::strstr(argument, "--benchmark_enable_random_interleaving") == argument;
+    if (!given)
+        arguments.push_back(interleave);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+}
 
 // Runs the benchmarks the command line chose and prints the ratios.
 inline void RunWithRatios(std::vector<TRatio> Ratios) {

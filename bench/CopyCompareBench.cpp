@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -160,15 +159,7 @@ void CpSyncCmp(benchmark::State& state, int mb) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> arguments(argv, argv + argc);
-    bool interleavingGiven = false;
-    for (char* argument : arguments)
-        interleavingGiven |= std::strstr(argument, "--benchmark_enable_random_interleaving") == argument;
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    if (!interleavingGiven)
-        arguments.push_back(interleave);
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
+    bench::InitializeInterleaved(argc, argv);
     std::vector<bench::TRatio> ratios;
     for (int mb : Sizes()) {
         Bench().Of(mb);  // the test files are made before any timing

@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -77,30 +76,29 @@ TFolders& Folders() {
     return folders;
 }
 
-void BM_BuilderSqlite(benchmark::State& state) {
-    const TFolders& folders = Folders();
-    const fs::path file = folders.path / "DEMO.db";
+// Runs the program on each iteration, the database file gone before.
+void TimeRuns(benchmark::State& state, const fs::path& file, const fs::path& program,
+              const std::vector<std::string>& arguments) {
     for (auto _ : state) {
         state.PauseTiming();
         RemoveDatabase(file);
         state.ResumeTiming();
-        if (Run(TFolders::Builder(), {"--dir", folders.path.string(), "--demo", "DEMO"}).ExitCode != 0)
-            state.SkipWithError("kelbuilddb failed");
+        if (Run(program, arguments).ExitCode != 0)
+            state.SkipWithError((program.filename().string() + " failed").c_str());
     }
+}
+
+void BM_BuilderSqlite(benchmark::State& state) {
+    const TFolders& folders = Folders();
+    TimeRuns(state, folders.path / "DEMO.db", TFolders::Builder(), {"--dir", folders.path.string(), "--demo", "DEMO"});
 }
 BENCHMARK(BM_BuilderSqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReplaySqlite(benchmark::State& state) {
     const TFolders& folders = Folders();
     const fs::path file = folders.path / "REPLAY.db";
-    for (auto _ : state) {
-        state.PauseTiming();
-        RemoveDatabase(file);
-        state.ResumeTiming();
-        if (Run("/usr/bin/sqlite3", {file.string(), "PRAGMA journal_mode=WAL", ".read " + folders.script.string()})
-                .ExitCode != 0)
-            state.SkipWithError("sqlite3 failed");
-    }
+    TimeRuns(state, file, "/usr/bin/sqlite3",
+             {file.string(), "PRAGMA journal_mode=WAL", ".read " + folders.script.string()});
 }
 BENCHMARK(BM_ReplaySqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -110,28 +108,14 @@ BENCHMARK(BM_ReplaySqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ReplaySqliteRollbackJournal(benchmark::State& state) {
     const TFolders& folders = Folders();
     const fs::path file = folders.path / "REPLAYRJ.db";
-    for (auto _ : state) {
-        state.PauseTiming();
-        RemoveDatabase(file);
-        state.ResumeTiming();
-        if (Run("/usr/bin/sqlite3", {file.string(), ".read " + folders.script.string()}).ExitCode != 0)
-            state.SkipWithError("sqlite3 failed");
-    }
+    TimeRuns(state, file, "/usr/bin/sqlite3", {file.string(), ".read " + folders.script.string()});
 }
 BENCHMARK(BM_ReplaySqliteRollbackJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> arguments(argv, argv + argc);
-    bool interleavingGiven = false;
-    for (char* argument : arguments)
-        interleavingGiven |= std::strstr(argument, "--benchmark_enable_random_interleaving") == argument;
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    if (!interleavingGiven)
-        arguments.push_back(interleave);
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
+    bench::InitializeInterleaved(argc, argv);
     bench::RunWithRatios(
         {{"BM_BuilderSqlite", "BM_ReplaySqlite"}, {"BM_BuilderSqlite", "BM_ReplaySqliteRollbackJournal"}});
     benchmark::Shutdown();
