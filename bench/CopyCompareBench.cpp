@@ -1,4 +1,4 @@
-// KelTester's copy plus compare against cp plus cmp on the same folder.
+// KelTester's copy plus compare against cp, sync and cmp on the same folder.
 //
 // Both sides start each run alike: the copy does not exist yet (a fresh file
 // is written) and the test file is not in the system's cache. KelTester's
@@ -13,6 +13,7 @@
 // compare (compare_ms) beside the whole run.
 // The runs of both sides are interleaved at random unless the command line
 // turns it off.
+#include "BenchRatios.h"
 #include "ChildProcess.h"
 #include "DiskImage.h"
 #include "TempDir.h"
@@ -22,7 +23,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -125,21 +125,29 @@ void KelTesterCopyCompare(benchmark::State& state, int mb) {
     state.SetBytesProcessed(state.iterations() * std::int64_t{mb} * BytesPerMB);
 }
 
-void CpCmp(benchmark::State& state, int mb) {
+void CpSyncCmp(benchmark::State& state, int mb) {
     const fs::path path = Bench().Of(mb);
     const fs::path test = path / TestFileName;
     const fs::path copy = path / CopyFileName;
-    testkit::ProgramOptions cp, cmp;
+    testkit::ProgramOptions cp, sync, cmp;
     cp.Arguments = {test.string(), copy.string()};
+    sync.Arguments = {copy.string()};
     cmp.Arguments = {test.string(), copy.string()};
-    cp.TimeoutSeconds = cmp.TimeoutSeconds = 600;
+    cp.TimeoutSeconds = sync.TimeoutSeconds = cmp.TimeoutSeconds = 600;
     THalves halves;
     for (auto _ : state) {
         ColdStart(state, path);
         halves.Start();
         if (testkit::RunProgram("/bin/cp", cp).ExitCode != 0)
             state.SkipWithError("cp failed");
+        if (testkit::RunProgram("/bin/sync", sync).ExitCode != 0)
+            state.SkipWithError("sync failed");
         halves.FirstDone();
+        state.PauseTiming();
+        testkit::DropFromCache(test);
+        testkit::DropFromCache(copy);
+        state.ResumeTiming();
+        halves.Start();
         if (testkit::RunProgram("/usr/bin/cmp", cmp).ExitCode != 0)
             state.SkipWithError("cmp failed");
         halves.SecondDone();
@@ -151,26 +159,20 @@ void CpCmp(benchmark::State& state, int mb) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> arguments(argv, argv + argc);
-    bool interleavingGiven = false;
-    for (char* argument : arguments)
-        interleavingGiven |= std::strstr(argument, "--benchmark_enable_random_interleaving") == argument;
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    if (!interleavingGiven)
-        arguments.push_back(interleave);
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
+    bench::InitializeInterleaved(argc, argv);
+    std::vector<bench::TRatio> ratios;
     for (int mb : Sizes()) {
         Bench().Of(mb);  // the test files are made before any timing
         const std::string size = "/" + std::to_string(mb) + "MB";
         benchmark::RegisterBenchmark(("KelTesterCopyCompare" + size).c_str(), KelTesterCopyCompare, mb)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark(("CpCmp" + size).c_str(), CpCmp, mb)
+        benchmark::RegisterBenchmark(("CpSyncCmp" + size).c_str(), CpSyncCmp, mb)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+        ratios.push_back({"KelTesterCopyCompare" + size, "CpSyncCmp" + size});
     }
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RunWithRatios(ratios);
     benchmark::Shutdown();
     return 0;
 }

@@ -184,8 +184,10 @@ TCreateOutcome TTestFolder::CreateTestFile(int MB, const TTestEvents& events) {
                               static_cast<int>(ERROR_DISK_FULL));
     }
     TUnfinishedFile unfinished(path);
+    // Written from start to end: the blocks go to the medium behind the
+    // writer, and the flush at the end waits for the last of them.
     TFileGuard file(::CreateFile(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, CREATE_ALWAYS,
-                                 FILE_FLAG_NO_BUFFERING));
+                                 FILE_FLAG_NO_BUFFERING | FILE_FLAG_SEQUENTIAL_SCAN));
     if (!file.Valid()) {
         const DWORD error = GetLastError();
         unfinished.Keep();  // nothing was made, an old file is not ours to remove

@@ -385,6 +385,11 @@ void BuildContents(const TBuildOptions& Options, const TSchemaModel& Model, cons
     const bool firebird = Options.Engine == TSqlEngine::Firebird;
     const TLogin login = DatabaseLogin(Options.Engine);
     TBridgeSession session(Options.Engine, Report.ConnectName, login.User, login.Password);
+    // The whole database fits the connection's page cache: a transaction
+    // larger than the cache would spill its pages into the log again and
+    // again and read them back.
+    if (!firebird)
+        session.Execute("PRAGMA cache_size = -65536");
     for (const TTableSpec& table : Model.Tables) {
         for (const TSqlWriter* writer : WritersOfKind(Writers, Options, table.Kind, false)) {
             session.Execute(writer->CreateTable(table));
@@ -396,9 +401,13 @@ void BuildContents(const TBuildOptions& Options, const TSchemaModel& Model, cons
     for (const std::string& view : Model.Views)
         for (const TSqlWriter* writer : WritersOfKind(Writers, Options, TableKind(view), false))
             session.Execute(writer->CreateView(view));
-    session.Commit();
-    if (firebird)
+    // Firebird takes rows into a table only once its definition is
+    // committed; SQLite builds the whole database in one transaction, with
+    // one write of each page and one sync at the end.
+    if (firebird) {
+        session.Commit();
         Report.ServerFunctions = DeclareServerFunctions(session, Functions);
+    }
     Report.SeedRows = InsertRowsEverywhere(session, Writers, Options, Model, Model.Rows, false);
     if (Options.Demo)
         Report.DemoRows = InsertRowsEverywhere(session, Writers, Options, Model, DemoRows(), true);

@@ -18,23 +18,30 @@ namespace winimpl {
 
 namespace {
 
-enum class TWay { Direct, Streaming };
+enum class TWay { Direct, Streaming, WriteBehind };
+
+struct TUncached {
+    TWay Way;
+    // A file written behind: the bytes before it are on the medium and out
+    // of the cache.
+    off_t Settled = 0;
+};
 
 std::mutex uncachedMutex;
-std::unordered_map<int, TWay>& Uncached() {
-    static std::unordered_map<int, TWay> fds;
+std::unordered_map<int, TUncached>& Uncached() {
+    static std::unordered_map<int, TUncached> fds;
     return fds;
 }
 
 std::optional<TWay> WayOf(int fd) {
     std::lock_guard<std::mutex> lock(uncachedMutex);
     const auto found = Uncached().find(fd);
-    return found == Uncached().end() ? std::nullopt : std::optional<TWay>(found->second);
+    return found == Uncached().end() ? std::nullopt : std::optional<TWay>(found->second.Way);
 }
 
 void Remember(int fd, TWay way) {
     std::lock_guard<std::mutex> lock(uncachedMutex);
-    Uncached()[fd] = way;
+    Uncached()[fd] = {way};
 }
 
 // Whether the cache holds no page of the file.
@@ -70,6 +77,36 @@ ssize_t Streamed(int fd, void* buffer, std::size_t size) {
     }
     errno = error;
     return got;
+}
+
+// A written-behind write: through the cache, whose write-back of it starts
+// at once; what lies more than a window behind it is waited for and let go,
+// so that a few blocks are on their way to the medium while the next is
+// made and the cache holds at most the window. Flush settles the rest.
+constexpr off_t kWriteBehindWindow = 32 << 20;
+
+ssize_t WrittenBehind(int fd, const void* buffer, std::size_t size) {
+    const ssize_t put = ::write(fd, buffer, size);
+    if (put <= 0)
+        return put;
+    const int error = errno;
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (at >= put) {
+        ::sync_file_range(fd, at - put, put, SYNC_FILE_RANGE_WRITE);
+        off_t settled = 0;
+        {
+            std::lock_guard<std::mutex> lock(uncachedMutex);
+            settled = Uncached()[fd].Settled;
+        }
+        if (at - settled > 2 * kWriteBehindWindow) {
+            const off_t upTo = at - kWriteBehindWindow;
+            DropCachedPages(fd, settled, upTo - settled);
+            std::lock_guard<std::mutex> lock(uncachedMutex);
+            Uncached()[fd].Settled = upTo;
+        }
+    }
+    errno = error;
+    return put;
 }
 
 bool DirectAllowed() {
@@ -133,6 +170,13 @@ int OpenUncached(const std::string& localName, int flags, mode_t mode, bool sequ
             return fd;
         }
     }
+    // Written from start to end, the file goes through the cache behind its
+    // writer, without waiting for each block.
+    if (sequential && (flags & O_ACCMODE) == O_WRONLY) {
+        DropCachedPages(fd, 0, 0);
+        Remember(fd, TWay::WriteBehind);
+        return fd;
+    }
     // No read-ahead: pages read ahead are still on their way when the range
     // is dropped and would stay in the cache.
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
@@ -149,9 +193,13 @@ int OpenUncached(const std::string& localName, int flags, mode_t mode, bool sequ
 bool IsUncached(int fd) { return WayOf(fd).has_value(); }
 
 void ForgetUncached(int fd) {
-    // What a streamed read left ahead of its position goes too.
-    if (WayOf(fd) == TWay::Streaming)
+    // What a streamed read left ahead of its position goes too, and what
+    // was written behind and not flushed: written back first.
+    const std::optional<TWay> way = WayOf(fd);
+    if (way == TWay::Streaming)
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    else if (way == TWay::WriteBehind)
+        DropCachedPages(fd, 0, 0);
     std::lock_guard<std::mutex> lock(uncachedMutex);
     Uncached().erase(fd);
 }
@@ -163,6 +211,8 @@ ssize_t ReadAtPosition(int fd, void* buffer, std::size_t size) {
 }
 
 ssize_t WriteAtPosition(int fd, const void* buffer, std::size_t size) {
+    if (WayOf(fd) == TWay::WriteBehind)
+        return WrittenBehind(fd, buffer, size);
     return Transfer(fd, buffer, size, [&] { return ::write(fd, buffer, size); });
 }
 

@@ -17,6 +17,12 @@
 // plain reads with the system's read-ahead, which fetch from the medium since
 // nothing was cached, each dropping the pages behind it; what was read ahead
 // goes when the descriptor is forgotten.
+//
+// A file opened for writing only from start to end (sequential) is written
+// behind: through the cache, each write's write-back started at once and
+// what lies far enough behind waited for and dropped, so that several blocks
+// are on their way to the medium at a time; Flush (fsync) settles the rest
+// and drops every page, and a reader past the cache then reads the medium.
 
 #include <cstddef>
 #include <memory>

@@ -78,11 +78,13 @@ int CopyOne(const std::string& from, const std::string& to) {
             return Failed(DE_SAMEFILE);
     }
     // Both sides pass the cache: the source is read from the medium, and the
-    // copy is on the medium when the call returns.
+    // copy, written behind, is on the medium and out of the cache when the
+    // call returns.
     TDescriptor in(winimpl::OpenUncached(source, O_RDONLY | O_CLOEXEC, 0, true));
     if (in.Get() < 0)
         return FailedErrno(errno);
-    TDescriptor out(winimpl::OpenUncached(target, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, sourceStat.st_mode & 07777));
+    TDescriptor out(
+        winimpl::OpenUncached(target, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, sourceStat.st_mode & 07777, true));
     if (out.Get() < 0)
         return errno == ENOENT ? Failed(ERROR_PATH_NOT_FOUND) : FailedErrno(errno);
 

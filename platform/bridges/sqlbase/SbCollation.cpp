@@ -1,7 +1,12 @@
 #include "SbCollation.h"
 
+#include "SbText.h"
+
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace sb {
@@ -118,6 +123,145 @@ private:
     char* data_ = small_;
 };
 
+// One side of a comparison in Windows-1250: short texts (nearly all a sort
+// meets) convert on the stack, longer ones into a string of their own.
+class CollationText {
+public:
+    CollationText(const char* utf8, std::size_t length) {
+        size_ = length > 0 ? WriteCp1250(small_, sizeof small_, utf8, length) : 0;
+        if (size_ > sizeof small_) {
+            AppendCp1250(big_, utf8, length);
+            data_ = big_.data();
+        }
+    }
+    CollationText(const CollationText&) = delete;
+    CollationText& operator=(const CollationText&) = delete;
+    const char* Data() const { return data_; }
+    std::size_t Size() const { return size_; }
+
+private:
+    char small_[256];
+    std::string big_;
+    const char* data_ = small_;
+    std::size_t size_ = 0;
+};
+
+bool IsC(char c) { return c == 'c' || c == 'C'; }
+bool IsH(char c) { return c == 'h' || c == 'H'; }
+
+// The length of the bytes both texts begin with, cut back to whole letters
+// that both texts read alike: it ends after a byte of ASCII other than a c
+// (which may begin a "ch" with the byte after it). A UTF-8 sequence before
+// that byte ends at the latest there; only a malformed one two bytes from
+// the end of the shorter text may be read differently in the longer one.
+std::size_t CommonLetters(const char* a, std::size_t lenA, const char* b, std::size_t lenB) {
+    const std::size_t shorter = lenA < lenB ? lenA : lenB;
+    std::size_t same = 0;
+    std::uint64_t seen = 0;
+    // Eight bytes at a time, the first of them lowest.
+    if constexpr (std::endian::native == std::endian::little)
+        for (std::uint64_t wa, wb; same + 8 <= shorter; same += 8) {
+            std::memcpy(&wa, a + same, 8);
+            std::memcpy(&wb, b + same, 8);
+            seen |= wa;
+            if (wa != wb) {
+                same += static_cast<std::size_t>(std::countr_zero(wa ^ wb)) / 8;
+                break;
+            }
+        }
+    while (same < shorter && a[same] == b[same])
+        seen |= static_cast<unsigned char>(a[same++]);
+    while (same > 0 && (static_cast<unsigned char>(a[same - 1]) >= 0x80 || IsC(a[same - 1])))
+        --same;
+    const bool ascii = (seen & 0x8080808080808080ull) == 0;
+    return ascii || same + 2 <= shorter ? same : 0;
+}
+
+// The letters of a UTF-8 text as the case-blind pass compares them, from
+// the end of a common start on: each in Windows-1250 and upper case, "ch" as
+// one letter.
+class UpperLetters {
+public:
+    UpperLetters(const char* text, std::size_t length, std::size_t from)
+        : text_(text), length_(length), from_(from), at_(from) {}
+    bool AtEnd() const { return at_ == length_; }
+    char Next() {
+        const char c = Upper(NextCp1250(text_, length_, at_));
+        if (c == 'C' && at_ < length_) {
+            std::size_t after = at_;
+            if (Upper(NextCp1250(text_, length_, after)) == 'H') {
+                at_ = after;
+                ++digraphs_;
+                return kChPlaceholder;
+            }
+        }
+        return c;
+    }
+    // Whether the text holds a "ch", each one letter shorter than its text.
+    bool HasDigraphs() const {
+        if (digraphs_ > 0)
+            return true;
+        for (std::size_t i = 0; i + 1 < from_; ++i)
+            if (IsC(text_[i]) && IsH(text_[i + 1]))
+                return true;
+        return false;
+    }
+    // How many "ch" were read after the common start.
+    std::size_t DigraphsRead() const { return digraphs_; }
+
+private:
+    const char* text_;
+    std::size_t length_;
+    std::size_t from_;
+    std::size_t at_;
+    std::size_t digraphs_ = 0;
+};
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+// The case-blind pass of CzCompare, letter by letter from the start, for the
+// texts whose order it settles on the way (nearly every pair a sort meets):
+// the first letters of different base letters decide where their accented
+// and base forms agree, a text that ends where the other goes on is the
+// smaller one, and of texts equal but for accents the first accent decides.
+// Answers 0 where only CzCompare itself can tell.
+int FirstLettersOrder(const char* a, std::size_t lenA, const char* b, std::size_t lenB) {
+    // Equal letters count the same for both texts: where the ends are
+    // compared, only the difference of the two lengths matters.
+    const std::size_t common = CommonLetters(a, lenA, b, lenB);
+    UpperLetters la(a, lenA, common), lb(b, lenB, common);
+    std::size_t letters = 0;
+    int accent = 0;
+    for (;; ++letters) {
+        const bool endA = la.AtEnd(), endB = lb.AtEnd();
+        if (endA || endB) {
+            // The original lengths count each "ch" as two letters, and the
+            // pass compares the texts over the shorter of them.
+            if (endA && endB) {
+                const std::size_t fullA = letters + la.DigraphsRead(), fullB = letters + lb.DigraphsRead();
+                return fullA != fullB ? (fullA > fullB ? 1 : -1) : accent;
+            }
+            if (endA && !la.HasDigraphs())
+                return -1;
+            if (endB && !lb.HasDigraphs())
+                return 1;
+            return 0;
+        }
+        const char ca = la.Next(), cb = lb.Next();
+        if (ca == cb)
+            continue;
+        const int full = Sign(Order(ca) - Order(cb));
+        if (Base(ca) == Base(cb)) {
+            if (full == 0)
+                return 0;
+            if (accent == 0)
+                accent = full;
+            continue;
+        }
+        return Sign(Order(Base(ca)) - Order(Base(cb))) == full ? full : 0;
+    }
+}
+
 }  // namespace
 
 char CzUpper(char c) {
@@ -138,6 +282,15 @@ int CzCompare(const char* a, std::size_t lenA, const char* b, std::size_t lenB) 
     }
     Work ca(a, lenA, false), cb(b, lenB, false);
     return CollationCompare(ca.Data(), cb.Data(), lenA, lenB);
+}
+
+int CzCompareUtf8(const char* a, std::size_t lenA, const char* b, std::size_t lenB) {
+    if (lenA == lenB && (lenA == 0 || std::memcmp(a, b, lenA) == 0))
+        return 0;
+    if (const int order = FirstLettersOrder(a, lenA, b, lenB))
+        return order;
+    const CollationText ca(a, lenA), cb(b, lenB);
+    return CzCompare(ca.Data(), ca.Size(), cb.Data(), cb.Size());
 }
 
 }  // namespace sb

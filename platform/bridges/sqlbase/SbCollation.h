@@ -13,5 +13,8 @@ void CzUpperInPlace(std::string& text);
 // Whole texts: without regard to case first, case decides between texts
 // otherwise equal.
 int CzCompare(const char* a, std::size_t lenA, const char* b, std::size_t lenB);
+// The same order of two UTF-8 texts (as SQLite keeps them), by their
+// Windows-1250 forms; its sign is CzCompare's.
+int CzCompareUtf8(const char* a, std::size_t lenA, const char* b, std::size_t lenB);
 
 }  // namespace sb

@@ -527,34 +527,9 @@ void TypeOf(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_int(ctx, What == 1 ? info.length : info.scale);
 }
 
-// One side of a comparison in Windows-1250: short texts (nearly all a sort
-// meets) convert on the stack, longer ones into a string of their own.
-class CollationText {
-public:
-    CollationText(const void* utf8, int length) {
-        const auto* text = static_cast<const char*>(utf8);
-        const auto bytes = static_cast<std::size_t>(length);
-        size_ = bytes > 0 ? WriteCp1250(small_, sizeof small_, text, bytes) : 0;
-        if (size_ > sizeof small_) {
-            AppendCp1250(big_, text, bytes);
-            data_ = big_.data();
-        }
-    }
-    CollationText(const CollationText&) = delete;
-    CollationText& operator=(const CollationText&) = delete;
-    const char* Data() const { return data_; }
-    std::size_t Size() const { return size_; }
-
-private:
-    char small_[256];
-    std::string big_;
-    const char* data_ = small_;
-    std::size_t size_ = 0;
-};
-
 int CzechCollation(void*, int lenA, const void* a, int lenB, const void* b) {
-    const CollationText ca(a, lenA), cb(b, lenB);
-    return CzCompare(ca.Data(), ca.Size(), cb.Data(), cb.Size());
+    return CzCompareUtf8(static_cast<const char*>(a), static_cast<std::size_t>(lenA), static_cast<const char*>(b),
+                         static_cast<std::size_t>(lenB));
 }
 
 struct Fn {

@@ -79,6 +79,10 @@ void AppendCp1250(std::string& out, const char* utf8, std::size_t length) {
     }
 }
 
+char NextCp1250Wide(const char* utf8, std::size_t length, std::size_t& i) {
+    return static_cast<char>(ByteOf(Decode(reinterpret_cast<const unsigned char*>(utf8), length, i)));
+}
+
 std::string ToCp1250(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

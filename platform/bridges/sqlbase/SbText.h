@@ -17,6 +17,14 @@ std::string ToCp1250(std::string_view utf8);
 std::size_t WriteCp1250(char* out, std::size_t capacity, const char* utf8, std::size_t length);
 // Length of the Windows-1250 form.
 std::size_t Cp1250Length(const char* utf8, std::size_t length);
+// The Windows-1250 character of the UTF-8 sequence at utf8[i] (i < length),
+// as the conversions above make it; i moves past the sequence.
+char NextCp1250Wide(const char* utf8, std::size_t length, std::size_t& i);
+inline char NextCp1250(const char* utf8, std::size_t length, std::size_t& i) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80)
+        return utf8[i++];
+    return NextCp1250Wide(utf8, length, i);
+}
 
 std::string ToUtf8(std::string_view cp1250);
 // Bytes that are text: no zero byte, every byte defined in Windows-1250.
