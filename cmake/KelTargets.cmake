@@ -155,12 +155,14 @@ function(kel_add_xcb_tests target)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES
       TIMEOUT ${ARG_TIMEOUT})
+  # One window test on an X server at a time: their waits for the server's
+  # answers are bounded, and a machine loaded by many of them misses them.
   set(environment "KEL_TEST_XVFB=1;KEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};KEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_xcb_environment.cmake")
   file(WRITE "${script}"
     "if(DEFINED ${target}_xcb_TESTS)\n"
     "  set_tests_properties(\${${target}_xcb_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==]\n"
-    "    LABELS xcb)\n"
+    "    LABELS xcb RESOURCE_LOCK xcb)\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()

@@ -122,7 +122,10 @@ TEST_F(TalkWindow, AnEmbeddedDatabaseHeldByAnotherProcessIsRefusedWithTheReason)
     EXPECT_EQ(out[0], " Error: No connected to HELD");
     EXPECT_EQ(out[1].rfind("Chyba ", 0), 0u) << out[1];
     const std::string reason = FlatOut(out, 1);
-    EXPECT_NE(reason.find(Unblanked("\"lock\" operation for file \"" + file + "\"")), std::string::npos) << reason;
+    // The reason names the file and that another program holds it, as the
+    // SQLite bridge tells a locked database.
+    EXPECT_EQ(out[1].rfind("Chyba 1008", 0), 0u) << out[1];
+    EXPECT_NE(reason.find(Unblanked(file + ": databázi má otevřenou jiný program")), std::string::npos) << reason;
 }
 #endif
 

@@ -23,7 +23,9 @@ constexpr int kInstanceCount = 1000;
 // the table further slots are numbered on, so that a page store is never
 // refused for the want of a name.
 std::vector<bool>& Slots() {
-    static std::vector<bool> slots(kSlotCount, false);
+    // Never destroyed: stores freed by other objects at the program's exit
+    // still give their slots back.
+    static std::vector<bool>& slots = *new std::vector<bool>(kSlotCount, false);
     return slots;
 }
 

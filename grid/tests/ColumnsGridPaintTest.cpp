@@ -3,6 +3,7 @@
 // numbers fitted to their cells, the highlight of a selected row, and a
 // screenshot of a whole grid.
 #include "ColumnsTestKit.h"
+#include "DialogRecorder.h"
 #include "NumberDigits.h"
 #include "TempDir.h"
 
@@ -131,6 +132,8 @@ TEST_F(ColumnsPaint, NumbersTooWideForTheirCellKeepTheirDigitsAndStartAtTheLeft)
 // in its kind's format with every digit of the whole part: never an
 // exponent, never "#".
 TEST(ColumnsNumbers, EveryNumericKindShowsEveryDigitOfLargeValues) {
+    // A kind the code-list setup does not list says so in a box as it is set.
+    testkit::DialogRecorder Boxes;
     ColumnsForm F(120, 1300);
     F.Lay({"CENA"});
     TColumnsGrid* Grid = F.Grid;
