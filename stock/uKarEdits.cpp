@@ -21,16 +21,16 @@ std::string CardRowSql() {
 
 void TCardEdits::Place(TComponent* Owner, TWinControl* Parent, std::span<const TCardEditSpec> Specs,
                        const std::string& Suffix) {
-    for (const TCardEditSpec& spec : Specs) {
-        const std::string name = std::string(spec.Name) + Suffix;
-        auto* label = PlaceControl<TLabel>(Owner, Parent, ("lb" + name).c_str(), spec.Left, spec.Top,
-                                           spec.Width, kCaptionHeight);
-        label->SetCaption(spec.Caption);
+    for (const TCardEditSpec& field : Specs) {
+        const std::string name = std::string(field.Name) + Suffix;
+        auto* label = PlaceControl<TLabel>(Owner, Parent, ("lb" + name).c_str(), field.Left, field.Top,
+                                           field.Width, kCaptionHeight);
+        label->SetCaption(field.Caption);
         Labels.push_back(label);
-        auto* edit = PlaceControl<TEdit>(Owner, Parent, ("ed" + name).c_str(), spec.Left,
-                                         spec.Top + kCaptionHeight, spec.Width, kEditHeight);
+        auto* edit = PlaceControl<TEdit>(Owner, Parent, ("ed" + name).c_str(), field.Left,
+                                         field.Top + kCaptionHeight, field.Width, kEditHeight);
         edit->SetText("");
-        Edits.emplace_back(spec.Column, edit);
+        Edits.emplace_back(field.Column, edit);
     }
 }
 
