@@ -62,7 +62,7 @@ struct Bench {
                                                            Config()->GetWorkstationName() + "', 1);"));
         SetCiselnikEnvironment(std::make_unique<TCiselnikEnvironment>());
         SetCodeListRights({[](int, const std::string&, const std::vector<Variant>&) { return true; },
-                           [](int, const std::string&) { return 1; }});
+                           [](int, const std::string&) { return 1; }, {}});
         descriptor.SetTableCode("KDMJ");
         descriptor.SetSelectColumns("KDMJ,NZKDMJ");
         descriptor.SetFromTable("KDMJB");

@@ -75,7 +75,7 @@ BENCHMARK(BM_WriteAndAnnounceChange)->Unit(benchmark::kMicrosecond);
 TEST(CodeListEditorBench, Run) {
     testkit::ScopedWorkContext context(testkit::WorkContext{});
     SetCodeListRights({[](int, const std::string&, const std::vector<Variant>&) { return true; },
-                       [](int, const std::string&) { return 0; }});
+                       [](int, const std::string&) { return 0; }, {}});
     benchmark::RunSpecifiedBenchmarks();
     SetCodeListRights({});
 }

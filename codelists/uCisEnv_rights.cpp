@@ -103,11 +103,14 @@ bool TCiselnikEnvironment::CheckRight(const std::string& Module, std::uint8_t Ac
         throw EKel(21237);
     if ((module == "DRD" || module == "TP" || module == "RD") && Action == 3)
         return false;
+    const TCodeListRights& rights = Installed();
+    // A list whose code names no module of the rights is guarded by no right.
+    if (rights.KnowsModule && !rights.KnowsModule(module))
+        return true;
     const TModuleContext* context = ContextOf(module);
     // A module the rights know no context for is no module to grant.
     if (!context)
         return false;
-    const TCodeListRights& rights = Installed();
     if (!rights.CheckRight)
         return false;
     // Renaming and batch changes of a module without such a right are refused.

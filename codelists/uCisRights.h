@@ -15,6 +15,8 @@ struct TCodeListRights {
     std::function<bool(int IDP, const std::string& DE, const std::vector<Variant>& Params)> CheckRight;
     // The scope number of the right and module, -1 when the pair has none.
     std::function<int(int IDP, const std::string& DE)> ScopeOf;
+    // Whether the rights know the module at all.
+    std::function<bool(const std::string& DE)> KnowsModule;
 };
 
 // Installs the check (an empty one: none). While none is installed every

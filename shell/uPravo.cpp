@@ -80,7 +80,7 @@ public:
     bool IsEditAllowed(const std::string& TableName, const std::string& Key, int Number) override {
         const std::string module = UpperCase(Trim(TableName));
         TPravo& pravo = GetPravo();
-        if (std::find(pravo.ModuleCodes.begin(), pravo.ModuleCodes.end(), module) == pravo.ModuleCodes.end())
+        if (!pravo.IsModuleCode(module))
             return true;
         std::string title;
         pravo.SetScopeKinds(pravo.GetScope(Number, module, title));
@@ -273,7 +273,8 @@ TCodeListRights CodeListRightsOfTheShell() {
             [](int IDP, const std::string& DE) {
                 std::string title;
                 return GetPravo().GetScope(IDP, DE, title);
-            }};
+            },
+            [](const std::string& DE) { return GetPravo().IsModuleCode(DE); }};
 }
 
 void InitializeRights() {

@@ -76,6 +76,8 @@ public:
     static void GetRightTitle(int IDP, std::string& Title);
     // The fixed rights of the built-in administrator (user 1).
     static bool AdminRight(int IDP, const std::string& DE);
+    // Whether the module catalogue holds the code.
+    bool IsModuleCode(const std::string& DE) const;
 
     // Forgets every granted check: the rights or the users changed.
     void ForgetGrants();
@@ -93,7 +95,6 @@ public:
     std::unique_ptr<TQueryMemOnly> Modules;
 
 private:
-    bool IsModuleCode(const std::string& DE) const;
     bool QueryGrant(int IDP, int UserId, const std::string& DE, const std::string& Conditions,
                     const std::string& Key);
 

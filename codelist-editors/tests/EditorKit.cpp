@@ -86,7 +86,8 @@ void EditorTest::SetUp() {
                                return CheckRight(IDP, DE, Params);
                            return true;
                        },
-                       [](int, const std::string&) { return 0; }});
+                       [](int, const std::string&) { return 0; },
+                       [](const std::string& DE) { return GetPravo().IsModuleCode(DE); }});
 }
 
 void EditorTest::TearDown() {

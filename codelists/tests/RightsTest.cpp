@@ -43,6 +43,14 @@ protected:
                                if (right == 13)
                                    return module == "AD" || module == "SKA" ? 6 : -1;
                                return 1;
+                           },
+                           [](const std::string& module) {
+                               // The rights' module catalogue of this fixture.
+                               for (const char* known : {"AD", "KME", "KMJ", "MZD", "SKA", "KDS", "OP", "RS", "MU",
+                                                         "KIN", "DRD", "TP", "RD", "WS"})
+                                   if (module == known)
+                                       return true;
+                               return false;
                            }});
         Env().AddressSeries = "02";
         Env().StockSeries = "01";
@@ -99,7 +107,6 @@ TEST_F(Rights, EachActionAsksItsRightWithTheModulesContext) {
         {"MZD", 3, 15, "MZD", {"1", payrollYear, ws}},
         {"KDPZ", 4, 15, "MZD", {"1", payrollYear, ws}},
         {"MU", 1, 5, "MU", {"1", ws}},
-        {"ZO", 2, 7, "ZO", {"1", ws}},
         {"KDIN", 0, 1, "KIN", {"1", ws}},
     };
     for (const Case& c : cases) {
@@ -123,8 +130,7 @@ TEST_F(Rights, RefusedWithoutAskingTheCheck) {
         {"renaming a document kind", "DRD", 3},
         {"renaming a document type", "TP", 3},
         {"renaming a series", "RD", 3},
-        {"a module the rights do not know", "AD_COMPRESS_ONLY", 0},
-        {"a table code as its own module", "SKLRS", 1},
+        {"a module of the rights without a context of a list", "WS", 0},
         {"renaming without such a right", "SKA", 3},
         {"a batch change without such a right", "KME", 5},
     };
@@ -136,6 +142,22 @@ TEST_F(Rights, RefusedWithoutAskingTheCheck) {
     // No check installed: nothing is granted.
     SetCodeListRights({});
     EXPECT_FALSE(Env().CheckRight("KME", 0));
+}
+
+TEST_F(Rights, AListWhoseCodeNamesNoModuleIsGrantedWithoutACheck) {
+    for (const char* module : {"SKLRS", "SKLUC", "KDZE", "NSK", "ZO"}) {
+        Questions.clear();
+        Answer = false;
+        EXPECT_TRUE(Env().CheckRight(module, 1)) << module;
+        EXPECT_TRUE(Env().CheckRight(module, 4)) << module;
+        EXPECT_TRUE(Questions.empty()) << module;
+    }
+    // The compressed address list is the address book's and is checked as such.
+    Questions.clear();
+    std::string module;
+    Env().GetRightsModule("AD_COMPRESS_ONLY", module);
+    EXPECT_FALSE(Env().CheckRight(module, 0));
+    EXPECT_EQ(Questions.size(), 1u);
 }
 
 TEST_F(Rights, MalformedQuestions) {

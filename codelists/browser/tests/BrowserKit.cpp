@@ -61,7 +61,7 @@ void BrowserTest::SetUp() {
     WorkContextTest::SetUp();
     if (GrantRights)
         SetCodeListRights({[](int, const std::string&, const std::vector<Variant>&) { return true; },
-                           [](int, const std::string&) { return 1; }});
+                           [](int, const std::string&) { return 1; }, {}});
     else
         SetCodeListRights({});
     SetMessageBeepListener([this](UINT type) { Beeps.push_back(type); });
