@@ -172,6 +172,35 @@ TEST_F(DispatcherTest, AUsedCurrencyIsAskedOnceAndKept) {
     EXPECT_TRUE(testkit::CapturedNotices().empty());
 }
 
+// A stock account that a card names: asked whether to delete, then whether
+// to delete though it is used; No keeps it, Yes to both deletes it.
+TEST_F(DispatcherTest, AUsedStockAccountIsAskedAgainAndGoesOnlyOnYes) {
+    const std::string accounts = TableOf("SKLUC");
+    const std::string cards = testkit::WorkTable("SKLKARS");
+    Exec("INSERT INTO " + accounts + " (UC, NZUC) VALUES ('Q131', 'Materiál')");
+    Exec("UPDATE " + cards + " SET UC = 'Q131' WHERE RS = '01' AND IDKA = (SELECT MIN(IDKA) FROM " + cards +
+         " WHERE RS = '01')");
+    auto list = ListOf("SKLUC");
+    Boxes->Answer(mrYes);
+    Boxes->Answer(mrNo);
+    EXPECT_FALSE(Plain(list.get(), "Q131", 2, true));
+    std::vector<std::string> texts = BoxTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Smazat položku \"Q131\" z číselníku");
+    EXPECT_EQ(texts[1], "Kód \"Q131\" byl již použit. Opravdu jej chcete smazat?");
+    EXPECT_EQ(Rows("SELECT UC FROM " + accounts + " WHERE UC = 'Q131'"), "Q131");
+    EXPECT_TRUE(testkit::CapturedNotices().empty());
+
+    Boxes->Clear();
+    Boxes->Answer(mrYes);
+    Boxes->Answer(mrYes);
+    EXPECT_TRUE(Plain(list.get(), "Q131", 2, true));
+    EXPECT_EQ(BoxTexts().size(), 2u);
+    EXPECT_EQ(Rows("SELECT UC FROM " + accounts + " WHERE UC = 'Q131'"), "");
+    EXPECT_EQ(NoticesOf(pchSKUC).size(), 1u);
+    EXPECT_EQ(EditorsShown, 0);
+}
+
 // Every delete row whose table the work database holds: the row goes and
 // the notice carries the bytes of its kind.
 TEST_F(DispatcherTest, EachDeleteAnnouncesItsRecordByteForByte) {
