@@ -6,6 +6,8 @@
 #include "CGDbGrid.h"
 #include "SysStrings.h"
 
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,57 @@ TEST_F(TalkListing, EveryNumberOfAListingHasTheDecimalComma) {
     EXPECT_EQ(Run("drop table NUMS"), Lines{"Command executed"});
 }
 
+// A table of two rows for the computed columns: whole numbers, amounts and
+// real numbers.
+void CreateComputedTable(const std::function<Lines(const std::string&)>& run) {
+    ASSERT_EQ(run(std::string("create table CNUMS (I INTEGER, D DECIMAL(15,2), F ") + DoubleType() + ")"),
+              Lines{"Command executed"});
+    for (const char* values : {"(7, 1234567.89, 0.1)", "(8, 5, 2.5)"})
+        ASSERT_EQ(run(std::string("insert into CNUMS (I, D, F) values ") + values), Lines{"Command executed"});
+}
+
+// Columns whose type only the expression tells: each engine prints them
+// alike, by the type of their values.
+const struct {
+    const char* Expression;
+    std::vector<std::string> Shown;  // of the rows I = 7 and I = 8
+} kComputed[] = {
+    {"case when 1 = 1 then 2.5 end", {"2,5", "2,5"}},
+    {"case when I = 7 then D else 0 end", {"1234567,89", "0,00"}},
+    {"case when I = 7 then 0.5 else I end", {"0,5", "8,0"}},
+    {"case I when 8 then null else D end", {"1234567,89", ""}},
+    {"case when I = 7 then 'a' else 'bb' end", {"a", "bb"}},
+    {"(select max(D) from CNUMS)", {"1234567,89", "1234567,89"}},
+    {"(select max(F) from CNUMS)", {"2,5", "2,5"}},
+    {"(select count(*) from CNUMS)", {"2", "2"}},
+    {"(select sum(D) from CNUMS C2 where C2.I <= CNUMS.I)", {"1234567,89", "1234572,89"}},
+    {"cast(I as decimal(10,2))", {"7,00", "8,00"}},
+    {"coalesce(D, 0)", {"1234567,89", "5,00"}},
+    {"abs(D - 2000000)", {"765432,11", "1999995,00"}},
+};
+
+TEST_F(TalkListing, ComputedColumnsPrintByTheTypeOfTheirValues) {
+    ConnectToDemo();
+    CreateComputedTable([&](const std::string& sql) { return Run(sql); });
+    for (const auto& c : kComputed) {
+        const std::string sql = std::string("select ") + c.Expression + ", I from CNUMS order by I";
+        const Lines out = Run(sql);
+        const auto rows = Listing(out);
+        ASSERT_EQ(rows.size(), 2u) << sql;
+        EXPECT_EQ((std::vector<std::string>{rows[0][0], rows[1][0]}), c.Shown) << sql;
+        // The END of a CASE is no name of its column.
+        EXPECT_NE(out[0].rfind("END", 0), 0u) << sql << ": " << out[0];
+    }
+    // Quotients in a computed column are numbers too, whatever their digits.
+    for (const char* expression : {"case when I = 7 then D / 3 else 1 end", "(select max(D) / 7 from CNUMS)",
+                                   "case when I = 8 then F / 3 end"}) {
+        const std::string sql = std::string("select ") + expression + ", I from CNUMS order by I";
+        for (const auto& row : Listing(Run(sql)))
+            EXPECT_EQ(row[0].find('.'), std::string::npos) << sql << " prints " << row[0];
+    }
+    EXPECT_EQ(Run("drop table CNUMS"), Lines{"Command executed"});
+}
+
 TEST_F(TalkListing, DatesTimesAndAmountsStayInTheirColumns) {
     ConnectToDemo();
     ASSERT_EQ(Run("create table STAMPS (ID INTEGER, DMAK TIMESTAMP, TM TIME, DT DATE, CENA DECIMAL(15,2), "
@@ -169,6 +222,26 @@ TEST_F(TalkListingGrid, AmountsShowInTheGridAsTheListingPrintsThem) {
         EXPECT_EQ(listed[static_cast<std::size_t>(r)][0], amounts[r].Shown);
     EXPECT_EQ(shown, listed);
     EXPECT_EQ(Run("drop table AMOUNTS"), Lines{"Command executed"});
+}
+
+TEST_F(TalkListingGrid, ComputedColumnsShowInTheGridAsTheListingPrintsThem) {
+    ConnectToDemo();
+    CreateComputedTable([&](const std::string& sql) { return Run(sql); });
+    std::string select = "select ";
+    for (const auto& c : kComputed)
+        select += std::string(c.Expression) + ", ";
+    select += "I from CNUMS order by I";
+    EXPECT_TRUE(Run(select).empty());
+    TGDbGrid* grid = form->grdOut;
+    ASSERT_TRUE(grid->Visible());
+    ASSERT_EQ(grid->RowCount() - grid->FixedRows(), 2);
+    const int columns = static_cast<int>(std::size(kComputed));
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < 2; ++r)
+            EXPECT_EQ(Trim(grid->GetCells(grid->FixedCols() + c, grid->FixedRows() + r)),
+                      kComputed[c].Shown[static_cast<std::size_t>(r)])
+                << kComputed[c].Expression;
+    EXPECT_EQ(Run("drop table CNUMS"), Lines{"Command executed"});
 }
 
 TEST_F(TalkListing, EmptyStatementsAreAnsweredAsAnEmptyEditorIs) {

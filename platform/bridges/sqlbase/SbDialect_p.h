@@ -128,6 +128,13 @@ private:
     ValueType TypeOf(std::size_t from, std::size_t end);
     ValueType TypeOfToken(const Token& tok, const Token* qualifier);
     std::string InferType(std::size_t from, std::size_t end);
+    // The type of one of several results of an expression (a CASE branch).
+    std::string ResultType(std::size_t from, std::size_t end);
+    // The results of the CASE at start: what follows each THEN and the ELSE.
+    std::vector<Range> CaseResults(std::size_t start) const;
+    // Where the expression of the select item [from, end) ends: before its
+    // name, when it has one.
+    std::size_t ItemEnd(std::size_t from, std::size_t end) const;
     std::size_t OperandStart(std::size_t end) const;  // end: last token of the operand
     std::size_t OperandEnd(std::size_t start) const;  // answers one past the operand
     std::size_t FactorEnd(std::size_t start) const;   // the same without * / % after it

@@ -371,6 +371,15 @@ void Translator::OrderBy(std::size_t order) {
     }
 }
 
+std::size_t Translator::ItemEnd(std::size_t from, std::size_t end) const {
+    if (end - from >= 2 && IsKw(t_, end - 2, "AS"))
+        return end - 2;
+    if (end - from >= 2 && (t_[end - 1].kind == Tk::Ident || t_[end - 1].kind == Tk::QuotedIdent) &&
+        !IsKeyword(t_[end - 1]) && !IsKw(t_, end - 1, "END") && EndsOperand(t_[end - 2]) && !IsOp(t_, end - 2, "."))
+        return end - 1;
+    return end;
+}
+
 void Translator::Items(std::size_t select) {
     std::size_t s = select + 1;
     if (IsKw(t_, s, "DISTINCT") || IsKw(t_, s, "ALL"))
@@ -384,15 +393,9 @@ void Translator::Items(std::size_t select) {
     for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
         auto [a, b] = *it;
         SelectItem item;
-        std::size_t exprEnd = b;
-        if (b - a >= 2 && IsKw(t_, b - 2, "AS")) {
+        const std::size_t exprEnd = ItemEnd(a, b);
+        if (exprEnd < b)
             item.name = t_[b - 1].kind == Tk::Ident ? t_[b - 1].up : t_[b - 1].text;
-            exprEnd = b - 2;
-        } else if (b - a >= 2 && (t_[b - 1].kind == Tk::Ident || t_[b - 1].kind == Tk::QuotedIdent) &&
-                   !IsKeyword(t_[b - 1]) && EndsOperand(t_[b - 2]) && !IsOp(t_, b - 2, ".")) {
-            item.name = t_[b - 1].kind == Tk::Ident ? t_[b - 1].up : t_[b - 1].text;
-            exprEnd = b - 1;
-        }
         if (IsOp(t_, exprEnd - 1, "*")) {
             item.star = exprEnd - a == 1 || (exprEnd - a == 3 && IsOp(t_, a + 1, "."));
         }

@@ -88,6 +88,34 @@ std::size_t Translator::FactorEnd(std::size_t start) const {
     return i;
 }
 
+std::vector<Range> Translator::CaseResults(std::size_t start) const {
+    std::vector<Range> results;
+    const std::size_t end = CaseEnd(t_, start);
+    std::size_t begin = 0;
+    bool inResult = false;
+    int depth = 0;
+    for (std::size_t i = start + 1; i < end; ++i) {
+        if (IsOp(t_, i, "(") || IsKw(t_, i, "CASE"))
+            ++depth;
+        else if (IsOp(t_, i, ")") || IsKw(t_, i, "END"))
+            --depth;
+        if (depth != 0)
+            continue;
+        const bool result = IsKw(t_, i, "THEN") || IsKw(t_, i, "ELSE");
+        if (inResult && (result || IsKw(t_, i, "WHEN"))) {
+            results.emplace_back(begin, i);
+            inResult = false;
+        }
+        if (result) {
+            begin = i + 1;
+            inResult = true;
+        }
+    }
+    if (inResult && end < t_.size())
+        results.emplace_back(begin, end);
+    return results;
+}
+
 ValueType ValueTypeOfDecl(const std::string& declType) {
     ValueType v;
     v.date = DateKindOfType(declType);
@@ -165,24 +193,8 @@ ValueType Translator::TypeOf(std::size_t from, std::size_t end) {
     }
     if (IsKw(t_, from, "CASE") && FactorEnd(from) == end) {
         // The first branch whose type is known.
-        int depth = 0;
-        for (std::size_t i = from; i < end; ++i) {
-            if (IsKw(t_, i, "CASE"))
-                ++depth;
-            else if (IsKw(t_, i, "END"))
-                --depth;
-            if (depth != 1 || !(IsKw(t_, i, "THEN") || IsKw(t_, i, "ELSE")))
-                continue;
-            std::size_t e = i + 1;
-            for (int inner = 0; e < end; ++e) {
-                if (IsKw(t_, e, "CASE") || IsOp(t_, e, "("))
-                    ++inner;
-                else if ((IsKw(t_, e, "END") || IsOp(t_, e, ")")) && inner-- == 0)
-                    break;
-                else if (inner == 0 && (IsKw(t_, e, "WHEN") || IsKw(t_, e, "ELSE")))
-                    break;
-            }
-            ValueType branch = TypeOf(i + 1, e);
+        for (const auto& [a, b] : CaseResults(from)) {
+            ValueType branch = TypeOf(a, b);
             if (branch.date != DateKind::None || branch.number != ValueType::Unknown)
                 return branch;
         }
@@ -338,6 +350,68 @@ bool Translator::IsBoolean(std::size_t from, std::size_t end) const {
     return false;
 }
 
+namespace {
+
+// The type of a value that is one of several (the results of a CASE, the
+// arguments of COALESCE), as Firebird describes it: dates of one kind keep
+// it, whole numbers stay whole, an amount among them gives an amount of the
+// largest scale, a real number a real one; anything else is text. Unknown
+// types (a NULL) do not count.
+std::string JoinTypes(const std::vector<std::string>& types) {
+    std::string only;
+    DateKind date = DateKind::None;
+    bool dates = false, numbers = false, text = false, real = false, amount = false, wide = false;
+    int scale = 0, length = 1;
+    for (const std::string& type : types) {
+        if (type.empty())
+            continue;
+        if (only.empty())
+            only = type;
+        else if (only != type)
+            only = " ";
+        const ValueType v = ValueTypeOfDecl(type);
+        const std::string up = Upper(type);
+        if (v.date != DateKind::None) {
+            date = !dates || date == v.date ? v.date : DateKind::DateTime;
+            dates = true;
+        } else if (v.number != ValueType::Unknown) {
+            numbers = true;
+            real = real || v.number == ValueType::Float;
+            amount = amount || v.number == ValueType::Decimal;
+            wide = wide || (v.number == ValueType::Integer && up.rfind("INT", 0) != 0 && up.rfind("SMALLINT", 0) != 0);
+            scale = std::max(scale, v.scale);
+        } else {
+            text = true;
+            int n = 0;
+            if (std::size_t open = up.find('('); open != std::string::npos)
+                std::sscanf(up.c_str() + open + 1, "%d", &n);
+            length = std::max(length, n > 0 ? n : 254);
+        }
+    }
+    if (only != " ")
+        return only;
+    if (text || (dates && numbers))
+        return "VARCHAR(" + std::to_string(text && !dates && !numbers ? length : 254) + ")";
+    if (dates)
+        return DateDeclType(date);
+    if (real)
+        return "DOUBLE";
+    if (amount)
+        return "DECIMAL(18," + std::to_string(scale) + ")";
+    return wide ? "DECIMAL(19,0)" : "INTEGER";
+}
+
+}  // namespace
+
+std::string Translator::ResultType(std::size_t from, std::size_t end) {
+    // A number with a point among other results is an amount of its digits,
+    // as Firebird takes 2.5 for NUMERIC(2,1).
+    if (end - from == 1 && t_[from].kind == Tk::Number && t_[from].text.find_first_of("eE") == std::string::npos)
+        if (std::size_t point = t_[from].text.find('.'); point != std::string::npos)
+            return "DECIMAL(18," + std::to_string(t_[from].text.size() - point - 1) + ")";
+    return InferType(from, end);
+}
+
 std::string Translator::InferType(std::size_t from, std::size_t end) {
     if (from >= end)
         return "";
@@ -362,13 +436,27 @@ std::string Translator::InferType(std::size_t from, std::size_t end) {
         std::string type = ColumnType(&t_[from], t_[from + 2]);
         return type == " " ? "" : type;
     }
+    if (IsKw(t_, from, "SELECT")) {
+        // A subquery has the type of its one select item.
+        std::size_t items = from + 1;
+        if (IsKw(t_, items, "DISTINCT") || IsKw(t_, items, "ALL"))
+            ++items;
+        auto list = SplitCommas(t_, items, FindKw(t_, items, end, {"FROM"}));
+        return list.empty() ? "" : InferType(list[0].first, ItemEnd(list[0].first, list[0].second));
+    }
+    if (IsKw(t_, from, "CASE") && FactorEnd(from) == end) {
+        std::vector<std::string> types;
+        for (const auto& [a, b] : CaseResults(from))
+            types.push_back(ResultType(a, b));
+        return JoinTypes(types);
+    }
     // Operators at depth 0 decide before functions.
     int depth = 0;
     bool concat = false, arithmetic = false;
     for (std::size_t i = from; i < end; ++i) {
-        if (IsOp(t_, i, "("))
+        if (IsOp(t_, i, "(") || IsKw(t_, i, "CASE"))
             ++depth;
-        else if (IsOp(t_, i, ")"))
+        else if (IsOp(t_, i, ")") || IsKw(t_, i, "END"))
             --depth;
         else if (depth == 0 && IsOp(t_, i, "||"))
             concat = true;
@@ -406,12 +494,28 @@ std::string Translator::InferType(std::size_t from, std::size_t end) {
             return "INTEGER";
         if ((name == "SUM" || name == "MIN" || name == "MAX") && args.size() == 1)
             return InferType(args[0].first, args[0].second);
-        if (name == "AVG")
+        if (name == "AVG" || name == "TOTAL" || name == "ROUND")
             return "DOUBLE";
-        if (name == "KEL_IF" && args.size() >= 2)
-            return InferType(args[1].first, args[1].second);
-        if ((name == "COALESCE" || name == "IFNULL") && !args.empty())
+        if (name == "LENGTH" || name == "INSTR")
+            return "INTEGER";
+        if ((name == "ABS" || name == "NULLIF") && !args.empty())
             return InferType(args[0].first, args[0].second);
+        if (name == "CAST" && args.size() == 1) {
+            const std::size_t as = FindKw(t_, args[0].first, args[0].second, {"AS"});
+            std::string type;
+            for (std::size_t i = as + 1; i < args[0].second; ++i)
+                type += (i > as + 1 && t_[i].kind == Tk::Ident && t_[i - 1].kind == Tk::Ident ? " " : "") + t_[i].text;
+            return type;
+        }
+        // One of the values: the results of KEL_IF, the arguments of the others.
+        const std::size_t first = name == "KEL_IF" || name == "IIF" ? 1 : 0;
+        if (name == "KEL_IF" || name == "IIF" || name == "COALESCE" || name == "IFNULL" ||
+            ((name == "MIN" || name == "MAX") && args.size() > 1)) {
+            std::vector<std::string> types;
+            for (std::size_t a = first; a < args.size(); ++a)
+                types.push_back(ResultType(args[a].first, args[a].second));
+            return JoinTypes(types);
+        }
         for (const auto& [at, info] : AtFunctions())
             if (Upper(info.sqlite) == name && *info.type)
                 return info.type;
