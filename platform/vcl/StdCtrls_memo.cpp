@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
@@ -150,16 +151,19 @@ QWidget* TCustomMemo::CreateWidget(const TVclKey&) {
     auto* w = new TMemoWidget(this);
     RouteEditPastes(w, this);
     // A line typed past the limit, or the last long line gone: the wrap is
-    // settled once the edit is done.
+    // settled once the edit is done. A long line also keeps its layout
+    // between edits and paints: dropped after each layout, as Qt does, it is
+    // shaped again for each paint and caret move, which makes a paste or a
+    // key typed after it three times as slow.
     QObject::connect(w->document(), &QTextDocument::contentsChange, w, [this, w](int from, int removed, int added) {
         bool check = FLongLines && removed > 0;
-        if (!FLongLines && added > 0)
-            for (QTextBlock b = w->document()->findBlock(from); b.isValid() && b.position() <= from + added;
-                 b = b.next())
-                if (b.length() - 1 > kWrapLimit) {
-                    check = true;
-                    break;
-                }
+        for (QTextBlock b = w->document()->findBlock(from); b.isValid() && b.position() <= from + added;
+             b = b.next()) {
+            const bool longLine = b.length() - 1 > kWrapLimit;
+            if (b.layout()->cacheEnabled() != longLine)
+                b.layout()->setCacheEnabled(longLine);
+            check = check || (longLine && !FLongLines);
+        }
         if (check && !FLongLinesCheckDue) {
             FLongLinesCheckDue = true;
             QTimer::singleShot(0, w, [this] { LongLinesChanged(); });

@@ -9,6 +9,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -108,6 +112,33 @@ TEST_F(Controls, MemoLinesFollowTheSystemsRules) {
     EXPECT_EQ(memo->SelText(), "second");
     memo->Lines()->Clear();
     EXPECT_EQ(memo->Text(), "");
+}
+
+// A line too long to wrap cheaply is shown unwrapped and keeps its layout
+// while keys are typed after it; once it is gone the memo wraps again.
+TEST_F(Controls, MemoKeepsALongLineUnwrappedAndLaidOut) {
+    auto* memo = Add<TMemo>(10, 10, 200, 100);
+    memo->SetWordWrap(true);
+    ShowForm();
+    auto* edit = static_cast<QPlainTextEdit*>(memo->Widget(VclKey));
+    const auto longLineKept = [&] { return edit->document()->firstBlock().layout()->cacheEnabled(); };
+    memo->SetText(std::string(20000, 'x'));
+    QApplication::processEvents();
+    EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_TRUE(longLineKept());
+    memo->SetFocus();
+    memo->SetSelStart(20000);
+    QTest::keyClick(edit, Qt::Key_A);
+    QApplication::processEvents();
+    EXPECT_EQ(memo->Text(), std::string(20000, 'x') + "a");
+    EXPECT_TRUE(longLineKept());
+    memo->SetSelStart(10);
+    memo->SetSelLength(19991);
+    memo->SetSelText("");
+    QApplication::processEvents();
+    EXPECT_EQ(memo->Text(), std::string(10, 'x'));
+    EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_FALSE(longLineKept());
 }
 
 TEST_F(Controls, CheckBoxAndRadioButtonsKeepTheirState) {
