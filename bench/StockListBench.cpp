@@ -1,9 +1,11 @@
 // The stock-card list frame over a series of 100,000 cards on the work
 // database of each engine, on the offscreen platform, each opening cold (a
-// new frame with new cursors): the series opened to its first painted rows,
-// the totals recomputed, the series opened with card 99,000 made current,
-// and the resident memory after scrolling through every row (the grid
-// forgets the rows it does not show).
+// new frame with new cursors): the series opened and painted (the time to
+// the first painted row as first_paint_ms), the totals recomputed, the
+// series opened with card 99,000 made current, and the resident memory
+// after scrolling through every row (the grid forgets the rows it does not
+// show; the rows the engine's result set keeps are counted from before the
+// opening, as rss_total_MB).
 //
 //   ./bin/kel_stock_list_sqlbase_bench --benchmark_enable_random_interleaving=true
 //   ./bin/kel_stock_list_firebird_bench --benchmark_enable_random_interleaving=true
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -98,6 +101,40 @@ Host& TheHost() {
     return host;
 }
 
+// The moment the grid paints its first data cell after the mark is set:
+// the rows are on the screen before the totals below them are summed.
+class TFirstPaint {
+public:
+    explicit TFirstPaint(Tvlkar& Frame) : FGrid(Frame.grdKar), FBefore(Frame.grdKar->OnBeforeFillRect) {
+        FGrid->OnBeforeFillRect = [this](TObject* Sender, int ACol, int ARow, TRect Rect, TCanvas* Canvas) {
+            if (!FPainted && ARow >= FGrid->FixedRows()) {
+                FPainted = true;
+                FAt = std::chrono::steady_clock::now();
+            }
+            if (FBefore)
+                FBefore(Sender, ACol, ARow, Rect, Canvas);
+        };
+    }
+    ~TFirstPaint() { FGrid->OnBeforeFillRect = FBefore; }
+    TFirstPaint(const TFirstPaint&) = delete;
+    TFirstPaint& operator=(const TFirstPaint&) = delete;
+    void Start() {
+        FPainted = false;
+        FStart = std::chrono::steady_clock::now();
+    }
+    double Milliseconds() const {
+        if (!FPainted)
+            throw std::runtime_error("the grid painted no rows");
+        return std::chrono::duration<double, std::milli>(FAt - FStart).count();
+    }
+
+private:
+    TGDbGrid* FGrid;
+    decltype(FGrid->OnBeforeFillRect) FBefore;
+    bool FPainted = false;
+    std::chrono::steady_clock::time_point FStart, FAt;
+};
+
 void Painted(Tvlkar& Frame) {
     Frame.grdKar->Repaint();
     Application->ProcessMessages();
@@ -106,14 +143,21 @@ void Painted(Tvlkar& Frame) {
 }
 
 void BM_OpenSeriesCold(benchmark::State& state) {
+    double firstPaint = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Tvlkar& frame = TheHost().Fresh();
+        TFirstPaint paint(frame);
+        paint.Start();
         state.ResumeTiming();
         frame.OpenSeries(kSeries, 0);
         Painted(frame);
+        state.PauseTiming();
+        firstPaint += paint.Milliseconds();
+        state.ResumeTiming();
     }
     state.counters["cards"] = CardCount();
+    state.counters["first_paint_ms"] = benchmark::Counter(firstPaint, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenSeriesCold)->Unit(benchmark::kMillisecond);
 
@@ -128,13 +172,17 @@ BENCHMARK(BM_RecalcTotals)->Unit(benchmark::kMillisecond);
 
 void BM_OpenSeriesAtCard99000(benchmark::State& state) {
     const int card = CardCount() * 99 / 100;
+    double firstPaint = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Tvlkar& frame = TheHost().Fresh();
+        TFirstPaint paint(frame);
+        paint.Start();
         state.ResumeTiming();
         frame.OpenSeries(kSeries, card);
         Painted(frame);
         state.PauseTiming();
+        firstPaint += paint.Milliseconds();
         std::string rs;
         int current = 0;
         frame.GetCurrentCard(rs, current);
@@ -143,30 +191,35 @@ void BM_OpenSeriesAtCard99000(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["cards"] = CardCount();
+    state.counters["first_paint_ms"] = benchmark::Counter(firstPaint, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenSeriesAtCard99000)->Unit(benchmark::kMillisecond);
 
 // Every row passes the grid once, 40 at a time.
 void BM_ScrollAllRows(benchmark::State& state) {
-    long growth = 0;
+    long growth = 0, total = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Tvlkar& frame = TheHost().Fresh();
+        const long opened = ResidentKb();
         frame.OpenSeries(kSeries, 0);
         Painted(frame);
+        // The rows counted, as the frame counts them after the first paint.
+        const int rows = frame.ListQuery()->RowCount();
         const long before = ResidentKb();
         state.ResumeTiming();
-        const int rows = frame.ListQuery()->RowCount();
         for (int record = 0; record < rows; record += 40) {
             frame.grdKar->GoToRecord(record);
             Application->ProcessMessages();
         }
         state.PauseTiming();
         growth = std::max(growth, ResidentKb() - before);
+        total = std::max(total, ResidentKb() - opened);
         state.ResumeTiming();
     }
     state.counters["cards"] = CardCount();
     state.counters["rss_growth_MB"] = static_cast<double>(growth) / 1024.0;
+    state.counters["rss_total_MB"] = static_cast<double>(total) / 1024.0;
 }
 BENCHMARK(BM_ScrollAllRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -175,6 +228,14 @@ TEST(StockList, Benchmarks) {
     testkit::ScopedWorkContext context({.StockSeries = kSeries});
     MakeSeries();
     Benchmarks->Run();
+    // Under an X server with KEL_SCREENSHOT_DIR set, the list opened on card
+    // 99,000 is kept as stock-list.png.
+    if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR")) {
+        Tvlkar& frame = TheHost().Fresh();
+        frame.OpenSeries(kSeries, CardCount() * 99 / 100);
+        Painted(frame);
+        TheHost().form->GetFormImage()->SaveToFile(std::string(dir) + "/stock-list.png");
+    }
     delete TheHost().frame;
     TheHost().frame = nullptr;
     TheHost().form.reset();

@@ -118,8 +118,9 @@ bool TGDbGrid::FetchRecord(int RecNo, bool Show) {
     std::uint8_t Status = 0;
     try {
         // A position past the result set is refused by the bridge instead
-        // of answering the end of data.
-        if (RecNo < 0 || RecNo >= Query()->RowCount())
+        // of answering the end of data. The result is read only as far as
+        // the record, not counted.
+        if (RecNo < 0 || !Query()->HasRow(RecNo))
             return false;
         // The next record needs no move: the fetch gives it anyway.
         Status = Query()->FetchRow(RecNo);
@@ -210,7 +211,8 @@ bool TGDbGrid::Populate() {
         throw EKel(24087);
     FFirstRecNo = 0;
     SetRowCount(FixedRows() + 1);
-    if (Query()->RowCount() <= 0) {
+    // The first window is shown before the result is counted.
+    if (!Query()->HasRow(0)) {
         SetEmpty(true);
         InvalidateRow(FixedRows());
         DoPopulateDone();
@@ -518,13 +520,13 @@ bool TGDbGrid::GoToRecord(int RecNo) {
         PageUpAtFirstRow();
         return true;
     }
-    const int Total = Query()->RowCount();
     int Start;
-    if (Total > FMaxFetchRows + RecNo)
+    // A full window after the record needs no count of the result.
+    if (Query()->HasRow(FMaxFetchRows + RecNo))
         Start = Cur < RecNo ? RecNo - FMaxFetchRows : RecNo;
     else
         // The window ends at the last record, whatever the fixed rows.
-        Start = Total - FMaxFetchRows - 1;
+        Start = Query()->RowCount() - FMaxFetchRows - 1;
     return RefetchWindow(Start, RecNo);
 }
 
@@ -598,8 +600,11 @@ void TGDbGrid::SetScrollThumb(int Bar, int Pos) {
         if (!HandleAllocated())
             return;
         int P = FGuptaOptions.Contains(goForgetRows) ? GridRowToRecNo(Row()) : Row() - FixedRows();
-        const int Last = LastRecNo();
-        P = Last > 0 ? MulDiv(P, 127, Last) : 0;
+        // The first record's thumb needs no count of the result.
+        if (P != 0) {
+            const int Last = LastRecNo();
+            P = Last > 0 ? MulDiv(P, 127, Last) : 0;
+        }
         if (P != GetScrollPos(Handle(), SB_VERT))
             SetScrollPos(Handle(), SB_VERT, P, true);
         return;

@@ -26,6 +26,8 @@
 #include "uPravo.h"
 #include "uQueryDf.h"
 
+#include <chrono>
+
 TCardFilterFormFactory CardFilterFormFactory;
 TCardFilterHelpProc CardFilterHelpProc;
 TCardLongTextWindowFactory CardLongTextWindowFactory;
@@ -42,6 +44,11 @@ const char* const kColumns[] = {
 static_assert(std::size(kColumns) == 42);
 
 constexpr int kBottomHeight = 56;
+// The count of the list's rows goes on in slices of about kCountSlice
+// between turns of the message loop, so that input is not held up.
+constexpr int kCountPause = 1;
+constexpr auto kCountSlice = std::chrono::milliseconds(15);
+constexpr int kCountStep = 256;
 
 }  // namespace
 
@@ -120,6 +127,10 @@ Tvlkar::Tvlkar(TComponent* AOwner) : TPanel(AOwner) {
     Timer1->SetEnabled(false);
     Timer1->SetInterval(kRowChangePause);
     Timer1->SetOnTimer([this](TObject* Sender) { Timer1Timer(Sender); });
+    CountTimer = Create<TTimer>(this);
+    CountTimer->SetEnabled(false);
+    CountTimer->SetInterval(kCountPause);
+    CountTimer->SetOnTimer([this](TObject* Sender) { CountTimerTimer(Sender); });
 
     // The list query, its data source, the row marks and the work pair.
     FDatabase = std::make_unique<TKelDatabase>(nullptr);
@@ -252,7 +263,7 @@ void Tvlkar::OznKarConfigParam(int& Idm, std::string& DE, int& RR, std::string& 
 }
 
 int Tvlkar::CurrentIDKA() {
-    if (!FList->Active || FList->RowCount() <= 0)
+    if (!FList->Active || !FList->HasRow(0))
         return -1;
     grdKar->RefreshCurrentRow();
     return FList->FieldByName("IDKA").AsInteger();
@@ -274,6 +285,18 @@ void Tvlkar::Timer1Timer(TObject*) {
         OnCardChanged(FRS, CurrentIDKA());
 }
 
+void Tvlkar::CountTimerTimer(TObject*) {
+    CountTimer->SetEnabled(false);
+    if (!FList->Active)
+        return;
+    const auto until = std::chrono::steady_clock::now() + kCountSlice;
+    while (!FList->CountRowsAhead(kCountStep))
+        if (std::chrono::steady_clock::now() >= until) {
+            CountTimer->SetEnabled(true);
+            return;
+        }
+}
+
 void Tvlkar::grdKarDblClick(TObject* Sender) {
     if (OnCardPicked)
         OnCardPicked(Sender);
@@ -285,7 +308,7 @@ void Tvlkar::grdKarInternalAfterFetch(TObject*, int ARow) {
     if (!LongTextsShown())
         return;
     std::string info, note;
-    if (FList->Active && FList->RowCount() > 0)
+    if (FList->Active && FList->HasRow(0))
         ReadLongTexts(FList->FieldByName("IDKA").AsInteger(), info, note);
     FColINOD->SetCellText(ARow, info);
     FColINPN->SetCellText(ARow, note);

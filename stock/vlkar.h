@@ -100,6 +100,8 @@ public:
     TKelSpeedButton* btnNajdi;
     TPopupMenu* popHledej;
     TTimer* Timer1;
+    // Counts the rest of the list's result after its first rows are shown.
+    TTimer* CountTimer;
 
     TNotifyEvent OnCardPicked;
     TCardChangedEvent OnCardChanged;
@@ -111,6 +113,7 @@ private:
     void ReadLongTexts(int IDKA, std::string& Info, std::string& Note);
     void grdKarRecordChanged(TObject* Sender);
     void Timer1Timer(TObject* Sender);
+    void CountTimerTimer(TObject* Sender);
     void grdKarDblClick(TObject* Sender);
     void grdKarInternalAfterFetch(TObject* Sender, int ARow);
     void grdKarBeforeFillRect(TObject* Sender, int ACol, int ARow, TCanvas* Canvas);
@@ -128,6 +131,9 @@ private:
     void OznKarConfigParam(int& Idm, std::string& DE, int& RR, std::string& RD, std::string& Op);
     bool LongTextsShown() const;
     int CurrentIDKA();
+    // The card's row in the list from a count of the cards before it, -1
+    // when the list's order is not the card number.
+    int PlaceOfCard(int IDKA);
 
     TForm* FSearchWindows[2] = {nullptr, nullptr};
     int FIDKA = 0;

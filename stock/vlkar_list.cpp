@@ -119,6 +119,7 @@ void Tvlkar::OpenSeries(const std::string& RS, int IDKA) {
     FRS = RS;
     FIDKA = IDKA;
     edRS->SetText(RS);
+    CountTimer->SetEnabled(false);
     FList->SetOpen(false);
     FList->SetSQL(ListSql() + " ORDER BY RS,IDKA");
     FList->Prepare();
@@ -126,6 +127,7 @@ void Tvlkar::OpenSeries(const std::string& RS, int IDKA) {
     FList->sKeyColumns = "RS,IDKA";
     FList->Execute();
     grdKar->Populate();
+    CountTimer->SetEnabled(true);
     if (!FDuplicateMode)
         RecalcTotals();
     if (IDKA < 1)
@@ -133,14 +135,42 @@ void Tvlkar::OpenSeries(const std::string& RS, int IDKA) {
     int found = -1;
     {
         TPositionLock position(*FList);
-        for (std::uint8_t status = FList->First(); IsRow(status); status = FList->FetchNext())
-            if (FList->FieldByName("IDKA").AsInteger() == IDKA) {
-                found = FList->RowNo - 1;
-                break;
-            }
+        const int place = PlaceOfCard(IDKA);
+        if (place >= 0) {
+            if (FList->HasRow(place) && IsRow(FList->FetchRow(place)) && FList->FieldByName("IDKA").AsInteger() == IDKA)
+                found = place;
+        } else {
+            for (std::uint8_t status = FList->First(); IsRow(status); status = FList->FetchNext())
+                if (FList->FieldByName("IDKA").AsInteger() == IDKA) {
+                    found = FList->RowNo - 1;
+                    break;
+                }
+        }
     }
     if (found >= 0)
         grdKar->GoToRecord(found);
+}
+
+int Tvlkar::PlaceOfCard(int IDKA) {
+    // In the list's own order (by RS, IDKA) a card stands after the listed
+    // cards of smaller numbers; another order is searched row by row.
+    if (!FList->sOrderBy.empty())
+        return -1;
+    std::string text, where;
+    FList->GetSql(text);
+    if (!ExtractSqlClause(text, where, sckWhere, false))
+        return -1;
+    TqrWrk work;
+    TGuptaQuery& query = *work.Query;
+    query.SetSQL("SELECT COUNT(*) AS PLACE FROM " + CardTable() + " WHERE (" + where + ") AND IDKA<:bIDKA");
+    query.Prepare();
+    query.ParamByName("bRS").SetAsString(FRS);
+    query.ParamByName("bIDKA").SetAsInteger(IDKA);
+    int place = -1;
+    if (IsRow(query.Execute()))
+        place = query.FieldByName("PLACE").AsInteger();
+    query.SetOpen(false);
+    return place;
 }
 
 void Tvlkar::ListMatching(const std::string& RS, const std::string& Condition, int& Count) {
@@ -149,6 +179,7 @@ void Tvlkar::ListMatching(const std::string& RS, const std::string& Condition, i
         return;
     FRS = RS;
     edRS->SetText(RS);
+    CountTimer->SetEnabled(false);
     FList->SetOpen(false);
     FList->SetSQL(ListSql() + " AND (" + Condition + ") ORDER BY RS,IDKA");
     FList->Prepare();

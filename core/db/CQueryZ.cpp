@@ -578,6 +578,30 @@ bool TGuptaQueryZakl::CountRowsAhead(int Rows) {
     return false;
 }
 
+bool TGuptaQueryZakl::HasRow(int Row) {
+    if (!ResultSetInForce)
+        throw EQueryError(20096);
+    if (Row < 0)
+        return false;
+    if (RowCountCache >= 0)
+        return Row < RowCountCache;
+    // The rows before the next one have been read, and so have the rows
+    // up to the one a step of the count reached.
+    if (Row < RowNo || (Row <= RowsCountedAhead && RowsCountedAhead > 0))
+        return true;
+    const TQueryCursor cursor = GetCursor();
+    try {
+        bridge::gfMovePrtResultSet(cursor, Row);
+    } catch (const ESqlError&) {
+        // Past the last row: the count reads the few left (or raises what
+        // really failed).
+        return Row < RowCount();
+    }
+    RowsCountedAhead = Row;
+    bridge::gfMovePrtResultSet(cursor, RowNo);
+    return true;
+}
+
 int TGuptaQueryZakl::NumberOfRow() { return bridge::gfNumberOfRow(GetCursor()); }
 
 std::uint8_t TGuptaQueryZakl::FetchRow(int Row) {
@@ -623,7 +647,7 @@ void TGuptaQueryZakl::LockPosition(bool Restore, int& Row) {
         ++LockDepth;
         Row = RowNo;
     }
-    if (Restore && Row >= 0 && RowCount() > 0) {
+    if (Restore && Row >= 0 && HasRow(0)) {
         if (Row >= 1) {
             SetRowPosition(Row - 1);
             Fetch();

@@ -234,6 +234,10 @@ public:
     // RowCount answers without reading. The next fetch is not moved.
     // EQueryError 20096 without result-set mode.
     bool CountRowsAhead(int Rows);
+    // True when the result has row Row (from 0); while the count is not
+    // taken, the result is read only as far as that row. The next fetch is
+    // not moved. EQueryError 20096 without result-set mode.
+    virtual bool HasRow(int Row);
     virtual void GetSql(std::string& Text);
     // Runs a statement on the database object's cursor; EQueryError 20022
     // when it cannot be connected. The query's own result stays.

@@ -257,9 +257,15 @@ bool TGuptaQueryZakl::BuildAndRunInsert(const std::string& Key) {
 bool TGuptaQueryZakl::CountInsertedRow() {
     if (!(CursorNamePositioning && CursorPreservationInForce))
         return false;
-    if (RowCountCache == -1)
-        RowCountCache = 0;
-    ++RowCountCache;
+    if (RowCountCache == -1 && Active && ResultSetInForce) {
+        // Not counted yet: the adjusted result set holds the new row, and
+        // the count takes it along.
+        RowCount();
+    } else {
+        if (RowCountCache == -1)
+            RowCountCache = 0;
+        ++RowCountCache;
+    }
     if (AutoCommit)
         NotifyRowAdded();
     return true;

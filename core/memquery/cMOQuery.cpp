@@ -101,6 +101,8 @@ void TQueryMemOnly::SetRowPosition(int Row) { RowNo = Row; }
 
 int TQueryMemOnly::RowCount() { return Store->VisibleRows.Count(); }
 
+bool TQueryMemOnly::HasRow(int Row) { return Row >= 0 && Row < RowCount(); }
+
 // Closing is the base's, but there is no server result set to release.
 void TQueryMemOnly::StopResultSet() {}
 

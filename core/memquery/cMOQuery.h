@@ -275,6 +275,7 @@ public:
     std::uint8_t Execute() override;
     std::uint8_t Fetch() override;
     int RowCount() override;
+    bool HasRow(int Row) override;
     void GetSql(std::string& Text) override;
     void SetRowPosition(int Row) override;
     void Prepare() override;

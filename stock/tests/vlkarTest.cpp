@@ -200,6 +200,50 @@ TEST_F(CardList, SeriesEditOpensOnlyAnotherTwoLetterSeries) {
     EXPECT_EQ(idka, 1);
 }
 
+// A list longer than the grid's window is shown before its rows are
+// counted; the count goes on between turns of the message loop.
+TEST_F(CardList, ALongListShowsItsFirstRowsBeforeItIsCounted) {
+    Frame->OpenSeries(kMarkedSeries, 0);
+    TMemQuery& list = *Frame->ListQuery();
+    EXPECT_FALSE(Frame->grdKar->Empty());
+    EXPECT_EQ(GridRowOf(1), Frame->grdKar->FixedRows());
+    EXPECT_LT(list.RowCountCache, 0) << "the rows were counted before they were shown";
+    QElapsedTimer waited;
+    waited.start();
+    while (list.RowCountCache < 0 && waited.elapsed() < 10000)
+        Pump(20);
+    EXPECT_EQ(list.RowCountCache, kMarkedCards);
+    Frame->grdKar->GoToRecord(kMarkedCards - 1);
+    EXPECT_GT(GridRowOf(kMarkedCards), 0);
+}
+
+// The card asked for becomes current, by its place in the list's own order
+// and row by row in an order of the user's; a card not listed leaves the
+// first row current.
+TEST_F(CardList, CardAskedForBecomesCurrentInAnyOrder) {
+    const struct Case {
+        const char* name;
+        const char* rs;
+        int idka;
+        const char* order;
+        int current;
+    } cases[] = {
+        {"near the end of a long list", kMarkedSeries, 700, "", 700},
+        {"in a short list", kRS.c_str(), 5, "", 5},
+        {"an archived card not listed", kRS.c_str(), 4, "", 1},
+        {"in the user's order", kMarkedSeries, 700, "IDKA DESC", 700},
+        {"not listed, in the user's order", kRS.c_str(), 4, "IDKA DESC", 6},
+    };
+    for (const Case& c : cases) {
+        Frame->ListQuery()->sOrderBy = c.order;
+        Frame->OpenSeries(c.rs, c.idka);
+        std::string rs;
+        int idka = 0;
+        Frame->GetCurrentCard(rs, idka);
+        EXPECT_EQ(idka, c.current) << c.name;
+    }
+}
+
 TEST_F(CardList, RowChangeReachesTheHostOnceAfterThePause) {
     std::vector<int> changes;
     QElapsedTimer sinceLastMove;

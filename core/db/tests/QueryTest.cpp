@@ -131,6 +131,45 @@ TEST(Query, CountInStepsLeavesTheNextFetchWhereItWas) {
     EXPECT_EQ(ErrorCode([&] { forward->CountRowsAhead(5); }), 20096);
 }
 
+// Whether a row exists is answered without counting the result where the
+// rows up to it are enough, and the next fetch stays where it was.
+TEST(Query, HasRowReadsOnlyAsFarAsTheRow) {
+    const std::string t = TenRows();
+    struct Case {
+        const char* name;
+        int fetched;  // rows fetched before the question
+        int row;
+        bool has;
+        bool counted;  // the count known afterwards
+    } const cases[] = {
+        {"a row already fetched", 5, 2, true, false},
+        {"a row ahead", 1, 7, true, false},
+        {"the last row", 1, 9, true, false},
+        {"past the last row", 1, 10, false, true},
+        {"far past the last row", 3, 500, false, true},
+        {"before the first", 1, -1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QueryOnDb q;
+        q->SetSQL("SELECT N FROM " + t + " ORDER BY N");
+        ASSERT_EQ(q->Execute(), fsRow);
+        for (int i = 1; i < c.fetched; ++i)
+            ASSERT_EQ(q->FetchNext(), fsRow);
+        EXPECT_EQ(q->HasRow(c.row), c.has);
+        EXPECT_EQ(q->RowCountCache >= 0, c.counted);
+        ASSERT_EQ(q->FetchNext(), fsRow);
+        EXPECT_EQ(q->FieldByName("N").AsInteger(), c.fetched);
+        EXPECT_EQ(q->RowCount(), 10);
+        EXPECT_EQ(q->HasRow(c.row), c.has) << "the same once counted";
+    }
+    QueryOnDb forward;
+    forward->SetResultSetMode(false);
+    forward->SetSQL("SELECT N FROM " + t);
+    ASSERT_EQ(forward->Execute(), fsRow);
+    EXPECT_EQ(ErrorCode([&] { forward->HasRow(0); }), 20096);
+}
+
 TEST(Query, WithoutResultSetModeOnlyForward) {
     const std::string t = TenRows();
     QueryOnDb q;

@@ -253,6 +253,24 @@ TEST(RowChange, EngineFormsOfPosting) {
     }
 }
 
+// A row inserted into a named result before that result was counted is
+// counted with the rest (the result holds it), not as the only row.
+TEST(RowChange, RowInsertedBeforeTheCountIsCountedWithTheRest) {
+    const std::string t = People();
+    QueryOnDb q;
+    q->CursorName = "PEOPLE";
+    q->SetSQL("SELECT ID, NAME FROM " + t + " ORDER BY ID");
+    ASSERT_EQ(q->Execute(), fsRow);
+    ASSERT_TRUE(q->CursorNamePositioning);
+    ASSERT_LT(q->RowCountCache, 0);
+    const std::string insert = "INSERT INTO " + t + " VALUES (4, 'Dana', 20)";
+    q->ExecSql(dbtest::IsFirebird() ? insert : insert + " ADJUSTING PEOPLE");
+    EXPECT_TRUE(dbtest::IsFirebird() ? q->AfterInsertAdjustKey("4") : q->AfterInsertAdjust());
+    EXPECT_EQ(q->RowCount(), 4);
+    EXPECT_EQ(q->RowCountCache, 4);
+    q->Rollback();
+}
+
 TEST(RowChange, CancelShowsTheStoredRowAgain) {
     const std::string t = People();
     EditedQuery e("SELECT ROWID, ID, NAME FROM " + t + " ORDER BY ID", 0);

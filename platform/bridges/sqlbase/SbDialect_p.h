@@ -105,7 +105,7 @@ private:
     std::size_t ClauseEnd(std::size_t from) const;
     void Select(std::size_t select);
     void OuterJoins(std::size_t from, std::size_t fromEnd, std::size_t where, std::size_t whereEnd);
-    void OrderBy(std::size_t from);
+    void OrderBy(std::size_t select, std::size_t order);
     void RowIdItems(std::size_t itemsFrom, std::size_t itemsEnd);
     void RowIdConditions(std::size_t from, std::size_t end, const std::string& qualifier);
     void Create();

@@ -351,10 +351,66 @@ void Translator::OuterJoins(std::size_t from, std::size_t fromEnd, std::size_t w
     t_ = std::move(replaced);
 }
 
-void Translator::OrderBy(std::size_t order) {
+namespace {
+
+// The columns the condition holds to one value: a term "column = value"
+// (a bind variable, string or number) of a condition that is only ANDs.
+std::vector<std::string> ColumnsOfOneValue(const Tokens& t, std::size_t from, std::size_t end) {
+    std::vector<std::string> columns;
+    std::vector<Range> terms;
+    int depth = 0;
+    std::size_t start = from;
+    for (std::size_t i = from; i < end; ++i) {
+        if (IsOp(t, i, "("))
+            ++depth;
+        else if (IsOp(t, i, ")"))
+            --depth;
+        else if (depth == 0 && IsKw(t, i, "OR"))
+            return {};
+        else if (depth == 0 && IsKw(t, i, "AND")) {
+            terms.emplace_back(start, i);
+            start = i + 1;
+        }
+    }
+    terms.emplace_back(start, end);
+    // A bind variable is "?n" by now.
+    auto isValue = [&](std::size_t i) {
+        return t[i].kind == Tk::String || t[i].kind == Tk::Number ||
+               (t[i].kind == Tk::Opaque && t[i].text.size() >= 2 && t[i].text[0] == '?');
+    };
+    for (auto [s, e] : terms) {
+        if (e - s != 3 || !IsOp(t, s + 1, "="))
+            continue;
+        if (t[s].kind == Tk::Ident && isValue(s + 2))
+            columns.push_back(t[s].up);
+        else if (t[s + 2].kind == Tk::Ident && isValue(s))
+            columns.push_back(t[s + 2].up);
+    }
+    return columns;
+}
+
+}  // namespace
+
+void Translator::OrderBy(std::size_t select, std::size_t order) {
     if (!IsKw(t_, order + 1, "BY"))
         return;
     std::size_t end = FindKw(t_, order + 2, t_.size(), {"LIMIT", "FOR", "OFFSET"});
+    // An item of one value in every row, or a column of numbers, orders the
+    // same by any collation: without one, an index can give the order.
+    // Only a column of the table, not an item of the select list named so.
+    std::vector<std::string> oneValue, named;
+    const bool compound = FindKw(t_, select + 1, order, {"UNION", "INTERSECT", "EXCEPT"}) < order;
+    std::size_t from = FindKw(t_, select + 1, order, {"FROM"});
+    for (auto [s, e] : SplitCommas(t_, select + 1, from))
+        if (e - s >= 2 && t_[e - 1].kind == Tk::Ident && !IsOp(t_, e - 2, "."))
+            named.push_back(t_[e - 1].up);
+    std::size_t where = from < order ? FindKw(t_, from + 1, order, {"WHERE"}) : order;
+    if (where < order && !compound)
+        oneValue = ColumnsOfOneValue(t_, where + 1, FindKw(t_, where + 1, order, {"GROUP", "HAVING"}));
+    auto plainColumn = [&](std::size_t s, std::size_t at) {
+        return at - s == 1 && t_[s].kind == Tk::Ident && !compound &&
+               std::find(named.begin(), named.end(), t_[s].up) == named.end();
+    };
     auto items = SplitCommas(t_, order + 2, end);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         auto [s, e] = *it;
@@ -366,6 +422,10 @@ void Translator::OrderBy(std::size_t order) {
         for (std::size_t i = s; i < e; ++i)
             hasCollate = hasCollate || IsKw(t_, i, "COLLATE");
         if (at == s || hasCollate)
+            continue;
+        if (plainColumn(s, at) &&
+            (std::find(oneValue.begin(), oneValue.end(), t_[s].up) != oneValue.end() ||
+             TypeOfToken(t_[s], nullptr).number != ValueType::Unknown))
             continue;
         t_.insert(t_.begin() + static_cast<long>(at), Opaque("COLLATE KELCZ", t_[at - 1].src, true));
     }
@@ -448,7 +508,7 @@ void Translator::Select(std::size_t select) {
     }
     std::size_t order = FindKw(t_, select + 1, t_.size(), {"ORDER"});
     if (order < t_.size())
-        OrderBy(order);
+        OrderBy(select, order);
     bool plain = tables_.size() == 1 && !tables_.front().name.empty() && !IsKw(t_, select + 1, "DISTINCT") &&
                  FindKw(t_, select + 1, t_.size(), {"GROUP", "UNION", "INTERSECT", "EXCEPT"}) == t_.size();
     from = FindKw(t_, select + 1, t_.size(), {"FROM"});

@@ -327,6 +327,57 @@ TEST_P(SqlBaseTest, OrderByTextFollowsTheCzechOrderOfTheSystem) {
         EXPECT_EQ(One("SELECT @UPPER(W) FROM W WHERE W = '" + w + "'"), CzUpperCase(w));
 }
 
+// An ORDER BY item that the condition holds to one value, or a column of
+// numbers, goes to SQLite without the Czech collation (so that an index can
+// give the order); texts that differ from row to row keep the Czech order,
+// and so does a select item named as a column of numbers.
+TEST_P(SqlBaseTest, OrderByLeavesTheCollationOnlyWhereItCannotMatter) {
+    Exec(cursor_, "CREATE TABLE O (K VARCHAR(2), W VARCHAR(20), N INTEGER)");
+    Exec(cursor_, "CREATE UNIQUE INDEX O_U ON O (K, N)");
+    const struct {
+        const char* k;
+        const char* w;
+        int n;
+    } rows[] = {{"h", "dáma", 1}, {"h", "čas", 2}, {"ch", "cesta", 3}, {"ch", "hora", 4}, {"h", "chata", 5}, {"ch", "dáma", 6}};
+    for (const auto& r : rows)
+        Exec(cursor_, std::string("INSERT INTO O VALUES ('") + r.k + "', '" + r.w + "', " + std::to_string(r.n) + ")");
+    auto column = [&](const std::string& sql, int index) {
+        std::vector<std::string> out;
+        for (const Row& r : Select(cursor_, sql))
+            out.push_back(r[static_cast<std::size_t>(index)].value_or("<NULL>"));
+        return out;
+    };
+    const struct Case {
+        const char* sql;
+        int column;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"SELECT W FROM O WHERE K = 'h' ORDER BY K, N", 0, {"dáma", "čas", "chata"}},
+        {"SELECT W FROM O WHERE K = 'h' ORDER BY K, W", 0, {"čas", "dáma", "chata"}},
+        {"SELECT N FROM O WHERE N > 1 AND K = 'ch' ORDER BY K, N DESC", 0, {"6", "4", "3"}},
+        // "h" before "ch" in Czech, the other way round in bytes.
+        {"SELECT K, N FROM O WHERE K = 'h' OR K = 'ch' ORDER BY K, N", 1, {"1", "2", "5", "3", "4", "6"}},
+        {"SELECT K, N FROM O WHERE N > 0 ORDER BY K, N", 1, {"1", "2", "5", "3", "4", "6"}},
+        {"SELECT W AS N FROM O WHERE K = 'h' ORDER BY N", 0, {"čas", "dáma", "chata"}},
+        {"SELECT K AS W, N FROM O WHERE W = 'dáma' ORDER BY W", 1, {"1", "6"}},
+        {"SELECT N FROM O WHERE K = 'h' UNION SELECT N FROM O WHERE K = 'ch' ORDER BY N", 0, {"1", "2", "3", "4", "5", "6"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(column(c.sql, c.column), c.expected) << c.sql;
+    // Bound, as the lists of one series bind it.
+    ASSERT_EQ(TryPrepare(cursor_, "SELECT W FROM O WHERE K = :1 ORDER BY K, W"), 0);
+    BindNumber(cursor_, 1, "h");
+    BindText(cursor_);
+    std::int32_t err = -1;
+    Bry().gfSqlExecute(err, cursor_);
+    ASSERT_EQ(err, 0) << ErrorText(err);
+    std::vector<std::string> bound;
+    Row row;
+    while (Fetch(cursor_, row) == kBryFetchRow)
+        bound.push_back(row[0].value_or("<NULL>"));
+    EXPECT_EQ(bound, (std::vector<std::string>{"čas", "dáma", "chata"}));
+}
+
 // Texts longer than the comparison's buffers on the stack, in Windows-1250
 // and in UTF-8 (a Czech letter takes two bytes there), sort as short ones do:
 // each pair shares a long start and differs only near its end.
