@@ -7,7 +7,17 @@
 #include "fCfgSc15.h"
 #include "fCfgSc17.h"
 #include "fCfgSc30.h"
+#include "fCfgSc29.h"
 #include "fCfgSc44.h"
+#include "fCfgCin.h"
+#include "fCfgKdIn.h"
+#include "fCfgNem.h"
+#include "fCfgOs.h"
+#include "fCfgPr.h"
+#include "fCfgPrUd.h"
+#include "fCfgScVo.h"
+#include "fCfgUd.h"
+#include "fCfgZv.h"
 #include "fZCfgScr.h"
 
 #include <map>
@@ -93,9 +103,21 @@ void InitializeConfigScreens() {
     RegisterConfigScreenClass(0, &MakeConfigScreen<TfrmCfg01>);
     RegisterConfigScreenClass(13, &MakeConfigScreen<TfrmCfg15>);
     RegisterConfigScreenClass(15, &MakeConfigScreen<TfrmCfg17>);
+    RegisterConfigScreenClass(26, &MakeConfigScreen<TfrmCfg29>);
     RegisterConfigScreenClass(27, &MakeConfigScreen<TfrmCfg30>);
     RegisterConfigScreenClass(32, &MakeConfigScreen<TfrmCfg43>);
     RegisterConfigScreenClass(33, &MakeConfigScreen<TfrmCfg44>);
+    RegisterConfigScreenClass(5108, &MakeConfigScreen<TfrmCfgKdIn>);
+    RegisterConfigScreenClass(5109, &MakeConfigScreen<TfrmCfgPrUd>);
+    RegisterConfigScreenClass(5111, &MakeConfigScreen<TfrmCfgOs>);
+    RegisterConfigScreenClass(5112, &MakeConfigScreen<TfrmCfgVo>);
+    RegisterConfigScreenClass(5113, &MakeConfigScreen<TfrmCfgCin>);
+    RegisterConfigScreenClass(5114, &MakeConfigScreen<TfrmCfgPr>);
+    RegisterConfigScreenClass(5115, &MakeConfigScreen<TfrmCfgNem>);
+    RegisterConfigScreenClass(5116, &MakeConfigScreen<TfrmCfgZv>);
+    for (int screenNo : {5120, 5121, 5123, 5124})
+        RegisterConfigScreenClass(screenNo, &MakeConfigScreen<TfrmCfgUd>);
+    RegisterConfigScreenClass(5122, &MakeConfigScreen<TfrmCfgPrUd>);
     ShowConfigScreenProc = &ShowConfigScreenOfGroup;
     ConfigScreenHook = &ConfigScreenOfWindow;
 }

@@ -112,7 +112,8 @@ TEST_F(ScreenRegistry, OpensTheClassOfEachGroupOrThePlaceholderWithTheGroupsNumb
         EXPECT_EQ(opened.ScreenNo, c.ScreenNo);
         EXPECT_EQ(opened.IDM, c.GroupId);
     }
-    for (int built : {13, 15, 27, 32, 33})
+    for (int built : {13, 15, 26, 27, 32, 33, 5108, 5109, 5111, 5112, 5113, 5114, 5115, 5116, 5120, 5121, 5122, 5123,
+                      5124})
         EXPECT_TRUE(HasConfigScreenClass(built)) << built;
     EXPECT_TRUE(dialogs.Boxes().empty());
     EXPECT_EQ(testkit::FindForm<TfrmCfgBase>(false), nullptr) << "every screen is freed";

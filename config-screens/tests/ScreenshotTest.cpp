@@ -1,12 +1,16 @@
-// Pictures of the placeholder screen of group 999 and of the stock-card
-// editor's copy-mode screen as their windows show them, saved as
-// cfg01.png and cfgsc34.png in the folder KEL_SCREENSHOT_DIR names.
+// Pictures of the placeholder screen of group 999, the stock-card editor's
+// copy-mode screen, the column composer over the 13 address-book columns and
+// the stock-card selection screen as their windows show them, saved as
+// cfg01.png, cfgsc34.png, cfg04.png and cfg29.png in the folder
+// KEL_SCREENSHOT_DIR names.
 
 #include "ConfigScreenKit.h"
 #include "ExtCtrls.h"
 #include "Graphics.h"
 #include "StdCtrls.h"
 #include "fCfgSc01.h"
+#include "fCfgSc04.h"
+#include "fCfgSc29.h"
 #include "fCfgSc34.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +49,29 @@ TEST_F(ScreenPictures, ScreenshotOfTheCopyMode) {
                                                      Picture(shown, "cfgsc34.png");
                                                      shown->CancelAction();
                                                  }));
+}
+
+TEST_F(ScreenPictures, ScreenshotOfTheColumnComposer) {
+    const TUniquePtr<TfrmCfgBase> opener(
+        Create<TfrmCfgBase>(nullptr, 5111, 5111, "", -1, "", "", "", "", "", "", TConfigScreenChanged{}));
+    ASSERT_TRUE(testkit::WhileShown<TfrmCfg04>(
+        [&] { RunColumnComposer(opener.get(), AddressBookColumns, &IDG131, "Sestavení číselníku adresáře"); },
+        [](TfrmCfg04* shown) {
+            shown->lbVyber->SetSelected(1, true);
+            shown->lbVyber->SetSelected(2, true);
+            Picture(shown, "cfg04.png");
+            shown->CancelAction();
+        }));
+}
+
+TEST_F(ScreenPictures, ScreenshotOfTheStockCardSelection) {
+    const TUniquePtr<TfrmCfg29> screen(
+        Create<TfrmCfg29>(nullptr, 26, 421, "PDU", 24, "R1", "OPERAC", "01", "02", "", "", TConfigScreenChanged{}));
+    ASSERT_TRUE(testkit::WhileShown<TfrmCfg29>([&] { screen->ShowModal(); },
+                                               [](TfrmCfg29* shown) {
+                                                   Picture(shown, "cfg29.png");
+                                                   shown->CancelAction();
+                                               }));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Progress bars, page controls and tab sheets, status bars.
+// Progress bars, page controls and tab sheets, status bars, header controls.
 
 #include "Controls.h"
 
@@ -181,4 +181,66 @@ private:
     TStatusPanels FPanels;
     bool FSimplePanel = false;
     std::string FSimpleText;
+};
+
+// ---- header controls ----
+
+class THeaderControl;
+
+class THeaderSection {
+public:
+    const std::string& Text() const { return FText; }
+    void SetText(const std::string& text);
+    int Width() const { return FWidth; }
+    void SetWidth(int width);
+    // Where the section starts and ends in the header.
+    int Left() const;
+    int Right() const { return Left() + FWidth; }
+    int Index() const;
+
+private:
+    friend class THeaderSections;
+    explicit THeaderSection(THeaderControl* header) : FHeader(header) {}
+    THeaderControl* FHeader;
+    std::string FText;
+    int FWidth = 50;
+};
+
+class THeaderSections {
+public:
+    explicit THeaderSections(THeaderControl* header) : FHeader(header) {}
+    THeaderSection* Add();
+    int Count() const { return static_cast<int>(FItems.size()); }
+    THeaderSection* Items(int index) const;
+    int IndexOf(const THeaderSection* section) const;
+
+private:
+    THeaderControl* FHeader;
+    std::vector<std::unique_ptr<THeaderSection>> FItems;
+};
+
+using TSectionNotifyEvent = std::function<void(THeaderControl* HeaderControl, THeaderSection* Section)>;
+
+// Sections side by side, each drawn as a raised button face with its text;
+// the mouse drags a section's right edge to resize it. Aligned to the top
+// of its parent, 17 pixels high.
+class THeaderControl : public TCustomControl {
+public:
+    explicit THeaderControl(TComponent* AOwner);
+    THeaderSections* Sections() { return &FSections; }
+    const THeaderSections* Sections() const { return &FSections; }
+    // The section whose right edge lies within three pixels of x; -1 if none.
+    int SectionEdgeAt(int x) const;
+    // After a section's width changed by the mouse.
+    TSectionNotifyEvent OnSectionResize;
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+private:
+    THeaderSections FSections;
+    int FResizing = -1;
 };

@@ -157,6 +157,9 @@ public:
             if (FList->MultiSelect())
                 VclGuarded([&] { FList->UserSelectionChanged(); });
         });
+        // A double click on an item, as the list box's own notice tells it.
+        connect(this, &QAbstractItemView::doubleClicked,
+                [this](const QModelIndex&) { VclGuarded([&] { FList->WidgetDoubleClicked(VclKey); }); });
     }
 
 private:
@@ -234,6 +237,8 @@ void TCustomListBox::SyncWidget() {
     if (FItemIndex >= 0)
         w->setCurrentRow(FItemIndex, FMultiSelect ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
 }
+
+void TCustomListBox::WidgetDoubleClicked(const TVclKey&) { DblClick(); }
 
 void TCustomListBox::UserSelectionChanged() {
     auto* w = dynamic_cast<QListWidget*>(Widget(VclKey));

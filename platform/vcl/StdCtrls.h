@@ -370,6 +370,7 @@ public:
     void DrawItemFor(const TVclKey&, QPainter* painter, int index, const TRect& rect, TOwnerDrawState state);
     int MeasureItemFor(int index);
     void UserSelectionChanged();
+    void WidgetDoubleClicked(const TVclKey&);
 
 protected:
     virtual void DrawItem(int index, TRect rect, TOwnerDrawState state);

@@ -1,6 +1,7 @@
 // Controls at work: labels, edits, memos, check boxes, radio buttons, list
-// boxes, combo boxes, speed buttons, the mouse and dragging.
+// boxes, combo boxes, speed buttons, header controls, the mouse and dragging.
 #include "Buttons.h"
+#include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "StdCtrls.h"
@@ -219,6 +220,53 @@ TEST_F(Controls, ListBoxSelectsAndDrawsItsItems) {
     list->SetSelected(0, true);
     EXPECT_EQ(list->SelCount(), 2);
     EXPECT_THROW(list->Selected(7), EListError);
+}
+
+// The list box tells a double click on an item, as its own notice does.
+TEST_F(Controls, ListBoxTellsADoubleClickOnAnItem) {
+    auto* list = Add<TListBox>(10, 10, 150, 120);
+    list->Items()->Add("jedna");
+    list->Items()->Add("dvě");
+    list->SetMultiSelect(true);
+    std::vector<int> clicked;
+    list->OnDblClick = [&](TObject*) { clicked.push_back(list->ItemIndex()); };
+    ShowForm();
+    const TRect r = list->ItemRect(1);
+    auto* view = static_cast<QListWidget*>(list->Widget(VclKey))->viewport();
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(r.Left + 5, r.Top + 2));
+    EXPECT_EQ(clicked, std::vector<int>{1});
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 110));
+    EXPECT_EQ(clicked.size(), 1u) << "below the items";
+}
+
+TEST_F(Controls, HeaderSectionsStandSideBySideAndTheirEdgeResizesThem) {
+    auto* header = Add<THeaderControl>(0, 0, 400, 17);
+    for (const auto& [text, width] : {std::pair{"Název", 200}, std::pair{"Zařadit", 100}}) {
+        THeaderSection* section = header->Sections()->Add();
+        section->SetText(text);
+        section->SetWidth(width);
+    }
+    EXPECT_EQ(header->Align(), alTop);
+    EXPECT_EQ(header->Height(), 17);
+    EXPECT_EQ(header->Sections()->Items(1)->Left(), 200);
+    EXPECT_EQ(header->Sections()->Items(1)->Right(), 300);
+    EXPECT_EQ(header->SectionEdgeAt(198), 0);
+    EXPECT_EQ(header->SectionEdgeAt(250), -1);
+    std::vector<int> resized;
+    header->OnSectionResize = [&](THeaderControl*, THeaderSection* section) { resized.push_back(section->Width()); };
+    ShowForm();
+    QWidget* w = header->Widget(VclKey);
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(200, 8));
+    QTest::mouseMove(w, QPoint(150, 8));
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(150, 8));
+    EXPECT_EQ(header->Sections()->Items(0)->Width(), 150);
+    EXPECT_EQ(header->Sections()->Items(1)->Left(), 150);
+    EXPECT_EQ(resized, std::vector<int>{150});
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(100, 8));
+    QTest::mouseMove(w, QPoint(60, 8));
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(60, 8));
+    EXPECT_EQ(header->Sections()->Items(0)->Width(), 150) << "only an edge resizes";
+    EXPECT_THROW(header->Sections()->Items(2), EListError);
 }
 
 TEST_F(Controls, DragMovesAnItemBetweenListBoxes) {
