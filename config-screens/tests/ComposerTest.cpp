@@ -13,8 +13,11 @@
 #include "uTCiseln.h"
 
 #include <QImage>
+#include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <span>
@@ -27,17 +30,19 @@ using testkit::ConfigScreenTest;
 using testkit::ScreenAddress;
 using testkit::WhileShown;
 
-const ScreenAddress kAddressBook{.IDM = 5111};
+const ScreenAddress kAddressBook{.IDM = 5111, .DE = "MZD"};
 
 class ColumnComposer : public ConfigScreenTest {
 protected:
     void SetUp() override {
         ConfigScreenTest::SetUp();
-        Opener.reset(Create<TfrmCfgBase>(nullptr, 5111, kAddressBook.IDM, "", -1, "", "", "", "", "", "",
+        Opener.reset(Create<TfrmCfgBase>(nullptr, 5111, kAddressBook.IDM, kAddressBook.DE, -1, "", "", "", "", "", "",
                                          [this](PIDG Descriptor) { Told.push_back(Descriptor); }));
     }
     void TearDown() override {
         Opener.reset();
+        for (const TMessageBoxRequest& box : Dialogs.Boxes())
+            ADD_FAILURE() << "unexpected box: " << box.Text;
         ConfigScreenTest::TearDown();
     }
     // Opens the composer over Candidates for Param; Answer ends its run.
@@ -65,14 +70,17 @@ protected:
             Screen->lbVyber->SetSelected(i, true);
     }
     static void StoreColumns(PIDG Param, const std::string& Text) {
-        Config()->Param(Param, kAddressBook.IDM, "", -1, "", "").SetLongText(0, Text);
+        Config()->Param(Param, kAddressBook.IDM, kAddressBook.DE, -1, "", "").SetLongText(0, Text);
     }
     static std::string StoredColumns(PIDG Param) {
-        return testkit::WorkRows("SELECT DX FROM CFLONGDX WHERE IDG = " + std::to_string(Param->Id));
+        return testkit::WorkRows("SELECT DXLG FROM CFLONGDX WHERE IDG = " + std::to_string(Param->Id));
     }
-    // The first five stock-card candidates, for a list of five entries.
-    static std::span<const TActionCode> FiveColumns() { return std::span(StockCardColumns).first(5); }
+    // The first four stock-card candidates: with the stored default a list
+    // of five entries.
+    static std::span<const TActionCode> FiveColumns() { return std::span(StockCardColumns).first(4); }
 
+    // Boxes a test expects it takes out with Clear.
+    testkit::DialogRecorder Dialogs;
     TUniquePtr<TfrmCfgBase> Opener;
     std::vector<PIDG> Told;
 };
@@ -198,10 +206,9 @@ TEST_F(ColumnComposer, ADoubleClickTogglesTheEntryUnderTheCursor) {
     std::string entries;
     ASSERT_TRUE(Open(FiveColumns(), &IDG231, [&](TfrmCfg04* screen) {
         const TRect r = screen->lbVyber->ItemRect(2);
-        testkit::MousePress(screen->lbVyber, r.Left + 5, r.Top + 3);
-        testkit::MouseRelease(screen->lbVyber, r.Left + 5, r.Top + 3);
-        testkit::MousePress(screen->lbVyber, r.Left + 5, r.Top + 3, testkit::ModNone, true);
-        testkit::MouseRelease(screen->lbVyber, r.Left + 5, r.Top + 3);
+        QWidget* view = static_cast<QListWidget*>(testkit::WidgetOf(screen->lbVyber))->viewport();
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(r.Left + 5, r.Top + 3));
+        QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(r.Left + 5, r.Top + 3));
         entries = Entries(screen);
         testkit::Click(screen->btnOk);
     }));
@@ -210,7 +217,6 @@ TEST_F(ColumnComposer, ADoubleClickTogglesTheEntryUnderTheCursor) {
 }
 
 TEST_F(ColumnComposer, WithNothingShownOkTellsAndStoresNothing) {
-    testkit::DialogRecorder dialogs;
     bool stillOpen = false;
     ASSERT_TRUE(Open(AddressBookColumns, &IDG131, [&](TfrmCfg04* screen) {
         screen->lbVyber->SelectAll();
@@ -220,9 +226,10 @@ TEST_F(ColumnComposer, WithNothingShownOkTellsAndStoresNothing) {
         testkit::Escape(screen->lbVyber);
     }));
     EXPECT_TRUE(stillOpen);
-    ASSERT_EQ(dialogs.Boxes().size(), 1u);
-    EXPECT_EQ(dialogs.Boxes()[0].Text, "Nejméně jeden název nastavite na ANO!");
-    EXPECT_EQ(dialogs.Boxes()[0].Kind, TMsgDlgType::mtError);
+    ASSERT_EQ(Dialogs.Boxes().size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes()[0].Text, "Nejméně jeden název nastavite na ANO!");
+    EXPECT_EQ(Dialogs.Boxes()[0].Kind, TMsgDlgType::mtError);
+    Dialogs.Clear();
     EXPECT_EQ(StoredColumns(&IDG131), "");
     EXPECT_TRUE(Told.empty());
 }
@@ -232,7 +239,6 @@ TEST_F(ColumnComposer, WithNothingShownOkTellsAndStoresNothing) {
 TEST_F(ColumnComposer, AStoredTextOfMoreThanThirteenColumnsIsToldAndKeptAsItIs) {
     const std::string stored = "AD,INSTITUCE,MESTO,ODDELENI,ULICE,PSC,STAT,PRACOVNIK,ICO,DIC,BA,BAUC,NSK,RS";
     StoreColumns(&IDG131, stored);
-    testkit::DialogRecorder dialogs;
     int entries = 0;
     bool okEnabled = true;
     ASSERT_TRUE(Open(AddressBookColumns, &IDG131, [&](TfrmCfg04* screen) {
@@ -244,8 +250,9 @@ TEST_F(ColumnComposer, AStoredTextOfMoreThanThirteenColumnsIsToldAndKeptAsItIs) 
     }));
     EXPECT_EQ(entries, 13);
     EXPECT_FALSE(okEnabled);
-    ASSERT_EQ(dialogs.Boxes().size(), 1u);
-    EXPECT_NE(dialogs.Boxes()[0].Text.find("20249"), std::string::npos) << dialogs.Boxes()[0].Text;
+    ASSERT_EQ(Dialogs.Boxes().size(), 1u);
+    EXPECT_NE(Dialogs.Boxes()[0].Text.find("20249"), std::string::npos) << Dialogs.Boxes()[0].Text;
+    Dialogs.Clear();
     EXPECT_EQ(StoredColumns(&IDG131), stored);
     EXPECT_TRUE(Told.empty());
 }
@@ -254,6 +261,10 @@ TEST_F(ColumnComposer, AStoredTextOfMoreThanThirteenColumnsIsToldAndKeptAsItIs) 
 // after OK on the columns of the transfer into a document.
 TEST_F(ColumnComposer, OkOnTheListsColumnsDropsTheCachedStockCardList) {
     TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
+    // The list reads its columns where the composer stores them.
+    environment.CfgModule = kAddressBook.IDM;
+    environment.CfgDE = kAddressBook.DE;
+    environment.CfgRR = -1;
     auto cards = std::make_unique<TCiselnik>();
     cards->SetTableCode("SKLKARS");
     cards->SetSelectColumns("IDKA,NZKA");
@@ -268,8 +279,11 @@ TEST_F(ColumnComposer, OkOnTheListsColumnsDropsTheCachedStockCardList) {
     EXPECT_EQ(environment.OpenListCount(), 1);
     okOn(&IDG158);
     EXPECT_EQ(environment.OpenListCount(), 0);
-    EXPECT_EQ(StoredColumns(&IDG158), "TIKA1,NZKA");
-    EXPECT_EQ(StoredColumns(&IDG231), "TIKA1,NZKA");
+    environment.OpenList(cards.get());
+    EXPECT_EQ(environment.OpenListCount(), 1);
+    // The defaults stayed: nothing was written, and the opener was told.
+    EXPECT_EQ(StoredColumns(&IDG158), "");
+    EXPECT_EQ(Told, (std::vector<PIDG>{&IDG231, &IDG158}));
 }
 
 // Names blue, "Ano" green, "Ne" red; a selected entry in the highlight text.
@@ -286,20 +300,25 @@ TEST_F(ColumnComposer, TheListDrawsNamesAndFlagsInTheirColours) {
         testkit::Escape(screen->lbVyber);
     }));
     ASSERT_FALSE(image.isNull());
-    const auto has = [&](const TRect& row, int from, int to, QRgb colour) {
+    const auto has = [&](const TRect& row, int from, int to, const std::function<bool(QColor)>& colour) {
         for (int y = row.Top; y < row.Bottom; ++y)
             for (int x = row.Left + from; x < row.Left + to && x < image.width(); ++x)
-                if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                if (colour(image.pixelColor(x, y)))
                     return true;
         return false;
     };
-    const QRgb blue = qRgb(0, 0, 255), green = qRgb(0, 128, 0), red = qRgb(255, 0, 0);
+    // Text is smoothed: a pixel counts by its hue.
+    const auto blue = [](QColor c) { return c.blue() > 150 && c.red() < 90 && c.green() < 90; };
+    const auto green = [](QColor c) { return c.green() > 70 && c.red() < 60 && c.blue() < 60; };
+    const auto red = [](QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; };
     EXPECT_TRUE(has(shownRow, 0, 200, blue));
     EXPECT_TRUE(has(shownRow, 200, 300, green));
     EXPECT_FALSE(has(shownRow, 200, 300, red));
     EXPECT_TRUE(has(hiddenRow, 200, 300, red));
     EXPECT_FALSE(has(selectedRow, 0, 300, blue));
     EXPECT_FALSE(has(selectedRow, 200, 300, red));
+    if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
+        image.save(QString::fromLocal8Bit(dir) + QStringLiteral("/cfg04-list.png"));
 }
 
 }  // namespace

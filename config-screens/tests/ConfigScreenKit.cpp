@@ -2,6 +2,7 @@
 
 #include "BtnActionCode.h"
 #include "DbfTable.h"
+#include "FFrmBase.h"
 #include "KelTexts.h"
 #include "PlaceControl.h"
 #include "StdCtrls.h"
@@ -15,6 +16,7 @@ namespace testkit {
 void StartConfigScreens() {
     FirstTextTable().Open(std::string(KEL_DBF_FIXTURES) + "/texts1.dbf");
     InitializeDictionaries();
+    InitializeModuleWindows();  // change notices and read codes reach the module windows
     InitializeConfigScreens();
 }
 
@@ -65,7 +67,7 @@ void ConfigScreenTest::RegisterWorkContext() {
 }
 
 void OpenGroup(const ScreenAddress& At, const TConfigScreenChanged& OnValueStored) {
-    Config()->ShowConfigScreen(At.IDM, At.DE, At.RR, At.RD, At.OP, "", "", "", "", OnValueStored);
+    Config()->ShowConfigScreen(At.IDM, At.DE, At.RR, At.RD, At.OP, At.RA, At.RS, "", "", OnValueStored);
 }
 
 void Escape(TControl* Control) { KeyClick(Control, Qt::Key_Escape); }

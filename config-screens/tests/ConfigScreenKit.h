@@ -44,6 +44,8 @@ struct ScreenAddress {
     int RR = -1;
     std::string RD{};
     std::string OP{};
+    std::string RA{};
+    std::string RS{};
 };
 
 class ConfigScreenTest : public WorkContextTest {
@@ -67,12 +69,15 @@ protected:
 
 // Runs Open, which shows a screen modally; while a screen of type T shows,
 // Answer runs once (it must end the run, or leave the screen to a later
-// action of its own). True when Answer ran.
+// action of its own; it may open a screen of its own, whose modal run then
+// does not answer the first screen again). True when Answer ran.
 template <class T>
 bool WhileShown(const std::function<void()>& Open, const std::function<void(T*)>& Answer) {
     bool answered = false;
     FormWatch watch([] { return FindForm<T>(); },
                     [&](TCustomForm* form) {
+                        if (answered)
+                            return true;
                         answered = true;
                         Answer(static_cast<T*>(form));
                         return true;

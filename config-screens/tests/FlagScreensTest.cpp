@@ -204,21 +204,31 @@ TEST_F(FlagScreens, TheAddressScreensButtonOpensTheComposerOfTheAddressBook) {
     std::vector<PIDG> told;
     std::string heading;
     int entries = 0, idm = 0;
-    const TUniquePtr<TfrmCfgOs> screen(Create<TfrmCfgOs>(nullptr, 5111, 5111, "", -1, "", "", "", "", "", "",
-                                                         [&](PIDG Descriptor) { told.push_back(Descriptor); }));
-    EXPECT_EQ(screen->KelSpeedButton1->ActionCode(), TBtnActionCode::bacKonfAD);
-    EXPECT_EQ(screen->KelSpeedButton1->Parent(), screen->GroupBox1);
-    EXPECT_EQ(screen->Label24->Top(), 157);
-    ASSERT_TRUE(WhileShown<TfrmCfg04>([&] { testkit::Click(screen->KelSpeedButton1); },
-                                      [&](TfrmCfg04* composer) {
-                                          heading = composer->lblNadpis->Caption();
-                                          entries = composer->EntryCount();
-                                          idm = composer->IDM;
-                                          testkit::Click(composer->btnOk);
-                                      }));
+    bool composerOpened = false;
+    TComponent* owner = nullptr;
+    TfrmCfgOs* shown = nullptr;
+    ASSERT_TRUE(WhileShown<TfrmCfgOs>(
+        [&] { testkit::OpenGroup({.IDM = 5111, .DE = "MZD"}, [&](PIDG Descriptor) { told.push_back(Descriptor); }); },
+        [&](TfrmCfgOs* screen) {
+            shown = screen;
+            EXPECT_EQ(screen->KelSpeedButton1->ActionCode(), TBtnActionCode::bacKonfAD);
+            EXPECT_EQ(screen->KelSpeedButton1->Parent(), screen->GroupBox1);
+            EXPECT_EQ(screen->Label24->Top(), 157);
+            composerOpened = WhileShown<TfrmCfg04>([&] { testkit::Click(screen->KelSpeedButton1); },
+                                                   [&](TfrmCfg04* composer) {
+                                                       heading = composer->lblNadpis->Caption();
+                                                       entries = composer->EntryCount();
+                                                       idm = composer->IDM;
+                                                       owner = composer->Owner();
+                                                       testkit::Click(composer->btnOk);
+                                                   });
+            testkit::Click(screen->btnCancel);
+        }));
+    ASSERT_TRUE(composerOpened);
     EXPECT_EQ(heading, "Sestavení číselníku adresáře");
     EXPECT_EQ(entries, 13);
     EXPECT_EQ(idm, 5111);
+    EXPECT_EQ(owner, shown);
     EXPECT_EQ(told, std::vector<PIDG>{&IDG131});
     EXPECT_EQ(testkit::FindForm<TfrmCfg04>(false), nullptr);
 }

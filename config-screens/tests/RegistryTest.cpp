@@ -107,7 +107,8 @@ TEST_F(ScreenRegistry, OpensTheClassOfEachGroupOrThePlaceholderWithTheGroupsNumb
     testkit::DialogRecorder dialogs;
     for (const GroupCase& c : kGroups) {
         SCOPED_TRACE(c.GroupId);
-        const Opened opened = OpenAndCancel(c.GroupId, {.DE = "PDU", .RR = 24});
+        // As a document module's window opens them: with its series.
+        const Opened opened = OpenAndCancel(c.GroupId, {.DE = "PDU", .RR = 24, .RD = "R1", .RA = "01", .RS = "02"});
         EXPECT_EQ(opened.Class, HasConfigScreenClass(c.ScreenNo) ? c.Class : "TfrmCfg01");
         EXPECT_EQ(opened.ScreenNo, c.ScreenNo);
         EXPECT_EQ(opened.IDM, c.GroupId);

@@ -53,7 +53,7 @@ TEST_F(ScreenPictures, ScreenshotOfTheCopyMode) {
 
 TEST_F(ScreenPictures, ScreenshotOfTheColumnComposer) {
     const TUniquePtr<TfrmCfgBase> opener(
-        Create<TfrmCfgBase>(nullptr, 5111, 5111, "", -1, "", "", "", "", "", "", TConfigScreenChanged{}));
+        Create<TfrmCfgBase>(nullptr, 5111, 5111, "MZD", -1, "", "", "", "", "", "", TConfigScreenChanged{}));
     ASSERT_TRUE(testkit::WhileShown<TfrmCfg04>(
         [&] { RunColumnComposer(opener.get(), AddressBookColumns, &IDG131, "Sestavení číselníku adresáře"); },
         [](TfrmCfg04* shown) {

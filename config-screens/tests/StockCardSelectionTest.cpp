@@ -79,7 +79,7 @@ TEST_F(StockCardSelection, NothingStoredShowsTheDefaults) {
         EXPECT_EQ(help, 421);
         testkit::Escape(screen->chkOmKDSK);
     }));
-    EXPECT_EQ(testkit::WorkRows("SELECT COUNT(*) FROM CFDX"), "0");
+    EXPECT_EQ(StoredValues(), "473= 471= 472= 233= 288= 377= 754= 755= 756= 757= ");
 }
 
 TEST_F(StockCardSelection, ARestrictionOfTheWrongLengthReadsAsRestrictedAndEditable) {
@@ -116,39 +116,44 @@ TEST_F(StockCardSelection, ASearchItemOutOfRangeShowsAndStoresTheComposedText) {
     EXPECT_EQ(StoredText(&IDG473), "0");
 }
 
-// Ctrl+Enter stores as the OK button does.
-TEST_F(StockCardSelection, CtrlEnterStoresLikeTheOkButton) {
-    const auto change = [](TfrmCfg29* screen) {
-        testkit::Click(screen->rbNzKa);
-        testkit::Click(screen->chkOmKDSK);
-        testkit::Click(screen->chkEditKDSK);
-        testkit::Click(screen->chkKurKdsk);
-        screen->edKDSK->SetText("01");
-        testkit::Click(screen->chkRozdil);
-        testkit::Click(screen->chProcSl);
-        testkit::Click(screen->rbRpOddelene);
-        testkit::Click(screen->rbRpSeZaklSz);
-        testkit::Click(screen->rbCeSRp);
-        screen->edOp->SetText("XREP");
-    };
+// Every value changed on the screen, stored by OK (the button or Ctrl+Enter).
+void ChangeEverything(TfrmCfg29* Screen) {
+    testkit::Click(Screen->rbNzKa);
+    testkit::Click(Screen->chkOmKDSK);
+    testkit::Click(Screen->chkEditKDSK);
+    testkit::Click(Screen->chkKurKdsk);
+    Screen->edKDSK->SetText("01");
+    testkit::Click(Screen->chkRozdil);
+    testkit::Click(Screen->chProcSl);
+    testkit::Click(Screen->rbRpOddelene);
+    testkit::Click(Screen->rbRpSeZaklSz);
+    testkit::Click(Screen->rbCeSRp);
+    Screen->edOp->SetText("XREP");
+}
+
+const char* const kEverythingChanged = "473=3 471=11001 472=01 233=A 288=N 377= 754=N 755=N 756=N 757=XREP ";
+
+TEST_F(StockCardSelection, TheOkButtonStoresEveryValue) {
     bool dkEnabled = false;
     ASSERT_TRUE(Open([&](TfrmCfg29* screen) {
-        change(screen);
+        ChangeEverything(screen);
         dkEnabled = screen->edDK->Enabled();
-        testkit::CtrlEnter(screen->chkOmKDSK);
-    }));
-    EXPECT_TRUE(dkEnabled);
-    const std::string byKeys = StoredValues();
-    EXPECT_EQ(byKeys, "473=3 471=11001 472=01 233=A 288=N 377= 754=N 755=N 756=N 757=XREP ");
-
-    testkit::RenewWorkDatabase();
-    ASSERT_TRUE(Open([&](TfrmCfg29* screen) {
-        change(screen);
         testkit::Click(screen->btnOk);
     }));
-    EXPECT_EQ(StoredValues(), byKeys);
+    EXPECT_TRUE(dkEnabled);
+    EXPECT_EQ(StoredValues(), kEverythingChanged);
     // The discount switch is kept under the screen's series.
     EXPECT_EQ(testkit::WorkRows("SELECT COUNT(*) FROM CFDX WHERE IDG = 288"), "1");
+    EXPECT_TRUE(Config()->ParamEx(&IDG288, 421, "PDU", -1, "R1", "", "01", "02", "", "").GetAsBoolean() == false);
+}
+
+// Ctrl+Enter stores as the OK button does.
+TEST_F(StockCardSelection, CtrlEnterStoresLikeTheOkButton) {
+    ASSERT_TRUE(Open([&](TfrmCfg29* screen) {
+        ChangeEverything(screen);
+        testkit::CtrlEnter(screen->chkOmKDSK);
+    }));
+    EXPECT_EQ(StoredValues(), kEverythingChanged);
 }
 
 TEST_F(StockCardSelection, TheComposerButtonsOpenTheStockCardColumnsOfTheirParameter) {
@@ -169,6 +174,8 @@ TEST_F(StockCardSelection, TheComposerButtonsOpenTheStockCardColumnsOfTheirParam
                                                   opened.push_back({composer->lblNadpis->Caption(),
                                                                     composer->EntryCount(), composer->Owner(),
                                                                     composer->RR});
+                                                  composer->lbVyber->SetSelected(2, true);
+                                                  testkit::Click(composer->btnAno);
                                                   testkit::Click(composer->btnOk);
                                               }));
         testkit::Escape(screen->chkRozdil);
@@ -185,8 +192,11 @@ TEST_F(StockCardSelection, TheComposerButtonsOpenTheStockCardColumnsOfTheirParam
 }
 
 TEST_F(StockCardSelection, TheReaderButtonOpensTheReaderSettingsAndTheStateIsReadAgain) {
-    std::string caption, afterwards;
+    std::string caption, afterwards, code;
     ASSERT_TRUE(Open([&](TfrmCfg29* screen) {
+        Config()->DispatchBarcode("123456");
+        Config()->DispatchBarcode("");
+        code = screen->edCK->GetText();
         screen->pnConectCR->SetCaption("?");
         EXPECT_TRUE(WhileShown<TfrmCfgSc33>([&] { testkit::Click(screen->btnSetCtecku); },
                                             [&](TfrmCfgSc33* reader) {
@@ -195,11 +205,9 @@ TEST_F(StockCardSelection, TheReaderButtonOpensTheReaderSettingsAndTheStateIsRea
                                                 testkit::Click(reader->btnCancel);
                                             }));
         afterwards = screen->pnConectCR->Caption();
-        Config()->DispatchBarcode("123456");
-        Config()->DispatchBarcode("");
-        EXPECT_EQ(screen->edCK->GetText(), "123456");
         testkit::Escape(screen->chkRozdil);
     }));
+    EXPECT_EQ(code, "123456") << "a read code stays, an empty one changes nothing";
     EXPECT_EQ(caption, "Nastavení čtečky");
     EXPECT_EQ(afterwards, "ODPOJENA");
 }

@@ -233,8 +233,11 @@ TEST_F(Controls, ListBoxTellsADoubleClickOnAnItem) {
     ShowForm();
     const TRect r = list->ItemRect(1);
     auto* view = static_cast<QListWidget*>(list->Widget(VclKey))->viewport();
+    // The first press of a double click comes as a press, the second as a double click.
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(r.Left + 5, r.Top + 2));
     QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(r.Left + 5, r.Top + 2));
     EXPECT_EQ(clicked, std::vector<int>{1});
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 110));
     QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 110));
     EXPECT_EQ(clicked.size(), 1u) << "below the items";
 }
