@@ -19,6 +19,15 @@ constexpr int kRestrictionPlaces = 5;
 // What a stored restriction text of another length reads as.
 constexpr const char* kRestrictionOfWrongLength = "11000";
 
+// The heading strip at the top of a group box, below its frame.
+void PlaceCaptionStrip(TComponent* Owner, TGroupBox* Box, const char* Name, int Width, const char* Heading) {
+    auto* strip = PlaceControl<TPanel>(Owner, Box, Name, 2, 8, Width - 4, 16);
+    strip->SetBevelOuter(bvNone);
+    strip->SetAlignment(taLeftJustify);
+    strip->SetCaption(Heading);
+    strip->Font()->SetStyle(TFontStyles{fsBold});
+}
+
 // A framed block: the panel, its group box and the box's caption strip;
 // answers the group box, on which the block's controls stand.
 TGroupBox* PlaceBlock(TComponent* Owner, TWinControl* Parent, TPanel*& Panel, const char* PanelName,
@@ -31,14 +40,7 @@ TGroupBox* PlaceBlock(TComponent* Owner, TWinControl* Parent, TPanel*& Panel, co
     box->SetParent(Panel);
     box->SetAlign(alClient);
     box->SetCaption("");
-    auto* strip = Create<TPanel>(Owner);
-    strip->SetName(CaptionName);
-    strip->SetParent(box);
-    strip->SetAlign(alTop);
-    strip->SetHeight(18);
-    strip->SetAlignment(taLeftJustify);
-    strip->SetCaption(Heading);
-    strip->Font()->SetStyle(TFontStyles{fsBold});
+    PlaceCaptionStrip(Owner, box, CaptionName, Bounds.Width(), Heading);
     return box;
 }
 
@@ -52,7 +54,7 @@ T* PlaceCaptioned(TComponent* Owner, TWinControl* Parent, const char* Name, int 
 
 TKelSpeedButton* PlaceButton(TComponent* Owner, TWinControl* Parent, const char* Name, int Left, int Top,
                              TBtnActionCode Kind) {
-    auto* button = PlaceControl<TKelSpeedButton>(Owner, Parent, Name, Left, Top, 80, 25);
+    auto* button = PlaceControl<TKelSpeedButton>(Owner, Parent, Name, Left, Top, 92, 25);
     button->SetActionCode(Kind);
     return button;
 }
@@ -122,18 +124,18 @@ void TfrmCfg29::BuildControls() {
     Label4 = PlaceCaptioned<TLabel>(this, list, "Label4", 10, 24, 300,
                                     "Skladová karta bude hledána (na CTRL+MEZERNÍK )");
     Label3 = PlaceCaptioned<TLabel>(this, list, "Label3", 10, 40, 100, "dle položky:");
-    rbSlText = PlaceCaptioned<TRadioButton>(this, list, "rbSlText", 20, 58, 200, "Složený text karty (default)");
-    rbTika1 = PlaceCaptioned<TRadioButton>(this, list, "rbTika1", 20, 76, 200, "Identifikátor");
-    rbTika0 = PlaceCaptioned<TRadioButton>(this, list, "rbTika0", 20, 94, 200, "Označení(SKP)");
-    rbNzKa = PlaceCaptioned<TRadioButton>(this, list, "rbNzKa", 20, 112, 200, "Název karty");
-    rbCK = PlaceCaptioned<TRadioButton>(this, list, "rbCK", 20, 130, 200, "Čárový kód");
+    rbSlText = PlaceCaptioned<TRadioButton>(this, list, "rbSlText", 20, 56, 200, "Složený text karty (default)");
+    rbTika1 = PlaceCaptioned<TRadioButton>(this, list, "rbTika1", 20, 73, 200, "Identifikátor");
+    rbTika0 = PlaceCaptioned<TRadioButton>(this, list, "rbTika0", 20, 90, 200, "Označení(SKP)");
+    rbNzKa = PlaceCaptioned<TRadioButton>(this, list, "rbNzKa", 20, 107, 200, "Název karty");
+    rbCK = PlaceCaptioned<TRadioButton>(this, list, "rbCK", 20, 124, 200, "Čárový kód");
     rbSlText->SetChecked(true);
-    edCis = PlaceButton(this, list, "edCis", 230, 56, TBtnActionCode::bacKonfSKL1);
+    edCis = PlaceButton(this, list, "edCis", 218, 54, TBtnActionCode::bacKonfSKL1);
     edCis->OnClick = [this](TObject* Sender) { edCisClick(Sender); };
-    chkRozdil = PlaceCaptioned<TCheckBox>(this, list, "chkRozdil", 10, 162, 215,
+    chkRozdil = PlaceCaptioned<TCheckBox>(this, list, "chkRozdil", 10, 146, 300,
                                           "Povolit jiný složený text pro přenos do dokladu");
     chkRozdil->OnClick = rozdilClick;
-    edDK = PlaceButton(this, list, "edDK", 230, 158, TBtnActionCode::bacKonfSKL2);
+    edDK = PlaceButton(this, list, "edDK", 218, 166, TBtnActionCode::bacKonfSKL2);
     edDK->OnClick = [this](TObject* Sender) { edDKClick(Sender); };
 
     TGroupBox* reader = PlaceBlock(this, pnBase, Panel4, "Panel4", "GroupBox5", "pnCaption4",
@@ -152,14 +154,7 @@ void TfrmCfg29::BuildControls() {
 
     GroupBox1 = PlaceControl<TGroupBox>(this, pnBase, "GroupBox1", 4, 304, 636, 171);
     GroupBox1->SetCaption("");
-    auto* strip = Create<TPanel>(this);
-    strip->SetName("pnCaption5");
-    strip->SetParent(GroupBox1);
-    strip->SetAlign(alTop);
-    strip->SetHeight(18);
-    strip->SetAlignment(taLeftJustify);
-    strip->SetCaption("   Konfigurace vykazování recyklačního poplatku");
-    strip->Font()->SetStyle(TFontStyles{fsBold});
+    PlaceCaptionStrip(this, GroupBox1, "pnCaption5", 636, "   Konfigurace vykazování recyklačního poplatku");
     struct TFeeGroup {
         const char* Name;
         const char* Caption;
