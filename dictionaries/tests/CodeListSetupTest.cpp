@@ -429,8 +429,13 @@ TEST(CodeListSetup, FiguresOfTheWholeTable) {
     EXPECT_EQ(formats, std::set<std::string>{"999-999"});
     EXPECT_EQ(keys, 211);
     EXPECT_EQ(whereLeft, (std::set<std::string>{"acIDKC_CIS", "acMS_OME"}));
-    // No drawn-up row is known to have no direction (see the table's notes).
-    EXPECT_EQ(noDirection, std::set<std::string>{"acUnknown"});
+    // Only acUnknown's row, which is not among these, has no direction; no
+    // drawn-up row is known to have none (see the table's notes).
+    EXPECT_TRUE(noDirection.empty());
+    for (const TCodeListSetupRow* row : CodeListSetupRows())
+        if (row->Kind == TActionCode::acUnknown) {
+            EXPECT_STREQ(row->OrderDirection, "");
+        }
     EXPECT_EQ(companions, 4);
     EXPECT_EQ(typing, 12);
     EXPECT_EQ(savedSize, 1);
