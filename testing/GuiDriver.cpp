@@ -73,7 +73,15 @@ void WaitFor(const std::function<bool()>& done) {
     }
 }
 
+// The server sends a click to the window under the pointer: the control's
+// window is on the screen first (a dialog just shown may not be yet).
+void WaitUntilOnScreen(TControl* control) {
+    QWidget* w = WidgetOf(control)->window();
+    WaitFor([w] { return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); });
+}
+
 void XMouse(TControl* control, int x, int y, std::optional<bool> down) {
+    WaitUntilOnScreen(control);
     const TPoint screen = control->ClientToScreen({x, y});
     xtest::MoveTo(QPoint(screen.X, screen.Y));
     if (down)

@@ -1,13 +1,21 @@
 #include "XTestInput.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QWidget>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <X11/Xatom.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -103,6 +111,65 @@ KeyCode KeyOf(Display* d, KeySym sym, bool& shift) {
     return code;
 }
 
+// Qt's xcb platform reads the server's events on a thread of its own: a
+// round trip to the server does not mean that they are in Qt's queue yet.
+// So a marker is sent after them to a window of Qt's connection (its client
+// leader, which lives as long as the connection), and the events count as
+// delivered once Qt has handled the marker, which the server sends after
+// them.
+class MarkerFilter : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        if (client->type != Atom || client->format != 32)
+            return false;
+        Seen = std::max(Seen, client->data.data32[0]);
+        return true;
+    }
+    unsigned long Atom = 0;
+    uint32_t Seen = 0;
+    uint32_t Sent = 0;
+    unsigned long Leader = 0;
+};
+
+MarkerFilter& Marker() {
+    static MarkerFilter* filter = [] {
+        auto* f = new MarkerFilter;
+        f->Atom = XInternAtom(Connection(), "_KEL_XTEST_DELIVERED", False);
+        QAbstractEventDispatcher::instance()->installNativeEventFilter(f);
+        return f;
+    }();
+    return *filter;
+}
+
+// The client leader named by a window of Qt's.
+unsigned long QtClientLeader(Display* d) {
+    static const ::Atom leaderAtom = XInternAtom(d, "WM_CLIENT_LEADER", False);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const WId id = w->internalWinId();
+        if (!id)
+            continue;
+        ::Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, id, leaderAtom, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+                Success &&
+            data) {
+            const unsigned long leader = format == 32 && count == 1 ? *reinterpret_cast<unsigned long*>(data) : 0;
+            XFree(data);
+            if (leader)
+                return leader;
+        }
+    }
+    return 0;
+}
+
 void Press(Display* d, KeySym sym, bool down) {
     XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), down ? True : False, CurrentTime);
 }
@@ -150,10 +217,28 @@ unsigned long FocusWindow() {
 }
 
 void Deliver() {
-    // Once the server has handled the requests, its events are on their way
-    // to Qt's connection; Qt's round trip to the server then has them read.
-    XSync(Connection(), False);
+    Display* d = Connection();
+    MarkerFilter& marker = Marker();
+    if (!marker.Leader)
+        marker.Leader = QtClientLeader(d);
+    if (marker.Leader) {
+        XClientMessageEvent event{};
+        event.type = ClientMessage;
+        event.window = marker.Leader;
+        event.message_type = marker.Atom;
+        event.format = 32;
+        event.data.l[0] = static_cast<long>(++marker.Sent);
+        XSendEvent(d, marker.Leader, False, NoEventMask, reinterpret_cast<XEvent*>(&event));
+    }
+    XSync(d, False);
     QGuiApplication::sync();
+    QApplication::processEvents();
+    // A machine under load may take its time; a lost marker ends the wait.
+    QElapsedTimer timer;
+    timer.start();
+    while (marker.Leader && marker.Seen < marker.Sent && timer.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    // What handling them posted.
     QApplication::processEvents();
 }
 

@@ -1,5 +1,6 @@
 #include "KelLook.h"
 
+#include "CanvasDepth.h"
 #include "Controls.h"
 #include "KelErrors.h"
 #include "Mask.h"
@@ -73,8 +74,9 @@ TColor HighlightColorForDepth(int Index, int BitsPerPixel) {
     return BitsPerPixel >= 16 ? Pair.Rich : Pair.Solid;
 }
 
-// A canvas here draws on the screen or on an image of the screen's depth.
-TColor GetHighlightColor(int Index, TCanvas*) { return HighlightColorForDepth(Index, ScreenBitsPerPixel()); }
+TColor GetHighlightColor(int Index, TCanvas* Canvas) {
+    return HighlightColorForDepth(Index, Canvas ? CanvasBitsPerPixel(Canvas) : ScreenBitsPerPixel());
+}
 
 TColor GetDefaultHighlightColor() { return GetHighlightColor(8); }
 

@@ -386,7 +386,7 @@ TEST(CodeListSetup, FiguresOfTheWholeTable) {
     std::map<std::pair<int, int>, int> sizes;
     std::map<int, int> columns;
     int templates = 0, keys = 0, companions = 0, typing = 0, savedSize = 0, fixed = 0, flor = 0;
-    std::set<std::string> formats, whereLeft;
+    std::set<std::string> formats, whereLeft, noDirection;
     for (const TCodeListSetupRow* row : rows) {
         SCOPED_TRACE(EnumName(row->Kind));
         ++sizes[{row->DialogWidth, row->DialogHeight}];
@@ -399,6 +399,9 @@ TEST(CodeListSetup, FiguresOfTheWholeTable) {
         savedSize += row->Has(mkNoSavedSize);
         fixed += row->FixedRows.Items != nullptr;
         if (row->Where == nullptr) whereLeft.insert(std::string(EnumName(row->Kind)));
+        const std::string direction = row->OrderDirection;
+        if (direction.empty()) noDirection.insert(std::string(EnumName(row->Kind)));
+        else EXPECT_TRUE(direction == "ASC" || direction == "DESC") << direction;
         for (const std::string& format : CodeListSetupItems(row->DisplayFormats))
             if (!format.empty()) formats.insert(format);
         // Positional lists may be shorter than the select list, never longer.
@@ -426,6 +429,13 @@ TEST(CodeListSetup, FiguresOfTheWholeTable) {
     EXPECT_EQ(formats, std::set<std::string>{"999-999"});
     EXPECT_EQ(keys, 211);
     EXPECT_EQ(whereLeft, (std::set<std::string>{"acIDKC_CIS", "acMS_OME"}));
+    // Only acUnknown's row, which is not among these, has no direction; no
+    // drawn-up row is known to have none (see the table's notes).
+    EXPECT_TRUE(noDirection.empty());
+    for (const TCodeListSetupRow* row : CodeListSetupRows())
+        if (row->Kind == TActionCode::acUnknown) {
+            EXPECT_STREQ(row->OrderDirection, "");
+        }
     EXPECT_EQ(companions, 4);
     EXPECT_EQ(typing, 12);
     EXPECT_EQ(savedSize, 1);

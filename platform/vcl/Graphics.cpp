@@ -1,5 +1,6 @@
 #include "Graphics.h"
 
+#include "CanvasDepth.h"
 #include "Conversions.h"
 #include "Cp1250.h"
 #include "SysStrings.h"
@@ -13,6 +14,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <unordered_map>
 
 // ---- conversions ----
 
@@ -549,11 +551,47 @@ void TGraphic::Changed() {
         OnChange(this);
 }
 
+namespace {
+
+// The bitmap whose canvas each bitmap canvas is.
+std::unordered_map<const TCanvas*, const TBitmap*>& BitmapsOfCanvases() {
+    static std::unordered_map<const TCanvas*, const TBitmap*> bitmaps;
+    return bitmaps;
+}
+
+int BitsOfFormat(TPixelFormat format) {
+    switch (format) {
+    case pf1bit: return 1;
+    case pf4bit: return 4;
+    case pf8bit: return 8;
+    case pf15bit: return 15;
+    case pf16bit: return 16;
+    case pf24bit: return 24;
+    case pf32bit: return 32;
+    case pfDevice: break;
+    }
+    return ScreenColorDepth();
+}
+
+}  // namespace
+
+int CanvasBitsPerPixel(TCanvas* canvas) {
+    if (!canvas)
+        return ScreenColorDepth();
+    if (auto it = BitmapsOfCanvases().find(canvas); it != BitmapsOfCanvases().end())
+        return BitsOfFormat(it->second->PixelFormat());
+    if (QPainter* painter = canvas->Painter(VclKey); painter && painter->device())
+        return painter->device()->depth();
+    return ScreenColorDepth();
+}
+
 TBitmap::TBitmap() : FImage(std::make_unique<QImage>()) {}
 
 TBitmap::~TBitmap() {
-    if (FCanvas)
+    if (FCanvas) {
+        BitmapsOfCanvases().erase(FCanvas.get());
         FCanvas->ReleaseImagePainter(VclKey);
+    }
 }
 
 int TBitmap::Width() const { return FImage->width(); }
@@ -588,6 +626,7 @@ TCanvas* TBitmap::Canvas() {
     if (!FCanvas) {
         FCanvas = std::make_unique<TCanvas>();
         FCanvas->AttachImage(VclKey, FImage.get());
+        BitmapsOfCanvases()[FCanvas.get()] = this;
     }
     return FCanvas.get();
 }

@@ -1,5 +1,6 @@
 #include "WinActivate.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
@@ -10,6 +11,57 @@ namespace {
 QPointer<QWidget>& Waiting() {
     static QPointer<QWidget> waiting;
     return waiting;
+}
+
+// The window activated last on request, for a while after. Qt's xcb platform
+// activates a modal window itself at its map (a deferred request of its own)
+// and at times after the window asked for; the request then stands again.
+struct TActivated {
+    QPointer<QWidget> Window;
+    QElapsedTimer Since;
+    int Renewed = 0;
+    bool Watching = false;
+};
+
+TActivated& Activated() {
+    static TActivated activated;
+    return activated;
+}
+
+bool TransientFor(QWindow* window, QWindow* above) {
+    for (QWindow* w = window ? window->transientParent() : nullptr; w; w = w->transientParent())
+        if (w == above)
+            return true;
+    return false;
+}
+
+void FocusWindowChanged(QWindow* now) {
+    TActivated& last = Activated();
+    QWidget* wanted = last.Window;
+    if (!wanted || !now || now == wanted->windowHandle())
+        return;
+    if (last.Since.elapsed() > 2000 || last.Renewed >= 3) {
+        last.Window = nullptr;
+        return;
+    }
+    if (now == QGuiApplication::modalWindow() && wanted->isVisible() && TransientFor(wanted->windowHandle(), now)) {
+        ++last.Renewed;
+        wanted->activateWindow();
+    }
+}
+
+void Activate(QWidget* window) {
+    TActivated& last = Activated();
+    if (QGuiApplication::platformName() == u"xcb") {
+        if (!last.Watching) {
+            last.Watching = true;
+            QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, &FocusWindowChanged);
+        }
+        last.Window = window;
+        last.Since.start();
+        last.Renewed = 0;
+    }
+    window->activateWindow();
 }
 
 // The window is on the screen, and so is the modal window: Qt's xcb
@@ -27,11 +79,12 @@ bool Ready(QWidget* window) {
 
 void RequestActivation(QWidget* window) {
     Waiting() = nullptr;
+    Activated().Window = nullptr;
     if (!window)
         return;
     // Only a window system that maps windows keeps a request until the map.
     if (QGuiApplication::platformName() != u"xcb" || Ready(window)) {
-        window->activateWindow();
+        Activate(window);
         return;
     }
     Waiting() = window;
@@ -69,5 +122,5 @@ void WindowExposed(QObject*) {
         return;
     Waiting() = nullptr;
     if (waiting->isVisible())
-        waiting->activateWindow();
+        Activate(waiting);
 }

@@ -32,7 +32,10 @@ public:
     using TEdit::TEdit;
     void WndProc(TMessage& Message) override {
         if (Message.Msg == WM_FORMKEY) {
-            Forwarded.push_back(static_cast<int>(Message.WParam));
+            // A real keyboard forwards its Shift, Ctrl and Alt presses too.
+            const int Key = static_cast<int>(Message.WParam);
+            if (Key != VK_SHIFT && Key != VK_CONTROL && Key != VK_MENU)
+                Forwarded.push_back(Key);
             return;
         }
         if (Message.Msg == WM_KEEPKEY) {
@@ -43,7 +46,7 @@ public:
         TEdit::WndProc(Message);
     }
     bool Keep = false;
-    std::vector<int> Forwarded;
+    std::vector<int> Forwarded;  // without the modifier keys
     std::vector<int> KeepAsked;
 };
 

@@ -20,6 +20,8 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +63,23 @@ protected:
             text += line + "\r\n";
         return text;
     }
+
+    // Runs act once, at the first moment the window is busy with the action
+    // a click starts (its action buttons greyed). On an X server the click is
+    // on its way through the server for a while, and a timer of its own
+    // would run before the action began.
+    void OnceBusy(std::function<void()> act) {
+        busyPoll = std::make_unique<QTimer>();
+        busyPoll->setInterval(0);
+        QObject::connect(busyPoll.get(), &QTimer::timeout, [this, act = std::move(act)] {
+            if (form->btnCreate->Enabled())
+                return;
+            busyPoll->stop();
+            act();
+        });
+        busyPoll->start();
+    }
+    std::unique_ptr<QTimer> busyPoll;
 
     std::string LogFile() const { return testkit::ReadFile(folder / "Log.txt"); }
     TColor Lamp() const { return form->Shape->Brush()->Color(); }
@@ -246,7 +265,7 @@ TEST_F(TesterWindow, CountZeroRunsNoTest) {
 TEST_F(TesterWindow, StopEndsABatchAfterTheCurrentTest) {
     MakeTestFiles();
     // STOP is clicked while the first test runs its compare.
-    QTimer::singleShot(0, [this] { testkit::Click(form->btnStop); });
+    OnceBusy([this] { testkit::Click(form->btnStop); });
     testkit::Click(form->btnDavka);
     const Lines expected = BatchEndedAfterTheFirstTest("Test byl přerušen tlačítkem STOP po 1 z 5 testů.");
     EXPECT_EQ(MemoLines(), expected);
@@ -258,7 +277,7 @@ TEST_F(TesterWindow, StopEndsABatchAfterTheCurrentTest) {
 
 TEST_F(TesterWindow, StopWhileTheBatchCreatesTheTestFile) {
     TypeInto(form->edVel, "8");
-    QTimer::singleShot(0, [this] { testkit::Click(form->btnStop); });
+    OnceBusy([this] { testkit::Click(form->btnStop); });
     testkit::Click(form->btnDavka);
     EXPECT_EQ(MemoLines().size(), 4u) << "no test, no summary";
     EXPECT_FALSE(fs::exists(folder / "Log.txt"));
@@ -391,7 +410,7 @@ TEST_F(TesterWindow, AFolderOnAnotherDriveLetterIsAnError) {
 
 TEST_F(TesterWindow, StopDuringCreationRemovesThePartWritten) {
     TypeInto(form->edVel, "8");
-    QTimer::singleShot(0, [this] { testkit::Click(form->btnStop); });
+    OnceBusy([this] { testkit::Click(form->btnStop); });
     testkit::Click(form->btnCreate);
     EXPECT_EQ(Messages(), Lines{"Vytváření testovacího souboru bylo přerušeno, rozepsaný soubor byl smazán."});
     EXPECT_FALSE(fs::exists(folder / "Test.tsp"));
@@ -474,7 +493,7 @@ TEST_F(TesterWindow, TheMemoKeepsItsNewestLineInViewDuringABatch) {
 
 TEST_F(TesterWindow, ClosingTheWindowEndsTheBatchAndTheLogSaysSo) {
     MakeTestFiles();
-    QTimer::singleShot(0, [this] { form->Close(); });
+    OnceBusy([this] { form->Close(); });
     testkit::Click(form->btnDavka);
     const Lines expected = BatchEndedAfterTheFirstTest("Test byl ukončen zavřením okna po 1 z 5 testů.");
     EXPECT_EQ(MemoLines(), expected);
@@ -522,7 +541,7 @@ TEST_F(TesterWindow, ScreenshotShowsTheActionControlsGreyedWhileBusy) {
     testkit::Click(form->btnComp);  // idle after an action: the focus is on STOP, as while busy
     TUniquePtr<TBitmap> idle = form->GetFormImage();
     TUniquePtr<TBitmap> busy;
-    QTimer::singleShot(0, [&] {
+    OnceBusy([&] {
         busy = form->GetFormImage();
         testkit::Click(form->btnStop);
     });

@@ -60,7 +60,8 @@ TEST_F(BrowserFocus, ScrollingEitherGridGivesTheFocusBack) {
         SCOPED_TRACE(c.Name);
         FocusGrid(browser);
         SendMessage(c.Grid->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
-        Wait(20);
+        // On an X server the focus comes back through the server's answer.
+        testkit::RunMessagesUntil([search] { return search->Focused(); }, std::chrono::seconds(3));
         EXPECT_EQ(CurrentCode(), c.Record);
         EXPECT_EQ(search->GetText(), c.Record);
         EXPECT_TRUE(search->Focused());

@@ -148,7 +148,7 @@ class CodeListEditBrowser : public BrowserKeyboard {
 protected:
     void SetUp() override {
         BrowserKeyboard::SetUp();
-        SetCodeListLookupMaker(KelNewCiselnikMaker());
+        // The edit reaches the shared front the test main installed.
         Form = std::make_unique<TFrmBase>(nullptr, 901);
         Form->SetCaption("Doklad");
         Form->SetBounds(120, 120, 400, 200);
@@ -163,7 +163,6 @@ protected:
     }
     void TearDown() override {
         Form.reset();
-        SetCodeListLookupMaker({});
         BrowserKeyboard::TearDown();
     }
     std::unique_ptr<TFrmBase> Form;

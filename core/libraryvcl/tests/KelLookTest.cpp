@@ -3,6 +3,7 @@
 #include "GuiDriver.h"
 #include "KelErrorCode.h"
 #include "KelLook.h"
+#include "CanvasDepth.h"
 
 #include "Forms.h"
 #include "Mask.h"
@@ -33,6 +34,39 @@ TEST(KelLook, HighlightColoursOnRichAndPaletteScreens) {
     }
     EXPECT_EQ(GetDefaultHighlightColor(), 0xC0DCC0);
     EXPECT_EQ(testkit::ErrorCode([] { GetHighlightColor(10); }), 24504);
+}
+
+// A canvas's own depth decides, not the screen's: a bitmap's canvas has the
+// depth of its pixel format, a device-dependent one the screen's.
+TEST(KelLook, HighlightColourForTheDepthOfTheCanvas) {
+    struct Case {
+        TPixelFormat Format;
+        TColor Color5;
+    };
+    const Case Cases[] = {{pf4bit, 0xFF00FF}, {pf8bit, 0xFF00FF}, {pf15bit, 0xFF00FF},
+                          {pf16bit, 0xFFCAFF}, {pf24bit, 0xFFCAFF}, {pf32bit, 0xFFCAFF}};
+    for (const Case& C : Cases) {
+        TBitmap Picture;
+        Picture.SetSize(4, 4);
+        Picture.SetPixelFormat(C.Format);
+        EXPECT_EQ(GetHighlightColor(5, Picture.Canvas()), C.Color5) << C.Format;
+        EXPECT_EQ(GetHighlightColor(7, Picture.Canvas()), 0xF0CAA6) << C.Format;
+    }
+    // The format set after the canvas was made, and one taken by Assign.
+    TBitmap Palette;
+    TCanvas* Canvas = Palette.Canvas();
+    Palette.SetPixelFormat(pf8bit);
+    EXPECT_EQ(GetHighlightColor(0, Canvas), 0xFFFF00);
+    TBitmap Copy;
+    Copy.Assign(&Palette);
+    EXPECT_EQ(GetHighlightColor(0, Copy.Canvas()), 0xFFFF00);
+    TBitmap Device;
+    Device.SetPixelFormat(pfDevice);
+    EXPECT_EQ(CanvasBitsPerPixel(Device.Canvas()), ScreenBitsPerPixel());
+    EXPECT_EQ(GetHighlightColor(9, Device.Canvas()), GetHighlightColor(9));
+    // A canvas with no surface of its own stands for the screen.
+    TCanvas Bare;
+    EXPECT_EQ(CanvasBitsPerPixel(&Bare), ScreenBitsPerPixel());
 }
 
 TEST(KelLook, LighterAndDarkerColours) {

@@ -1,4 +1,5 @@
 // The canvas draws into bitmaps with the system's colours and pixel rules.
+#include "CanvasDepth.h"
 #include "DialogRecorder.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
@@ -214,7 +215,9 @@ TEST(Canvas, ControlsPaintThroughTheirCanvasIntoTheFormImage) {
     auto* box = new TPaintBox(form.get());
     box->SetParent(form.get());
     box->SetBounds(10, 5, 20, 20);
-    box->OnPaint = [box](TObject*) {
+    int depth = 0;
+    box->OnPaint = [box, &depth](TObject*) {
+        depth = CanvasBitsPerPixel(box->Canvas());
         box->Canvas()->Brush()->SetColor(TColor(0x00A0FF));
         box->Canvas()->FillRect(Rect(0, 0, 20, 20));
     };
@@ -231,6 +234,8 @@ TEST(Canvas, ControlsPaintThroughTheirCanvasIntoTheFormImage) {
     EXPECT_EQ(c->Pixel(30, 25), clWhite);
     EXPECT_EQ(c->Pixel(48, 18), clLime);
     EXPECT_EQ(c->Pixel(40, 10), clWhite);
+    // While it paints, the canvas has the depth of the surface painted on.
+    EXPECT_EQ(depth, 32);
     // Outside its paint, a control's canvas only measures.
     box->Canvas()->FillRect(Rect(0, 0, 5, 5));
     EXPECT_FALSE(box->Canvas()->CanDraw());
