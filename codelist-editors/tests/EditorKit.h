@@ -7,6 +7,7 @@
 #include "GuiDriver.h"
 #include "WorkContext.h"
 #include "uCisRights.h"
+#include "fMainCis.h"
 #include "uCfgDef_changes.h"
 
 #include <functional>
@@ -44,6 +45,21 @@ std::string RecordOf(int Size, int Operation, const std::vector<Field>& Fields);
 // what Modify answered; Values gets the results.
 bool ModifyWith(TCiselnik* Descriptor, const std::string& Key, int Mode, bool ConfirmDelete,
                 const std::function<void(TFrmMainCiselnik*)>& Steps, std::string* Values = nullptr);
+
+// The same with the editor's own type; a dialog the steps leave open is
+// cancelled.
+template <class TEditor>
+bool EditWith(TCiselnik* Descriptor, const std::string& Key, int Mode, const std::function<void(TEditor*)>& Steps,
+              std::string* Values = nullptr) {
+    return ModifyWith(
+        Descriptor, Key, Mode, false,
+        [&](TFrmMainCiselnik* Form) {
+            Steps(static_cast<TEditor*>(Form));
+            if (Form->ModalResult() == 0)
+                Form->SetModalResult(2);
+        },
+        Values);
+}
 
 // A test on a fresh copy of the work database.
 class EditorTest : public testkit::WorkContextTest {
