@@ -348,13 +348,15 @@ bool TFrmModifyAD::RegionValidForCountry(const std::string& Country, const std::
 }
 
 bool TFrmModifyAD::InvoiceAddressExists() {
-    qADFA->SetOpen(false);
-    qADFA->SetSQL("SELECT AD FROM " + AddressTable() + " WHERE RA = :bRA AND AD = :bAD");
-    qADFA->Prepare();
-    qADFA->ParamByName("bRA").SetAsString(AddressSeries);
-    qADFA->ParamByName("bAD").SetAsString(CzUpperCase(geADFA->Text()));
-    const bool found = qADFA->Execute() == fsRow;
-    qADFA->SetOpen(false);
+    // A query of its own: the labels keep the result of qADFA.
+    TqrWrk work;
+    TGuptaQuery& query = *work.Query;
+    query.SetSQL("SELECT AD FROM " + AddressTable() + " WHERE RA = :bRA AND AD = :bAD");
+    query.Prepare();
+    query.ParamByName("bRA").SetAsString(AddressSeries);
+    query.ParamByName("bAD").SetAsString(CzUpperCase(geADFA->Text()));
+    const bool found = query.Execute() == fsRow;
+    query.SetOpen(false);
     return found;
 }
 
@@ -449,6 +451,10 @@ bool TFrmModifyAD::WriteChange(bool Rename) {
 
 void TFrmModifyAD::bOkClick(TObject* Sender) {
     TFrmMainCiselnik::bOkClick(Sender);
+    // Before the row is taken: an address left without an invoicing code
+    // invoices itself, also when the code edit was never left.
+    if (geADFA->Text().empty())
+        geADFA->SetText(edKod->Text());
     if (!InvoiceAddressStep) {
         AddressColumns.assign(std::begin(kAddressRow), std::end(kAddressRow));
         AddressValues.clear();
@@ -464,8 +470,6 @@ void TFrmModifyAD::bOkClick(TObject* Sender) {
         for (const std::string& column : InvoiceColumns)
             InvoiceValues.push_back(ValueOf(column));
     }
-    if (geADFA->Text().empty())
-        geADFA->SetText(edKod->Text());
     const bool selfAfterRename = RenamePending && CzUpperCase(geKodNEW->Text()) == CzUpperCase(geADFA->Text());
     if (!selfAfterRename) {
         const std::string country = EditOf("KDZE")->Text();

@@ -31,6 +31,15 @@ protected:
         EditorTest::SetUp();
         Table = testkit::WorkTable("AD");
         List = ListOf("AD");
+        const char* const addresses[] = {
+            "'200001', 'Dřevovýroba Šťastný s.r.o.', 'Nádražní', '25596641', 'CZ25596641'",
+            "'200002', 'Čalounictví Řezníček', 'Husova', '45274649', 'CZ45274649'",
+            "'200003', 'Pila Úštěk a.s.', 'Lesní', '26185610', 'CZ26185610'",
+            "'200004', 'Kování Žižka', 'Žižkova', '63078236', 'CZ63078236'",
+        };
+        for (const char* address : addresses)
+            Exec("INSERT INTO " + Table + " (RA, KDZE, AD, INSTITUCE, ULICE, ICO, DIC) VALUES ('01', 'CZ', " + address +
+                 ")");
     }
     void TearDown() override {
         FreeCountryList();
@@ -69,13 +78,15 @@ TEST_F(AddressEditorTest, ANewAddressWithAMissingInvoicingAddressTakesTwoSteps) 
             seen.Swapped = form->InvoiceAddressStep && form->pADFA->Align() == alTop && form->pAD->Align() == alClient &&
                            form->pAD->Visible() && form->lbAD->Caption() == "Kód faktur. adresy" &&
                            form->lbADFA->Caption() == "Kód adresy" && form->edKod->Text() == "FAKT" &&
-                           form->geADFA->Text() == "nova" && form->edKod->ReadOnly() && form->geADFA->ReadOnly() &&
+                           form->geADFA->Text() == "NOVA" && form->edKod->ReadOnly() && form->geADFA->ReadOnly() &&
                            form->ModalResult() == 0;
             seen.Summary = form->LabelOf("INSTITUCE")->Caption() == "Nová firma" &&
                            form->LabelOf("ICO")->Caption() == "11112222" && form->LabelOf("ULICE")->Caption() == "Dlouhá";
             seen.Emptied = form->EditOf("INSTITUCE")->Text().empty() && form->EditOf("ICO")->Text().empty() &&
                            form->EditOf("CSULICE")->Text().empty();
+            // The focus is on the DIČ, which its kind requires.
             form->EditOf("INSTITUCE")->SetText("Fakturační s.r.o.");
+            form->EditOf("DIC")->SetText("CZ99887766");
             form->bOk->Click();
         },
         &values));
@@ -83,7 +94,7 @@ TEST_F(AddressEditorTest, ANewAddressWithAMissingInvoicingAddressTakesTwoSteps) 
     EXPECT_TRUE(seen.Swapped);
     EXPECT_TRUE(seen.Summary);
     EXPECT_TRUE(seen.Emptied);
-    EXPECT_EQ(Address("FAKT"), "FAKT,,Fakturační s.r.o.");
+    EXPECT_EQ(Address("FAKT", "AD, ADFA, INSTITUCE, DIC"), "FAKT,,Fakturační s.r.o.,CZ99887766");
     EXPECT_EQ(Address("NOVA", "AD, ADFA, INSTITUCE, ICO, CSULICE"), "NOVA,FAKT,Nová firma,11112222,12");
     // The results hold the address row's first 25 entries, AD to FLKO.
     EXPECT_EQ(values, "NOVA;01;;11112222;Nová firma;;;Dlouhá;;;;;;;;;FAKT;;;;;;;;");

@@ -11,6 +11,7 @@
 #include "uCfgDef_changes.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,14 +48,18 @@ bool ModifyWith(TCiselnik* Descriptor, const std::string& Key, int Mode, bool Co
                 const std::function<void(TFrmMainCiselnik*)>& Steps, std::string* Values = nullptr);
 
 // The same with the editor's own type; a dialog the steps leave open is
-// cancelled.
+// cancelled, and an exception of the steps fails the test.
 template <class TEditor>
 bool EditWith(TCiselnik* Descriptor, const std::string& Key, int Mode, const std::function<void(TEditor*)>& Steps,
               std::string* Values = nullptr) {
     return ModifyWith(
         Descriptor, Key, Mode, false,
         [&](TFrmMainCiselnik* Form) {
-            Steps(static_cast<TEditor*>(Form));
+            try {
+                Steps(static_cast<TEditor*>(Form));
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "the steps raised: " << e.what();
+            }
             if (Form->ModalResult() == 0)
                 Form->SetModalResult(2);
         },

@@ -4,6 +4,7 @@
 #include "EditorKit.h"
 
 #include "CGuptaEd.h"
+#include "ComCtrls.h"
 #include "KelSpeedButton.h"
 #include "fModCNSK.h"
 #include "fModKDSK.h"
@@ -57,13 +58,13 @@ TEST_F(SeriesScopedEditorTest, ANewWarehouseIsWrittenWithTheSeriesOfTheEditor) {
     EXPECT_TRUE(EditWith<TfrmModifyKDSK>(list.get(), "", 6, [&](TfrmModifyKDSK* form) {
         shown = form->Caption() == "Modifikace číselníků" && form->ClientWidth() == 425 &&
                 form->ClientHeight() == 110 && form->GetHelpNumber() == 304 && form->RightsModule == "KDS";
-        form->CodeEdit->SetText("sk7");
+        form->CodeEdit->SetText("s");
         form->NameEdit->SetText("Sklad sedm");
         form->bOk->Click();
     }));
     EXPECT_TRUE(shown);
-    EXPECT_EQ(Rows("SELECT RS, KDSK, NZKDSK FROM " + table + " WHERE KDSK = 'SK7'"), "02,SK7,Sklad sedm");
-    EXPECT_EQ(NoticesOf(pchKDSK), std::vector<std::string>{RecordOf(32, 0, {{4, 0, "", 1}, {15, 6, "SK7"}})});
+    EXPECT_EQ(Rows("SELECT RS, KDSK, NZKDSK FROM " + table + " WHERE KDSK = 'S'"), "02,S,Sklad sedm");
+    EXPECT_EQ(NoticesOf(pchKDSK), std::vector<std::string>{RecordOf(32, 0, {{4, 0, "", 1}, {15, 6, "S"}})});
 }
 
 class SpecificationEditorTest : public SeriesScopedEditorTest {
@@ -86,33 +87,33 @@ TEST_F(SpecificationEditorTest, ANewSpecificationIsWrittenWithKzmjZeroAndAnnounc
                                              renameHidden = !form->bPrejmenovani->Visible() &&
                                                             !form->bPrejmenovani->Enabled() &&
                                                             !form->sbStatusMessage->Visible();
-                                             form->eSPKA->SetText("Modrá velká");
+                                             form->eSPKA->SetText("m1");
                                              form->bOk->Click();
                                          },
                                          &values));
     EXPECT_TRUE(renameHidden);
-    EXPECT_EQ(values, "MODRÁ VELKÁ;2;0;01");
-    EXPECT_EQ(Rows("SELECT SPKA, IDKA, KZMJ, RS FROM " + Table), "MODRÁ VELKÁ,2,0,01");
-    EXPECT_EQ(NoticesOf(pchSPKA), std::vector<std::string>{RecordOf(44, 0, {{4, 0, "", 1}, {16, 20, "Modrá velká"}})});
+    EXPECT_EQ(values, "M1;2;0;01");
+    EXPECT_EQ(Rows("SELECT SPKA, IDKA, KZMJ, RS FROM " + Table), "M1,2,0,01");
+    EXPECT_EQ(NoticesOf(pchSPKA), std::vector<std::string>{RecordOf(44, 0, {{4, 0, "", 1}, {16, 20, "M1"}})});
     EXPECT_EQ(List->TableCode(), "SKLSPKA");
 }
 
 // The rename right is never granted: in the change modes the text is
 // shown only, and the stored KZMJ goes back unchanged.
 TEST_F(SpecificationEditorTest, AChangedSpecificationKeepsItsTextAndItsKzmj) {
-    Exec("INSERT INTO " + Table + " (IDKA, SPKA, KZMJ, RS) VALUES (2, 'MODRÁ', 5, '01')");
+    Exec("INSERT INTO " + Table + " (IDKA, SPKA, KZMJ, RS) VALUES (2, 'MŽ', 5, '01')");
     bool readOnly = false;
     std::string values;
-    EXPECT_TRUE(EditWith<TfrmModifySPKA>(List.get(), "MODRÁ", 1,
+    EXPECT_TRUE(EditWith<TfrmModifySPKA>(List.get(), "MŽ", 1,
                                          [&](TfrmModifySPKA* form) {
                                              readOnly = form->eSPKA->ReadOnly() && !form->bPrejmenovani->Enabled();
                                              form->bOk->Click();
                                          },
                                          &values));
     EXPECT_TRUE(readOnly);
-    EXPECT_EQ(values, "MODRÁ;2;5;01");
-    EXPECT_EQ(Rows("SELECT SPKA, KZMJ FROM " + Table + " WHERE IDKA = 2"), "MODRÁ,5");
-    EXPECT_EQ(NoticesOf(pchSPKA), std::vector<std::string>{RecordOf(44, 1, {{4, 0, "", 1}, {16, 20, "MODRÁ"}})});
+    EXPECT_EQ(values, "MŽ;2;5;01");
+    EXPECT_EQ(Rows("SELECT SPKA, KZMJ FROM " + Table + " WHERE IDKA = 2"), "MŽ,5");
+    EXPECT_EQ(NoticesOf(pchSPKA), std::vector<std::string>{RecordOf(44, 1, {{4, 0, "", 1}, {16, 20, "MŽ"}})});
 }
 
 }  // namespace

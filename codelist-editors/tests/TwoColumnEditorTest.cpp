@@ -70,23 +70,38 @@ TEST_F(TwoColumnEditorTest, AChangedActionIsAnnouncedAsAChange) {
               std::vector<std::string>{RecordOf(32, 1, {{4, 0, "", 1}, {12, 0, "", 2024}, {16, 5, "A1"}})});
 }
 
-// The KDKZ list runs on its company's table while the editor is open, and
-// its own code is back after a cancel, the list dropped.
+// The KDKZ list runs on its company's table while the editor is open; its
+// own code is back after the editor, also after a cancel.
 TEST_F(TwoColumnEditorTest, TheKdkzListHasNoRenameHelpOrNotice) {
     auto list = ListOf("KDKZ_CIS");
     std::string during;
-    bool renameOff = false;
     int help = 0;
-    EXPECT_FALSE(EditWith<TFrmModifyZakStrAkce>(list.get(), "K1", 6, [&](TFrmModifyZakStrAkce* form) {
-        during = list->TableCode();
+    std::string values;
+    EXPECT_TRUE(EditWith<TFrmModifyZakStrAkce>(list.get(), "", 6,
+                                               [&](TFrmModifyZakStrAkce* form) {
+                                                   during = list->TableCode();
+                                                   help = form->GetHelpNumber();
+                                                   form->edKod->SetText("k1");
+                                                   form->edNazev->SetText("Konečný");
+                                                   form->bOk->Click();
+                                               },
+                                               &values));
+    EXPECT_EQ(during, "KDKZ001");
+    EXPECT_EQ(help, -1);
+    EXPECT_EQ(values, "K1;Konečný");
+    EXPECT_EQ(list->TableCode(), "KDKZ_CIS");
+    EXPECT_EQ(Rows("SELECT KDKZ, NZKZ FROM " + testkit::WorkTable("KDKZ")), "K1,Konečný");
+    bool renameOff = false;
+    std::string loaded;
+    EXPECT_FALSE(EditWith<TFrmModifyZakStrAkce>(list.get(), "K1", 1, [&](TFrmModifyZakStrAkce* form) {
+        loaded = form->edNazev->Text();
+        renameOff = !form->bPrejmenovani->Enabled();
         form->bPrejmenovaniClick(form->bPrejmenovani);
-        renameOff = !form->geKodNEW->Visible();
-        help = form->GetHelpNumber();
+        renameOff = renameOff && !form->geKodNEW->Visible();
         testkit::KeyClick(Qt::Key_Escape);
     }));
-    EXPECT_EQ(during, "KDKZ001");
+    EXPECT_EQ(loaded, "Konečný");
     EXPECT_TRUE(renameOff);
-    EXPECT_EQ(help, -1);
     EXPECT_EQ(list->TableCode(), "KDKZ_CIS");
     EXPECT_TRUE(testkit::CapturedNotices().empty());
 }
