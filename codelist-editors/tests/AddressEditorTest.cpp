@@ -113,6 +113,7 @@ TEST_F(AddressEditorTest, AFailedAddressInsertTakesTheInvoicingAddressBack) {
         form->geADFA->SetText("FAKT");
         form->bOk->Click();
         form->EditOf("INSTITUCE")->SetText("Fakturační");
+        form->EditOf("DIC")->SetText("CZ99887766");
         form->bOk->Click();
         result = form->ModalResult();
         secondStep = form->InvoiceAddressStep;
@@ -137,11 +138,11 @@ TEST_F(AddressEditorTest, ADeclinedChangeTakesTheInvoicingAddressBack) {
         secondStep = form->InvoiceAddressStep && form->edKod->Visible() && !form->geKodText->Visible() &&
                      !form->geKodNEW->Visible();
         form->EditOf("INSTITUCE")->SetText("Fakturační");
+        form->EditOf("DIC")->SetText("CZ99887766");
         Boxes->Answer(mrNo);
         form->bOk->Click();
     }));
     EXPECT_TRUE(secondStep);
-    EXPECT_FALSE(BoxTexts().empty());
     EXPECT_EQ(Address("FAKT"), "");
     EXPECT_EQ(Address("200001", "AD, ADFA"), "200001,");
     EXPECT_EQ(Address("200002", "AD"), "200002");

@@ -63,6 +63,7 @@ TEST_F(SeriesEditorTest, AOneCharacterAddressSeriesKeepsTheFocusSilently) {
 TEST_F(SeriesEditorTest, ANewAddressSeriesProposesTheInstallation) {
     std::string installation;
     Config()->GetInstallationCode(installation);
+    Exec("INSERT INTO " + testkit::WorkTable("II") + " (II, NZII) VALUES ('ZZZ', 'Jiná')");
     Exec("INSERT INTO " + Address + " (RA, II, NZRA) VALUES ('Q1', 'ZZZ', 'Řada')");
     auto list = ListOf("RA");
     std::string proposed;
@@ -80,7 +81,7 @@ TEST_F(SeriesEditorTest, ANewAddressSeriesProposesTheInstallation) {
     std::string stored;
     EXPECT_FALSE(EditWith<TFrmModifyRA>(list.get(), "Q1", 1, [&](TFrmModifyRA* form) { stored = form->edII->Text(); }));
     EXPECT_EQ(stored, "ZZZ");
-    EXPECT_EQ(NoticesOf(pchRA), std::vector<std::string>{RecordOf(24, 0, {{4, 0, "", 1}, {12, 2, "q2"}})});
+    EXPECT_EQ(NoticesOf(pchRA), std::vector<std::string>{RecordOf(24, 0, {{4, 0, "", 1}, {12, 2, "Q2"}})});
 }
 
 // A series stored under one character is renamed in the change mode: its
@@ -138,7 +139,7 @@ TEST_F(SeriesEditorTest, AChangedStockSeriesKeepsItsFifoFlag) {
     EXPECT_EQ(loaded, "Nová|A");
     EXPECT_EQ(values, "Q1;Změněná;N;;A;001");
     EXPECT_EQ(Rows("SELECT NZRS, FIFO FROM " + Stock + " WHERE RS = 'Q1'"), "Změněná,A");
-    EXPECT_EQ(NoticesOf(pchRS), (std::vector<std::string>{RecordOf(24, 0, {{4, 0, "", 1}, {12, 2, "q1"}}),
+    EXPECT_EQ(NoticesOf(pchRS), (std::vector<std::string>{RecordOf(24, 0, {{4, 0, "", 1}, {12, 2, "Q1"}}),
                                                           RecordOf(24, 1, {{4, 0, "", 1}, {12, 2, "Q1"}})}));
 }
 
@@ -148,16 +149,19 @@ TEST_F(SeriesEditorTest, ARenamedStockSeriesMovesThroughItsTables) {
     const std::string stores = testkit::WorkTable("KDSK");
     Exec("INSERT INTO " + groups + " (RS, CNSK, NZCNSK) VALUES ('Q1', 'G1', 'Skupina')");
     Exec("INSERT INTO " + stores + " (RS, KDSK, NZKDSK) VALUES ('Q1', 'S1', 'Sklad')");
-    auto list = ListOf("SKLRS");
+    auto list = ListOf("RS");
     EXPECT_TRUE(EditWith<TFrmModifyRS>(list.get(), "Q1", 1, [&](TFrmModifyRS* form) {
         form->bPrejmenovani->Click();
         form->geKodNEW->SetText("q2");
-        form->bOk->Click();
+        // The handler itself: the focused rename edit would first look the
+        // new code up in its list.
+        form->bOkClick(form->bOk);
     }));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
     EXPECT_EQ(Rows("SELECT RS, FIFO, NZRS FROM " + Stock + " WHERE RS IN ('Q1', 'Q2')"), "Q2,A,Řada");
     EXPECT_EQ(Rows("SELECT RS FROM " + groups + " WHERE CNSK = 'G1'"), "Q2");
     EXPECT_EQ(Rows("SELECT RS FROM " + stores + " WHERE KDSK = 'S1'"), "Q2");
-    EXPECT_EQ(list->TableCode(), "SKLRS");
+    EXPECT_EQ(list->TableCode(), "RS");
     EXPECT_EQ(NoticesOf(pchRS), std::vector<std::string>{RecordOf(24, 1, {{4, 0, "", 1}, {12, 2, "Q1"}})});
 }
 

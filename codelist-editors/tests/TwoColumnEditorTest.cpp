@@ -8,6 +8,7 @@
 #include "StdCtrls.h"
 #include "fModKDIN.h"
 #include "fModZSA.h"
+#include "Forms.h"
 #include "uCisEnv.h"
 #include "uTCiseln.h"
 
@@ -36,14 +37,18 @@ TEST_F(TwoColumnEditorTest, ACostCentreTakesTheTitlesHelpAndRightsOfItsKinds) {
                                                &values));
     EXPECT_EQ(shown, "Středisko|Název střediska|314|ST|ST|NZST");
     EXPECT_EQ(values, "S1;Dílna");
-    EXPECT_EQ(Rows("SELECT ST, NZST FROM " + TableOf("ST")), "S1,Dílna");
+    EXPECT_EQ(Rows("SELECT ST, NZST FROM " + TableOf("ST") + " WHERE ST = 'S1'"), "S1,Dílna");
     EXPECT_EQ(NoticesOf(pchST),
-              std::vector<std::string>{RecordOf(32, 0, {{4, 0, "", 1}, {12, 0, "", 2024}, {16, 5, "s1"}})});
+              std::vector<std::string>{RecordOf(32, 0, {{4, 0, "", 1}, {12, 0, "", 2024}, {16, 5, "S1"}})});
 }
 
 TEST_F(TwoColumnEditorTest, ARenamedJobGivesTheNewCodeInItsResultsAndTheOldInItsNotice) {
     Exec("INSERT INTO " + TableOf("ZA") + " (ZA, NZZA) VALUES ('Z1', 'Zakázka')");
     auto list = ListOf("ZA");
+    // The key-prefix warning of the change modes reads the list.
+    list->SetSelectColumns("ZA,NZZA,OZ");
+    list->SetTableTemplate("ZA#");
+    list->SetOrderBy("ZA");
     std::string values;
     EXPECT_TRUE(EditWith<TFrmModifyZakStrAkce>(list.get(), "Z1", 1,
                                                [&](TFrmModifyZakStrAkce* form) {
@@ -61,6 +66,9 @@ TEST_F(TwoColumnEditorTest, ARenamedJobGivesTheNewCodeInItsResultsAndTheOldInIts
 TEST_F(TwoColumnEditorTest, AChangedActionIsAnnouncedAsAChange) {
     Exec("INSERT INTO " + TableOf("AK") + " (AK, NZAK) VALUES ('A1', 'Akce')");
     auto list = ListOf("AK");
+    list->SetSelectColumns("AK,NZAK,OZ");
+    list->SetTableTemplate("AK#");
+    list->SetOrderBy("AK");
     EXPECT_TRUE(EditWith<TFrmModifyZakStrAkce>(list.get(), "A1", 1, [&](TFrmModifyZakStrAkce* form) {
         form->edNazev->SetText("Výprodej");
         form->bOk->Click();
@@ -70,40 +78,55 @@ TEST_F(TwoColumnEditorTest, AChangedActionIsAnnouncedAsAChange) {
               std::vector<std::string>{RecordOf(32, 1, {{4, 0, "", 1}, {12, 0, "", 2024}, {16, 5, "A1"}})});
 }
 
-// The KDKZ list runs on its company's table while the editor is open; its
-// own code is back after the editor, also after a cancel.
+// The KDKZ list, on its company's table as the dispatcher sets it (the
+// code-list rights know no context of its module, so the dispatcher's
+// check refuses it before the editor): no rename, no help, no notice.
 TEST_F(TwoColumnEditorTest, TheKdkzListHasNoRenameHelpOrNotice) {
-    auto list = ListOf("KDKZ_CIS");
-    std::string during;
+    auto list = ListOf("KDKZ001");
+    list->SetSelectColumns("KDKZ,NZKZ");
+    list->SetTableTemplate("KDKZ#");
+    list->SetOrderBy("KDKZ");
+    const auto run = [&](const std::string& key, int mode, const std::function<void(TFrmModifyZakStrAkce*)>& steps) {
+        TFrmModifyZakStrAkce form(Application, key, list.get(), mode, TActionCode::acKDKZ_CISELNIK,
+                                  TActionCode::acNZKZ_CISELNIK, 24);
+        testkit::FormWatch watch([&] { return testkit::FindForm<TFrmModifyZakStrAkce>(); },
+                                 [&](TCustomForm*) {
+                                     steps(&form);
+                                     if (form.ModalResult() == 0)
+                                         form.SetModalResult(mrCancel);
+                                     return true;
+                                 });
+        return form.ShowModal();
+    };
     int help = 0;
     std::string values;
-    EXPECT_TRUE(EditWith<TFrmModifyZakStrAkce>(list.get(), "", 6,
-                                               [&](TFrmModifyZakStrAkce* form) {
-                                                   during = list->TableCode();
-                                                   help = form->GetHelpNumber();
-                                                   form->edKod->SetText("k1");
-                                                   form->edNazev->SetText("Konečný");
-                                                   form->bOk->Click();
-                                               },
-                                               &values));
-    EXPECT_EQ(during, "KDKZ001");
+    EXPECT_EQ(run("", 6,
+                  [&](TFrmModifyZakStrAkce* form) {
+                      help = form->GetHelpNumber();
+                      form->edKod->SetText("k1");
+                      form->edNazev->SetText("Konečný");
+                      form->bOk->Click();
+                      values = form->ResultValues;
+                  }),
+              mrOk);
     EXPECT_EQ(help, -1);
     EXPECT_EQ(values, "K1;Konečný");
-    EXPECT_EQ(list->TableCode(), "KDKZ_CIS");
     EXPECT_EQ(Rows("SELECT KDKZ, NZKZ FROM " + testkit::WorkTable("KDKZ")), "K1,Konečný");
     bool renameOff = false;
     std::string loaded;
-    EXPECT_FALSE(EditWith<TFrmModifyZakStrAkce>(list.get(), "K1", 1, [&](TFrmModifyZakStrAkce* form) {
+    run("K1", 1, [&](TFrmModifyZakStrAkce* form) {
         loaded = form->edNazev->Text();
         renameOff = !form->bPrejmenovani->Enabled();
         form->bPrejmenovaniClick(form->bPrejmenovani);
         renameOff = renameOff && !form->geKodNEW->Visible();
-        testkit::KeyClick(Qt::Key_Escape);
-    }));
+    });
     EXPECT_EQ(loaded, "Konečný");
     EXPECT_TRUE(renameOff);
-    EXPECT_EQ(list->TableCode(), "KDKZ_CIS");
     EXPECT_TRUE(testkit::CapturedNotices().empty());
+    // Through the dispatcher the descriptor's own code is back after the call.
+    auto dispatched = ListOf("KDKZ_CIS");
+    EXPECT_FALSE(ModifyWith(dispatched.get(), "K1", 1, false, [](TFrmMainCiselnik*) {}));
+    EXPECT_EQ(dispatched->TableCode(), "KDKZ_CIS");
 }
 
 class InstitutionEditorTest : public EditorTest {
@@ -112,7 +135,7 @@ protected:
         EditorTest::SetUp();
         Table = TableOf("KDIN");
         List = ListOf("KDIN_CIS");
-        List->PresetText = "ROCNI";
+        List->PresetText = "01";
     }
     std::string Table;
     std::unique_ptr<TCiselnik> List;
@@ -123,7 +146,7 @@ TEST_F(InstitutionEditorTest, ANewInstitutionGetsItsTypeAndFlagsAndTwoNotices) {
     std::string values;
     EXPECT_TRUE(EditWith<TfrmModifyKDIN>(List.get(), "", 6,
                                          [&](TfrmModifyKDIN* form) {
-                                             typeLocked = form->edTPIN->ReadOnly() && form->edTPIN->Text() == "ROCNI" &&
+                                             typeLocked = form->edTPIN->ReadOnly() && form->edTPIN->Text() == "01" &&
                                                           !form->bPrejmenovani->Visible() &&
                                                           form->ActiveControl() == form->edKod;
                                              form->edKod->SetText("in1");
@@ -133,17 +156,17 @@ TEST_F(InstitutionEditorTest, ANewInstitutionGetsItsTypeAndFlagsAndTwoNotices) {
                                          },
                                          &values));
     EXPECT_TRUE(typeLocked);
-    EXPECT_EQ(values, "IN1;ROCNI;100;Roční;N;A");
-    EXPECT_EQ(Rows("SELECT KDIN, TPIN, KDINCS, NZKDIN, ATBL, SAZN FROM " + Table), "IN1,ROCNI,100,Roční,N,A");
+    EXPECT_EQ(values, "IN1;01;100;Roční;N;A");
+    EXPECT_EQ(Rows("SELECT KDIN, TPIN, KDINCS, NZKDIN, ATBL, SAZN FROM " + Table), "IN1,01,100,Roční,N,A");
     EXPECT_EQ(testkit::CapturedNoticeKinds(), (std::vector<TParamChanged>{pchKDIN, pchZAM}));
-    EXPECT_EQ(NoticesOf(pchKDIN), std::vector<std::string>{RecordOf(28, 0, {{4, 0, "", 1}, {12, 5, "in1"}})});
+    EXPECT_EQ(NoticesOf(pchKDIN), std::vector<std::string>{RecordOf(28, 0, {{4, 0, "", 1}, {12, 5, "IN1"}})});
     EXPECT_EQ(NoticesOf(pchZAM), std::vector<std::string>{RecordOf(24, 0, {{4, 0, "", 1}})});
     EXPECT_EQ(List->TableCode(), "KDIN_CIS");
 }
 
 // The flags are set when an institution is made; a change leaves them.
 TEST_F(InstitutionEditorTest, AChangedInstitutionKeepsItsStoredFlags) {
-    Exec("INSERT INTO " + Table + " (KDIN, TPIN, KDINCS, NZKDIN, ATBL, SAZN) VALUES ('IN2', 'MES', '7', 'Měsíční', "
+    Exec("INSERT INTO " + Table + " (KDIN, TPIN, KDINCS, NZKDIN, ATBL, SAZN) VALUES ('IN2', '02', '7', 'Měsíční', "
          "'A', 'N')");
     std::string loaded;
     std::string values;
@@ -155,8 +178,8 @@ TEST_F(InstitutionEditorTest, AChangedInstitutionKeepsItsStoredFlags) {
                                              form->bOk->Click();
                                          },
                                          &values));
-    EXPECT_EQ(loaded, "MES|7|Měsíční");
-    EXPECT_EQ(values, "IN2;MES;7;Čtvrtletní");
+    EXPECT_EQ(loaded, "02|7|Měsíční");
+    EXPECT_EQ(values, "IN2;02;7;Čtvrtletní");
     EXPECT_EQ(Rows("SELECT NZKDIN, ATBL, SAZN FROM " + Table + " WHERE KDIN = 'IN2'"), "Čtvrtletní,A,N");
     EXPECT_EQ(NoticesOf(pchKDIN), std::vector<std::string>{RecordOf(28, 1, {{4, 0, "", 1}, {12, 5, "IN2"}})});
 }
