@@ -149,7 +149,7 @@ TEST_F(SeriesEditorTest, ARenamedStockSeriesMovesThroughItsTables) {
     const std::string stores = testkit::WorkTable("KDSK");
     Exec("INSERT INTO " + groups + " (RS, CNSK, NZCNSK) VALUES ('Q1', 'G1', 'Skupina')");
     Exec("INSERT INTO " + stores + " (RS, KDSK, NZKDSK) VALUES ('Q1', 'S1', 'Sklad')");
-    auto list = ListOf("RS");
+    auto list = ListOf("SKLRS");
     EXPECT_TRUE(EditWith<TFrmModifyRS>(list.get(), "Q1", 1, [&](TFrmModifyRS* form) {
         form->bPrejmenovani->Click();
         form->geKodNEW->SetText("q2");
@@ -161,7 +161,7 @@ TEST_F(SeriesEditorTest, ARenamedStockSeriesMovesThroughItsTables) {
     EXPECT_EQ(Rows("SELECT RS, FIFO, NZRS FROM " + Stock + " WHERE RS IN ('Q1', 'Q2')"), "Q2,A,Řada");
     EXPECT_EQ(Rows("SELECT RS FROM " + groups + " WHERE CNSK = 'G1'"), "Q2");
     EXPECT_EQ(Rows("SELECT RS FROM " + stores + " WHERE KDSK = 'S1'"), "Q2");
-    EXPECT_EQ(list->TableCode(), "RS");
+    EXPECT_EQ(list->TableCode(), "SKLRS");
     EXPECT_EQ(NoticesOf(pchRS), std::vector<std::string>{RecordOf(24, 1, {{4, 0, "", 1}, {12, 2, "Q1"}})});
 }
 

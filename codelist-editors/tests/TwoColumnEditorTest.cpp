@@ -78,55 +78,46 @@ TEST_F(TwoColumnEditorTest, AChangedActionIsAnnouncedAsAChange) {
               std::vector<std::string>{RecordOf(32, 1, {{4, 0, "", 1}, {12, 0, "", 2024}, {16, 5, "A1"}})});
 }
 
-// The KDKZ list, on its company's table as the dispatcher sets it (the
-// code-list rights know no context of its module, so the dispatcher's
-// check refuses it before the editor): no rename, no help, no notice.
+// The KDKZ list runs on its company's table while the editor is open; its
+// own code is back after the editor, also after a cancel. No rename, no
+// help, no notice.
 TEST_F(TwoColumnEditorTest, TheKdkzListHasNoRenameHelpOrNotice) {
-    auto list = ListOf("KDKZ001");
+    auto list = ListOf("KDKZ_CIS");
     list->SetSelectColumns("KDKZ,NZKZ");
     list->SetTableTemplate("KDKZ#");
     list->SetOrderBy("KDKZ");
-    const auto run = [&](const std::string& key, int mode, const std::function<void(TFrmModifyZakStrAkce*)>& steps) {
-        TFrmModifyZakStrAkce form(Application, key, list.get(), mode, TActionCode::acKDKZ_CISELNIK,
-                                  TActionCode::acNZKZ_CISELNIK, 24);
-        testkit::FormWatch watch([&] { return testkit::FindForm<TFrmModifyZakStrAkce>(); },
-                                 [&](TCustomForm*) {
-                                     steps(&form);
-                                     if (form.ModalResult() == 0)
-                                         form.SetModalResult(mrCancel);
-                                     return true;
-                                 });
-        return form.ShowModal();
-    };
+    std::string during;
     int help = 0;
     std::string values;
-    EXPECT_EQ(run("", 6,
-                  [&](TFrmModifyZakStrAkce* form) {
-                      help = form->GetHelpNumber();
-                      form->edKod->SetText("k1");
-                      form->edNazev->SetText("Konečný");
-                      form->bOk->Click();
-                      values = form->ResultValues;
-                  }),
-              mrOk);
+    EXPECT_TRUE(EditWith<TFrmModifyZakStrAkce>(list.get(), "", 6,
+                                               [&](TFrmModifyZakStrAkce* form) {
+                                                   during = list->TableCode();
+                                                   help = form->GetHelpNumber();
+                                                   form->edKod->SetText("k1");
+                                                   form->edNazev->SetText("Konečný");
+                                                   form->bOk->Click();
+                                               },
+                                               &values));
+    EXPECT_EQ(during, "KDKZ001");
     EXPECT_EQ(help, -1);
     EXPECT_EQ(values, "K1;Konečný");
+    EXPECT_EQ(list->TableCode(), "KDKZ_CIS");
     EXPECT_EQ(Rows("SELECT KDKZ, NZKZ FROM " + testkit::WorkTable("KDKZ")), "K1,Konečný");
     bool renameOff = false;
     std::string loaded;
-    run("K1", 1, [&](TFrmModifyZakStrAkce* form) {
+    EXPECT_FALSE(EditWith<TFrmModifyZakStrAkce>(list.get(), "K1", 1, [&](TFrmModifyZakStrAkce* form) {
+        during = list->TableCode();
         loaded = form->edNazev->Text();
         renameOff = !form->bPrejmenovani->Enabled();
         form->bPrejmenovaniClick(form->bPrejmenovani);
         renameOff = renameOff && !form->geKodNEW->Visible();
-    });
+        testkit::KeyClick(Qt::Key_Escape);
+    }));
+    EXPECT_EQ(during, "KDKZ001");
     EXPECT_EQ(loaded, "Konečný");
     EXPECT_TRUE(renameOff);
+    EXPECT_EQ(list->TableCode(), "KDKZ_CIS");
     EXPECT_TRUE(testkit::CapturedNotices().empty());
-    // Through the dispatcher the descriptor's own code is back after the call.
-    auto dispatched = ListOf("KDKZ_CIS");
-    EXPECT_FALSE(ModifyWith(dispatched.get(), "K1", 1, false, [](TFrmMainCiselnik*) {}));
-    EXPECT_EQ(dispatched->TableCode(), "KDKZ_CIS");
 }
 
 class InstitutionEditorTest : public EditorTest {
