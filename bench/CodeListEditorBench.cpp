@@ -66,6 +66,13 @@ void BM_ModifyCurrencyToShownEditor(benchmark::State& state) {
 BENCHMARK(BM_ModifyCurrencyToShownEditor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ModifyAddressToShownEditor(benchmark::State& state) {
+    static const bool stored = [] {
+        testkit::ScratchExec("INSERT INTO " + testkit::WorkTable("AD") +
+                             " (RA, AD, INSTITUCE, ICO, DIC, KDZE) VALUES ('01', '200001', 'Pila Úštěk a.s.', "
+                             "'25596641', 'CZ25596641', 'CZ')");
+        return true;
+    }();
+    (void)stored;
     TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
     for (auto _ : state) {
         environment.CloseAllLists();
