@@ -179,6 +179,32 @@ void TFrmMainCiselnik::bPrejmenovaniClick(TObject*) {}
 
 void TFrmMainCiselnik::KelSpeedButton1Click(TObject*) { ShowHelp(); }
 
+void TFrmMainCiselnik::BeginRename(TActionCode CodeKind) {
+    geKodNEW->SetVisible(true);
+    geKodNEW->SetActionCode(CodeKind);
+    geKodNEW->SetText(geKodText->Text());
+    MakeEditable(geKodNEW);
+    FocusControl(geKodNEW);
+    bPrejmenovani->SetEnabled(false);
+}
+
+void TFrmMainCiselnik::MakeEditable(TGuptaEdit* Edit) {
+    Edit->SetReadOnly(false);
+    Edit->SetColor(clWindow);
+}
+
+void TFrmMainCiselnik::MakeReadOnly(TGuptaEdit* Edit) {
+    Edit->SetReadOnly(true);
+    Edit->SetColor(clBtnFace);
+}
+
+void TFrmMainCiselnik::FocusControl(TWinControl* Control) {
+    if (Control->CanFocus())
+        Control->SetFocus();
+    else if (auto* form = dynamic_cast<TCustomForm*>(Control->Owner()))
+        form->SetActiveControl(Control);
+}
+
 std::string TFrmMainCiselnik::JoinValues(const std::vector<std::string>& Values) {
     std::string text;
     for (std::size_t i = 0; i < Values.size(); ++i)

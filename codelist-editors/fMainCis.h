@@ -9,6 +9,7 @@
 // edit open, 7 new (addresses), 1 and 8 change with rename, 3 detail,
 // 2 delete (the dispatcher's alone), 5, 9 to 12 the later editors' own.
 
+#include "ActionCode.h"
 #include "FFrmBase.h"
 
 #include <string>
@@ -66,6 +67,19 @@ public:
     void bStornoClick(TObject* Sender);
     void bPrejmenovaniClick(TObject* Sender);
     void KelSpeedButton1Click(TObject* Sender);
+
+    // The base's rename set-up: geKodNEW shown with the code's kind and the
+    // old code, editable and focused; the rename button disabled.
+    void BeginRename(TActionCode CodeKind);
+
+    // What the editors share: the new and the change modes, an edit made
+    // editable or read-only with its colour, and the focus given also while
+    // the form is not yet shown.
+    static bool NewMode(int AMode) { return AMode == 0 || AMode == 4 || AMode == 6; }
+    static bool ChangeMode(int AMode) { return AMode == 1 || AMode == 8; }
+    static void MakeEditable(TGuptaEdit* Edit);
+    static void MakeReadOnly(TGuptaEdit* Edit);
+    static void FocusControl(TWinControl* Control);
 
     // The values joined by ";" as ResultValues and ResultColumns keep them.
     static std::string JoinValues(const std::vector<std::string>& Values);

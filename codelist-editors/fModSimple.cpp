@@ -23,9 +23,6 @@ const TSimpleEditorKind kMembers[] = {
 #include "fModSimple_members.inc"
 };
 
-bool NewMode(int mode) { return mode == 0 || mode == 4 || mode == 6; }
-bool ChangeMode(int mode) { return mode == 1 || mode == 8; }
-
 TLabel* AddLabel(TFrmModifySimple* form, const char* name, const char* caption, int top) {
     auto* label = new TLabel(form);
     label->SetParent(form->Panel1);
@@ -42,23 +39,6 @@ TGuptaEdit* AddEdit(TFrmModifySimple* form, const char* name, TActionCode kind, 
     edit->SetActionCode(kind);
     edit->SetBounds(left, top, width, 19);
     return edit;
-}
-
-void MakeEditable(TGuptaEdit* edit) {
-    edit->SetReadOnly(false);
-    edit->SetColor(clWindow);
-}
-
-void MakeReadOnly(TGuptaEdit* edit) {
-    edit->SetReadOnly(true);
-    edit->SetColor(clBtnFace);
-}
-
-void Focus(TWinControl* control) {
-    if (control->CanFocus())
-        control->SetFocus();
-    else if (auto* form = dynamic_cast<TCustomForm*>(control->Owner()))
-        form->SetActiveControl(control);
 }
 
 }  // namespace
@@ -116,6 +96,8 @@ TFrmModifySimple::TFrmModifySimple(TComponent* AOwner, const std::string& AKey, 
         Ciselnik->SetTableCode(FKind.OwnTableCode);
     }
     CodeEdit->SetText(FKind.UpperAtCreation ? CzUpperCase(Key) : Key);
+    if (FKind.SeriesScoped)
+        EditorRS = RequireCiselnikEnvironment().StockSeries;
     RightsModule = FKind.RightsModule;
     if (NameEdit) {
         geKodText->SetText(Key);
@@ -138,9 +120,11 @@ void TFrmModifySimple::LoadEntry() {
         std::string table;
         environment.GetTableName(UpperCase(Ciselnik->TableCode()), Ciselnik, table);
         const std::string keyColumn = FKind.KeyColumn;
-        qModify->SetSQL("SELECT " + std::string(FKind.NameColumn) + " FROM " + table + " WHERE " + keyColumn +
-                        " = :b" + keyColumn);
+        qModify->SetSQL("SELECT " + std::string(FKind.NameColumn) + " FROM " + table + " WHERE " +
+                        (FKind.SeriesScoped ? "RS = :bRS AND " : "") + keyColumn + " = :b" + keyColumn);
         qModify->Prepare();
+        if (FKind.SeriesScoped)
+            qModify->ParamByName("bRS").SetAsString(EditorRS);
         qModify->ParamByName("b" + keyColumn).SetAsString(Key);
         if (qModify->Execute() == fsRow)
             NameEdit->SetText(qModify->FieldByName(FKind.NameColumn).GetAsString());
@@ -152,6 +136,13 @@ void TFrmModifySimple::LoadEntry() {
 
 int TFrmModifySimple::GetHelpNumber() { return FKind.HelpNumber; }
 
+void TFrmModifySimple::GetRS(std::string& S) {
+    if (FKind.SeriesScoped)
+        S = EditorRS;
+    else
+        TFrmMainCiselnik::GetRS(S);
+}
+
 void TFrmModifySimple::FormShow(TObject* Sender) {
     TFrmMainCiselnik::FormShow(Sender);
     if (FKind.LabelsFromTitles) {
@@ -160,7 +151,7 @@ void TFrmModifySimple::FormShow(TObject* Sender) {
     }
     if (!NameEdit) {
         if (NewMode(Mode))
-            Focus(CodeEdit);
+            FocusControl(CodeEdit);
         else if (ChangeMode(Mode))
             MakeReadOnly(CodeEdit);
         else
@@ -168,15 +159,15 @@ void TFrmModifySimple::FormShow(TObject* Sender) {
         return;
     }
     if (Mode == 0 || Mode == 4) {
-        Focus(NameEdit);
+        FocusControl(NameEdit);
     } else if (Mode == 6) {
         MakeEditable(CodeEdit);
-        Focus(CodeEdit);
+        FocusControl(CodeEdit);
     } else if (ChangeMode(Mode)) {
         MakeReadOnly(CodeEdit);
         CodeEdit->SetVisible(false);
         geKodText->SetVisible(true);
-        Focus(NameEdit);
+        FocusControl(NameEdit);
     } else {
         throw EKel(FKind.ShowError);
     }
@@ -202,15 +193,10 @@ void TFrmModifySimple::bPrejmenovaniClick(TObject* Sender) {
     TFrmMainCiselnik::bPrejmenovaniClick(Sender);
     if (!NameEdit) {
         MakeEditable(CodeEdit);
-        Focus(CodeEdit);
+        FocusControl(CodeEdit);
         return;
     }
-    geKodNEW->SetVisible(true);
-    geKodNEW->SetActionCode(CodeEdit->ActionCode());
-    geKodNEW->SetText(geKodText->Text());
-    MakeEditable(geKodNEW);
-    Focus(geKodNEW);
-    bPrejmenovani->SetEnabled(false);
+    BeginRename(CodeEdit->ActionCode());
 }
 
 void TFrmModifySimple::bOkClick(TObject* Sender) {
@@ -223,7 +209,7 @@ void TFrmModifySimple::bOkClick(TObject* Sender) {
         ResultValues = CzUpperCase(CodeEdit->Text()) + ";" + NameEdit->Text();
         ResultColumns = std::string(FKind.KeyColumn) + ";" + FKind.NameColumn;
         ShowMessageDlg("Kód číselníku musí mít 3 znaky", "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK});
-        Focus(CodeEdit);
+        FocusControl(CodeEdit);
         return;
     }
     if (!NameEdit && ChangeMode(Mode)) {
@@ -242,6 +228,11 @@ void TFrmModifySimple::Write() {
     TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
     std::vector<std::string> columns{FKind.KeyColumn};
     std::vector<std::string> values{FKind.UpperAtOk ? CzUpperCase(CodeEdit->Text()) : CodeEdit->Text()};
+    // The series is the second key column of these lists.
+    if (FKind.SeriesScoped) {
+        columns.emplace_back("RS");
+        values.push_back(EditorRS);
+    }
     if (NameEdit) {
         columns.emplace_back(FKind.NameColumn);
         values.push_back(NameEdit->Text());

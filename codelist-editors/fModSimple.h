@@ -43,6 +43,7 @@ struct TSimpleEditorKind {
     bool FreeOnClose;
     bool NoCloseHandler;
     int CodeKindOnKeyEdits;  // 1 geKodText and geKodNEW, 2 geKodText
+    bool SeriesScoped;       // the row carries the warehouse series after its code
 };
 
 // The member of a class name ("TFrmModifyKS"); nullptr for another name.
@@ -58,6 +59,8 @@ public:
 
     void LoadEntry() override;
     int GetHelpNumber() override;
+    // The warehouse series fixed at creation, for the edits' lookups.
+    void GetRS(std::string& S) override;
 
     void FormShow(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
@@ -66,6 +69,9 @@ public:
     void bPrejmenovaniClick(TObject* Sender);
 
     std::string SavedTableCode;
+    // The members of one warehouse series: the environment's series at
+    // creation, loaded, written and answered with.
+    std::string EditorRS;
     TGuptaEdit* CodeEdit = nullptr;
     TGuptaEdit* NameEdit = nullptr;
     TLabel* CodeLabel = nullptr;

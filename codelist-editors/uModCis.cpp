@@ -8,15 +8,23 @@
 #include "SqlLiterals.h"
 #include "SysUtils.h"
 #include "cConfig.h"
+#include "fModAD.h"
+#include "fModCNSK.h"
 #include "fModII.h"
+#include "fModKDIN.h"
+#include "fModKDSK.h"
 #include "fModKDME.h"
 #include "fModKDMJ.h"
 #include "fModKS.h"
 #include "fModMPZ.h"
 #include "fModMU.h"
 #include "fModMVM.h"
+#include "fModRA.h"
+#include "fModRS.h"
+#include "fModSPKA.h"
 #include "fModTPPL.h"
 #include "fModZO.h"
+#include "fModZSA.h"
 #include "uCisNotify.h"
 #include "uCisEnv.h"
 #include "uSqlBuild.h"
@@ -30,6 +38,12 @@ template <class TEditor>
 TFrmMainCiselnik* Editor(TComponent* Owner, const std::string& Key, TCiselnik* Descriptor, int Mode, int Year,
                          TActionCode, TActionCode) {
     return new TEditor(Owner, Key, Descriptor, Mode, Year);
+}
+
+// The editor of the lists of a code and a name, told their column kinds.
+TFrmMainCiselnik* TwoColumnEditor(TComponent* Owner, const std::string& Key, TCiselnik* Descriptor, int Mode,
+                                  int Year, TActionCode KeyKind, TActionCode NameKind) {
+    return new TFrmModifyZakStrAkce(Owner, Key, Descriptor, Mode, KeyKind, NameKind, Year);
 }
 
 using A = TActionCode;

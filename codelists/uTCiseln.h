@@ -154,6 +154,8 @@ public:
     std::string ContextRA;
     std::string ContextRS;
     std::string PresetName;
+    // The text a new entry's editor proposes (the institution's type).
+    std::string PresetText;
     std::string PresetSZDP;
     std::string PresetKDDP;
     std::string PresetATMD;

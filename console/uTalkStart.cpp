@@ -44,6 +44,7 @@ void KelTalkStartUp() {
 }
 
 void KelTalkShutDown() {
+    FinalizeCodeListEditors();
     FinalizeConfig();
     FreeAppStart();
     UnloadBridge();

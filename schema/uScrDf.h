@@ -23,8 +23,8 @@ enum class TFldDf : std::uint16_t {
 #undef KEL_FD
 };
 
-inline constexpr int TblNameTypeCount = 582;
-inline constexpr int FldDfCount = 1636;
+inline constexpr int TblNameTypeCount = 583;
+inline constexpr int FldDfCount = 1638;
 
 // Naming kinds: how a logical table becomes its physical name.
 inline constexpr std::uint8_t nkPlain = 0;

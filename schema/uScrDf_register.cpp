@@ -34,7 +34,7 @@ constexpr bool SortedByOrdinal(std::span<const TRegisterEntry> entries) {
 }
 static_assert(SortedByOrdinal(kRegister0) && SortedByOrdinal(kRegister432) && SortedByOrdinal(kRegister440) &&
               SortedByOrdinal(kRegister503) && SortedByOrdinal(kRegister565));
-static_assert(std::size(kRegister0) == 568);
+static_assert(std::size(kRegister0) == 569);
 
 std::string& Description() {
     static std::string text;

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     InitializeRights();
     InitializeCodeListEditors();
     const int result = RUN_ALL_TESTS();
+    FinalizeCodeListEditors();
     FinalizeRights();
     return result;
 }

@@ -83,11 +83,11 @@ TEST_F(DispatcherTest, TheTableHoldsFiftyRowsOfDistinctCodesWithTheirEditorsAndD
         std::unique_ptr<TFrmMainCiselnik> editor(
             row.Factory(Application, "", descriptor.get(), 6, 24, row.KeyKind, row.NameKind));
         EXPECT_EQ(editor->ClassName(), row.Editor);
-        const TSimpleEditorKind* member = SimpleEditorKind(row.Editor);
-        ASSERT_NE(member, nullptr);
-        EXPECT_EQ(FindDispatchRow(member->DispatchedCode), &row);
+        if (const TSimpleEditorKind* member = SimpleEditorKind(row.Editor)) {
+            EXPECT_EQ(FindDispatchRow(member->DispatchedCode), &row);
+        }
     }
-    EXPECT_EQ(factories, 9);
+    EXPECT_EQ(factories, 20);
     EXPECT_EQ(FindDispatchRow("XYZ"), nullptr);
 }
 

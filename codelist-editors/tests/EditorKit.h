@@ -7,9 +7,11 @@
 #include "GuiDriver.h"
 #include "WorkContext.h"
 #include "uCisRights.h"
+#include "fMainCis.h"
 #include "uCfgDef_changes.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +46,25 @@ std::string RecordOf(int Size, int Operation, const std::vector<Field>& Fields);
 // what Modify answered; Values gets the results.
 bool ModifyWith(TCiselnik* Descriptor, const std::string& Key, int Mode, bool ConfirmDelete,
                 const std::function<void(TFrmMainCiselnik*)>& Steps, std::string* Values = nullptr);
+
+// The same with the editor's own type; a dialog the steps leave open is
+// cancelled, and an exception of the steps fails the test.
+template <class TEditor>
+bool EditWith(TCiselnik* Descriptor, const std::string& Key, int Mode, const std::function<void(TEditor*)>& Steps,
+              std::string* Values = nullptr) {
+    return ModifyWith(
+        Descriptor, Key, Mode, false,
+        [&](TFrmMainCiselnik* Form) {
+            try {
+                Steps(static_cast<TEditor*>(Form));
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "the steps raised: " << e.what();
+            }
+            if (Form->ModalResult() == 0)
+                Form->SetModalResult(2);
+        },
+        Values);
+}
 
 // A test on a fresh copy of the work database.
 class EditorTest : public testkit::WorkContextTest {

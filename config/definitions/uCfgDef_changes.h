@@ -81,3 +81,5 @@ void WritePchCard(std::uint8_t Operation, std::int32_t Company, const std::strin
                   const std::string& Cursor);
 void WritePchCardPrice(std::uint8_t Operation, std::int32_t Company, const std::string& StockSeries,
                        std::int32_t PriceList, std::int32_t Card, const std::string& Cursor);
+// pchZAM: the employees of a company changed; Employee 0 for all of them.
+void WritePchEmployees(std::int32_t Company, std::int32_t Employee);

@@ -90,3 +90,10 @@ void WritePchCardPrice(std::uint8_t Operation, std::int32_t Company, const std::
     PutPchWord(record, layout.CardAt, Card);
     Finish(pchKACN, layout, Operation, Cursor);
 }
+
+void WritePchEmployees(std::int32_t Company, std::int32_t Employee) {
+    const std::span<std::uint8_t> record = PchPayload(pchZAM);
+    PutPchWord(record, 4, Company);
+    PutPchWord(record, 12, Employee);
+    record[16] = 0;
+}

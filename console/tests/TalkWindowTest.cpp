@@ -394,7 +394,7 @@ TEST_F(TalkWindow, StopInAMillionRowsAnswersAtOnceAndCountsThemAll) {
 
 TEST_F(TalkWindow, OpensTheDemoOfTheRunCommandAndListsItsDocumentKinds) {
     const BuiltDemo demo;
-    ASSERT_EQ(demo.Report.Tables, 312);
+    ASSERT_EQ(demo.Report.Tables, 313);
     const DialogSeen seen = PressF2({"DEMO", demo.Folder(), ""});
     ASSERT_EQ(seen.Count, 1);
     ASSERT_EQ(LastOut(), ConnectedLine(kFirebird ? demo.Folder() : seen.DbDir, "DEMO"));

@@ -184,14 +184,14 @@ struct TSlice {
 };
 const TSlice kTableSlices[] = {
     {"LUMOXSYS", 127, 127, 0, 0, 123, 3, 1, 98, 105, 5, 10, 16, 13, 3, 0, 356},
-    {"TMPRDSH", 98, 4, 94, 0, 92, 6, 0, 90, 95, 9, 7, 54, 44, 9, 1, 344},
+    {"TMPRDSH", 99, 4, 95, 0, 93, 6, 0, 91, 96, 9, 7, 54, 44, 9, 1, 347},
     {"HIMXPU", 61, 0, 30, 31, 52, 9, 0, 60, 61, 2, 23, 100, 91, 9, 0, 305},
     {"HEPU", 26, 0, 0, 26, 14, 12, 0, 26, 27, 1, 60, 159, 158, 1, 0, 298},
 };
 
 TEST(TableDefinitions, CountsPerSlice) {
     const TCensus& c = Census();
-    ASSERT_EQ(c.Tables.size(), 312u);
+    ASSERT_EQ(c.Tables.size(), 313u);
     std::size_t start = 0;
     for (const TSlice& s : kTableSlices) {
         ASSERT_EQ(c.Tables.at(start).Name, s.First);
@@ -231,20 +231,20 @@ TEST(TableDefinitions, CountsPerSlice) {
 TEST(TableDefinitions, WholeStepCounts) {
     TScriptRecorder r;
     RunDefinitionStep(r, 599);
-    EXPECT_EQ(r.Calls.size(), 1307u);
+    EXPECT_EQ(r.Calls.size(), 1310u);
     const std::map<std::string, int> expected = {
-        {"TryCreateTable", 1},   {"CreateTable", 281},     {"CreateTableWithDefaults", 30},
-        {"CreateUniqueIndex", 288}, {"CreateIndex", 100},  {"AddPrimaryKey", 274},
+        {"TryCreateTable", 1},   {"CreateTable", 282},     {"CreateTableWithDefaults", 30},
+        {"CreateUniqueIndex", 289}, {"CreateIndex", 100},  {"AddPrimaryKey", 275},
         {"AddForeignKey", 329},  {"AfterSystemTableCreated", 1}, {"AfterSystemTableCheck", 1},
         {"CreateView", 2},
     };
     EXPECT_EQ(r.Counts, expected);
     EXPECT_EQ(r.Calls.back(), "CreateView VRVYDKAS1");
-    // The whole script: 182 + 1307 + 1951 calls, 10 + 274 key definitions.
+    // The whole script: 182 + 1310 + 1951 calls, 10 + 275 key definitions.
     TScriptRecorder all;
     RunDefinitionSteps(all);
-    EXPECT_EQ(all.Calls.size(), 3440u);
-    EXPECT_EQ(all.Counts["AddPrimaryKey"], 284);
+    EXPECT_EQ(all.Calls.size(), 3443u);
+    EXPECT_EQ(all.Counts["AddPrimaryKey"], 285);
 }
 
 TEST(TableDefinitions, SystemTableBlockDependsOnTryCreateTable) {
@@ -262,7 +262,7 @@ TEST(TableDefinitions, SystemTableBlockDependsOnTryCreateTable) {
         expected.push_back("AfterSystemTableCheck ");
         EXPECT_EQ(head, expected) << answer;
         EXPECT_EQ(r.Calls[0].rfind("TryCreateTable LUMOXSYS 0 (CSKPDB) (CSKPPR, HEUZ,", 0), 0u);
-        EXPECT_EQ(r.Counts["AddPrimaryKey"], answer ? 274 : 273);
+        EXPECT_EQ(r.Counts["AddPrimaryKey"], answer ? 275 : 274);
     }
 }
 

@@ -68,7 +68,7 @@ TEST(PrimaryKey, EveryTableOfTheKeyTable) {
         key.GetKeyColumns(list, table);
         EXPECT_EQ(list, Names{"previous"}) << table;
     }
-    EXPECT_EQ(std::size(kKeyTable), 274u);
+    EXPECT_EQ(std::size(kKeyTable), 275u);
     EXPECT_EQ(std::size(kKeylessTables), 38u);
 }
 

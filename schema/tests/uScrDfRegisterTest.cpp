@@ -14,13 +14,13 @@ std::array<int, 3> CountKinds(int version) {
 }
 
 TEST(TableRegister, KindsPerVersion) {
-    // Latest: 170 plain (7 of them registered nowhere), 160 per company, 252 per company and year.
-    EXPECT_EQ(CountKinds(-1), (std::array<int, 3>{170, 160, 252}));
-    EXPECT_EQ(CountKinds(564), (std::array<int, 3>{172, 158, 252}));
-    EXPECT_EQ(CountKinds(502), (std::array<int, 3>{174, 156, 252}));
-    EXPECT_EQ(CountKinds(431), (std::array<int, 3>{180, 150, 252}));
-    EXPECT_EQ(CountKinds(0), (std::array<int, 3>{180, 150, 252}));
-    EXPECT_EQ(CountKinds(-2), (std::array<int, 3>{582, 0, 0}));
+    // Latest: 170 plain (7 of them registered nowhere), 161 per company, 252 per company and year.
+    EXPECT_EQ(CountKinds(-1), (std::array<int, 3>{170, 161, 252}));
+    EXPECT_EQ(CountKinds(564), (std::array<int, 3>{172, 159, 252}));
+    EXPECT_EQ(CountKinds(502), (std::array<int, 3>{174, 157, 252}));
+    EXPECT_EQ(CountKinds(431), (std::array<int, 3>{180, 151, 252}));
+    EXPECT_EQ(CountKinds(0), (std::array<int, 3>{180, 151, 252}));
+    EXPECT_EQ(CountKinds(-2), (std::array<int, 3>{583, 0, 0}));
 }
 
 TEST(TableRegister, LatestAndHigherVersionsAnswerAlike) {

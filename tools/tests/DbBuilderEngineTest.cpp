@@ -69,10 +69,10 @@ protected:
 
 TEST_P(DatabaseBuild, MakesTheFullDatabaseOfCompanyOneIn2008) {
     const TBuildReport report = BuildDatabase(options_);
-    EXPECT_EQ(report.Tables, 312);
-    EXPECT_EQ(report.UniqueIndexes, 288);
+    EXPECT_EQ(report.Tables, 313);
+    EXPECT_EQ(report.UniqueIndexes, 289);
     EXPECT_EQ(report.Indexes, 100);
-    EXPECT_EQ(report.PrimaryKeys, 274);
+    EXPECT_EQ(report.PrimaryKeys, 275);
     EXPECT_EQ(report.References, 329);
     EXPECT_EQ(report.Views, 2);
     EXPECT_EQ(report.SeedRows, 1951);
@@ -89,9 +89,9 @@ TEST_P(DatabaseBuild, MakesTheFullDatabaseOfCompanyOneIn2008) {
         EXPECT_GE(Count(*session, writer.PhysicalName(table.Name)), 0) << table.Name;
         ++tables;
     }
-    EXPECT_EQ(tables, 312);
+    EXPECT_EQ(tables, 313);
     if (Firebird()) {
-        EXPECT_EQ(Count(*session, "RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL"), 312);
+        EXPECT_EQ(Count(*session, "RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL"), 313);
         EXPECT_EQ(Count(*session, "RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NOT NULL"), 2);
     }
 

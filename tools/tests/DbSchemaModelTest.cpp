@@ -35,10 +35,10 @@ TEST(SchemaModel, CollectsEveryDefinitionOfTheScript) {
     }
     for (const TSeedRow& row : model.Rows)
         seeded.insert(row.Table);
-    EXPECT_EQ(model.Tables.size(), 312u);
-    EXPECT_EQ(unique, 288);
+    EXPECT_EQ(model.Tables.size(), 313u);
+    EXPECT_EQ(unique, 289);
     EXPECT_EQ(other, 100);
-    EXPECT_EQ(keys, 274);
+    EXPECT_EQ(keys, 275);
     EXPECT_EQ(references, 329);
     EXPECT_EQ(model.Views, (std::vector<std::string>{"VDRDK_1", "VRVYDKAS1"}));
     EXPECT_EQ(model.Rows.size(), 1951u);

@@ -119,7 +119,7 @@ TEST(ChangeWriters, EveryCodeListKindGetsTheBytesOfItsLayout) {
     }
 }
 
-TEST(ChangeWriters, StockCardsAndPriceListsHaveTheirOwnWriters) {
+TEST(ChangeWriters, StockCardsPriceListsAndEmployeesHaveTheirOwnWriters) {
     for (const TParamChanged kind : {pchCN, pchKARS, pchKACN})
         ResetPchPayload(kind);
     WritePchPriceList(2, 7, 33, "01", 123456);
@@ -132,6 +132,10 @@ TEST(ChangeWriters, StockCardsAndPriceListsHaveTheirOwnWriters) {
     EXPECT_EQ(Record(pchKACN), Expected(32, "0 o 0 4 w 7 12 t2 02 16 w 5 20 w 4711 24 t6 C1"));
     ResetPchPayload(pchKACN);
     EXPECT_EQ(Record(pchKACN), std::vector<std::uint8_t>(32, 0));
+    ResetPchPayload(pchZAM);
+    WritePchEmployees(7, 4711);
+    EXPECT_EQ(Record(pchZAM), Expected(24, "0 o 0 4 w 7 12 w 4711"));
+    ResetPchPayload(pchZAM);
 }
 
 TEST(ChangeWriters, AKeyIsCutToItsRoomAndShorterKeysLeaveNoOldCharacters) {

@@ -1,0 +1,5 @@
+#include "fModKDSK.h"
+
+TfrmModifyKDSK::TfrmModifyKDSK(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode,
+                               int AYear)
+    : TFrmModifySimple(AOwner, AKey, ACiselnik, AMode, AYear, *SimpleEditorKind("TfrmModifyKDSK")) {}
