@@ -32,7 +32,8 @@ TStrItem* TStrItemPool::NewItem(const std::string& S, TObject* AObject) {
         FFree = Slot->Next;
     } else {
         if (FUnused == 0) {
-            FBlocks.emplace_back(new TSlot[kBlockItems]);
+            auto Block = std::make_unique<TSlot[]>(kBlockItems);
+            FBlocks.push_back(std::move(Block));
             FUnused = kBlockItems;
         }
         Slot = &FBlocks.back()[kBlockItems - FUnused];
