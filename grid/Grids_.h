@@ -543,8 +543,10 @@ void FreeStrItem(TStrItem* Item);
 // first in, first out, so that a result filled again takes each cell's old
 // item with the room its column's texts had (up to kKeptTextRoom bytes). A
 // freed item is not touched until it is made again: clearing a result reads
-// no items. Items that cannot be kept go back to the heap, as they do while
-// the pool is not keeping.
+// no items. Items are made in blocks, a heap block for each cost more than
+// the cell's text; an item that cannot be kept goes back to its block for
+// the next item made, and the blocks go back to the heap once no item of
+// the pool is left (a store cleared while the pool is not keeping).
 class TStrItemPool {
 public:
     TStrItemPool() = default;
@@ -558,6 +560,9 @@ public:
     // store that goes away keeps nothing for a fill that never comes.
     void SetKeeping(bool Keeping) noexcept;
     std::size_t Kept() const;
+    // Items made and not yet freed, the kept ones among them; blocks held.
+    std::size_t Live() const { return FLive; }
+    std::size_t Blocks() const { return FBlocks.size(); }
     // S into an item that is used again, its room kept up to kKeptTextRoom.
     static void AssignText(TStrItem& Item, const std::string& S);
 
@@ -576,7 +581,20 @@ private:
         // The ring's slot that many items after the head.
         std::size_t Slot(std::size_t Ahead) const;
     };
+    // Room for one item, or the link to the next free room.
+    union TSlot {
+        TSlot* Next;
+        alignas(TStrItem) unsigned char Room[sizeof(TStrItem)];
+    };
+    static constexpr std::size_t kBlockItems = 512;
+    TStrItem* NewItem(const std::string& S, TObject* AObject);
+    void ReleaseItem(TStrItem* Item) noexcept;
     std::vector<TRing> FRings;
+    std::vector<std::unique_ptr<TSlot[]>> FBlocks;
+    TSlot* FFree = nullptr;
+    // Rooms of the last block never used yet.
+    std::size_t FUnused = 0;
+    std::size_t FLive = 0;
     bool FKeeping = true;
 };
 
@@ -643,6 +661,9 @@ private:
     unsigned FSectionSize;
     mutable int FCachedIndex = -1;
     mutable void* FCachedItem = nullptr;
+    // SlotFor where the section is not made yet, or the index is negative.
+    void** SlotInNewSection(int Index);
+    void Empty(int Index);
 };
 
 // A list with a count over a sparse array; the items belong to its owner.
@@ -761,6 +782,24 @@ inline void* TSparsePointerArray_::ItemAt(int Index) const {
     return Item;
 }
 
+// Inline too: a fill stores every cell it makes.
+inline void** TSparsePointerArray_::SlotFor(int Index) {
+    const std::size_t Section = static_cast<unsigned>(Index) >> FSectionShift;
+    if (Index < 0 || Section >= FDirectory.size() || !FDirectory[Section])
+        return SlotInNewSection(Index);
+    if (Index > FHighIndex)
+        FHighIndex = Index;
+    FCachedIndex = -1;
+    return &FDirectory[Section][static_cast<unsigned>(Index) & FIndexMask];
+}
+
+inline void TSparsePointerArray_::StoreAt(int Index, void* Item) {
+    if (Item)
+        *SlotFor(Index) = Item;
+    else
+        Empty(Index);
+}
+
 template <class TDrop>
 void TSparsePointerArray_::EmptySlots(TDrop&& Drop) {
     std::size_t Base = 0;
@@ -783,6 +822,13 @@ inline void* TSparseList_::Get(int Index) const {
     if (Index < 0)
         Error(Index);
     return FItems.ItemAt(Index);
+}
+
+inline void TSparseList_::Put(int Index, void* Item) {
+    if (Index < 0)
+        Error(Index);
+    FItems.StoreAt(Index, Item);
+    FCount = FItems.HighIndex() + 1;
 }
 
 inline TStringSparseList* TGridCellRows::EnsureRow(int ARow, int ColCount) {

@@ -26,6 +26,43 @@ void TStrItemPool::AssignText(TStrItem& Item, const std::string& S) {
 
 TStrItemPool::~TStrItemPool() { SetKeeping(false); }
 
+TStrItem* TStrItemPool::NewItem(const std::string& S, TObject* AObject) {
+    TSlot* Slot = FFree;
+    if (Slot) {
+        FFree = Slot->Next;
+    } else {
+        if (FUnused == 0) {
+            auto Block = std::make_unique<TSlot[]>(kBlockItems);
+            FBlocks.push_back(std::move(Block));
+            FUnused = kBlockItems;
+        }
+        Slot = &FBlocks.back()[kBlockItems - FUnused];
+        --FUnused;
+    }
+    try {
+        TStrItem* Item = ::new (static_cast<void*>(Slot->Room)) TStrItem{AObject, S};
+        ++FLive;
+        return Item;
+    } catch (...) {
+        Slot->Next = FFree;
+        FFree = Slot;
+        throw;
+    }
+}
+
+void TStrItemPool::ReleaseItem(TStrItem* Item) noexcept {
+    Item->~TStrItem();
+    auto* Slot = reinterpret_cast<TSlot*>(Item);
+    Slot->Next = FFree;
+    FFree = Slot;
+    if (--FLive > 0)
+        return;
+    // No item is left: every block goes back.
+    FBlocks.clear();
+    FFree = nullptr;
+    FUnused = 0;
+}
+
 TStrItem* TStrItemPool::TRing::Take() {
     TStrItem* Item = Items[Head];
     if (++Head == Items.size())
@@ -60,7 +97,7 @@ bool TStrItemPool::TRing::Put(TStrItem* Item) noexcept {
 TStrItem* TStrItemPool::Make(const std::string& S, TObject* AObject, int Column) {
     const auto C = static_cast<std::size_t>(Column);
     if (Column < 0 || C >= FRings.size() || FRings[C].Count == 0)
-        return MakeStrItem(S, AObject);
+        return NewItem(S, AObject);
     TRing& Ring = FRings[C];
     TStrItem* Item = Ring.Items[Ring.Head];
     // Taken only once the text is in: an item whose text did not fit stays
@@ -86,7 +123,7 @@ void TStrItemPool::Free(TStrItem* Item, int Column) noexcept {
         }
     }
     if (!Kept)
-        FreeStrItem(Item);
+        ReleaseItem(Item);
 }
 
 void TStrItemPool::SetKeeping(bool Keeping) noexcept {
@@ -95,7 +132,7 @@ void TStrItemPool::SetKeeping(bool Keeping) noexcept {
         return;
     for (TRing& Ring : FRings)
         while (Ring.Count > 0)
-            FreeStrItem(Ring.Take());
+            ReleaseItem(Ring.Take());
     std::vector<TRing>().swap(FRings);
 }
 
@@ -145,7 +182,7 @@ void TSparsePointerArray_::Reset() {
     FCachedItem = nullptr;
 }
 
-void** TSparsePointerArray_::SlotFor(int Index) {
+void** TSparsePointerArray_::SlotInNewSection(int Index) {
     if (Index < 0)
         throw EListError(ListIndexError(Index));
     const std::size_t Section = static_cast<unsigned>(Index) >> FSectionShift;
@@ -169,12 +206,11 @@ void** TSparsePointerArray_::SlotFor(int Index) {
     return &FDirectory[Section][static_cast<unsigned>(Index) & FIndexMask];
 }
 
-void TSparsePointerArray_::StoreAt(int Index, void* Item) {
-    if (!Item && !ItemAt(Index))
+void TSparsePointerArray_::Empty(int Index) {
+    if (!ItemAt(Index))
         return;
-    *SlotFor(Index) = Item;
-    if (!Item)
-        RecalcHighIndex();
+    *SlotFor(Index) = nullptr;
+    RecalcHighIndex();
 }
 
 void TSparsePointerArray_::RecalcHighIndex() {
@@ -227,13 +263,6 @@ TSparseList_::TSparseList_(TSparseBlockSize BlockSize) : FItems(BlockSize), FBlo
 TSparseList_::~TSparseList_() = default;
 
 void TSparseList_::Error(int Index) const { throw EListError(ListIndexError(Index)); }
-
-void TSparseList_::Put(int Index, void* Item) {
-    if (Index < 0)
-        Error(Index);
-    FItems.StoreAt(Index, Item);
-    FCount = FItems.HighIndex() + 1;
-}
 
 void TSparseList_::Insert(int Index, void* Item) {
     if (Index < 0)

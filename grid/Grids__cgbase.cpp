@@ -121,8 +121,11 @@ std::string TColumnsGrid::GetCells(int ACol, int ARow) const { return FCellRows-
 
 void TColumnsGrid::SetCells(int ACol, int ARow, const std::string& Value) {
     EnsureCellRow(ARow)->Put(ACol, Value);
-    EnsureView(ACol, true);
-    EnsureView(ARow, false);
+    // Looked up here first: a fill finds both views made but for a new row's.
+    if (ACol < 0 || !FColViews->Items().ItemAt(ACol))
+        EnsureView(ACol, true);
+    if (ARow < 0 || !FRowViews->Items().ItemAt(ARow))
+        EnsureView(ARow, false);
     if (!FBulkFill)
         UpdateCell(ACol, ARow);
 }

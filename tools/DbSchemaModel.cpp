@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -187,7 +188,8 @@ bool IsNumeric(TSqlType type) {
 bool IsText(TSqlType type) { return type == TSqlType::Text || type == TSqlType::LongText; }
 
 // The values of every row per table and column, for the typing.
-using TColumnValues = std::map<std::string, std::map<std::string, std::vector<std::string_view>>>;
+using TColumnValues =
+    std::unordered_map<std::string, std::unordered_map<std::string, std::vector<std::string_view>>>;
 
 void TypeColumn(TColumnSpec& column, const std::vector<std::string_view>* values) {
     const TKindType kind = KindTypeOf(column.Name);
@@ -264,7 +266,9 @@ bool UnifyFields(TSchemaModel& model) {
         TSqlType Type;
         int Width;
     };
-    std::map<std::string, TCommon> common;
+    // Looked up twice for every column of every table, in each round.
+    std::unordered_map<std::string, TCommon> common;
+    common.reserve(4096);
     for (const TTableSpec& table : model.Tables)
         for (const TColumnSpec& column : table.Columns) {
             const auto [it, first] = common.try_emplace(column.Name, TCommon{column.Type, column.Width});

@@ -266,6 +266,39 @@ TEST(CellItemPool, TheRingWrapsAndGrowsKeepingTheOrder) {
     EXPECT_EQ(Pool.Kept(), 0u) << "no ring is made for a column out of range";
 }
 
+TEST(CellItemPool, ItemsComeFromBlocksThatGoBackWhenNoItemIsLeft) {
+    TStrItemPool Pool;
+    std::vector<TStrItem*> Items;
+    for (int I = 0; I < 3000; ++I)
+        Items.push_back(Pool.Make("cell " + std::to_string(I) + " of a long enough text", nullptr, I % 2 ? 5 : 2000));
+    EXPECT_EQ(Pool.Live(), Items.size());
+    EXPECT_GE(Pool.Blocks(), 2u);
+    EXPECT_LT(Pool.Blocks(), Items.size() / 100) << "many items share a block";
+    for (int I = 0; I < 3000; ++I)
+        EXPECT_EQ(Items[static_cast<std::size_t>(I)]->FString, "cell " + std::to_string(I) + " of a long enough text");
+    // An item of a column past the kept ones goes back to its block and is
+    // the room of the next new item.
+    TStrItem* Far = Items[0];
+    Pool.Free(Far, 2000);
+    EXPECT_EQ(Pool.Kept(), 0u);
+    Items[0] = Pool.Make("again", nullptr, 7);
+    EXPECT_EQ(Items[0], Far);
+    const std::size_t Blocks = Pool.Blocks();
+    for (std::size_t I = 0; I < Items.size(); I += 2)
+        Pool.Free(Items[I], 2000);
+    EXPECT_EQ(Pool.Blocks(), Blocks) << "blocks with items left in them stay";
+    Pool.SetKeeping(false);
+    for (std::size_t I = 1; I < Items.size(); I += 2)
+        Pool.Free(Items[I], 5);
+    EXPECT_EQ(Pool.Live(), 0u);
+    EXPECT_EQ(Pool.Blocks(), 0u) << "a pool without items holds no block";
+    Pool.SetKeeping(true);
+    TStrItem* Next = Pool.Make("after", nullptr, 1);
+    EXPECT_EQ(Next->FString, "after");
+    Pool.Free(Next, 1);
+    EXPECT_EQ(Pool.Kept(), 1u);
+}
+
 TEST(CellItemPool, AnItemMadeAgainKeepsOnlyModestTextRoom) {
     TStrItemPool Pool;
     const std::string Name(40, 'n');

@@ -1,9 +1,12 @@
 #include "FbValues.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace fbbridge {
 
@@ -109,10 +112,125 @@ int FormatScaled(int64_t value, int scale, char* out) {
     return static_cast<int>(p - out);
 }
 
+namespace {
+
+// Digits (no trailing zeros) of a number d.ddd × 10^exponent as "%G" writes
+// them.
+int WriteG(bool negative, const char* digits, int count, int exponent, char* out) {
+    char* o = out;
+    if (negative)
+        *o++ = '-';
+    if (exponent >= -4 && exponent < 15) {
+        if (exponent < 0) {
+            *o++ = '0';
+            *o++ = '.';
+            for (int i = -1; i > exponent; --i)
+                *o++ = '0';
+            std::memcpy(o, digits, static_cast<std::size_t>(count));
+            o += count;
+        } else {
+            for (int i = 0; i <= exponent; ++i)
+                *o++ = i < count ? digits[i] : '0';
+            if (count > exponent + 1) {
+                *o++ = '.';
+                std::memcpy(o, digits + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
+                o += count - exponent - 1;
+            }
+        }
+    } else {
+        *o++ = digits[0];
+        if (count > 1) {
+            *o++ = '.';
+            std::memcpy(o, digits + 1, static_cast<std::size_t>(count - 1));
+            o += count - 1;
+        }
+        *o++ = 'E';
+        *o++ = exponent < 0 ? '-' : '+';
+        const unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+        if (magnitude >= 100)
+            *o++ = static_cast<char>('0' + magnitude / 100);
+        o = Two(o, magnitude % 100);
+    }
+    *o = 0;
+    return static_cast<int>(o - out);
+}
+
+// Powers of ten a long double holds exactly.
+constexpr int kExactPowers = 28;
+
+long double PowerOfTen(int n) {
+    static const auto kPowers = [] {
+        std::array<long double, kExactPowers> powers{};
+        long double power = 1;
+        for (long double& p : powers) {
+            p = power;
+            power *= 10;
+        }
+        return powers;
+    }();
+    return kPowers[static_cast<std::size_t>(n)];
+}
+
+// The 15 digits of a normal number from one product (or quotient) by an
+// exact power of ten in the 64 bits of a long double: its error lies far
+// below the unit the digits are rounded to, unless the product falls nearly
+// on the half between two, which answers 0 (as does a number out of range).
+int FormatFifteenDigits(double value, char* out) {
+    if constexpr (std::numeric_limits<long double>::digits < 64)
+        return 0;
+    const long double magnitude = std::fabs(static_cast<long double>(value));
+    // The binary exponent tells the decimal one within one.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int binary = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
+    int exponent = (binary * 78913) >> 18;
+    long double scaled = 0;
+    for (int attempt = 0;; ++attempt) {
+        const int shift = 14 - exponent;
+        if (shift >= kExactPowers || -shift >= kExactPowers || attempt == 3)
+            return 0;
+        scaled = shift >= 0 ? magnitude * PowerOfTen(shift) : magnitude / PowerOfTen(-shift);
+        if (scaled < 1e14L)
+            --exponent;
+        else if (scaled >= 1e15L)
+            ++exponent;
+        else
+            break;
+    }
+    const auto truncated = static_cast<std::uint64_t>(scaled);
+    const auto whole = static_cast<long double>(truncated);
+    const long double fraction = scaled - whole;
+    if (fraction > 0.499L && fraction < 0.501L)
+        return 0;
+    std::uint64_t rounded = truncated + (fraction > 0.5L ? 1 : 0);
+    if (rounded == 1000000000000000ULL) {
+        rounded = 100000000000000ULL;
+        ++exponent;
+    }
+    char digits[15];
+    for (int i = 14; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + rounded % 10);
+        rounded /= 10;
+    }
+    int count = 15;
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+    return WriteG(std::signbit(value), digits, count, exponent, out);
+}
+
+}  // namespace
+
 int FormatDouble(double value, char* out) {
     if (std::isnan(value) || std::isinf(value))
         return std::snprintf(out, 32, "%s", std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF"));
-    // 15 significant digits, trailing zeros dropped, as "%.15G" writes it.
+    // 15 significant digits, trailing zeros dropped, as "%.15G" writes it;
+    // the general rounding to 15 digits costs several times the fetch of
+    // the value.
+    if (value == 0)
+        return WriteG(std::signbit(value), "0", 1, 0, out);
+    if (std::fabs(value) >= std::numeric_limits<double>::min())
+        if (const int length = FormatFifteenDigits(value, out))
+            return length;
     std::to_chars_result done = std::to_chars(out, out + 31, value, std::chars_format::general, 15);
     *done.ptr = 0;
     for (char* p = out; p < done.ptr; ++p) {

@@ -14,7 +14,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -206,6 +212,40 @@ TEST(FbValues, TextsOfStoredValues) {
                   {1e20, "1E+20"}, {0, "0"}};
     for (const Float& f : floats)
         EXPECT_EQ(std::string(out, fbbridge::FormatDouble(f.value, out)), f.text);
+}
+
+// Every double as "%.15G" writes it: short and long digits, both sides of
+// the switch to the exponent, rounding up to a new power of ten, subnormals.
+TEST(FbValues, DoublesAreWrittenAsPrintfWritesFifteenDigits) {
+    std::vector<double> values = {0.0, -0.0, 1, -1, 0.5, 1e-4, 9.99999e-5, 1e-5, 1.5e-5, 123456789012345.0,
+                                  1e15, 999999999999999.0, 9999999999999995.0, 1e16, 0.1 + 0.2, 1.0 / 3, 2.0 / 3,
+                                  1e100, -1.25e-100, 1e-300, 1.7976931348623157e308, 2.2250738585072014e-308,
+                                  4.9406564584124654e-324, 1e-310, 123.456, 0.000123456789012345678, 99.99999999999999,
+                                  0.99999999999999994, 5e-5, 12345678901234567890.0, 123456789012345.5,
+                                  1.0000000000000004, 0.30000000000000004, 9.999999999999999e22, 999999999999999.5,
+                                  0.0001234567890123455, 2.5e-5, 1.5, 1e-4 * 3};
+    std::mt19937_64 random(53);
+    for (int i = 0; i < 200000; ++i) {
+        std::uint64_t bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            values.push_back(value);
+        // Values as amounts have them: few digits, a fraction.
+        values.push_back(static_cast<double>(static_cast<std::int64_t>(random() % 2000000000) - 1000000000) /
+                         (1 << (random() % 12)));
+        values.push_back(static_cast<double>(random() % 100000000) / 7.0);
+    }
+    char out[64];
+    char expected[64];
+    int wrong = 0;
+    for (double value : values) {
+        std::snprintf(expected, sizeof expected, "%.15G", value);
+        const std::string got(out, static_cast<std::size_t>(fbbridge::FormatDouble(value, out)));
+        if (got != expected && ++wrong <= 10)
+            ADD_FAILURE() << std::hexfloat << value << ": " << got << " against " << expected;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 // The embedded engine's lock folder is one only this user owns and enters.
