@@ -204,6 +204,21 @@ void Clear() {
     SetApplicationKind(0);
 }
 
+// The configuration object, its keeper and the periods let go of the
+// database in force, before another one takes its place.
+TState& LeaveWorkDatabase() {
+    TState& s = State();
+    if (!s.Folder)
+        throw std::logic_error("the work database is made when the tests start");
+    FinalizeConfig();
+    ForgetConfigCreation();
+    s.Keeper.reset();
+    FreePeriodList();
+    if (GetSharedDatabase().QueryCount() != 0)
+        throw std::logic_error("a query is still open on the work database");
+    return s;
+}
+
 }  // namespace
 
 bool RegisterWorkContextEnvironment(WorkEngine Engine) {
@@ -219,15 +234,7 @@ bool WorkOnFirebird() { return State().Engine == WorkEngine::FirebirdEmbedded; }
 std::string WorkDatabaseName() { return State().Name; }
 
 void RenewWorkDatabase() {
-    TState& s = State();
-    if (!s.Folder)
-        throw std::logic_error("the work database is made when the tests start");
-    FinalizeConfig();
-    ForgetConfigCreation();
-    s.Keeper.reset();
-    FreePeriodList();
-    if (GetSharedDatabase().QueryCount() != 0)
-        throw std::logic_error("a query is still open on the work database");
+    TState& s = LeaveWorkDatabase();
     // Database names of the SQLBase kind have at most eight characters.
     UseCopy("KELW" + std::to_string(++s.Copies));
     if (s.InForce)
@@ -244,15 +251,7 @@ WorkDatabaseAt ShareWorkDatabase(const std::string& Name, const fs::path& Server
 }
 
 void UseWorkDatabaseAt(const WorkDatabaseAt& At) {
-    TState& s = State();
-    if (!s.Folder)
-        throw std::logic_error("the work database is made when the tests start");
-    FinalizeConfig();
-    ForgetConfigCreation();
-    s.Keeper.reset();
-    FreePeriodList();
-    if (GetSharedDatabase().QueryCount() != 0)
-        throw std::logic_error("a query is still open on the work database");
+    TState& s = LeaveWorkDatabase();
     GetSharedDatabase().SetConnect(false);
     PointAt(At);
     UseDatabase(At.Name);
