@@ -52,7 +52,8 @@ struct Office {
     testkit::FirebirdServer& Server = testkit::FirebirdServer::Shared();
     testkit::WorkDatabaseAt At;
     fs::path File;
-    std::string Constraint;  // the document kinds' reference to their series
+    std::vector<std::string> Constraints;  // the references to the series table
+    std::vector<std::string> Referencing;  // the tables they are of, one each
 
     Office() {
         At = {Server.DataFolder().string(), "OFFICEB", Server.Address()};
@@ -70,12 +71,14 @@ struct Office {
         }
         Server.IsqlOrThrow(File, script + "COMMIT;");
         const std::string found = Server.IsqlOrThrow(
-            File, "SET HEADING OFF; SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME = '" +
-                      std::string(kKindTable) + "' AND RDB$FOREIGN_KEY = (SELECT RDB$INDEX_NAME FROM "
-                      "RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND RDB$RELATION_NAME = '" +
-                      kSeriesTable + "');");
+            File, "SET HEADING OFF; SELECT TRIM(RDB$INDEX_NAME), TRIM(RDB$RELATION_NAME) FROM RDB$INDICES WHERE "
+                  "RDB$FOREIGN_KEY = (SELECT RDB$INDEX_NAME FROM RDB$RELATION_CONSTRAINTS WHERE "
+                  "RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND RDB$RELATION_NAME = '" + std::string(kSeriesTable) + "');");
         std::istringstream words(found);
-        words >> Constraint;
+        for (std::string constraint, table; words >> constraint >> table;) {
+            Constraints.push_back(constraint);
+            Referencing.push_back(table);
+        }
     }
 
     void EmptyRounds() const { Server.IsqlOrThrow(File, std::string("DELETE FROM ") + kRoundTable + "; COMMIT;"); }
@@ -92,31 +95,49 @@ Office& TheOffice() {
     return office;
 }
 
-// The statements a workstation's rename runs: the catalogue's references
-// of the series table, the other tables named like the code's, the new row,
-// the references moved, the old row deleted, one commit.
-std::string RenameStatements(const Office& o, int w, const std::string& from, const std::string& to) {
-    const std::string series = kSeriesTable;
-    std::string s = "SET TRANSACTION WAIT LOCK TIMEOUT 1;"
-                    "SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$FOREIGN_KEY = (SELECT DISTINCT A.RDB$INDEX_NAME "
+// A notice reads the server's time twice: to drop the old records, and for
+// its own.
+std::string NoticeStatements() { return "SELECT CURRENT_TIMESTAMP FROM LUMOXSYS;SELECT CURRENT_TIMESTAMP FROM LUMOXSYS;"; }
+
+// What a workstation's program asks the catalogue once, at its first
+// rename: the references of the series table, the other tables named like
+// the code's, and the columns of each reference.
+std::string CatalogueStatements(const Office& o) {
+    std::string s = "SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$FOREIGN_KEY = (SELECT DISTINCT A.RDB$INDEX_NAME "
                     "FROM RDB$RELATION_CONSTRAINTS A, RDB$INDEX_SEGMENTS B WHERE A.RDB$INDEX_NAME = B.RDB$INDEX_NAME "
-                    "AND A.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND A.RDB$RELATION_NAME = '" + series + "');";
+                    "AND A.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND A.RDB$RELATION_NAME = '" +
+                    std::string(kSeriesTable) + "');";
     for (const char* prefix : {"HKAS00124", "RKAS00124"})
         s += std::string("SELECT DISTINCT RDB$RELATION_NAME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME LIKE '") +
              prefix + "%' AND RDB$FIELD_NAME = 'RD';";
-    s += "SELECT * FROM " + series + " WHERE RD = '" + to + "' AND DE = '" + kRegister + "';";
-    s += "INSERT INTO " + series + " (RD, DE, NZRD, II) VALUES ('" + to + "', '" + kRegister + "', 'Rada pracoviste " +
-         std::to_string(w) + "', '001');";
-    s += "SELECT a.RDB$RELATION_NAME, b.RDB$FIELD_NAME FROM RDB$INDICES a, RDB$INDEX_SEGMENTS b WHERE "
-         "a.RDB$INDEX_NAME = '" + o.Constraint + "' AND b.RDB$INDEX_NAME = '" + o.Constraint + "';";
-    s += std::string("UPDATE ") + kKindTable + " SET RD = '" + to + "' WHERE RD = '" + from + "' AND DE = '" +
-         kRegister + "';";
-    s += "DELETE FROM " + series + " WHERE RD = '" + from + "' AND DE = '" + kRegister + "';COMMIT;";
+    for (const std::string& constraint : o.Constraints)
+        s += "SELECT a.RDB$RELATION_NAME, b.RDB$FIELD_NAME, u.RDB$FIELD_NAME FROM RDB$INDICES a, "
+             "RDB$INDEX_SEGMENTS b, RDB$RELATION_CONSTRAINTS c, RDB$REF_CONSTRAINTS r, RDB$RELATION_CONSTRAINTS p, "
+             "RDB$INDEX_SEGMENTS u WHERE a.RDB$INDEX_NAME = '" + constraint +
+             "' AND b.RDB$INDEX_NAME = a.RDB$INDEX_NAME AND c.RDB$INDEX_NAME = a.RDB$INDEX_NAME AND "
+             "c.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' AND r.RDB$CONSTRAINT_NAME = c.RDB$CONSTRAINT_NAME AND "
+             "p.RDB$CONSTRAINT_NAME = r.RDB$CONST_NAME_UQ AND u.RDB$INDEX_NAME = p.RDB$INDEX_NAME AND "
+             "u.RDB$FIELD_POSITION = b.RDB$FIELD_POSITION ORDER BY b.RDB$FIELD_POSITION;";
     return s;
 }
 
+// The statements a workstation's rename runs: the new code looked for, the
+// new row, every reference moved, the old row deleted, one commit; and the
+// notice's two readings of the server's time.
+std::string RenameStatements(const Office& o, int w, const std::string& from, const std::string& to) {
+    const std::string series = kSeriesTable;
+    std::string s = "SET TRANSACTION WAIT LOCK TIMEOUT 1;";
+    s += "SELECT * FROM " + series + " WHERE RD = '" + to + "' AND DE = '" + kRegister + "';";
+    s += "INSERT INTO " + series + " (RD, DE, NZRD, II) VALUES ('" + to + "', '" + kRegister + "', 'Rada pracoviste " +
+         std::to_string(w) + "', '001');";
+    for (const std::string& table : o.Referencing)
+        s += "UPDATE " + table + " SET RD = '" + to + "' WHERE DE = '" + kRegister + "' AND RD = '" + from + "';";
+    s += "DELETE FROM " + series + " WHERE RD = '" + from + "' AND DE = '" + kRegister + "';COMMIT;";
+    return s + NoticeStatements();
+}
+
 std::string IsqlScript(const Office& o, int w) {
-    std::string s;
+    std::string s = CatalogueStatements(o);
     for (int r = 1; r <= Rounds(); ++r) {
         s += "SET TRANSACTION WAIT LOCK TIMEOUT 1;UPDATE SKLLOCK001 SET LOCK = IIF(LOCK = 0, 1, 0);";
         s += std::string("INSERT INTO ") + kRoundTable + " (WS, RND, NAME) VALUES (" + std::to_string(w) + ", " +
@@ -125,7 +146,7 @@ std::string IsqlScript(const Office& o, int w) {
             s += "ROLLBACK;";
             continue;
         }
-        s += "COMMIT;";
+        s += "COMMIT;" + NoticeStatements();
         s += RenameStatements(o, w, HomeSeries(w), AwaySeries(w));
         s += RenameStatements(o, w, AwaySeries(w), HomeSeries(w));
     }

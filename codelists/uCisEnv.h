@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -332,6 +333,14 @@ private:
         std::unique_ptr<TCiselnikZaklad> List;
     };
 
+    // The rows of a catalogue statement as trimmed text, each of its first
+    // Columns columns, run on Query once per database: the references
+    // between tables stay as they are while a program works on one.
+    const std::vector<std::vector<std::string>>& CatalogueRows(TGuptaQueryZakl& Query, const std::string& Sql,
+                                                               std::size_t Columns);
+    // The first column of each of those rows appended to List.
+    void AddCatalogueRows(TGuptaQueryZakl& Query, const std::string& Sql, std::vector<std::string>& List);
+
     bool OpenNewList(const std::string& Key);
     void LoadList(const std::string& Name, const std::string& Sql);
     void LoadListRows(TCiselnikZaklad& List, TCiselnik& D, const std::string& Sql);
@@ -353,6 +362,10 @@ private:
     std::vector<std::pair<int, TDateTime>> SkrepoDates;
 
     std::vector<TOpenList> OpenLists;
+
+    // CatalogueRows' answers, by statement, and the database they are of.
+    std::map<std::string, std::vector<std::vector<std::string>>> FCatalogueRows;
+    std::string FCatalogueDatabase;
 };
 
 // The process-wide environment, nullptr while there is none.

@@ -6,6 +6,7 @@
 
 #include "KelErrors.h"
 #include "SysStrings.h"
+#include "cKelDb.h"
 #include "cQueryG.h"
 #include "uCisEnv_sql.h"
 #include "uCisWindows.h"
@@ -24,12 +25,6 @@ std::string Padded(int value, int digits) {
     return text;
 }
 
-// The constraints the catalogue lists, added as the catalogue gives them.
-void AddCatalogueRows(TGuptaQueryZakl& query, const std::string& sql, std::vector<std::string>& list) {
-    for (const std::string& name : FirstColumnOf(query, sql))
-        list.push_back(name);
-}
-
 // One referencing table of a constraint: its rows of the constraint as
 // (referencing column, referenced column).
 struct TReferencingTable {
@@ -38,6 +33,35 @@ struct TReferencingTable {
 };
 
 }  // namespace
+
+const std::vector<std::vector<std::string>>& TCiselnikEnvironment::CatalogueRows(TGuptaQueryZakl& Query,
+                                                                                 const std::string& Sql,
+                                                                                 std::size_t Columns) {
+    const std::string database = Database->GetSqlDatabase() + "\t" + Database->GetServerName();
+    if (database != FCatalogueDatabase) {
+        FCatalogueRows.clear();
+        FCatalogueDatabase = database;
+    }
+    if (const auto found = FCatalogueRows.find(Sql); found != FCatalogueRows.end())
+        return found->second;
+    std::vector<std::vector<std::string>> rows;
+    Query.SetOpen(false);
+    Query.SetSQL(Sql);
+    ForEachRow(Query, Query.Execute(), [&] {
+        std::vector<std::string>& row = rows.emplace_back();
+        for (std::size_t i = 0; i < Columns; ++i)
+            row.push_back(TrimName(Query.Columns(static_cast<int>(i))->GetAsString()));
+    });
+    Query.SetOpen(false);
+    return FCatalogueRows.emplace(Sql, std::move(rows)).first->second;
+}
+
+// The constraints the catalogue lists, added as the catalogue gives them.
+void TCiselnikEnvironment::AddCatalogueRows(TGuptaQueryZakl& Query, const std::string& Sql,
+                                            std::vector<std::string>& List) {
+    for (const std::vector<std::string>& row : CatalogueRows(Query, Sql, 1))
+        List.push_back(row[0]);
+}
 
 bool TCiselnikEnvironment::UpdateRow(TComponent* Editor, TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
                                      const std::vector<std::string>& Values, bool KeyChanged,
@@ -236,18 +260,14 @@ bool TCiselnikEnvironment::RenameCodeInReferencingTables(TComponent* Editor, TCi
                                        Columns[0] + " = " + Literal(OldKey));
                 continue;
             }
+            // Rows of NAME, REFSCOLUMN and REFDCOLUMN.
             std::vector<TReferencingTable> tables;
-            CatalogQuery->SetOpen(false);
-            CatalogQuery->SetSQL(ConstraintColumnsSql(entry, " "));
-            ForEachRow(*CatalogQuery, CatalogQuery->Execute(), [&] {
-                const std::string name = TrimName(CatalogQuery->FieldByName("NAME").GetAsString());
-                if (tables.empty() || tables.back().Name != name)
-                    tables.push_back({name, {}});
-                tables.back().Columns.emplace_back(TrimName(CatalogQuery->FieldByName("REFSCOLUMN").GetAsString()),
-                                                   TrimName(CatalogQuery->FieldByName("REFDCOLUMN").GetAsString()));
+            for (const std::vector<std::string>& row : CatalogueRows(*CatalogQuery, ConstraintColumnsSql(entry, " "), 3)) {
+                if (tables.empty() || tables.back().Name != row[0])
+                    tables.push_back({row[0], {}});
+                tables.back().Columns.emplace_back(row[1], row[2]);
                 go = go && step();
-            });
-            CatalogQuery->SetOpen(false);
+            }
             // Each table's clauses come from its own rows; a key that does
             // not hold the code column is not this code's reference.
             for (const TReferencingTable& referencing : tables) {

@@ -55,7 +55,9 @@ void Say(const std::string& line) {
 
 class Workstation {
 public:
-    Workstation(int number) : FNumber(number), FSeries(HomeSeries(number)) {
+    Workstation(int number)
+        : FNumber(number), FSeries(HomeSeries(number)), FServerFrom(Config()->GetServerDateTime()),
+          FClockFrom(std::chrono::steady_clock::now()) {
         FList->SetTableCode("RD");
     }
 
@@ -136,8 +138,15 @@ private:
         }
     }
 
+    // The server's time now: its clock read once at the start, and the
+    // steady clock since, so that the report adds no statement to a round.
+    TDateTime ServerTime() const {
+        const std::chrono::duration<double> since = std::chrono::steady_clock::now() - FClockFrom;
+        return FServerFrom + since.count() / 86400.0;
+    }
+
     void Announce(char what) {
-        const TDateTime at = Config()->GetServerDateTime();
+        const TDateTime at = ServerTime();
         auto record = PchPayload(pchAK);
         PutPchWord(record, kNoticeWorkstationAt, FNumber);
         PutPchWord(record, kNoticeSequenceAt, ++FNotices);
@@ -151,6 +160,8 @@ private:
     int FNumber;
     std::string FSeries;
     int FNotices = 0;
+    TDateTime FServerFrom;
+    std::chrono::steady_clock::time_point FClockFrom;
     std::unique_ptr<TCiselnik> FList = std::make_unique<TCiselnik>();
     TqrWrk FWrite;
 };

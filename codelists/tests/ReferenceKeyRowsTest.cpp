@@ -37,9 +37,10 @@ class ReferenceKeyRows : public CodeListWrites {
 protected:
     // A direction 2 and the documents whose rows name it: the headers of
     // the closing entries and payment orders, and a line under a header of
-    // the bookkeeping, bank, transfer and general-entry documents (whose
-    // keys to their headers do not hold the direction); the general entry's
-    // line names it twice, and another line names it only as its reverse.
+    // the bookkeeping, bank-statement, transfer and general-entry documents
+    // (whose keys to their headers do not hold the direction); the general
+    // entry's line names it twice, and another line names it only as its
+    // reverse.
     static void AddDirection() {
         AddRow("ATIN", {{"ATIN", "2"}, {"NZATIN", "'druhý'"}});
         const std::string day = Day();
@@ -51,6 +52,12 @@ protected:
         AddRow("HJDU", {{"RD", "'FV'"}, {"CSDK", "1"}, {"DE", "'VFA'"}});
         AddRow("RJDU", {{"AR", "'A'"}, {"ATMD", "2"}, {"CSDK", "1"}, {"CSRK", "1"}, {"CSSR", "1"}, {"DE", "'VFA'"},
                         {"IR", "1"}, {"RD", "'FV'"}, {"SVDP", "0"}, {"SVVA", "0"}});
+        AddRow("SKTPDK", {{"DE", "'VFA'"}, {"SKTPDK", "'S1'"}, {"FLUC", "'A'"}});
+        AddRow("TPDK", {{"TPDK", "'T1'"}, {"KDCL", "'A'"}, {"FLUC", "'A'"}, {"DE", "'VFA'"}, {"SKTPDK", "'S1'"}});
+        AddRow("HBVY", {{"CSDK", "1"}, {"CSBV", "1"}, {"DE", "'VFA'"}, {"DMSP", day}, {"FLIM", "'A'"},
+                        {"KDCL", "'A'"}, {"RD", "'FV'"}, {"DMDK", day}, {"DMOD", day}, {"TPDK", "'T1'"}});
+        AddRow("RBVY", {{"AR", "'A'"}, {"ATMD", "2"}, {"FLAU", "'A'"}, {"DMUH", day}, {"RD", "'FV'"}, {"CSDK", "1"},
+                        {"CSRK", "1"}, {"IR", "1"}, {"SVVA", "0"}, {"CSSR", "1"}});
         AddRow("HPRE", {{"RD", "'FV'"}, {"ATRV", "1"}, {"CSDK", "1"}, {"DE", "'VFA'"}, {"DMSP", day}});
         AddRow("RPRE", {{"AR", "'A'"}, {"ATMD", "2"}, {"ATVZSK", "1"}, {"RD", "'FV'"}, {"CSDK", "1"}, {"CSRK", "1"},
                         {"IR", "1"}, {"SVMJ", "0"}, {"CSSR", "1"}});
@@ -58,14 +65,14 @@ protected:
         for (const auto& [line, direction] : {std::pair{"1", "2"}, std::pair{"2", "1"}})
             AddRow("RPDU", {{"AR", "'A'"}, {"ATMD", direction}, {"RD", "'FV'"}, {"CSDK", "1"}, {"CSRK", "1"},
                             {"IR", line}, {"SVVA", "0"}, {"CSSR", "1"}, {"RA", "'01'"}, {"DE", "'VFA'"},
-                            {"TPRK", "'C'"}, {"INRK", "2"}, {"ATVZSK", "1"}, {"ZZ", "'A'"}});
+                            {"TPRK", "'C'"}, {"INRK", "2"}, {"ATVZSK", "1"}, {"ZZ", "0"}});
     }
     // Each referencing column with the directions of its rows.
     static std::string Directions() {
         std::string text;
         const std::pair<const char*, const char*> columns[] = {
-            {"HPKL", "ATMD"}, {"HEPU", "ATMD"}, {"RJDU", "ATMD"}, {"RPRE", "ATMD"},
-            {"RPDU", "ATMD"}, {"RPDU", "INRK"},
+            {"HPKL", "ATMD"}, {"HEPU", "ATMD"}, {"RJDU", "ATMD"}, {"RBVY", "ATMD"},
+            {"RPRE", "ATMD"}, {"RPDU", "ATMD"}, {"RPDU", "INRK"},
         };
         for (const auto& [table, column] : columns)
             text += std::string(table) + "." + column + "=" +
@@ -79,7 +86,7 @@ TEST_F(ReferenceKeyRows, ARenamedDirectionMovesEveryRowThatNamesIt) {
     AddDirection();
     EXPECT_TRUE(Rename("ATIN", {"ATIN", "NZATIN"}, {"3", "třetí"}, "2"));
     EXPECT_TRUE(FBoxes.Boxes().empty());
-    EXPECT_EQ(Directions(), "HPKL.ATMD=3 HEPU.ATMD=3 RJDU.ATMD=3 RPRE.ATMD=3 RPDU.ATMD=1;3 RPDU.INRK=3;3 "
+    EXPECT_EQ(Directions(), "HPKL.ATMD=3 HEPU.ATMD=3 RJDU.ATMD=3 RBVY.ATMD=3 RPRE.ATMD=3 RPDU.ATMD=1;3 RPDU.INRK=3;3 "
                             "ATIN=-1,Inverzní;1,Normální;3,třetí");
 }
 
@@ -89,7 +96,7 @@ TEST_F(ReferenceKeyRows, AMergedDirectionMovesEveryRowThatNamesIt) {
     windows.Answer(true);
     EXPECT_TRUE(Rename("ATIN", {"ATIN", "NZATIN"}, {"1", "Normální"}, "2"));
     EXPECT_EQ(windows.Warnings.size(), 1u);
-    EXPECT_EQ(Directions(), "HPKL.ATMD=1 HEPU.ATMD=1 RJDU.ATMD=1 RPRE.ATMD=1 RPDU.ATMD=1;1 RPDU.INRK=1;1 "
+    EXPECT_EQ(Directions(), "HPKL.ATMD=1 HEPU.ATMD=1 RJDU.ATMD=1 RBVY.ATMD=1 RPRE.ATMD=1 RPDU.ATMD=1;1 RPDU.INRK=1;1 "
                             "ATIN=-1,Inverzní;1,Normální");
 }
 
@@ -125,7 +132,7 @@ const PropertyCode kPropertyCodes[] = {
     {"ZPDO", "NZZPDO", "ZPDO", "ZPDOZA", "7", "8", "9", false},
 };
 
-class PropertyCards : public CodeListWrites {
+class PropertyCards : public CodeListWrites, public ::testing::WithParamInterface<PropertyCode> {
 protected:
     static std::string Value(const PropertyCode& c, const char* code) {
         return c.Quoted ? "'" + std::string(code) + "'" : std::string(code);
@@ -165,34 +172,27 @@ protected:
     }
 };
 
-TEST_F(PropertyCards, ARenamedCodeMovesBothColumns) {
-    for (const PropertyCode& c : kPropertyCodes) {
-        SCOPED_TRACE(c.CodeList);
-        RenewWorkDatabase();
-        AddCards(c);
-        EXPECT_TRUE(RenameCode(c, c.New));
-        EXPECT_TRUE(FBoxes.Boxes().empty());
-        EXPECT_EQ(Cards(c), std::string("1,") + c.New + "," + c.New + ";2," + c.Other + "," + c.New + "|" + c.Other +
-                                ";" + c.New);
-    }
+TEST_P(PropertyCards, ARenamedCodeMovesBothColumns) {
+    const PropertyCode& c = GetParam();
+    AddCards(c);
+    EXPECT_TRUE(RenameCode(c, c.New));
+    EXPECT_TRUE(FBoxes.Boxes().empty());
+    EXPECT_EQ(Cards(c),
+              std::string("1,") + c.New + "," + c.New + ";2," + c.Other + "," + c.New + "|" + c.Other + ";" + c.New);
 }
 
-TEST_F(PropertyCards, AMergedCodeMovesBothColumns) {
-    for (const PropertyCode& c : kPropertyCodes) {
-        SCOPED_TRACE(c.CodeList);
-        RenewWorkDatabase();
-        AddCards(c);
-        RenameWindows windows;
-        windows.Answer(true);
-        EXPECT_TRUE(RenameCode(c, c.Other));
-        EXPECT_EQ(windows.Warnings.size(), 1u);
-        EXPECT_EQ(Cards(c), std::string("1,") + c.Other + "," + c.Other + ";2," + c.Other + "," + c.Other + "|" +
-                                c.Other);
-    }
+TEST_P(PropertyCards, AMergedCodeMovesBothColumns) {
+    const PropertyCode& c = GetParam();
+    AddCards(c);
+    RenameWindows windows;
+    windows.Answer(true);
+    EXPECT_TRUE(RenameCode(c, c.Other));
+    EXPECT_EQ(windows.Warnings.size(), 1u);
+    EXPECT_EQ(Cards(c), std::string("1,") + c.Other + "," + c.Other + ";2," + c.Other + "," + c.Other + "|" + c.Other);
 }
 
-TEST_F(PropertyCards, AFailingCardLeavesBothColumnsAsTheyWere) {
-    const PropertyCode& c = kPropertyCodes[0];
+TEST_P(PropertyCards, AFailingCardLeavesBothColumnsAsTheyWere) {
+    const PropertyCode& c = GetParam();
     AddCards(c);
     // A card's tax column takes each code once: the merge cannot move it.
     WorkExec("CREATE UNIQUE INDEX EMAKM_TEST ON " + WorkTable("EMAKM") + " (" + c.TaxColumn + ", " + c.Column + ")");
@@ -204,6 +204,9 @@ TEST_F(PropertyCards, AFailingCardLeavesBothColumnsAsTheyWere) {
     EXPECT_EQ(Cards(c), before);
 }
 
+INSTANTIATE_TEST_SUITE_P(CodeLists, PropertyCards, ::testing::ValuesIn(kPropertyCodes),
+                         [](const ::testing::TestParamInfo<PropertyCode>& code) { return std::string(code.param.CodeList); });
+
 class HistoryStates : public CodeListWrites {
 protected:
     // A state X of the tax return and two history rows in it, one in R.
@@ -211,7 +214,7 @@ protected:
         AddRow("KDSADP", {{"SADP", "'X'"}, {"NZSADP", "'rozpracováno'"}});
         const std::pair<const char*, const char*> rows[] = {{"1", "X"}, {"2", "X"}, {"3", "R"}};
         for (const auto& [id, state] : rows)
-            AddRow("HIS", {{"ATIS", "'A'"}, {"IDIS", id}, {"PCIS", "1"}, {"TPIS", "'A'"},
+            AddRow("HIS", {{"ATIS", "1"}, {"IDIS", id}, {"PCIS", "1"}, {"TPIS", "'A'"},
                            {"SAIS", "'" + std::string(state) + "'"}});
     }
     static std::string History() {
@@ -237,8 +240,9 @@ TEST_F(HistoryStates, AMergedStateMovesItsHistory) {
 
 TEST_F(HistoryStates, AFailingHistoryRowLeavesAllAsItWas) {
     AddHistory();
-    WorkExec("CREATE UNIQUE INDEX HIS_TEST ON " + WorkTable("HIS") + " (SAIS, PCIS)");
+    // A state holds one row of each number: row 1 cannot join row 3 in R.
     WorkExec("DELETE FROM " + WorkTable("HIS") + " WHERE IDIS = 2");
+    WorkExec("CREATE UNIQUE INDEX HIS_TEST ON " + WorkTable("HIS") + " (SAIS, PCIS)");
     const std::string before = History();
     RenameWindows windows;
     windows.Answer(true);
