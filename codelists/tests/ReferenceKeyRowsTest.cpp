@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,6 +125,8 @@ struct PropertyCode {
     const char* New;
     bool Quoted;
 };
+
+void PrintTo(const PropertyCode& c, std::ostream* os) { *os << c.CodeList; }
 
 const PropertyCode kPropertyCodes[] = {
     {"ZO", "NZZO", "ZO", "ZOZA", "O1", "O2", "O3", true},
