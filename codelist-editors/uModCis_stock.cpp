@@ -11,6 +11,9 @@
 #include "SysUtils.h"
 #include "cConfig.h"
 #include "cQueryG.h"
+#include "CGuptaEd.h"
+#include "fNovaKar.h"
+#include "uSqlBuild.h"
 #include "uCisEnv.h"
 #include "uTCiseln.h"
 
@@ -71,8 +74,21 @@ bool TModifyCiselnik::ModifyStockCard(const std::string&, int Mode, int Year) {
     TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
     bool changed = false;
     if (Mode == 0 || Mode == 1) {
-        // The stock-card editor is the warehouse's window.
-        changed = NoEditor();
+        if (Mode == 0)
+            RequireTableNameHook();
+        TUniquePtr<TKartaForm> form(Create<TKartaForm>(Application));
+        form->edRS->SetText(environment.StockSeries);
+        form->Mode = static_cast<Byte>(Mode);
+        environment.OpenList(Ciselnik);
+        form->CardId = CardId;
+        if (environment.CurrentList && environment.CurrentList->Query)
+            form->AdjustCursorName = environment.CurrentList->Query->CursorName;
+        form->OpenedFromCodeList = true;
+        if (form->ShowModal() == mrOk) {
+            CardId = form->CardId;
+            environment.InvalidateList(Ciselnik);
+            changed = true;
+        }
     } else if (Mode == 2) {
         environment.SetYear(Year);
         const std::string rs = environment.StockSeries;

@@ -3,6 +3,8 @@
 #include "Controls.h"
 #include "KelDates.h"
 #include "uNewCis.h"
+#include "uTstFK.h"
+#include "uValueCheck.h"
 
 TKelNewCiselnikMain::TKelNewCiselnikMain(TComponent* AOwner) : TKelNewCiselnikMain(AOwner, GetKelNewCiselnik()) {}
 
@@ -19,10 +21,14 @@ TCodeListLookupMaker KelNewCiselnikMaker() {
     };
 }
 
-void InstallCodeListLookups() { SetCodeListLookupMaker(KelNewCiselnikMaker()); }
+void InstallCodeListLookups() {
+    SetCodeListLookupMaker(KelNewCiselnikMaker());
+    CheckKDMJExistsHook = &CheckKDMJExists;
+}
 
 void RemoveCodeListLookups() {
     SetCodeListLookupMaker({});
+    CheckKDMJExistsHook = nullptr;
     FreeKelNewCiselnikFronts();
 }
 

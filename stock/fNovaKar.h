@@ -1,0 +1,178 @@
+#pragma once
+// TKartaForm, the stock-card editor: one card of a warehouse series made
+// new (mode 0), changed (mode 1) or chosen values written into many cards
+// of a list (mode 2), with the field rules, the duplicate warnings and
+// check, and copying the data of another card into a new one.
+
+#include "fSklBase.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TCheckBox;
+class TGroupBox;
+class TGuptaEdit;
+class TGuptaEditDavOpr;
+class TGuptaMemoDavOpr;
+class TGuptaQuery;
+class TKelSpeedButton;
+class TLabel;
+class TOzn;
+class TPageControl;
+class TPanel;
+class TRadioButton;
+class TRadioGroup;
+class TShape;
+class TTabSheet;
+class TqrWrk;
+
+class TKartaForm : public TSklBase {
+public:
+    static constexpr Word kIdm = 296;
+    static constexpr int kHelpIdm = 556;
+    static constexpr int kCfgModule = 556;
+    static constexpr Word kCfgScreen = 34;
+
+    explicit TKartaForm(TComponent* AOwner);
+    ~TKartaForm() override;
+
+    void BarcodeRead(const std::string& Code) override;
+    void GetHelpIdm(int& HelpIdm) override;
+    void CancelAction() override;
+    void OkAction() override;
+
+    // What the opener sets before ShowModal.
+    Byte Mode = 0;
+    std::string OrigCNSK;
+    std::string RowId;
+    bool CopyFromCurrent = false;
+    std::unique_ptr<TqrWrk> CheckQuery;
+    std::unique_ptr<TqrWrk> CoefQuery;
+    int CardId = 0;
+    std::string AdjustCursorName;
+    TOzn* BatchMarks = nullptr;
+    TGuptaQuery* BatchList = nullptr;
+    bool KeepGivenFlags = false;
+    bool OpenedFromCodeList = false;
+
+    void FormShow(TObject* Sender);
+    void FormDestroy(TObject* Sender);
+    void btnCfgClick(TObject* Sender);
+    void btnPrepKoefClick(TObject* Sender);
+    void edKopirujClick(TObject* Sender);
+    void btnDuplKaClick(TObject* Sender);
+
+    void LoadCard(const std::string& RS, int IDKA, bool CopyMode);
+    bool SaveNewCard();
+    bool SaveCardChanges();
+    // Module 556, no year, the other qualifiers empty.
+    void GetCfgQualifiers(int& IDM, std::string& DE, int& RR, std::string& RD, std::string& OP);
+
+    // The field rules.
+    bool ValidateCard();
+    bool CheckStoreAndGroup();
+    void ApplyEditModes();
+    void ShowDerivedMeasures();
+    void edDuplicateValidateOk(TGuptaEditDavOpr* Edit, const std::string& Text);
+    void edkdZeValidateOk(const std::string& Text, bool Validating);
+    // Member: 1 netto, 2 packaging, 3 brutto.
+    void WeightsValidate(int Member, bool Validating);
+    // Member: 1 length, 2 width, 3 height, 4 volume.
+    void DimensionsValidate(int Member, bool Validating);
+    void rbKoefClick(TObject* Sender);
+    void rbNettoClick(TObject* Sender);
+    void rbBruttoClick(TObject* Sender);
+    void edFLSPKAChange(TObject* Sender);
+    void edFLMUKAChange(TObject* Sender);
+    // The list of cost centres, jobs or actions over all accounting years.
+    void YearsCodeList(TGuptaEditDavOpr* Edit, const char* TableCode, const char* Columns, const char* Table);
+
+    // The series (edRS), the error line and the copy decision, for the rules.
+    std::string Series() const;
+    void ShowError(const std::string& Text);
+
+    TPageControl* pgBase;
+    TTabSheet* tsZakl;
+    TTabSheet* tsDalsi;
+    TTabSheet* tsINOD;
+    TTabSheet* tsINPN;
+    TPanel* pnTop;
+    TPanel* pnLow;
+    TPanel* pnErr;
+    TPanel* pnButtons;
+    TGuptaEdit* edRS;
+    TGuptaEditDavOpr* edKDSK;
+    TGuptaEditDavOpr* edTIKA1;
+    TGuptaEditDavOpr* edTIKA0;
+    TGuptaEditDavOpr* edCNSK;
+    TGuptaEditDavOpr* edSKREPO;
+    TGuptaEditDavOpr* edNZKA;
+    TGuptaEditDavOpr* edPNKA;
+    TGuptaEditDavOpr* edkdZe;
+    TGuptaEditDavOpr* edKDKR;
+    TGuptaEditDavOpr* edKDKONO;
+    TGuptaEditDavOpr* edSTZN;
+    TGuptaEditDavOpr* edKDMJ;
+    TGuptaEditDavOpr* edCK;
+    TGuptaEditDavOpr* edMISAMJ;
+    TGuptaEditDavOpr* edMXSAMJ;
+    TGuptaEditDavOpr* edFLSPKA;
+    TGuptaEditDavOpr* edFLSPPV;
+    TGuptaEditDavOpr* edFLMUKA;
+    TGuptaEditDavOpr* edFLMUKAPV;
+    TGuptaEditDavOpr* edFLKASL;
+    TGuptaEditDavOpr* edATPPT;
+    TGuptaEditDavOpr* edUC;
+    TGuptaEditDavOpr* edSZDP;
+    TGuptaEditDavOpr* edSt;
+    TGuptaEditDavOpr* edZa;
+    TGuptaEditDavOpr* edAk;
+    TGuptaEditDavOpr* edNAKA1;
+    TGuptaEditDavOpr* edNAKA2;
+    TGuptaEditDavOpr* edNAKA3;
+    TGuptaEditDavOpr* edHMOB;
+    TGuptaEditDavOpr* edHMNE;
+    TGuptaEditDavOpr* edHMBR;
+    TGuptaEditDavOpr* edROSI;
+    TGuptaEditDavOpr* edROVY;
+    TGuptaEditDavOpr* edRODE;
+    TGuptaEditDavOpr* edROOB;
+    TGuptaEditDavOpr* edKFMJIS;
+    TGuptaMemoDavOpr* meINOD;
+    TGuptaMemoDavOpr* meINPN;
+    TLabel* edFlor;
+    TLabel* lbNZZEPU;
+    TLabel* lblKDMJ;
+    TLabel* lblKDSK;
+    TLabel* lblCNSK;
+    TRadioGroup* rdgRozsah;
+    TGroupBox* gbKoef;
+    TRadioButton* rbKoef;
+    TRadioButton* rbNetto;
+    TRadioButton* rbBrutto;
+    TCheckBox* chkPrepsat;
+    TKelSpeedButton* btnHelp;
+    TKelSpeedButton* btnCfg;
+    TShape* shZmeny;
+    TLabel* lbZmeny;
+    TShape* shSmazat;
+    TLabel* lbSmazat;
+    TKelSpeedButton* btnOk;
+    TKelSpeedButton* btnStorno;
+    TKelSpeedButton* edKopiruj;
+    TKelSpeedButton* btnDuplKa;
+    TKelSpeedButton* btnPrepKoef;
+
+    // The value edits in the order of the field table.
+    std::vector<TGuptaEditDavOpr*> ValueEdits;
+
+private:
+    void CreateControls();
+    void WireRules();
+    void DecideCopyFromCurrent();
+    void BindCard(TGuptaQuery& Query, bool Insert);
+    bool UnitAccepted();
+    void Rollback(TGuptaQuery& Query);
+    void ApplyFlagRule(TGuptaEditDavOpr* Flag, TGuptaEditDavOpr* Dependent);
+};

@@ -1,0 +1,188 @@
+// The duplicate stock cards: the condition of the series' key settings, the
+// dialog with its count and question, the stored card that matches itself,
+// and the settings frame.
+
+#include "EditorTestKit.h"
+
+#include "ExtCtrls.h"
+#include "KelSpeedButton.h"
+#include "fDuplKa.h"
+#include "vKodIdka.h"
+#include "vlkar.h"
+
+namespace {
+
+using namespace testkit;
+using namespace stocktest;
+
+class Duplicates : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        WorkExec("INSERT INTO " + CardTable() +
+                 " (RS, IDKA, NZKA, TIKA0, CK, FLAKHI, SAKA, KZFH, KZMJ) VALUES ('01', 20, 'ŽLUŤOUČKÝ KŮŇ', "
+                 "'K-1', NULL, 'A', 'A', 0, 0)");
+        WorkExec("INSERT INTO " + CardTable() +
+                 " (RS, IDKA, NZKA, TIKA0, CK, FLAKHI, SAKA, KZFH, KZMJ) VALUES ('01', 21, 'O''BRIEN', 'K-2', "
+                 "'', 'A', 'A', 0, 0)");
+    }
+    // ShowDuplicateCards with the dialog answered by Steps; the shown count.
+    int Show(const std::string& TIKA0, const std::string& NZKA, const std::string& CK, bool AskSave, bool IsNew,
+             const std::function<void(TfrmDuplKa&)>& Steps, std::string* Count = nullptr) {
+        FormWatch watch([] { return FindForm<TfrmDuplKa>(); }, [&](TCustomForm* form) {
+            auto& dialog = static_cast<TfrmDuplKa&>(*form);
+            if (Count)
+                *Count = dialog.lbPoc->Caption();
+            Steps(dialog);
+            return true;
+        });
+        int answer = -1;
+        EXPECT_FALSE(ShowDuplicateCards("01", TIKA0, "", NZKA, CK, AskSave, IsNew, answer));
+        return answer;
+    }
+};
+
+TEST_F(Duplicates, TheConditionOfTheKeyFields) {
+    bool enabled = true;
+    std::string condition = "x";
+    BuildDuplicateCondition("01", "K-1", "", "žluť", "", enabled, condition);
+    EXPECT_FALSE(enabled) << "the check is off";
+    EXPECT_EQ(condition, "");
+    SetKeySettings("01", true, {true, false, true, true}, {0, 0, 3, 0});
+    BuildDuplicateCondition("01", "k-1", "", "žluť", "", enabled, condition);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(condition, "(@UPPER(@NULLVALUE(TIKA0,'')) = 'K-1') AND (@UPPER(@NULLVALUE(NZKA,'')) LIKE 'ŽLU%') AND "
+                         "(CK IS NULL OR CK = '')");
+    BuildDuplicateCondition("", "k-1", "", "žluť", "", enabled, condition);
+    EXPECT_FALSE(enabled);
+}
+
+TEST_F(Duplicates, APrefixOfThreeLettersMatchesCapitalsWithHacek) {
+    SetKeySettings("01", true, {false, false, true, false}, {0, 0, 3, 0});
+    std::string count;
+    bool asked = false;
+    EXPECT_EQ(Show("", "žluťáska", "", true, true,
+                   [&](TfrmDuplKa& d) {
+                       asked = d.pnDotazNaUloz->Visible();
+                       Click(d.btnAno);
+                   },
+                   &count),
+              1);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(count, "Poč.dupl.karet: 1");
+    EXPECT_EQ(Show("", "zlu", "", true, true, [](TfrmDuplKa& d) { Click(d.btnNe); }), 0) << "no háček, no match";
+}
+
+TEST_F(Duplicates, AnApostropheIsComparedAsAValueAndAnEmptyBarCodeMatchesEmptyOnes) {
+    SetKeySettings("01", true, {false, false, true, true}, {0, 0, 0, 0});
+    std::string count;
+    EXPECT_EQ(Show("", "o'brien", "", true, true, [](TfrmDuplKa& d) { KeyClick(Qt::Key_Escape); }, &count), 2);
+    EXPECT_EQ(count, "Poč.dupl.karet: 1");
+    SetKeySettings("01", true, {false, false, false, true}, {0, 0, 0, 0});
+    int listed = 0;
+    EXPECT_EQ(Show("", "", "", false, true,
+                   [&](TfrmDuplKa& d) {
+                       listed = d.CardList->ListQuery()->RowCount();
+                       EXPECT_FALSE(d.pnDotazNaUloz->Visible());
+                       Click(d.btnNe);
+                   }),
+              2);
+    EXPECT_EQ(listed, 2) << "the two cards without a bar code";
+}
+
+TEST_F(Duplicates, AStoredCardCountsItself) {
+    SetKeySettings("01", true, {true, false, false, false}, {0, 0, 0, 0});
+    EXPECT_EQ(Show("K-1", "", "", false, false, [](TfrmDuplKa& d) { Click(d.btnNe); }), 0);
+    WorkExec("UPDATE " + CardTable() + " SET TIKA0 = 'K-1' WHERE RS = '01' AND IDKA = 21");
+    EXPECT_EQ(Show("K-1", "", "", false, false, [](TfrmDuplKa& d) { Click(d.btnNe); }), 2);
+}
+
+TEST_F(Duplicates, TheEditorsButtonAndSave) {
+    // Check off: the button is disabled, a new card is saved without a dialog.
+    Open("01", 0);
+    Run([&](TKartaForm& f) {
+        EXPECT_FALSE(f.btnDuplKa->Enabled());
+        f.edNZKA->SetText("ŽLUŤOUČKÝ KŮŇ");
+        f.edTIKA0->SetText("K-1");
+        Ok(f);
+    });
+    EXPECT_EQ(Form->ModalResult(), mrOk);
+    SetKeySettings("01", true, {true, false, false, false}, {0, 0, 0, 0});
+    // No duplicates: the box.
+    Open("01", 0);
+    Run([&](TKartaForm& f) {
+        EXPECT_TRUE(f.btnDuplKa->Enabled());
+        f.edTIKA0->SetText("NIC");
+        Click(f.btnDuplKa);
+        Esc(f);
+    });
+    ASSERT_EQ(Boxes.Boxes().size(), 1u);
+    EXPECT_EQ(Boxes.Boxes()[0].Text, "Duplicitní karta nenalezena.");
+    // A duplicate and Ne: the card is not saved and the editor stays open.
+    Open("01", 0);
+    bool stayed = false;
+    Run([&](TKartaForm& f) {
+        f.edNZKA->SetText("Další kůň");
+        f.edTIKA0->SetText("k-1");
+        FormWatch dialog([] { return FindForm<TfrmDuplKa>(); }, [](TCustomForm* form) {
+            Click(static_cast<TfrmDuplKa*>(form)->btnNe);
+            return true;
+        });
+        Ok(f);
+        stayed = f.Visible() && f.ModalResult() == 0;
+        Esc(f);
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(WorkRows("SELECT COUNT(*) FROM " + CardTable() + " WHERE NZKA = 'Další kůň'"), "0");
+}
+
+TEST_F(Duplicates, TheSettingsFrameRefusesACheckWithoutKeyFields) {
+    TUniquePtr<TForm> host(Create<TForm>(nullptr));
+    auto* frame = new TfrmKodIDKA(host.get());
+    frame->SetParent(host.get());
+    ShowActive(host.get());
+    frame->SetSeries("01");
+    EXPECT_FALSE(frame->chkPoJdIdKa->Enabled()) << "view mode";
+    frame->btnOprava->Click();
+    EXPECT_TRUE(frame->Editing);
+    frame->chkPoJdIdKa->SetChecked(true);
+    frame->btnOK->Click();
+    ASSERT_EQ(Boxes.Boxes().size(), 1u);
+    EXPECT_EQ(Boxes.Boxes()[0].Text, "Není vybrána položka klíče!");
+    EXPECT_TRUE(frame->Editing);
+    EXPECT_FALSE(IsCardKeyCheckOn("01"));
+    frame->chkNzKa->SetChecked(true);
+    frame->edNzKaLen->SetText("4");
+    bool saved = false;
+    frame->OnSettingsSaved = [&] { saved = true; };
+    frame->btnOK->Click();
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(frame->Editing);
+    TCardKeySettings settings;
+    ASSERT_TRUE(ReadCardKeySettings("01", settings));
+    EXPECT_TRUE(settings.Enabled);
+    EXPECT_TRUE(settings.UseNZKA);
+    EXPECT_FALSE(settings.UseTIKA0);
+    EXPECT_EQ(settings.LenNZKA, 4);
+    TCardKeySettings other;
+    ASSERT_TRUE(ReadCardKeySettings("60", other));
+    EXPECT_FALSE(other.Enabled) << "the settings are the series' own";
+}
+
+// Under an X server with KEL_SCREENSHOT_DIR set, the dialog with two
+// duplicates is kept as duplka.png.
+TEST_F(Duplicates, ScreenshotWithTwoDuplicates) {
+    SetKeySettings("01", true, {false, false, false, true}, {0, 0, 0, 0});
+    Show("", "", "", true, true, [](TfrmDuplKa& d) {
+        d.SetLeft(40);
+        d.SetTop(40);
+        Pump(50);
+        auto image = d.GetFormImage();
+        if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
+            image->SaveToFile(std::string(dir) + "/duplka.png");
+        EXPECT_EQ(image->Width(), d.ClientWidth());
+        Click(d.btnNe);
+    });
+}
+
+}  // namespace
