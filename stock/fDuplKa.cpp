@@ -154,12 +154,14 @@ void TfrmDuplKa::AttachList() {
     CardList->SetParent(pnLKar);
     CardList->SetAlign(alClient);
     CardList->Setup();
+    // Before the cards are listed: switching to the duplicate presentation
+    // lists the archived cards, which reads the whole series again.
+    CardList->SetDuplicateMode();
 }
 
 void TfrmDuplKa::FormShow(TObject* Sender) {
     TFrmBase::FormShow(Sender);
     AttachList();
-    CardList->SetDuplicateMode();
     edPrepniClick(edPrepni);
     CardView->RS = RS;
     CardView->HostForm = this;

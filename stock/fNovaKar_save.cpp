@@ -58,9 +58,11 @@ void TKartaForm::BindCard(TGuptaQuery& Query, bool Insert) {
                                 : std::span<const std::string_view>(kUpdateColumns);
     for (const std::string_view name : columns) {
         const std::string column(name);
-        if (column == "FLOR")
-            continue;  // a new card is not archived
         TBindBuffer& bind = Query.ParamByName("b" + column);
+        if (column == "FLOR") {
+            bind.SetAsString("");  // no value: a new card is not archived
+            continue;
+        }
         if (const TKartaField* field = KartaFieldOf(column)) {
             TGuptaEditDavOpr* edit = this->*field->Member;
             if (column == "ATPPT")

@@ -3,6 +3,7 @@
 #include "EditorKit.h"
 
 #include "CGuptaEd.h"
+#include "CQueryZ.h"
 #include "Forms.h"
 #include "KelSpeedButton.h"
 #include "cEdDavOp.h"

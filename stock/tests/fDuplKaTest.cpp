@@ -9,6 +9,7 @@
 #include "fDuplKa.h"
 #include "vKodIdka.h"
 #include "vlkar.h"
+#include "cMQuery.h"
 
 namespace {
 
@@ -19,12 +20,9 @@ class Duplicates : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        WorkExec("INSERT INTO " + CardTable() +
-                 " (RS, IDKA, NZKA, TIKA0, CK, FLAKHI, SAKA, KZFH, KZMJ) VALUES ('01', 20, 'ŽLUŤOUČKÝ KŮŇ', "
-                 "'K-1', NULL, 'A', 'A', 0, 0)");
-        WorkExec("INSERT INTO " + CardTable() +
-                 " (RS, IDKA, NZKA, TIKA0, CK, FLAKHI, SAKA, KZFH, KZMJ) VALUES ('01', 21, 'O''BRIEN', 'K-2', "
-                 "'', 'A', 'A', 0, 0)");
+        AddCard(20, "ŽLUŤOUČKÝ KŮŇ", "K-1", "");
+        AddCard(21, "O''BRIEN", "K-2", "X");
+        WorkExec("UPDATE " + CardTable() + " SET CK = '' WHERE RS = '" + kSeries + "' AND IDKA = 21");
     }
     // ShowDuplicateCards with the dialog answered by Steps; the shown count.
     int Show(const std::string& TIKA0, const std::string& NZKA, const std::string& CK, bool AskSave, bool IsNew,
@@ -37,7 +35,7 @@ protected:
             return true;
         });
         int answer = -1;
-        EXPECT_FALSE(ShowDuplicateCards("01", TIKA0, "", NZKA, CK, AskSave, IsNew, answer));
+        EXPECT_FALSE(ShowDuplicateCards(kSeries, TIKA0, "", NZKA, CK, AskSave, IsNew, answer));
         return answer;
     }
 };
@@ -45,11 +43,11 @@ protected:
 TEST_F(Duplicates, TheConditionOfTheKeyFields) {
     bool enabled = true;
     std::string condition = "x";
-    BuildDuplicateCondition("01", "K-1", "", "žluť", "", enabled, condition);
+    BuildDuplicateCondition(kSeries, "K-1", "", "žluť", "", enabled, condition);
     EXPECT_FALSE(enabled) << "the check is off";
     EXPECT_EQ(condition, "");
-    SetKeySettings("01", true, {true, false, true, true}, {0, 0, 3, 0});
-    BuildDuplicateCondition("01", "k-1", "", "žluť", "", enabled, condition);
+    SetKeySettings(kSeries, true, {true, false, true, true}, {0, 0, 3, 0});
+    BuildDuplicateCondition(kSeries, "k-1", "", "žluť", "", enabled, condition);
     EXPECT_TRUE(enabled);
     EXPECT_EQ(condition, "(@UPPER(@NULLVALUE(TIKA0,'')) = 'K-1') AND (@UPPER(@NULLVALUE(NZKA,'')) LIKE 'ŽLU%') AND "
                          "(CK IS NULL OR CK = '')");
@@ -58,7 +56,7 @@ TEST_F(Duplicates, TheConditionOfTheKeyFields) {
 }
 
 TEST_F(Duplicates, APrefixOfThreeLettersMatchesCapitalsWithHacek) {
-    SetKeySettings("01", true, {false, false, true, false}, {0, 0, 3, 0});
+    SetKeySettings(kSeries, true, {false, false, true, false}, {0, 0, 3, 0});
     std::string count;
     bool asked = false;
     EXPECT_EQ(Show("", "žluťáska", "", true, true,
@@ -74,11 +72,11 @@ TEST_F(Duplicates, APrefixOfThreeLettersMatchesCapitalsWithHacek) {
 }
 
 TEST_F(Duplicates, AnApostropheIsComparedAsAValueAndAnEmptyBarCodeMatchesEmptyOnes) {
-    SetKeySettings("01", true, {false, false, true, true}, {0, 0, 0, 0});
+    SetKeySettings(kSeries, true, {false, false, true, true}, {0, 0, 0, 0});
     std::string count;
-    EXPECT_EQ(Show("", "o'brien", "", true, true, [](TfrmDuplKa& d) { KeyClick(Qt::Key_Escape); }, &count), 2);
+    EXPECT_EQ(Show("", "o'brien", "", true, true, [](TfrmDuplKa&) { KeyClick(Qt::Key_Escape); }, &count), 2);
     EXPECT_EQ(count, "Poč.dupl.karet: 1");
-    SetKeySettings("01", true, {false, false, false, true}, {0, 0, 0, 0});
+    SetKeySettings(kSeries, true, {false, false, false, true}, {0, 0, 0, 0});
     int listed = 0;
     EXPECT_EQ(Show("", "", "", false, true,
                    [&](TfrmDuplKa& d) {
@@ -91,25 +89,26 @@ TEST_F(Duplicates, AnApostropheIsComparedAsAValueAndAnEmptyBarCodeMatchesEmptyOn
 }
 
 TEST_F(Duplicates, AStoredCardCountsItself) {
-    SetKeySettings("01", true, {true, false, false, false}, {0, 0, 0, 0});
+    SetKeySettings(kSeries, true, {true, false, false, false}, {0, 0, 0, 0});
     EXPECT_EQ(Show("K-1", "", "", false, false, [](TfrmDuplKa& d) { Click(d.btnNe); }), 0);
-    WorkExec("UPDATE " + CardTable() + " SET TIKA0 = 'K-1' WHERE RS = '01' AND IDKA = 21");
+    WorkExec("UPDATE " + CardTable() + " SET TIKA0 = 'K-1' WHERE RS = '" + std::string(kSeries) + "' AND IDKA = 21");
     EXPECT_EQ(Show("K-1", "", "", false, false, [](TfrmDuplKa& d) { Click(d.btnNe); }), 2);
 }
 
 TEST_F(Duplicates, TheEditorsButtonAndSave) {
     // Check off: the button is disabled, a new card is saved without a dialog.
-    Open("01", 0);
+    Open(kSeries, 0);
     Run([&](TKartaForm& f) {
         EXPECT_FALSE(f.btnDuplKa->Enabled());
         f.edNZKA->SetText("ŽLUŤOUČKÝ KŮŇ");
         f.edTIKA0->SetText("K-1");
+        f.edKDSK->SetText(kStore);
         Ok(f);
     });
     EXPECT_EQ(Form->ModalResult(), mrOk);
-    SetKeySettings("01", true, {true, false, false, false}, {0, 0, 0, 0});
+    SetKeySettings(kSeries, true, {true, false, false, false}, {0, 0, 0, 0});
     // No duplicates: the box.
-    Open("01", 0);
+    Open(kSeries, 0);
     Run([&](TKartaForm& f) {
         EXPECT_TRUE(f.btnDuplKa->Enabled());
         f.edTIKA0->SetText("NIC");
@@ -119,11 +118,12 @@ TEST_F(Duplicates, TheEditorsButtonAndSave) {
     ASSERT_EQ(Boxes.Boxes().size(), 1u);
     EXPECT_EQ(Boxes.Boxes()[0].Text, "Duplicitní karta nenalezena.");
     // A duplicate and Ne: the card is not saved and the editor stays open.
-    Open("01", 0);
+    Open(kSeries, 0);
     bool stayed = false;
     Run([&](TKartaForm& f) {
         f.edNZKA->SetText("Další kůň");
         f.edTIKA0->SetText("k-1");
+        f.edKDSK->SetText(kStore);
         FormWatch dialog([] { return FindForm<TfrmDuplKa>(); }, [](TCustomForm* form) {
             Click(static_cast<TfrmDuplKa*>(form)->btnNe);
             return true;
@@ -141,7 +141,7 @@ TEST_F(Duplicates, TheSettingsFrameRefusesACheckWithoutKeyFields) {
     auto* frame = new TfrmKodIDKA(host.get());
     frame->SetParent(host.get());
     ShowActive(host.get());
-    frame->SetSeries("01");
+    frame->SetSeries(kSeries);
     EXPECT_FALSE(frame->chkPoJdIdKa->Enabled()) << "view mode";
     frame->btnOprava->Click();
     EXPECT_TRUE(frame->Editing);
@@ -150,7 +150,7 @@ TEST_F(Duplicates, TheSettingsFrameRefusesACheckWithoutKeyFields) {
     ASSERT_EQ(Boxes.Boxes().size(), 1u);
     EXPECT_EQ(Boxes.Boxes()[0].Text, "Není vybrána položka klíče!");
     EXPECT_TRUE(frame->Editing);
-    EXPECT_FALSE(IsCardKeyCheckOn("01"));
+    EXPECT_FALSE(IsCardKeyCheckOn(kSeries));
     frame->chkNzKa->SetChecked(true);
     frame->edNzKaLen->SetText("4");
     bool saved = false;
@@ -159,7 +159,7 @@ TEST_F(Duplicates, TheSettingsFrameRefusesACheckWithoutKeyFields) {
     EXPECT_TRUE(saved);
     EXPECT_FALSE(frame->Editing);
     TCardKeySettings settings;
-    ASSERT_TRUE(ReadCardKeySettings("01", settings));
+    ASSERT_TRUE(ReadCardKeySettings(kSeries, settings));
     EXPECT_TRUE(settings.Enabled);
     EXPECT_TRUE(settings.UseNZKA);
     EXPECT_FALSE(settings.UseTIKA0);
@@ -172,7 +172,7 @@ TEST_F(Duplicates, TheSettingsFrameRefusesACheckWithoutKeyFields) {
 // Under an X server with KEL_SCREENSHOT_DIR set, the dialog with two
 // duplicates is kept as duplka.png.
 TEST_F(Duplicates, ScreenshotWithTwoDuplicates) {
-    SetKeySettings("01", true, {false, false, false, true}, {0, 0, 0, 0});
+    SetKeySettings(kSeries, true, {false, false, false, true}, {0, 0, 0, 0});
     Show("", "", "", true, true, [](TfrmDuplKa& d) {
         d.SetLeft(40);
         d.SetTop(40);

@@ -74,6 +74,7 @@ TEST_F(CardEditor, FirstCardOfAnEmptySeriesAfterTheRequiredFields) {
         Ok(f);
         errors.push_back(Error(f));
         f.edTIKA0->SetText("H40");
+        f.edKDSK->SetText(kStore);
         f.edFLMUKA->SetText("x");
         f.meINOD->SetValue("Balení po 100 ks\r\nPozor na rez");
         f.edHMBR->SetText("2,5");
@@ -92,39 +93,39 @@ TEST_F(CardEditor, FirstCardOfAnEmptySeriesAfterTheRequiredFields) {
 }
 
 TEST_F(CardEditor, TheNextNumberOfASeriesAndTheSecondOfTwoWritersIsRefused) {
-    Open("01", 0);
+    Open(kSeries, 0);
     // Another workstation saves its card under the same number while this
     // editor checks the unit, after it took the number.
     bool other = false;
     const auto saved = CheckKDMJExistsHook;
     CheckKDMJExistsHook = [](const std::string&) {
-        WorkExec("INSERT INTO " + CardTable() +
-                 " (RS, IDKA, NZKA, FLAKHI, SAKA, KZFH, KZMJ) VALUES ('01', 7, 'Cizí karta', 'A', 'A', 0, 0)");
+        AddCard(4, "Cizí karta", "", "");
         return true;
     };
     Run([&](TKartaForm& f) {
         f.edNZKA->SetText("Lavice");
         f.edTIKA0->SetText("L1");
+        f.edKDSK->SetText(kStore);
         f.edKDMJ->SetText("ks");
         Ok(f);
         other = true;
         EXPECT_EQ(Error(f), "Karta již existuje!");
-        EXPECT_EQ(f.CardId, 7);
+        EXPECT_EQ(f.CardId, 4);
         Esc(f);
     });
     CheckKDMJExistsHook = saved;
     EXPECT_TRUE(other);
-    EXPECT_EQ(StoredCard("01", 7, "NZKA"), "Cizí karta");
+    EXPECT_EQ(StoredCard(kSeries, 4, "NZKA"), "Cizí karta");
     EXPECT_TRUE(CapturedNotices().empty());
 }
 
 TEST_F(CardEditor, ARowChangedByAnotherUserIsShownAsStored) {
-    Open("01", 1, 2);
+    Open(kSeries, 1, 2);
     Run([&](TKartaForm& f) {
         EXPECT_EQ(f.Caption(), "Oprava skladové karty Stůl jídelní rozkládací");
         EXPECT_EQ(f.edCK->GetText(), "DV1002");
         EXPECT_EQ(f.edFlor->Caption(), "Aktivní karta");
-        WorkExec("UPDATE " + CardTable() + " SET NZKA = 'Stůl změněný' WHERE RS = '01' AND IDKA = 2");
+        WorkExec("UPDATE " + CardTable() + " SET NZKA = 'Stůl změněný' WHERE RS = '" + std::string(kSeries) + "' AND IDKA = 2");
         f.edTIKA0->SetText("ST2");
         f.edPNKA->SetText("moje poznámka");
         Ok(f);
@@ -136,38 +137,38 @@ TEST_F(CardEditor, ARowChangedByAnotherUserIsShownAsStored) {
         Ok(f);
     });
     EXPECT_EQ(Form->ModalResult(), mrOk);
-    EXPECT_EQ(StoredCard("01", 2, "NZKA,TIKA0"), "Stůl změněný,ST2");
+    EXPECT_EQ(StoredCard(kSeries, 2, "NZKA,TIKA0"), "Stůl změněný,ST2");
     EXPECT_EQ(CapturedNoticeKinds(), std::vector<TParamChanged>{pchKARS});
 }
 
 TEST_F(CardEditor, AnArchivedCardStaysArchived) {
-    WorkExec("UPDATE " + CardTable() + " SET FLOR = 'A', TIKA0 = 'V6' WHERE RS = '01' AND IDKA = 6");
-    Open("01", 1, 6);
+    WorkExec("UPDATE " + CardTable() + " SET FLOR = 'A', TIKA0 = 'V6' WHERE RS = '" + std::string(kSeries) + "' AND IDKA = 3");
+    Open(kSeries, 1, 3);
     Run([&](TKartaForm& f) {
         EXPECT_EQ(f.edFlor->Caption(), "Archivní karta");
         EXPECT_EQ(f.edFlor->Font()->Color(), clRed);
         f.edPNKA->SetText("archiv");
         Ok(f);
     });
-    EXPECT_EQ(StoredCard("01", 6, "FLOR,PNKA"), "A,archiv");
+    EXPECT_EQ(StoredCard(kSeries, 3, "FLOR,PNKA"), "A,archiv");
 }
 
 // A unit outside the unit list stops the save after the box; what the user
 // typed stays in the editor and nothing is written.
 TEST_F(CardEditor, AnUnknownUnitKeepsTheInput) {
-    Open("01", 1, 3);
+    Open(kSeries, 1, 3);
     Run([&](TKartaForm& f) {
         f.edTIKA0->SetText("S3");
         f.edNZKA->SetText("Skříň nová");
         f.edKDMJ->SetText("qq");
         Ok(f);
         EXPECT_EQ(f.edNZKA->GetText(), "Skříň nová");
-        EXPECT_EQ(f.edKDMJ->GetText(), "qq");
+        EXPECT_EQ(f.edKDMJ->GetText(), "QQ");
         Esc(f);
     });
     ASSERT_FALSE(Boxes.Boxes().empty());
     EXPECT_EQ(Boxes.Boxes()[0].Kind, TMsgDlgType::mtError);
-    EXPECT_EQ(StoredCard("01", 3, "NZKA,KDMJ"), "Skříň šatní,ks");
+    EXPECT_EQ(StoredCard(kSeries, 3, "NZKA,KDMJ"), "Skříň šatní,");
     EXPECT_TRUE(CapturedNotices().empty());
 }
 
@@ -179,6 +180,7 @@ TEST_F(CardEditor, AFailedInsertLeavesTheLockRowAndTheCards) {
     Run([&](TKartaForm& f) {
         f.edNZKA->SetText("Dlouhá");
         f.edTIKA0->SetText("D");
+        f.edKDSK->SetText(kStore);
         f.edCK->SetText(std::string(300, '7'));
         EXPECT_ANY_THROW(f.SaveNewCard());
         Esc(f);
@@ -207,14 +209,14 @@ TEST_F(CardEditor, DuplicateValuesAreToldWhileTyping) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
-        Open("01", c.Mode, c.Card);
+        Open(kSeries, c.Mode, c.Card);
         std::string error = "not run";
         Run([&](TKartaForm& f) {
             TGuptaEditDavOpr* edit = f.*c.Edit;
             edit->SetFocus();
             edit->SetText("");
             Keys(edit, c.Text);
-            KeyClick(edit, Qt::Key_Tab);
+            Leave(edit);
             error = Error(f);
             Esc(f);
         });
@@ -223,32 +225,32 @@ TEST_F(CardEditor, DuplicateValuesAreToldWhileTyping) {
 }
 
 TEST_F(CardEditor, WeightsAndVolumeFollowTheirMembers) {
-    Open("01", 1, 4);
+    Open(kSeries, 1, 1);
     Run([&](TKartaForm& f) {
         f.pgBase->SetActivePage(f.tsDalsi);
         EXPECT_EQ(f.edHMNE->GetText(), "") << "netto 0 is shown empty";
         f.edHMOB->SetText("3");
         f.edHMBR->SetFocus();
         Keys(f.edHMBR, "10");
-        KeyClick(f.edHMBR, Qt::Key_Tab);
+        Leave(f.edHMBR);
         EXPECT_EQ(f.edHMNE->AsFloat(), 7);
         f.edHMBR->SetText("");
         f.edHMNE->SetFocus();
         f.edHMNE->SetText("");
-        Keys(f.edHMNE, "7");
-        KeyClick(f.edHMNE, Qt::Key_Tab);
-        EXPECT_EQ(f.edHMBR->AsFloat(), 10);
+        Keys(f.edHMNE, "8");
+        Leave(f.edHMNE);
+        EXPECT_EQ(f.edHMBR->AsFloat(), 11);
         f.edROSI->SetText("2");
         f.edROVY->SetText("3");
         f.edRODE->SetFocus();
         Keys(f.edRODE, "4");
-        KeyClick(f.edRODE, Qt::Key_Tab);
+        Leave(f.edRODE);
         EXPECT_EQ(f.edROOB->AsFloat(), 24);
         // All four given: the length follows the volume.
         f.edROOB->SetFocus();
         f.edROOB->SetText("");
         Keys(f.edROOB, "12");
-        KeyClick(f.edROOB, Qt::Key_Tab);
+        Leave(f.edROOB);
         EXPECT_EQ(f.edRODE->AsFloat(), 2);
         Esc(f);
     });
@@ -267,14 +269,15 @@ TEST_F(CardEditor, FlagsAndTheirDependents) {
         EXPECT_EQ(f.edFLSPPV->GetText(), "N");
         f.edNZKA->SetText("Vrut");
         f.edTIKA0->SetText("V");
+        f.edKDSK->SetText(kStore);
         f.edFLSPKA->SetText("x");
         Ok(f);
     });
     EXPECT_EQ(StoredCard(kEmptySeries, 1, "FLSPKA,FLSPPV"), "N,N");
     // Mode 1 enables the dependent only while its flag is A; every value
     // edit turns green when changed.
-    WorkExec("UPDATE " + CardTable() + " SET FLSPKA = 'A', FLSPPV = 'A' WHERE RS = '01' AND IDKA = 5");
-    Open("01", 1, 5);
+    WorkExec("UPDATE " + CardTable() + " SET FLSPKA = 'A', FLSPPV = 'A' WHERE RS = '" + std::string(kSeries) + "' AND IDKA = 1");
+    Open(kSeries, 1, 1);
     Run([&](TKartaForm& f) {
         EXPECT_TRUE(f.edFLSPPV->Enabled());
         EXPECT_FALSE(f.edFLMUKAPV->Enabled());
@@ -287,7 +290,7 @@ TEST_F(CardEditor, FlagsAndTheirDependents) {
 }
 
 TEST_F(CardEditor, CentresJobsAndActionsOfAllYears) {
-    Open("01", 0);
+    Open(kSeries, 0);
     Run([&](TKartaForm& f) {
         bool stop = false;
         f.edSt->OnSetBeforeCiselnik(f.edSt, stop, false);
@@ -302,7 +305,7 @@ TEST_F(CardEditor, CentresJobsAndActionsOfAllYears) {
 }
 
 TEST_F(CardEditor, TheBarcodeReaderAsksBeforeItReplacesACode) {
-    Open("01", 1, 1);
+    Open(kSeries, 1, 1);
     Run([&](TKartaForm& f) {
         f.BarcodeRead("8590001");
         EXPECT_EQ(f.edCK->GetText(), "DV1001") << "No is the default answer";
@@ -324,9 +327,9 @@ TEST_F(CardEditor, TheBarcodeReaderAsksBeforeItReplacesACode) {
 // kept as kartaform.png.
 TEST_F(CardEditor, ScreenshotOfACardBeingChanged) {
     WorkExec("UPDATE " + CardTable() +
-             " SET TIKA0 = 'ZD-01', TIKA1 = 'DUB-Z', PNKA = 'masiv', MISAMJ = 5, MXSAMJ = 40 WHERE RS = '01' AND "
+             " SET TIKA0 = 'ZD-01', TIKA1 = 'DUB-Z', PNKA = 'masiv', MISAMJ = 5, MXSAMJ = 40 WHERE RS = '" + std::string(kSeries) + "' AND "
              "IDKA = 1");
-    Open("01", 1, 1);
+    Open(kSeries, 1, 1);
     Run([&](TKartaForm& f) {
         f.SetLeft(40);
         f.SetTop(40);

@@ -18,7 +18,7 @@ TConfigOvl& CopyParam(PIDG Desc) { return Config()->Param(Desc, TKartaForm::kCfg
 
 class Copying : public EditorTest {
 protected:
-    // A new card opened on card 2 of series 01 with the copy mode; Question
+    // A new card opened on card 2 of the series with the copy mode; Question
     // answers the question when it comes. The new card's name as shown.
     std::string OpenOnCurrent(int CopyMode, const std::function<void(TfrmPrenKa&)>& Question) {
         CopyParam(&IDG432).SetAsInteger(CopyMode);
@@ -30,7 +30,7 @@ protected:
             Question(dialog);
             return true;
         });
-        Open("01", 0, 2);
+        Open(kSeries, 0, 2);
         std::string name;
         Run([&](TKartaForm& f) {
             name = f.edNZKA->GetText();
@@ -125,7 +125,7 @@ TEST_F(Copying, ThePickerCopiesACardOfAnotherSeriesAndStornoChangesNothing) {
             FormWatch picker([] { return FindForm<TfrmGlobKar>(); }, [](TCustomForm* form) {
                 auto* p = static_cast<TfrmGlobKar*>(form);
                 EXPECT_FALSE(p->pnKar->Visible()) << "the detail starts hidden";
-                p->CardList->OpenSeries("01", 3);
+                p->CardList->OpenSeries(kSeries, 3);
                 Click(p->btnKopiruj);
                 return true;
             });
