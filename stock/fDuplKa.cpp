@@ -144,6 +144,7 @@ void TfrmDuplKa::OpenList(const std::string& ARS, const std::string& Condition, 
     RS = ARS;
     Count = 0;
     AttachList();
+    FCondition = Condition;
     CardList->ListMatching(RS, Condition, Count);
 }
 
@@ -154,14 +155,16 @@ void TfrmDuplKa::AttachList() {
     CardList->SetParent(pnLKar);
     CardList->SetAlign(alClient);
     CardList->Setup();
-    // Before the cards are listed: switching to the duplicate presentation
-    // lists the archived cards, which reads the whole series again.
-    CardList->SetDuplicateMode();
 }
 
 void TfrmDuplKa::FormShow(TObject* Sender) {
     TFrmBase::FormShow(Sender);
     AttachList();
+    // The duplicate presentation lists the archived cards too, which reads
+    // the whole series: the matching cards are listed again.
+    CardList->SetDuplicateMode();
+    int count = 0;
+    CardList->ListMatching(RS, FCondition, count);
     edPrepniClick(edPrepni);
     CardView->RS = RS;
     CardView->HostForm = this;

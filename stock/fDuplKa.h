@@ -63,4 +63,6 @@ public:
 private:
     // The list frame in the upper pane, set up once.
     void AttachList();
+
+    std::string FCondition;
 };

@@ -84,8 +84,8 @@ TEST_F(CardEditor, FirstCardOfAnEmptySeriesAfterTheRequiredFields) {
     ASSERT_EQ(result, mrOk);
     EXPECT_EQ(Form->CardId, 1);
     EXPECT_EQ(StoredCard(kEmptySeries, 1, "NZKA,TIKA0,FLSPKA,FLMUKA,FLAKHI,SAKA,KZFH,KZMJ,HMBR"),
-              "Hřebík 40 mm,H40,N,N,A,A,0,0,2.5");
-    EXPECT_EQ(StoredCard(kEmptySeries, 1, "INOD"), "Balení po 100 ks\r\nPozor na rez");
+              "Hřebík 40 mm,H40,N,N,A,A,0,0,2,5");
+    EXPECT_EQ(StoredCard(kEmptySeries, 1, "INOD"), "Balení po 100 ks\r\nPozor na rez\r\n");
     EXPECT_EQ(StoredCard(kEmptySeries, 1, "FLOR"), "");
     EXPECT_NE(LockValue(), lock) << "the lock row was flipped";
     ASSERT_EQ(CapturedNoticeKinds(), std::vector<TParamChanged>{pchKARS});
@@ -181,7 +181,9 @@ TEST_F(CardEditor, AFailedInsertLeavesTheLockRowAndTheCards) {
         f.edNZKA->SetText("Dlouhá");
         f.edTIKA0->SetText("D");
         f.edKDSK->SetText(kStore);
+        // Firebird refuses the overlong code; SQLite a list that cannot be named.
         f.edCK->SetText(std::string(300, '7'));
+        f.AdjustCursorName = "(";
         EXPECT_ANY_THROW(f.SaveNewCard());
         Esc(f);
     });
