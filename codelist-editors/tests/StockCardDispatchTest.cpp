@@ -39,11 +39,17 @@ protected:
 TEST_F(StockCardEditing, ANewCardFromTheBrowserJoinsItsListAndIsChangedThere) {
     TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
     environment.StockSeries = "01";
+    // The configuration context a code-list edit gives its list.
+    environment.SetConfigContext(nullptr, 0, "XXX", 70, "XX", "");
     auto list = ListOf("SKLKARS");
+    list->SetSelectColumns("IDKA, NZKA");
+    list->SetTableTemplate("SKLKARS#");
+    list->SetOrderBy("1");
+    const int card = std::stoi(Rows("SELECT MAX(IDKA) FROM " + testkit::WorkTable("SKLKARS") + " WHERE RS = '01'")) + 1;
     const int before = ListedCards(list.get());
     TModifyCiselnik modifier(list.get());
     modifier.CardId = 0;
-    EXPECT_TRUE(ModifyCard(modifier, "", 0, [](TKartaForm& f) {
+    EXPECT_TRUE(ModifyCard(modifier, "", 0, [&](TKartaForm& f) {
         EXPECT_EQ(f.Mode, 0);
         EXPECT_EQ(f.edRS->GetText(), "01");
         EXPECT_TRUE(f.OpenedFromCodeList);
@@ -51,21 +57,23 @@ TEST_F(StockCardEditing, ANewCardFromTheBrowserJoinsItsListAndIsChangedThere) {
         EXPECT_FALSE(f.AdjustCursorName.empty()) << "the browser's list";
         f.edNZKA->SetText("Taburet");
         f.edTIKA0->SetText("T-1");
+        f.edKDSK->SetText(Rows("SELECT MIN(KDSK) FROM " + TableOf("KDSK") + " WHERE RS = '01'"));
         testkit::Click(f.btnOk);
     }));
-    EXPECT_EQ(modifier.CardId, 7);
+    EXPECT_EQ(modifier.CardId, card);
     EXPECT_EQ(ListedCards(list.get()), before + 1);
     EXPECT_EQ(testkit::CapturedNoticeKinds(), std::vector<TParamChanged>{pchKARS});
 
-    modifier.CardId = 7;
-    EXPECT_TRUE(ModifyCard(modifier, "7", 1, [](TKartaForm& f) {
+    modifier.CardId = card;
+    EXPECT_TRUE(ModifyCard(modifier, std::to_string(card), 1, [](TKartaForm& f) {
         EXPECT_EQ(f.Mode, 1);
         EXPECT_EQ(f.edNZKA->GetText(), "Taburet");
         f.edNZKA->SetText("Taburet vysoký");
         testkit::Click(f.btnOk);
     }));
-    EXPECT_EQ(Rows("SELECT NZKA FROM " + testkit::WorkTable("SKLKARS") + " WHERE RS = '01' AND IDKA = 7"), "Taburet vysoký");
-    EXPECT_FALSE(ModifyCard(modifier, "7", 1, [](TKartaForm&) { testkit::KeyClick(Qt::Key_Escape); }));
+    EXPECT_EQ(Rows("SELECT NZKA FROM " + testkit::WorkTable("SKLKARS") + " WHERE RS = '01' AND IDKA = " + std::to_string(card)),
+              "Taburet vysoký");
+    EXPECT_FALSE(ModifyCard(modifier, std::to_string(card), 1, [](TKartaForm&) { testkit::KeyClick(Qt::Key_Escape); }));
 }
 
 }  // namespace

@@ -181,9 +181,11 @@ TEST_F(CardEditor, AFailedInsertLeavesTheLockRowAndTheCards) {
         f.edNZKA->SetText("Dlouhá");
         f.edTIKA0->SetText("D");
         f.edKDSK->SetText(kStore);
-        // Firebird refuses the overlong code; SQLite a list that cannot be named.
-        f.edCK->SetText(std::string(300, '7'));
+        // SQLite refuses a list that cannot be named, Firebird a column
+        // the table lost.
         f.AdjustCursorName = "(";
+        if (WorkOnFirebird())
+            WorkExec("ALTER TABLE " + CardTable() + " DROP KFMJIS");
         EXPECT_ANY_THROW(f.SaveNewCard());
         Esc(f);
     });
