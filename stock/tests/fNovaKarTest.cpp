@@ -58,6 +58,38 @@ TEST_F(CardEditor, OpeningContractRefusesBeforeAnythingShows) {
     }
 }
 
+TEST_F(CardEditor, BatchModeShowsItsWindowAndChecksTheGivenCodes) {
+    TGuptaQuery list(nullptr);
+    TOzn marks(nullptr);
+    TKartaForm& form = Open(kSeries, 2);
+    form.BatchList = &list;
+    form.BatchMarks = &marks;
+    std::vector<std::string> errors;
+    Run([&](TKartaForm& f) {
+        EXPECT_EQ(f.Caption(), std::string("Dávková oprava karet skladu ") + kSeries);
+        EXPECT_TRUE(f.rdgRozsah->Visible());
+        EXPECT_EQ(f.rdgRozsah->ItemIndex(), 0);
+        EXPECT_TRUE(f.shSmazat->Visible());
+        EXPECT_EQ(f.edNZKA->Mode(), 2);
+        const std::pair<TGuptaEditDavOpr*, const char*> fields[] = {
+            {f.edKDSK, "S9"}, {f.edCNSK, "X1"}, {f.edKDMJ, "QQ"}};
+        for (const auto& [edit, text] : fields) {
+            edit->SetText(text);
+            errors.push_back(f.ValidateCard() ? "" : Error(f));
+            edit->SetText("");
+        }
+        f.edKDSK->SetText(" S9");
+        EXPECT_TRUE(f.ValidateCard());
+        EXPECT_EQ(f.edKDSK->GetText(), " ");
+        f.edKDSK->SetText(kStore);
+        EXPECT_TRUE(f.ValidateCard());
+        Esc(f);
+    });
+    EXPECT_EQ(errors, (std::vector<std::string>{"Zadaný kód skladu S9 neexistuje",
+                                                "Zadaná ceníková skupina X1 neexistuje",
+                                                "Zadaná měrná jednotka QQ neexistuje"}));
+}
+
 TEST_F(CardEditor, FirstCardOfAnEmptySeriesAfterTheRequiredFields) {
     const std::string lock = LockValue();
     Open(kEmptySeries, 0);
