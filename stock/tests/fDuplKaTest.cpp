@@ -27,7 +27,11 @@ protected:
     // ShowDuplicateCards with the dialog answered by Steps; the shown count.
     int Show(const std::string& TIKA0, const std::string& NZKA, const std::string& CK, bool AskSave, bool IsNew,
              const std::function<void(TfrmDuplKa&)>& Steps, std::string* Count = nullptr) {
-        FormWatch watch([] { return FindForm<TfrmDuplKa>(); }, [&](TCustomForm* form) {
+        FormWatch watch([] { return FindForm<TfrmDuplKa>(); }, [&, ran = false](TCustomForm* form) mutable {
+            // Nested message loops of the steps tick the watch again.
+            if (ran)
+                return true;
+            ran = true;
             auto& dialog = static_cast<TfrmDuplKa&>(*form);
             if (Count)
                 *Count = dialog.lbPoc->Caption();
