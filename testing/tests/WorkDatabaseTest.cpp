@@ -51,7 +51,7 @@ TEST(WorkDatabase, HoldsEveryTableOfEachCompanyAndYear) {
                 physical.insert(WorkTable(table.Name, company, year));
     for (const std::string& name : physical)
         EXPECT_GE(Count(name), 0) << name;
-    EXPECT_EQ(physical.size(), 607u);
+    EXPECT_EQ(physical.size(), 609u);
     // Seed rows in each company, the year tables in each year.
     for (const char* table : {"CSL001", "CSL002"})
         EXPECT_EQ(Count(table), 280) << table;
