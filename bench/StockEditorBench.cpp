@@ -7,10 +7,9 @@
 //   ./bin/kel_stock_editor_sqlbase_bench --benchmark_enable_random_interleaving=true
 //   ./bin/kel_stock_editor_firebird_bench --benchmark_enable_random_interleaving=true
 
-#include "OffscreenBench.h"
+#include "TestHostedBench.h"
 
 #include "CGuptaEd.h"
-#include "FirebirdLockFolder.h"
 #include "Forms.h"
 #include "WorkContext.h"
 #include "cConfig.h"
@@ -31,8 +30,6 @@ namespace {
 
 const char* const kSeries = "91";
 int CardCount() { return std::getenv("KEL_BENCH_SMOKE") ? 2000 : 100000; }
-
-bench::TOffscreenBenchmarks* Benchmarks = nullptr;
 
 void MakeSeries() {
     testkit::WorkExec("INSERT INTO " + testkit::WorkTable("RS") + " (RS, FIFO, II, NZRS) VALUES ('" + kSeries +
@@ -134,19 +131,9 @@ BENCHMARK(BM_DuplicateConditionAndCount)->Unit(benchmark::kMillisecond);
 TEST(StockEditor, Benchmarks) {
     testkit::ScopedWorkContext context({.StockSeries = kSeries});
     MakeSeries();
-    Benchmarks->Run();
+    bench::HostedBenchmarks().Run();
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bench::TOffscreenBenchmarks benchmarks(argc, argv);
-    if (!benchmarks.ArgumentsTaken())
-        return 1;
-    Benchmarks = &benchmarks;
-    int testArgc = 1;
-    char* testArgv[] = {argv[0], nullptr};
-    testing::InitGoogleTest(&testArgc, testArgv);
-    const testkit::TFirebirdLockFolder firebirdLock;
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return bench::RunTestHostedBenchmarks(argc, argv); }

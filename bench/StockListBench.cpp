@@ -10,10 +10,9 @@
 //   ./bin/kel_stock_list_sqlbase_bench --benchmark_enable_random_interleaving=true
 //   ./bin/kel_stock_list_firebird_bench --benchmark_enable_random_interleaving=true
 
-#include "OffscreenBench.h"
+#include "TestHostedBench.h"
 
 #include "CGDbGrid.h"
-#include "FirebirdLockFolder.h"
 #include "Forms.h"
 #include "WorkContext.h"
 #include "cMQuery.h"
@@ -36,7 +35,6 @@ namespace {
 const char* const kSeries = "90";
 int CardCount() { return std::getenv("KEL_BENCH_SMOKE") ? 2000 : 100000; }
 
-bench::TOffscreenBenchmarks* Benchmarks = nullptr;
 
 // Resident memory of the process in kilobytes.
 long ResidentKb() {
@@ -227,7 +225,7 @@ BENCHMARK(BM_ScrollAllRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 TEST(StockList, Benchmarks) {
     testkit::ScopedWorkContext context({.StockSeries = kSeries});
     MakeSeries();
-    Benchmarks->Run();
+    bench::HostedBenchmarks().Run();
     // Under an X server with KEL_SCREENSHOT_DIR set, the list opened on card
     // 99,000 is kept as stock-list.png.
     if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR")) {
@@ -243,14 +241,4 @@ TEST(StockList, Benchmarks) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bench::TOffscreenBenchmarks benchmarks(argc, argv);
-    if (!benchmarks.ArgumentsTaken())
-        return 1;
-    Benchmarks = &benchmarks;
-    int testArgc = 1;
-    char* testArgv[] = {argv[0], nullptr};
-    testing::InitGoogleTest(&testArgc, testArgv);
-    const testkit::TFirebirdLockFolder firebirdLock;
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return bench::RunTestHostedBenchmarks(argc, argv); }

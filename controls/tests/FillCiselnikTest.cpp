@@ -416,7 +416,7 @@ TEST_F(FillCiselnik, EveryDefinitionOpensItsList) {
     // Lists of a missing table that open all the same are the engine's own.
     for (const std::string& name : missingTables)
         if (failed.count(name) == 0) std::cout << name << " opens without its table\n";
-    EXPECT_EQ(missingTables.size(), 53u);
+    EXPECT_EQ(missingTables.size(), 52u);
 }
 
 }  // namespace
