@@ -76,7 +76,7 @@ void TfrmModifySPKA::FormShow(TObject* Sender) {
     TFrmMainCiselnik::FormShow(Sender);
     bPrejmenovani->SetEnabled(false);
     // Without the rename right a changed text would still rename the
-    // specification: in the change modes it is shown only.
+    // card's SPKA entry: in the change modes it is shown only.
     if (ChangeMode(Mode))
         MakeReadOnly(eSPKA);
     else

@@ -1,6 +1,6 @@
 #pragma once
-// The entry editor of the specifications of one stock card (SKLSPKA): the
-// specification text is the key; the card comes from the descriptor, the
+// The entry editor of the SPKA entries of one stock card (SKLSPKA): the
+// entry's text is the key; the card comes from the descriptor, the
 // warehouse series from the environment, the unit factor KZMJ stays as
 // stored.
 

@@ -1,6 +1,6 @@
 // The editors of a warehouse series' lists: price-list groups and
 // warehouses of one series beside the same code of another, the series the
-// editor answers its edits, and the specifications of a stock card.
+// editor answers its edits, and the SPKA entries of a stock card.
 #include "EditorKit.h"
 
 #include "CGuptaEd.h"
