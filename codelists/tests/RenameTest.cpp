@@ -4,6 +4,7 @@
 
 #include "WorkContext.h"
 
+#include "CodeListRows.h"
 #include "CodeListWindowsAnswer.h"
 #include "DialogRecorder.h"
 #include "KelErrorCode.h"
@@ -28,18 +29,8 @@ const char* const kMergeFvIntoZf =
     "\n\r!!! P O Z O R !!!\n\r\n\r!!! Zadávaný kód \"ZF\" již existuje !!!\n\r\n\rPři změně kódu \"FV\" na \"ZF\" dojde "
     "ke sloučení\n\r\n\rkódů \"FV\" a \"ZF\" ==> na \"ZF\" !!!\n\r\n\rTrváte na provedení příkazu?";
 
-class Renames : public WorkContextTest {
+class Renames : public CodeListWrites {
 protected:
-    void SetUp() override {
-        RenewWorkDatabase();
-        WorkContextTest::SetUp();
-    }
-    TCiselnikEnvironment& Env() { return RequireCiselnikEnvironment(); }
-    static std::unique_ptr<TCiselnik> List(const std::string& tableCode) {
-        auto d = std::make_unique<TCiselnik>();
-        d->SetTableCode(tableCode);
-        return d;
-    }
     // The document series of invoices issued, renamed in the editor.
     bool RenameSeries(const std::string& from, const std::string& to, const std::string& name = "Faktury nové") {
         auto d = List("RD");
@@ -52,7 +43,6 @@ protected:
     static std::string Series(const std::string& table = "RD00124") {
         return WorkRows("SELECT RD, NZRD FROM " + table + " WHERE DE = 'VFA' ORDER BY RD");
     }
-    DialogRecorder FBoxes;
 };
 
 TEST_F(Renames, TheCatalogueListsTheReferencesOfATable) {

@@ -4,6 +4,7 @@
 
 #include "WorkContext.h"
 
+#include "CodeListRows.h"
 #include "CodeListWindowsAnswer.h"
 #include "DialogRecorder.h"
 #include "KelErrors.h"
@@ -60,18 +61,8 @@ void AddDeliveryNote(int company, int year, int card) {
              "0, 1, '01', " + std::to_string(card) + ")");
 }
 
-class SeriesRenames : public WorkContextTest {
+class SeriesRenames : public CodeListWrites {
 protected:
-    void SetUp() override {
-        RenewWorkDatabase();
-        WorkContextTest::SetUp();
-    }
-    TCiselnikEnvironment& Env() { return RequireCiselnikEnvironment(); }
-    static std::unique_ptr<TCiselnik> List(const std::string& tableCode) {
-        auto d = std::make_unique<TCiselnik>();
-        d->SetTableCode(tableCode);
-        return d;
-    }
     // The stock-series editor's call after the code was changed.
     bool Rename(const std::string& from, const std::string& to, const std::string& tableCode = "RS") {
         auto d = List(tableCode);
@@ -87,7 +78,6 @@ protected:
         WorkExec("INSERT INTO SKLPRSL001 (IDPRSL, RS, IDKA, CNSK) VALUES (1, '01', 9, "
                  "(SELECT MIN(CNSK) FROM CNSK001 WHERE RS = '01'))");
     }
-    DialogRecorder FBoxes;
 };
 
 TEST_F(SeriesRenames, TheSeriesMovesWithItsStockTablesDocumentsAndCards) {
