@@ -1,20 +1,20 @@
 // Test programs of the code-list entry editors on the work database:
-// offscreen windows, a code-list environment in every work context, the
+// offscreen windows (or the X server the test starts), a code-list environment in every work context, the
 // shell's rights check behind the code lists, and the editors' start, as
 // KelTalk makes them.
 #include "CodeListContext.h"
 #include "FirebirdLockFolder.h"
 #include "Forms.h"
+#include "TestDisplay.h"
 #include "uCodeListEditors.h"
 #include "uPravo.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     const testkit::TFirebirdLockFolder firebirdLock;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    testkit::UseTestDisplay("offscreen", true);
     TApplicationHost host(argc, argv);
     testkit::UseCodeListEnvironment();
     InitializeRights();
