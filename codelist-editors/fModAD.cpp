@@ -361,31 +361,42 @@ bool TFrmModifyAD::InvoiceAddressExists() {
 }
 
 bool TFrmModifyAD::ConfirmDuplicateIcoDic() {
-    TqrWrk work;
-    const std::string table = AddressTable();
-    // The address of the series that uses the value; an empty value is no
-    // number of anyone's.
-    auto usedBy = [&](const char* column, const std::string& value, std::string& address) {
-        if (value.empty())
-            return false;
-        TGuptaQuery& query = *work.Query;
-        query.SetOpen(false);
-        query.SetSQL("SELECT AD FROM " + table + " WHERE RA = :bRA AND " + column + " = :bValue");
-        query.Prepare();
-        query.ParamByName("bRA").SetAsString(AddressSeries);
-        query.ParamByName("bValue").SetAsString(value);
-        const bool found = query.Execute() == fsRow;
-        if (found)
-            address = TrimRight(query.FieldByName("AD").GetAsString());
-        query.SetOpen(false);
-        return found;
-    };
     const std::string ico = EditOf("ICO")->Text();
     const std::string dic = EditOf("DIC")->Text();
+    // An empty value is no number of anyone's. Both numbers are looked up in
+    // one pass over the series: the columns have no index of their own.
+    std::string condition;
+    if (!ico.empty())
+        condition = "ICO = :bIco";
+    if (!dic.empty())
+        condition += (condition.empty() ? "" : " OR ") + std::string("DIC = :bDic");
+    if (condition.empty())
+        return true;
+    TqrWrk work;
+    TGuptaQuery& query = *work.Query;
+    query.SetSQL("SELECT AD, ICO, DIC FROM " + AddressTable() + " WHERE (" + condition + ") AND RA = :bRA");
+    query.Prepare();
+    query.ParamByName("bRA").SetAsString(AddressSeries);
+    if (!ico.empty())
+        query.ParamByName("bIco").SetAsString(ico);
+    if (!dic.empty())
+        query.ParamByName("bDic").SetAsString(dic);
     std::string icoAddress;
     std::string dicAddress;
-    const bool icoTaken = usedBy("ICO", ico, icoAddress);
-    const bool dicTaken = usedBy("DIC", dic, dicAddress);
+    bool icoTaken = false;
+    bool dicTaken = false;
+    for (std::uint8_t state = query.Execute(); state == fsRow && !(icoTaken && dicTaken); state = query.FetchNext()) {
+        const std::string address = TrimRight(query.FieldByName("AD").GetAsString());
+        if (!icoTaken && !ico.empty() && TrimRight(query.FieldByName("ICO").GetAsString()) == TrimRight(ico)) {
+            icoTaken = true;
+            icoAddress = address;
+        }
+        if (!dicTaken && !dic.empty() && TrimRight(query.FieldByName("DIC").GetAsString()) == TrimRight(dic)) {
+            dicTaken = true;
+            dicAddress = address;
+        }
+    }
+    query.SetOpen(false);
     if (!icoTaken && !dicTaken)
         return true;
     std::string text;
