@@ -1,7 +1,6 @@
 #include "fCfgFlags.h"
 
 #include "ExtCtrls.h"
-#include "Graphics.h"
 #include "PlaceControl.h"
 #include "StdCtrls.h"
 #include "cConfig.h"
@@ -85,16 +84,4 @@ void TfrmCfgFlags::OkAction() {
     for (std::size_t i = 0; i < Boxes.size(); ++i)
         WriteFlags(FKind.Rows[i].Descriptor, Boxes[i][0]->Checked(), Boxes[i][1]->Checked());
     TfrmCfgBase::OkAction();
-}
-
-void TfrmCfgFlags::FlagBoxEnter(TObject* Sender) {
-    auto* box = static_cast<TCheckBox*>(Sender);
-    box->SetColor(clHighlight);
-    box->Font()->SetColor(clHighlightText);
-}
-
-void TfrmCfgFlags::FlagBoxExit(TObject* Sender) {
-    auto* box = static_cast<TCheckBox*>(Sender);
-    box->SetColor(clBtnFace);
-    box->Font()->SetColor(clWindowText);
 }

@@ -59,8 +59,6 @@ public:
     void LoadValues() override;
     // Writes every row (the store skips unchanged ones), then closes.
     void OkAction() override;
-    void FlagBoxEnter(TObject* Sender);
-    void FlagBoxExit(TObject* Sender);
 
 private:
     const TCfgFlagScreenKind& FKind;

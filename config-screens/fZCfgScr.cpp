@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "ExtCtrls.h"
+#include "Graphics.h"
 #include "KelSpeedButton.h"
 #include "PlaceControl.h"
 #include "StdCtrls.h"
@@ -113,28 +114,43 @@ void TfrmCfgBase::btnStornoClick(TObject*) { CancelAction(); }
 
 TConfigOvl& TfrmCfgBase::ScreenParam(PIDG Descriptor) { return Config()->Param(Descriptor, IDM, DE, RR, RD, OP); }
 
-bool TfrmCfgBase::ReadFlag(PIDG Descriptor, int Position) {
-    const std::string flags = ScreenParam(Descriptor).GetAsString();
+TConfigOvl& TfrmCfgBase::ParamOf(PIDG Descriptor, int Module, const std::string& ADE, const std::string& ARD,
+                                 const std::string& AOP) {
+    return Config()->Param(Descriptor, Module, ADE, RR, ARD, AOP);
+}
+
+bool TfrmCfgBase::ReadFlag(PIDG Descriptor, int Position) { return ReadFlagOf(IDM, Descriptor, Position); }
+
+bool TfrmCfgBase::ReadFlagOf(int Module, PIDG Descriptor, int Position) {
+    const std::string flags = ParamOf(Descriptor, Module, DE, RD, OP).GetAsString();
     if (Position < 1 || Position > static_cast<int>(flags.size()))
         throw Exception("Bad value");
     return flags[static_cast<std::size_t>(Position - 1)] == 'A';
 }
 
 void TfrmCfgBase::WriteFlags(PIDG Descriptor, bool First, bool Second) {
+    WriteFlagsOf(IDM, Descriptor, First, Second);
+}
+
+void TfrmCfgBase::WriteFlagsOf(int Module, PIDG Descriptor, bool First, bool Second) {
     std::string flags;
     flags += First ? 'A' : 'N';
     flags += Second ? 'A' : 'N';
-    ScreenParam(Descriptor).SetAsString(flags);
+    ParamOf(Descriptor, Module, DE, RD, OP).SetAsString(flags);
+}
+
+void TfrmCfgBase::LoadFlagRow(PIDG Descriptor, TCheckBox* First, TCheckBox* Second) {
+    LoadFlagRowOf(IDM, Descriptor, First, Second);
 }
 
 // A short row no longer stops the load: the rows after it would keep the
 // form's state, and OK would write that state over their stored values.
-void TfrmCfgBase::LoadFlagRow(PIDG Descriptor, TCheckBox* First, TCheckBox* Second) {
+void TfrmCfgBase::LoadFlagRowOf(int Module, PIDG Descriptor, TCheckBox* First, TCheckBox* Second) {
     bool first = false;
     bool second = false;
     try {
-        first = ReadFlag(Descriptor, 1);
-        second = ReadFlag(Descriptor, 2);
+        first = ReadFlagOf(Module, Descriptor, 1);
+        second = ReadFlagOf(Module, Descriptor, 2);
     } catch (...) {
         const std::string_view defaults = DefaultFlags(Descriptor);
         first = FlagAt(defaults, 0);
@@ -146,6 +162,18 @@ void TfrmCfgBase::LoadFlagRow(PIDG Descriptor, TCheckBox* First, TCheckBox* Seco
     }
     First->SetChecked(first);
     Second->SetChecked(second);
+}
+
+void TfrmCfgBase::FlagBoxEnter(TObject* Sender) {
+    auto* box = static_cast<TCheckBox*>(Sender);
+    box->SetColor(clHighlight);
+    box->Font()->SetColor(clHighlightText);
+}
+
+void TfrmCfgBase::FlagBoxExit(TObject* Sender) {
+    auto* box = static_cast<TCheckBox*>(Sender);
+    box->SetColor(clBtnFace);
+    box->Font()->SetColor(clWindowText);
 }
 
 bool TfrmCfgBase::StoreChangedBoolean(PIDG Descriptor, bool Value) {

@@ -69,6 +69,13 @@ public:
     // error display tells the first such row of an opening, and the rows
     // after it load as usual.
     void LoadFlagRow(PIDG Descriptor, TCheckBox* First, TCheckBox* Second);
+    // The same three under another module number than the screen's IDM.
+    bool ReadFlagOf(int Module, PIDG Descriptor, int Position);
+    void WriteFlagsOf(int Module, PIDG Descriptor, bool First, bool Second);
+    void LoadFlagRowOf(int Module, PIDG Descriptor, TCheckBox* First, TCheckBox* Second);
+    // A flag box entered shows the highlight colours, one left the face's.
+    void FlagBoxEnter(TObject* Sender);
+    void FlagBoxExit(TObject* Sender);
 
     // The published handlers. The form's events call the screen's own
     // handler, so a member's FormCreate or FormShow takes the base's place
@@ -83,6 +90,9 @@ public:
 protected:
     // The parameter selected under the screen's IDM, DE, RR, RD and OP.
     TConfigOvl& ScreenParam(PIDG Descriptor);
+    // The parameter selected under Module, DE, RD and OP and the screen's RR.
+    TConfigOvl& ParamOf(PIDG Descriptor, int Module, const std::string& ADE, const std::string& ARD,
+                        const std::string& AOP);
     // Stores Value under the screen's address when it differs from the
     // stored one, then tells the opener; true when it stored.
     bool StoreChangedBoolean(PIDG Descriptor, bool Value);

@@ -6,8 +6,20 @@
 #include "fCfgSc01.h"
 #include "fCfgSc15.h"
 #include "fCfgSc17.h"
+#include "fCfgSc18.h"
 #include "fCfgSc30.h"
 #include "fCfgSc29.h"
+#include "fCfgSc20.h"
+#include "fCfgSc21.h"
+#include "fCfgSc22.h"
+#include "fCfgSc23.h"
+#include "fCfgSc24.h"
+#include "fCfgSc25.h"
+#include "fCfgSc26.h"
+#include "fCfgSc27.h"
+#include "fCfgSc28.h"
+#include "fCfgSc31.h"
+#include "fCfgSc32.h"
 #include "fCfgSc44.h"
 #include "fCfgCin.h"
 #include "fCfgKdIn.h"
@@ -118,6 +130,19 @@ void InitializeConfigScreens() {
     for (int screenNo : {5120, 5121, 5123, 5124})
         RegisterConfigScreenClass(screenNo, &MakeConfigScreen<TfrmCfgUd>);
     RegisterConfigScreenClass(5122, &MakeConfigScreen<TfrmCfgPrUd>);
+    RegisterConfigScreenClass(16, &MakeConfigScreen<TfrmCfg18>);
+    // The automatic-posting screens of the groups 226 to 234, 493 and 494.
+    RegisterConfigScreenClass(17, &MakeConfigScreen<TfrmCfg20>);
+    RegisterConfigScreenClass(18, &MakeConfigScreen<TfrmCfg21>);
+    RegisterConfigScreenClass(19, &MakeConfigScreen<TfrmCfg22>);
+    RegisterConfigScreenClass(20, &MakeConfigScreen<TfrmCfg23>);
+    RegisterConfigScreenClass(21, &MakeConfigScreen<TfrmCfg24>);
+    RegisterConfigScreenClass(22, &MakeConfigScreen<TfrmCfg25>);
+    RegisterConfigScreenClass(23, &MakeConfigScreen<TfrmCfg26>);
+    RegisterConfigScreenClass(24, &MakeConfigScreen<TfrmCfg27>);
+    RegisterConfigScreenClass(25, &MakeConfigScreen<TfrmCfg28>);
+    RegisterConfigScreenClass(28, &MakeConfigScreen<TfrmCfg31>);
+    RegisterConfigScreenClass(29, &MakeConfigScreen<TfrmCfg32>);
     ShowConfigScreenProc = &ShowConfigScreenOfGroup;
     ConfigScreenHook = &ConfigScreenOfWindow;
 }

@@ -1,0 +1,11 @@
+#pragma once
+// TfrmCfg21, the automatic-posting screen whose posting text is parameter 141.
+
+#include "fCfgUct.h"
+
+class TfrmCfg21 : public TfrmCfgUct {
+public:
+    TfrmCfg21(TComponent* AOwner, int AScreenNo, int AIDM, const std::string& ADE, int ARR, const std::string& ARD,
+              const std::string& AOP, const std::string& ARA, const std::string& ARS, const std::string& ATPDK,
+              const std::string& AUN, TConfigScreenChanged AOnValueStored);
+};

@@ -1,0 +1,11 @@
+#pragma once
+// TfrmCfg24, the automatic-posting screen whose posting text is parameter 144.
+
+#include "fCfgUct.h"
+
+class TfrmCfg24 : public TfrmCfgUct {
+public:
+    TfrmCfg24(TComponent* AOwner, int AScreenNo, int AIDM, const std::string& ADE, int ARR, const std::string& ARD,
+              const std::string& AOP, const std::string& ARA, const std::string& ARS, const std::string& ATPDK,
+              const std::string& AUN, TConfigScreenChanged AOnValueStored);
+};
