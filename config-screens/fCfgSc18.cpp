@@ -133,7 +133,7 @@ TfrmCfg18::TfrmCfg18(TComponent* AOwner, int AScreenNo, int AIDM, const std::str
             edit->SetCheck(true);
         } else {
             edit->SetActionCodeConfig(rows[i].Kind);
-            edit->SetAcX(edit == geADzd);
+            edit->SetAcX(rows[i].Edit == &geADzd);
             edit->SetText("0");
         }
         *rows[i].Edit = edit;
