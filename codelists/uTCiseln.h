@@ -73,6 +73,8 @@ public:
     const std::string& BankCode() const { return FBankCode; }
     std::uint8_t SwiftFlag() const { return FSwiftFlag; }
     int Direction() const { return FDirection; }
+    // The document kind DE an operation list is scoped to.
+    const std::string& DocumentKind() const { return FDocumentKind; }
     int PriceLevel() const { return FPriceLevel; }
     int PriceListId() const { return FPriceListId; }
     TDateTime ValidDate() const { return FValidDate; }
@@ -121,6 +123,7 @@ public:
     void SetBankCode(const std::string& Value) { Update(FBankCode, Value); }
     void SetSwiftFlag(std::uint8_t Value) { Update(FSwiftFlag, Value); }
     void SetDirection(int Value) { Update(FDirection, Value); }
+    void SetDocumentKind(const std::string& Value) { Update(FDocumentKind, Value); }
     void SetPriceLevel(int Value) { Update(FPriceLevel, Value); }
     void SetPriceListId(int Value) { Update(FPriceListId, Value); }
     void SetValidDate(TDateTime Value) { Update(FValidDate, Value); }
@@ -160,6 +163,8 @@ public:
     std::string PresetKDDP;
     std::string PresetATMD;
     std::uint8_t LockCode = 0;
+    // The kind letter of an operation list: "P" receipt, "V" expense.
+    std::string KindLetter;
 
 private:
     template <class T>
@@ -205,6 +210,7 @@ private:
     std::string FOrderDirection;
     std::string FDocTypeModule;
     std::string FModuleCode;
+    std::string FDocumentKind;
     std::string FRateDate;
     std::string FBankCode;
     std::uint8_t FSwiftFlag = 0;

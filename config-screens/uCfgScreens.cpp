@@ -20,6 +20,7 @@
 #include "fCfgSc28.h"
 #include "fCfgSc31.h"
 #include "fCfgSc32.h"
+#include "fCfgSc39.h"
 #include "fCfgSc44.h"
 #include "fCfgCin.h"
 #include "fCfgKdIn.h"
@@ -143,6 +144,7 @@ void InitializeConfigScreens() {
     RegisterConfigScreenClass(25, &MakeConfigScreen<TfrmCfg28>);
     RegisterConfigScreenClass(28, &MakeConfigScreen<TfrmCfg31>);
     RegisterConfigScreenClass(29, &MakeConfigScreen<TfrmCfg32>);
+    RegisterConfigScreenClass(30, &MakeConfigScreen<TfrmCfg39>);
     ShowConfigScreenProc = &ShowConfigScreenOfGroup;
     ConfigScreenHook = &ConfigScreenOfWindow;
 }
