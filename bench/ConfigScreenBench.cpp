@@ -2,7 +2,8 @@
 // database of the SQLBase kind on the offscreen platform, with the
 // configuration store warm (the screen's values read once before): the
 // order-generation screen beside the placeholder screen of a group without
-// a screen of its own, and the resident memory a thousand openings and
+// a screen of its own, the automatic-posting screen with the most cells
+// (group 230), and the resident memory a thousand openings and
 // closings of the order-generation screen leave behind.
 //
 //   ./bin/kel_config_screen_bench --benchmark_enable_random_interleaving=true
@@ -13,6 +14,7 @@
 #include "Forms.h"
 #include "StdCtrls.h"
 #include "fCfgSc01.h"
+#include "fCfgSc24.h"
 
 #include <QtCore/qnamespace.h>
 
@@ -65,6 +67,9 @@ BENCHMARK(BM_F9ToShownOrderGeneration)->UseManualTime()->Unit(benchmark::kMillis
 
 void BM_F9ToShownPlaceholder(benchmark::State& state) { F9ToShownScreen<TfrmCfg01>(state, 999); }
 BENCHMARK(BM_F9ToShownPlaceholder)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_F9ToShownPostingScreen(benchmark::State& state) { F9ToShownScreen<TfrmCfg24>(state, 230); }
+BENCHMARK(BM_F9ToShownPostingScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Resident memory in kB, with the heap's free pages given back first.
 double ResidentKb() {

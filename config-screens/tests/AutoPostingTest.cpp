@@ -16,6 +16,8 @@
 #include "fCfgUct.h"
 #include "uCfgScreens.h"
 
+#include <QtCore/qnamespace.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -443,6 +445,39 @@ TEST_F(AutoPosting, AShortListFlagTextLeavesTheLaterRowsAsStored) {
     EXPECT_EQ(Config()->Param(&IDG110, 132, "PDU", 24, "R1", "OPERAC").GetAsString(), "AA");
     EXPECT_EQ(Config()->Param(&IDG117, 132, "PDU", 24, "R1", "OPERAC").GetAsString(), "NA");
     EXPECT_TRUE(Config()->Param(&IDG637, 132, "PDU", 24, "XX", "OPERAC").GetAsBoolean());
+}
+
+// Typed keys in the cells: A, N and the space bar set a flag cell, digits a
+// number cell, F5 its maximum; Ctrl+Enter stores them.
+class PostingKeys : public AutoPosting {};
+
+TEST_F(PostingKeys, TheCellsTakeTheirKeysAndCtrlEnterStoresThem) {
+    std::string maximum;
+    Open(230, [&](TfrmCfgUct* screen) {
+        screen->pcUct->SetActivePage(screen->tsZauct);
+        testkit::ProcessEvents();
+        TPduAutUctEdit* flag = screen->Cell("geRDce");
+        flag->SetFocus();
+        testkit::Keys(flag, "n");
+        EXPECT_EQ(Shown(flag), "N");
+        testkit::Keys(flag, " ");
+        EXPECT_EQ(Shown(flag), "A");
+        testkit::Keys(flag, "n");
+        TPduAutUctEdit* centre = screen->Cell("geSTzk");
+        centre->SetFocus();
+        centre->SetText("");
+        testkit::Keys(centre, "4");
+        TPduAutUctEdit* job = screen->Cell("geZAzd");
+        job->SetFocus();
+        testkit::KeyClick(job, Qt::Key_F5);
+        maximum = job->GetText();
+        testkit::CtrlEnter(job);
+    });
+    EXPECT_EQ(maximum, "6");
+    const std::string stored = PostingText(&IDG144);
+    EXPECT_EQ(Cut(stored, AutoUctFlagCell(5, 1)), "N");
+    EXPECT_EQ(Cut(stored, AutoUctNumberCell(2, 3)), "004");
+    EXPECT_EQ(Cut(stored, AutoUctNumberCell(3, 4)), "006");
 }
 
 }  // namespace
