@@ -26,6 +26,7 @@
 #include "fModZO.h"
 #include "fModZSA.h"
 #include "uCisNotify.h"
+#include "uModCis_operations.h"
 #include "uCisEnv.h"
 #include "uSqlBuild.h"
 #include "uTCiseln.h"
