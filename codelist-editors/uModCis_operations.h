@@ -9,3 +9,7 @@ TFrmMainCiselnik* OperationCodeEditor(TComponent* Owner, const std::string& Key,
                                       int Year, TActionCode KeyKind, TActionCode NameKind);
 TFrmMainCiselnik* ReceiptIssueCodeEditor(TComponent* Owner, const std::string& Key, TCiselnik* Descriptor, int Mode,
                                          int Year, TActionCode KeyKind, TActionCode NameKind);
+TFrmMainCiselnik* CodeGroupEditor(TComponent* Owner, const std::string& Key, TCiselnik* Descriptor, int Mode, int Year,
+                                  TActionCode KeyKind, TActionCode NameKind);
+TFrmMainCiselnik* AccountMapEditor(TComponent* Owner, const std::string& Key, TCiselnik* Descriptor, int Mode,
+                                   int Year, TActionCode KeyKind, TActionCode NameKind);
