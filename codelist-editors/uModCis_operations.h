@@ -13,3 +13,7 @@ TFrmMainCiselnik* CodeGroupEditor(TComponent* Owner, const std::string& Key, TCi
                                   TActionCode KeyKind, TActionCode NameKind);
 TFrmMainCiselnik* AccountMapEditor(TComponent* Owner, const std::string& Key, TCiselnik* Descriptor, int Mode,
                                    int Year, TActionCode KeyKind, TActionCode NameKind);
+TFrmMainCiselnik* TransferBridgeEditor(TComponent* Owner, const std::string& Key, TCiselnik* Descriptor, int Mode,
+                                       int Year, TActionCode KeyKind, TActionCode NameKind);
+TFrmMainCiselnik* ReverseTransferBridgeEditor(TComponent* Owner, const std::string& Key, TCiselnik* Descriptor,
+                                              int Mode, int Year, TActionCode KeyKind, TActionCode NameKind);

@@ -45,6 +45,8 @@ bool Upper(const std::string& text) {
 }
 
 TEST_F(DispatcherTest, TheTableHoldsFiftyRowsOfDistinctCodesWithTheirEditorsAndDeletes) {
+    // The VAT-code edits of the operation editors read the company's variant.
+    testkit::ScopedWorkContext variant({.CompanyVariant = 0});
     const auto table = DispatchTable();
     EXPECT_EQ(table.size(), 50u);
     std::set<std::string> codes;
@@ -87,7 +89,7 @@ TEST_F(DispatcherTest, TheTableHoldsFiftyRowsOfDistinctCodesWithTheirEditorsAndD
             EXPECT_EQ(FindDispatchRow(member->DispatchedCode), &row);
         }
     }
-    EXPECT_EQ(factories, 20);
+    EXPECT_EQ(factories, 26);
     EXPECT_EQ(FindDispatchRow("XYZ"), nullptr);
 }
 

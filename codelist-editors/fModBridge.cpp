@@ -1,0 +1,314 @@
+#include "fModBridge.h"
+
+#include "CGuptaEd.h"
+#include "ComCtrls.h"
+#include "CzText.h"
+#include "ExtCtrls.h"
+#include "KelDates.h"
+#include "KelErrors.h"
+#include "KelMessages.h"
+#include "KelSpeedButton.h"
+#include "PlaceControl.h"
+#include "StdCtrls.h"
+#include "SysStrings.h"
+#include "SysUtils.h"
+#include "cQueryG.h"
+#include "uCisEnv.h"
+#include "uOpCodes.h"
+#include "uPeriods.h"
+#include "uSqlBuild.h"
+#include "uTCiseln.h"
+
+namespace {
+
+void Tell(const char* text) { ShowMessageDlg(text, "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK}); }
+
+std::string Atmd(const std::string& letter) {
+    std::string value;
+    RequireCiselnikEnvironment().DirectionToATMD(letter, value);
+    return value;
+}
+
+}  // namespace
+
+TFrmTransferBridge::TFrmTransferBridge(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode,
+                                       int AYear, int Width, int Height, const char* SourceHeading,
+                                       const char* TargetHeading, const std::vector<TBridgeEdit>& Edits)
+    : TFrmMainCiselnik(AOwner, AKey, ACiselnik, AMode, AYear) {
+    SetCaption("Modifikace číselníku");
+    SetClientWidth(Width);
+    SetClientHeight(Height);
+    pText = PlaceControl<TPanel>(this, this, "pText", 0, 0, Width, 39);
+    pText->SetAlign(alTop);
+    pText->SetCaption("");
+    lText1 = PlaceControl<TLabel>(this, pText, "lText1", 12, 4, Width - 24, 15);
+    lText2 = PlaceControl<TLabel>(this, pText, "lText2", 12, 20, Width - 24, 15);
+    for (TLabel* line : {lText1, lText2}) {
+        line->Font()->SetStyle(TFontStyles{fsBold});
+        line->Font()->SetColor(clNavy);
+    }
+    pText->SendToBack();
+    Panel1->SetHeight(Height - 39 - 36);
+    sbStatusMessage->SetHeight(0);
+    pButton->SetHeight(36);
+    const int half = Width / 2;
+    for (TKelSpeedButton* button : {bPrejmenovani, bOk, bStorno, KelSpeedButton1})
+        button->SetTop(5);
+    bPrejmenovani->SetLeft(half - 190);
+    bOk->SetLeft(half - 94);
+    bStorno->SetLeft(half + 2);
+    KelSpeedButton1->SetLeft(half + 98);
+    Bevel1 = PlaceControl<TBevel>(this, Panel1, "Bevel1", half, 2, 2, Height - 39 - 36 - 4);
+    Bevel1->SetShape(bsLeftLine);
+    lSource = PlaceControl<TLabel>(this, Panel1, "lSource", 8, 2, 120, 13);
+    lSource->SetCaption(SourceHeading);
+    lTarget = PlaceControl<TLabel>(this, Panel1, "lTarget", half + 6, 2, 120, 13);
+    lTarget->SetCaption(TargetHeading);
+    for (TLabel* heading : {lSource, lTarget})
+        heading->Font()->SetStyle(TFontStyles{fsBold});
+    for (const TBridgeEdit& item : Edits) {
+        TLabel* label = PlaceControl<TLabel>(this, Panel1, item.LabelName, item.Left, 18, item.Width + 40, 13);
+        label->SetCaption(item.Caption);
+        this->*item.Label = label;
+        auto* edit = PlaceControl<TGuptaEdit>(this, Panel1, item.Name, item.Left, 33, item.Width, 19);
+        edit->SetActionCode(item.Kind);
+        edit->AlwayAddUpdateData = false;
+        edit->SetTabOrder(item.TabOrder);
+        this->*item.Edit = edit;
+    }
+    lNZOPSC = PlaceControl<TLabel>(this, Panel1, "lNZOPSC", 8, 58, 257, 13);
+    lNZOPTG = PlaceControl<TLabel>(this, Panel1, "lNZOPTG", half + 6, 58, 257, 13);
+    lNZOPSC->SetCaption("...");
+    lNZOPTG->SetCaption("...");
+    geKodText->SetWidth(17);
+    geKodNEW->SetWidth(17);
+    geKodText->SetVisible(false);
+    geKodNEW->SetVisible(false);
+    qModify = Create<TGuptaQuery>(this);
+    qModify->SetName("qModify");
+    qSelect = Create<TGuptaQuery>(this);
+    qSelect->SetName("qSelect");
+
+    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
+    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
+    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
+    bPrejmenovani->OnClick = [this](TObject*) {};
+    const auto reread = [](const std::string&, bool) { RequireCiselnikEnvironment().CloseAllLists(); };
+    eRRRRSC->OnValidateOk = reread;
+    eRRRRTG->OnValidateOk = reread;
+    eOPTG->OnValidateOk = [this](const std::string&, bool) { ShowTargetName(); };
+
+    PresetNZOP.clear();
+    PresetSZDP.clear();
+    PresetKDDP.clear();
+    SavedTableCode = Ciselnik->TableCode();
+    Ciselnik->SetTableCode("PRMUOP");
+    RightsModule = "PRMUOP";
+    geKodText->SetText(Key);
+    bPrejmenovani->SetEnabled(false);
+}
+
+void TFrmTransferBridge::LoadEntry() {}
+
+int TFrmTransferBridge::GetHelpNumber() { return 612; }
+
+int TFrmTransferBridge::YearOf(TGuptaEdit* Period) {
+    if (Period->Text().empty())
+        return TFrmBase::GetShortYear();
+    return YearToTwoDigits(PeriodNameToYear(Period->Text()));
+}
+
+int TFrmTransferBridge::GetShortYear() {
+    TWinControl* focused = ActiveControl();
+    if (focused == eDESR || focused == eOPSC)
+        return YearOf(eRRRRSC);
+    if (focused == eDETG || focused == eOPTG)
+        return YearOf(eRRRRTG);
+    return TFrmBase::GetShortYear();
+}
+
+bool TFrmTransferBridge::WithoutDirection(const std::string& Register) {
+    for (const char* kind : {"OPO", "OZA", "VFA", "PFA", "PKV", "PKP"})
+        if (Register == kind)
+            return true;
+    return false;
+}
+
+void TFrmTransferBridge::Lock(TGuptaEdit* Edit) {
+    MakeReadOnly(Edit);
+    Edit->SetTabStop(false);
+}
+
+void TFrmTransferBridge::Open(TGuptaEdit* Edit) {
+    MakeEditable(Edit);
+    Edit->SetTabStop(true);
+}
+
+void TFrmTransferBridge::ShowSourceName() {
+    std::string name;
+    RequireCiselnikEnvironment().GetOperationName(YearOf(eRRRRSC), eOPSC->Text(), eDESR->Text(),
+                                                  Atmd(eATMDSC->Text()), name);
+    lNZOPSC->SetCaption(name);
+}
+
+void TFrmTransferBridge::ShowTargetName() {
+    std::string name;
+    RequireCiselnikEnvironment().GetOperationName(YearOf(eRRRRTG), eOPTG->Text(), eDETG->Text(),
+                                                  Atmd(eATMDTG->Text()), name);
+    lNZOPTG->SetCaption(name);
+}
+
+void TFrmTransferBridge::ProposeTargetCode() {
+    try {
+        TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
+        qSelect->SetDatabase(environment.Database.get());
+        qSelect->SetOpen(false);
+        std::string table;
+        environment.GetTableName("OP", Ciselnik, table);
+        const auto find = [&](const std::string& atmd) {
+            qSelect->SetOpen(false);
+            qSelect->SetSQL("SELECT NZOP, SZDP, KDDP FROM " + table + " WHERE " +
+                            (eDESR->Text().empty() ? "DE IS NULL" : "DE = :bDE") + " AND OP = :bOP AND " +
+                            (atmd.empty() ? "ATMD IS NULL" : "ATMD = :bATMD"));
+            qSelect->Prepare();
+            BindOperationRow(*qSelect, eOPSC->Text(), eDESR->Text(), atmd);
+            if (qSelect->Execute() != fsRow)
+                return false;
+            PresetNZOP = TrimRight(qSelect->FieldByName("NZOP").GetAsString());
+            PresetSZDP = TrimRight(qSelect->FieldByName("SZDP").GetAsString());
+            PresetKDDP = TrimRight(qSelect->FieldByName("KDDP").GetAsString());
+            return true;
+        };
+        if (!find(Atmd(eATMDSC->Text())))
+            find("");
+        qSelect->SetOpen(false);
+    } catch (const std::exception& cause) {
+        throw EKel(21398, &cause);
+    }
+    TCiselnik& codes = eOPTG->Ciselnik();
+    codes.PresetName = PresetNZOP;
+    codes.PresetSZDP = PresetSZDP;
+    codes.PresetKDDP = PresetKDDP;
+    codes.PresetATMD = eATMDTG->Text();
+    codes.LockCode = 1;
+}
+
+void TFrmTransferBridge::CashBookCodes(TGuptaEdit* Codes, TGuptaEdit* Register, TGuptaEdit* Direction) {
+    TCiselnik& list = Codes->Ciselnik();
+    const std::string& de = Register->Text();
+    std::string where = de.empty() ? " DE IS NULL" : " DE = '" + StringReplace(de, "'", "''") + "'";
+    const std::string& letter = Direction->Text();
+    if (letter == "P") {
+        where += " and ATMD = '1'";
+        list.SetDirection(1);
+    } else if (!letter.empty()) {
+        where += " and ATMD = '-1'";
+        list.SetDirection(-1);
+    } else {
+        where += " and ATMD IS NULL";
+        list.SetDirection(0);
+    }
+    list.SetWhere(where);
+    list.PresetATMD = letter;
+}
+
+bool TFrmTransferBridge::RegisterOperations(TGuptaEdit* Operations, TGuptaEdit* Register, TGuptaEdit* Direction,
+                                            const char* NoRegister) {
+    if (Register->Text().empty()) {
+        Tell(NoRegister);
+        FocusControl(Register);
+        return false;
+    }
+    TCiselnik& list = Operations->Ciselnik();
+    const int direction = Direction->Text() == "P" || Direction->Text() == "D" ? 1 : -1;
+    list.SetDirection(direction);
+    std::string table;
+    RequireCiselnikEnvironment().GetTableName("OP", Ciselnik, table);
+    list.SetWhere(Register->Text() == "BVY" ? BuildDEAtmdFilter(table, Register->Text(), direction)
+                                            : BuildDEFilter(table, Register->Text()));
+    list.SetModuleCode(Register->Text());
+    return true;
+}
+
+void TFrmTransferBridge::DirectionList(TGuptaEdit* Direction, TGuptaEdit* Register, TLabel* Caption) {
+    Caption->SetCaption("P/V");
+    Direction->PrepareCodeList();
+    if (Register->Text() == "BVY") {
+        Direction->Ciselnik().SetSelectColumns(kDebitCreditColumns);
+        Caption->SetCaption("C/D");
+    } else {
+        Direction->Ciselnik().SetSelectColumns(kReceiptIssueColumns);
+    }
+}
+
+void TFrmTransferBridge::FormClose(TObject* Sender, TCloseAction& Action) {
+    TFrmMainCiselnik::FormClose(Sender, Action);
+    Ciselnik->SetTableCode(SavedTableCode);
+    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
+    environment.InvalidateList(Ciselnik);
+    environment.AfterWrite();
+}
+
+void TFrmTransferBridge::bStornoClick(TObject* Sender) {
+    TFrmMainCiselnik::bStornoClick(Sender);
+    SetModalResult(mrCancel);
+}
+
+void TFrmTransferBridge::bOkClick(TObject* Sender) {
+    TFrmMainCiselnik::bOkClick(Sender);
+    const int sourceYear = PeriodNameToYear(eRRRRSC->Text());
+    const int targetYear = PeriodNameToYear(eRRRRTG->Text());
+    const std::string sourceAtmd = Atmd(eATMDSC->Text());
+    const std::string targetAtmd = Atmd(eATMDTG->Text());
+    std::vector<std::string> columns{"DESR", "OPSC", "ATMDSC", "RRRRSC", "DETG", "OPTG", "ATMDTG", "RRRRTG"};
+    std::vector<std::string> values{eDESR->Text(), eOPSC->Text(), sourceAtmd, IntToStr(sourceYear),
+                                    eDETG->Text(), eOPTG->Text(), targetAtmd, IntToStr(targetYear)};
+    ResultValues = JoinValues(values);
+    ResultColumns = JoinValues(columns);
+    if (eINRK) {
+        columns.emplace_back("INRK");
+        values.emplace_back(eINRK->Text() == "A" ? "-1" : "1");
+    }
+    for (const TRequired& required : RequiredEdits())
+        if (required.Edit->Text().empty()) {
+            Tell(required.Message);
+            FocusControl(required.Edit);
+            return;
+        }
+    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
+    if (Mode != 9) {
+        if (!environment.OperationExistsForKind(YearToTwoDigits(sourceYear), eOPSC->Text(), eDESR->Text(),
+                                                sourceAtmd)) {
+            Tell(SourceMissing());
+            FocusControl(eRRRRSC);
+            return;
+        }
+        if (!environment.OperationExistsForKind(YearToTwoDigits(targetYear), eOPTG->Text(), eDETG->Text(),
+                                                targetAtmd)) {
+            Tell(TargetMissing());
+            FocusControl(eRRRRTG);
+            return;
+        }
+        // In the change modes the source edits hold the edited row's key:
+        // a row of the same eight values is that row itself.
+        if (!ChangeMode(Mode) && environment.FindTransferBridge(sourceYear, eOPSC->Text(), eDESR->Text(), sourceAtmd,
+                                                                targetYear, eOPTG->Text(), eDETG->Text(), targetAtmd)) {
+            Tell("Zadaná kombinace kódu P/V pro peněžní deník a kódu operace pro evidence \n\r"
+                 "již v převodovém můstku existuje.");
+            FocusControl(eRRRRSC);
+            return;
+        }
+    }
+    bool written = false;
+    if (NewMode(Mode) || Mode == 9) {
+        written = environment.InsertRow(Ciselnik, columns, values, Ciselnik->CommitWrites() != 0);
+    } else if (ChangeMode(Mode)) {
+        Repaint();
+        written = environment.UpdateRow(this, Ciselnik, columns, values, false, Key, true, true);
+    } else {
+        SetModalResult(mrCancel);
+        throw EKel(21397);
+    }
+    if (written)
+        SetModalResult(mrOk);
+}

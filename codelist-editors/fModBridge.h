@@ -1,0 +1,117 @@
+#pragma once
+// What the two editors of the transfer bridge share: a row pairs an
+// operation of a register in a period and direction with a code of the
+// cash book (JDU); the editor of the register-to-cash-book rows has the
+// register as its source, the reverse one the cash book. Both write the
+// table of PRMUOP, read no row themselves and, in mode 9, propose the
+// source operation's name and VAT settings for a new target code.
+
+#include "fMainCis.h"
+
+#include <string>
+#include <vector>
+
+class TBevel;
+class TGuptaQuery;
+class TLabel;
+class TPanel;
+
+class TFrmTransferBridge : public TFrmMainCiselnik {
+public:
+    // The place and kind of one edit of the bridge, and the label above it.
+    struct TBridgeEdit {
+        TGuptaEdit* TFrmTransferBridge::*Edit;
+        TLabel* TFrmTransferBridge::*Label;
+        const char* Name;
+        const char* LabelName;
+        const char* Caption;
+        TActionCode Kind;
+        int Left;
+        int Width;
+        int TabOrder;
+    };
+    // A required edit and the message of its absence.
+    struct TRequired {
+        TGuptaEdit* Edit;
+        const char* Message;
+    };
+
+    // Empty: the editor reads no row.
+    void LoadEntry() override;
+    int GetHelpNumber() override;
+    // The source period's year while the source register or operation has
+    // the focus, the target's while the target's have it.
+    int GetShortYear() override;
+
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void bOkClick(TObject* Sender);
+    void bStornoClick(TObject* Sender);
+
+    TPanel* pText;
+    TLabel* lText1;
+    TLabel* lText2;
+    TBevel* Bevel1;
+    TLabel* lSource;
+    TLabel* lTarget;
+    TLabel* lRRRRSC;
+    TLabel* lDESR;
+    TLabel* lATMDSC;
+    TLabel* lOPSC;
+    TLabel* lRRRRTG;
+    TLabel* lDETG;
+    TLabel* lATMDTG;
+    TLabel* lOPTG;
+    TLabel* lINRK = nullptr;
+    TLabel* lNZOPSC;
+    TLabel* lNZOPTG;
+    TGuptaEdit* eRRRRSC;
+    TGuptaEdit* eDESR;
+    TGuptaEdit* eATMDSC;
+    TGuptaEdit* eOPSC;
+    TGuptaEdit* eRRRRTG;
+    TGuptaEdit* eDETG;
+    TGuptaEdit* eATMDTG;
+    TGuptaEdit* eOPTG;
+    TGuptaEdit* eINRK = nullptr;
+    TGuptaQuery* qModify;
+    TGuptaQuery* qSelect;
+
+    std::string SavedTableCode;
+    std::string PresetNZOP;
+    std::string PresetSZDP;
+    std::string PresetKDDP;
+    std::string DocumentText;
+
+protected:
+    TFrmTransferBridge(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode, int AYear,
+                       int Width, int Height, const char* SourceHeading, const char* TargetHeading,
+                       const std::vector<TBridgeEdit>& Edits);
+
+    // The required edits in their order, the messages of a missing source
+    // and target operation.
+    virtual std::vector<TRequired> RequiredEdits() = 0;
+    virtual const char* SourceMissing() = 0;
+    virtual const char* TargetMissing() = 0;
+
+    // The two-digit year of a period edit; the form's own when empty.
+    int YearOf(TGuptaEdit* Period);
+    // Mode 9: the source operation's name and VAT settings, from its row
+    // of that direction, else from its row without one; then offered to the
+    // target code's list for a new entry. EKel 21398 chained on a failure.
+    void ProposeTargetCode();
+    // The operation names under both halves.
+    void ShowSourceName();
+    void ShowTargetName();
+    // The list of the cash-book codes of the register and direction edits.
+    void CashBookCodes(TGuptaEdit* Codes, TGuptaEdit* Register, TGuptaEdit* Direction);
+    // The list of a register's operations; false (after the message) while
+    // the register is empty.
+    bool RegisterOperations(TGuptaEdit* Operations, TGuptaEdit* Register, TGuptaEdit* Direction,
+                            const char* NoRegister);
+    // The direction list of the edit by the register: D/C or V/P.
+    void DirectionList(TGuptaEdit* Direction, TGuptaEdit* Register, TLabel* Caption);
+    // The registers whose operations carry no direction.
+    static bool WithoutDirection(const std::string& Register);
+    static void Lock(TGuptaEdit* Edit);
+    static void Open(TGuptaEdit* Edit);
+};
