@@ -173,6 +173,38 @@ TEST_F(OperationEditorTest, AChangedTaxProcessingCodeChangesTheOtherJduRowsFirst
     EXPECT_EQ(Rows("PV1"), "PV1,JDU,-1,Výdaj,N;PV1,JDU,1,Jedna,D;PV1,JDU,1,Jedna,D");
 }
 
+// The other rows' KDDZ cannot be written: the save stops there and the
+// row keeps its name.
+TEST_F(OperationEditorTest, AFailedTaxProcessingCodeUpdateStopsTheSave) {
+    AddOperation("PV1", "JDU", "1", "Jedna", "N");
+    AddOperation("PV1", "JDU", "1", "Druhá", "P");
+    Exec("CREATE UNIQUE INDEX OP_TEST ON " + Op() + " (OP, DE, ATMD, KDDZ)");
+    auto list = ListOf("OPJDU");
+    EXPECT_FALSE(EditWith<TFrmModifyOPJDU>(list.get(), "PV1", 1, [&](TFrmModifyOPJDU* form) {
+        form->edNazev->SetText("Nová");
+        form->edKDDZ->SetText("D");
+        form->bOkClick(form->bOk);
+    }));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Kod již existuje."});
+    EXPECT_EQ(Rows("PV1"), "PV1,JDU,1,Jedna,N;PV1,JDU,1,Druhá,P");
+    EXPECT_TRUE(NoticesOf(pchOP).empty());
+}
+
+// The dispatcher deletes the P/V code's row of the browser's register and
+// direction only.
+TEST_F(OperationEditorTest, ADeletedCodeTakesOnlyItsRegisterAndDirection) {
+    AddOperation("PV1", "JDU", "1", "Příjem");
+    AddOperation("PV1", "JDU", "-1", "Výdaj");
+    AddOperation("PV1", "", "-1", "Bez evidence");
+    auto list = ListOf("OPJDU");
+    list->SetModuleCode("JDU");
+    list->SetDirection(-1);
+    EXPECT_TRUE(ModifyWith(list.get(), "PV1", 2, false, [](TFrmMainCiselnik*) {}));
+    EXPECT_EQ(Rows("PV1"), "PV1,,-1,Bez evidence,;PV1,JDU,1,Příjem,");
+    EXPECT_EQ(list->TableCode(), "OPJDU");
+    EXPECT_EQ(NoticesOf(pchOP).size(), 1u);
+}
+
 TEST_F(OperationEditorTest, AChangedDirectionThatExistsIsRefused) {
     AddOperation("PV1", "JDU", "1", "Příjem");
     AddOperation("PV1", "JDU", "-1", "Výdaj");

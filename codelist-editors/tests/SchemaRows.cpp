@@ -4,6 +4,7 @@
 #include "DbSchemaModel.h"
 #include "SqlLiterals.h"
 #include "WorkContext.h"
+#include "cQueryG.h"
 
 #include <stdexcept>
 #include <vector>
@@ -91,6 +92,8 @@ void AddSchemaRows(const std::string& Table, const std::map<std::string, std::st
         for (std::size_t i = 0; i < key.size(); ++i)
             fixed[reference.Columns[i]] = key[i];
     }
+    // One connection and one commit for all the rows.
+    TqrWrk work;
     for (int number = First; number < First + Count; ++number) {
         std::string columns, values;
         for (const TColumnSpec& column : table.Columns) {
@@ -107,11 +110,12 @@ void AddSchemaRows(const std::string& Table, const std::map<std::string, std::st
         const std::string sql =
             "INSERT INTO " + testkit::WorkTable(Table) + " (" + columns + ") VALUES (" + values + ")";
         try {
-            testkit::WorkExec(sql);
+            work.Query->ExecSql(sql);
         } catch (const std::exception& e) {
             throw std::runtime_error(sql + ": " + e.what());
         }
     }
+    work.Query->CommitDatabase();
 }
 
 }  // namespace editorkit
