@@ -67,7 +67,7 @@ TFrmTransferBridge::TFrmTransferBridge(TComponent* AOwner, const std::string& AK
     for (TLabel* heading : {lSource, lTarget})
         heading->Font()->SetStyle(TFontStyles{fsBold});
     for (const TBridgeEdit& item : Edits) {
-        TLabel* label = PlaceControl<TLabel>(this, Panel1, item.LabelName, item.Left, 18, item.Width + 40, 13);
+        TLabel* label = PlaceControl<TLabel>(this, Panel1, item.LabelName, item.Left, 18, item.Width + 20, 13);
         label->SetCaption(item.Caption);
         this->*item.Label = label;
         auto* edit = PlaceControl<TGuptaEdit>(this, Panel1, item.Name, item.Left, 33, item.Width, 19);

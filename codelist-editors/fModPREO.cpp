@@ -16,12 +16,12 @@ using F = TFrmTransferBridge;
 const std::vector<TFrmTransferBridge::TBridgeEdit> kEdits{
     {&F::eRRRRSC, &F::lRRRRSC, "eRRRRSC", "lRRRRSC", "Rok", A::acOZUCOB_CIS, 8, 56, 2},
     {&F::eDESR, &F::lDESR, "eDESR", "lDESR", "Druh evid.", A::acDESR, 68, 40, 3},
-    {&F::eATMDSC, &F::lATMDSC, "eATMDSC", "lATMDSC", "P/V", A::acATMDSC, 112, 30, 4},
-    {&F::eOPSC, &F::lOPSC, "eOPSC", "lOPSC", "Kód P/V", A::acOPSCJDU, 146, 80, 5},
+    {&F::eATMDSC, &F::lATMDSC, "eATMDSC", "lATMDSC", "P/V", A::acATMDSC, 128, 30, 4},
+    {&F::eOPSC, &F::lOPSC, "eOPSC", "lOPSC", "Kód P/V", A::acOPSCJDU, 162, 80, 5},
     {&F::eRRRRTG, &F::lRRRRTG, "eRRRRTG", "lRRRRTG", "Rok", A::acOZUCOB_CIS, 278, 56, 6},
     {&F::eDETG, &F::lDETG, "eDETG", "lDETG", "Druh evid.", A::acDETG, 338, 40, 7},
-    {&F::eATMDTG, &F::lATMDTG, "eATMDTG", "lATMDTG", "P/V", A::acATMDTG, 382, 30, 8},
-    {&F::eOPTG, &F::lOPTG, "eOPTG", "lOPTG", "Operace pro evid.", A::acOPTG_EV, 416, 80, 9},
+    {&F::eATMDTG, &F::lATMDTG, "eATMDTG", "lATMDTG", "P/V", A::acATMDTG, 398, 30, 8},
+    {&F::eOPTG, &F::lOPTG, "eOPTG", "lOPTG", "Operace pro evid.", A::acOPTG_EV, 432, 80, 9},
 };
 
 // The registers a cash-book code of the direction goes to, as one condition

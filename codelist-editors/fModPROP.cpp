@@ -16,13 +16,13 @@ using F = TFrmTransferBridge;
 const std::vector<TFrmTransferBridge::TBridgeEdit> kEdits{
     {&F::eRRRRSC, &F::lRRRRSC, "eRRRRSC", "lRRRRSC", "Rok", A::acOZUCOB_CIS, 8, 56, 1},
     {&F::eDESR, &F::lDESR, "eDESR", "lDESR", "Druh evid.", A::acDESR, 68, 40, 3},
-    {&F::eATMDSC, &F::lATMDSC, "eATMDSC", "lATMDSC", "P/V", A::acATMDSC, 112, 30, 4},
-    {&F::eOPSC, &F::lOPSC, "eOPSC", "lOPSC", "Operace pro evid.", A::acOPSC, 146, 80, 5},
+    {&F::eATMDSC, &F::lATMDSC, "eATMDSC", "lATMDSC", "P/V", A::acATMDSC, 128, 30, 4},
+    {&F::eOPSC, &F::lOPSC, "eOPSC", "lOPSC", "Operace pro evid.", A::acOPSC, 162, 80, 5},
     {&F::eRRRRTG, &F::lRRRRTG, "eRRRRTG", "lRRRRTG", "Rok", A::acOZUCOB_CIS, 307, 56, 6},
     {&F::eDETG, &F::lDETG, "eDETG", "lDETG", "Druh evid.", A::acDETG, 367, 40, 7},
-    {&F::eATMDTG, &F::lATMDTG, "eATMDTG", "lATMDTG", "P/V", A::acATMDTG, 411, 30, 8},
-    {&F::eOPTG, &F::lOPTG, "eOPTG", "lOPTG", "Kód P/V", A::acOPTGJDU, 445, 80, 9},
-    {&F::eINRK, &F::lINRK, "eINRK", "lINRK", "Inv. řádku", A::acINRK_PRMUOP, 529, 40, 10},
+    {&F::eATMDTG, &F::lATMDTG, "eATMDTG", "lATMDTG", "P/V", A::acATMDTG, 427, 30, 8},
+    {&F::eOPTG, &F::lOPTG, "eOPTG", "lOPTG", "Kód P/V", A::acOPTGJDU, 461, 80, 9},
+    {&F::eINRK, &F::lINRK, "eINRK", "lINRK", "Inv. řádku", A::acINRK_PRMUOP, 545, 40, 10},
 };
 
 const char* const kRegisters =

@@ -9,12 +9,15 @@
 #include "Forms.h"
 #include "KelSpeedButton.h"
 #include "StdCtrls.h"
+#include "fModOPJD.h"
 #include "fModPREO.h"
 #include "fModPROP.h"
 #include "uPeriods.h"
 #include "uTCiseln.h"
 
+#include <QImage>
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +26,8 @@ using namespace editorkit;
 
 class BridgeEditorTest : public EditorTest {
 protected:
+    // The P/V code editor's VAT-code list is the company's variant's.
+    testkit::WorkContext TestContext() const override { return {.CompanyVariant = 0}; }
     void SetUp() override {
         EditorTest::SetUp();
         Period = YearToPeriodName(2024);
@@ -239,6 +244,40 @@ TEST_F(BridgeEditorTest, ACashBookCodeBecomesAnInvoiceOperationWithoutDirection)
     }));
     EXPECT_EQ(shown, "JDU|545x169|612| locked");
     EXPECT_EQ(Bridges(), "JDU,PV1,1,2024,VFA,ZAL,,2024,");
+}
+
+// The P/V code editor with a loaded code and the transfer bridge in mode 9.
+// With KEL_SHOT_DIR set the pictures go there (README, developer section).
+TEST_F(BridgeEditorTest, TheOperationEditorsShowAsOnScreen) {
+    const char* folder = std::getenv("KEL_SHOT_DIR");
+    Exec("UPDATE " + TableOf("OP") + " SET SZDP = 21, KDDZ = 'D', KDDC = '4' WHERE OP = 'PV1'");
+    auto list = ListOf("OPJDU");
+    QImage code;
+    EditWith<TFrmModifyOPJDU>(list.get(), "PV1", 1, [&](TFrmModifyOPJDU* form) {
+        testkit::Pump(50);
+        code = testkit::Grab(form);
+    });
+    QImage bridge;
+    ShowWith<TFrmModifyPRMUOP>(
+        9,
+        [&](TFrmModifyPRMUOP* form) {
+            FillSource(form, "PKP", "HOT");
+            form->eRRRRTG->SetText(Period);
+            form->DocumentText = "PP 1/2024";
+        },
+        [&](TFrmModifyPRMUOP* form) {
+            form->eOPTG->SetText("PV1");
+            testkit::Pump(50);
+            bridge = testkit::Grab(form);
+        });
+    EXPECT_GE(code.width(), 749);
+    EXPECT_GE(code.height(), 110);
+    EXPECT_GE(bridge.width(), 603);
+    EXPECT_GE(bridge.height(), 168);
+    if (folder) {
+        EXPECT_TRUE(code.save(QString::fromUtf8(folder) + QStringLiteral("/opjdu.png")));
+        EXPECT_TRUE(bridge.save(QString::fromUtf8(folder) + QStringLiteral("/prmuop-mode9.png")));
+    }
 }
 
 }  // namespace
