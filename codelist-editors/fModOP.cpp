@@ -130,23 +130,7 @@ void TFrmModifyOP::ApplyRegister() {
 
 void TFrmModifyOP::LoadEntry() {
     try {
-        TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-        qModify->SetDatabase(environment.Database.get());
-        qModify->SetOpen(false);
-        const int direction = Ciselnik->Direction();
-        const char* condition =
-            direction == 1 ? " ATMD = 1 " : direction == -1 ? " ATMD = -1 " : " ATMD IS NULL ";
-        const bool ownRow = environment.RowExists(Ciselnik, {"OP", "DE"}, {Key, eDE->Text()});
-        std::string table;
-        environment.GetTableName(UpperCase(Ciselnik->TableCode()), Ciselnik, table);
-        const bool byRegister = ownRow && !eDE->Text().empty();
-        qModify->SetSQL("SELECT NZOP, SZDP, KDDP, DE, ATMD FROM " + table + " WHERE" + condition +
-                        "AND OP = :bOP AND " + (byRegister ? "DE = :bDE" : "DE IS NULL"));
-        qModify->Prepare();
-        qModify->ParamByName("bOP").SetAsString(Key);
-        if (byRegister)
-            qModify->ParamByName("bDE").SetAsString(eDE->Text());
-        if (qModify->Execute() == fsRow) {
+        if (OpenOperationRow(*qModify, Ciselnik, "NZOP, SZDP, KDDP, DE, ATMD", Key, eDE->Text())) {
             const auto text = [this](const char* column) {
                 return TrimRight(qModify->FieldByName(column).GetAsString());
             };

@@ -152,23 +152,7 @@ int TFrmModifyOPJDU::GetShortYear() { return Year; }
 
 void TFrmModifyOPJDU::LoadEntry() {
     try {
-        TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-        qModify->SetDatabase(environment.Database.get());
-        qModify->SetOpen(false);
-        const int direction = Ciselnik->Direction();
-        const char* condition =
-            direction == 1 ? " ATMD = 1 " : direction == -1 ? " ATMD = -1 " : " ATMD IS NULL ";
-        const bool ownRow = environment.RowExists(Ciselnik, {"OP", "DE"}, {Key, eDE->Text()});
-        std::string table;
-        environment.GetTableName(UpperCase(Ciselnik->TableCode()), Ciselnik, table);
-        const bool byRegister = ownRow && !eDE->Text().empty();
-        qModify->SetSQL("SELECT NZOP, SZDP, KDDP, DE, SKOP, ATMD, KDDZ, KDDC FROM " + table + " WHERE" + condition +
-                        "AND OP = :bOP AND " + (byRegister ? "DE = :bDE" : "DE IS NULL"));
-        qModify->Prepare();
-        qModify->ParamByName("bOP").SetAsString(Key);
-        if (byRegister)
-            qModify->ParamByName("bDE").SetAsString(eDE->Text());
-        if (qModify->Execute() == fsRow) {
+        if (OpenOperationRow(*qModify, Ciselnik, "NZOP, SZDP, KDDP, DE, SKOP, ATMD, KDDZ, KDDC", Key, eDE->Text())) {
             const auto text = [this](const char* column) {
                 return TrimRight(qModify->FieldByName(column).GetAsString());
             };

@@ -4,6 +4,7 @@
 #include "CQueryZ.h"
 #include "cMOQuery.h"
 #include "KelErrors.h"
+#include "SysStrings.h"
 #include "SysUtils.h"
 #include "fMainCis.h"
 #include "fMetr.h"
@@ -91,6 +92,22 @@ void BindOperationRow(TGuptaQueryZakl& Query, const std::string& OP, const std::
         Query.ParamByName("bDE").SetAsString(DE);
     if (!ATMD.empty())
         Query.ParamByName("bATMD").SetAsInteger(StrToInt(ATMD));
+}
+
+bool OpenOperationRow(TGuptaQueryZakl& Query, TCiselnik* Descriptor, const std::string& Columns,
+                      const std::string& Key, const std::string& Register) {
+    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
+    Query.SetDatabase(environment.Database.get());
+    Query.SetOpen(false);
+    const std::string direction = StoredDirection(Descriptor->Direction());
+    const bool byRegister = environment.RowExists(Descriptor, {"OP", "DE"}, {Key, Register}) && !Register.empty();
+    std::string table;
+    environment.GetTableName(UpperCase(Descriptor->TableCode()), Descriptor, table);
+    Query.SetSQL("SELECT " + Columns + " FROM " + table + " WHERE " +
+                 OperationRowCondition(byRegister ? Register : "", direction));
+    Query.Prepare();
+    BindOperationRow(Query, Key, byRegister ? Register : "", direction);
+    return Query.Execute() == fsRow;
 }
 
 bool RenameOperationRows(TFrmMainCiselnik* Editor, TGuptaQueryZakl& Query, const TOperationRename& Rename,

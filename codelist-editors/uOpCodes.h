@@ -49,6 +49,12 @@ extern const char* const kReceiptIssueColumns;
 std::string OperationRowCondition(const std::string& DE, const std::string& ATMD);
 void BindOperationRow(TGuptaQueryZakl& Query, const std::string& OP, const std::string& DE, const std::string& ATMD);
 
+// The editor's row of the code on the query, bound to the environment's
+// database: of the descriptor's direction, and of the register when the
+// code has a row of it, else of no register. True when a row came.
+bool OpenOperationRow(TGuptaQueryZakl& Query, TCiselnik* Descriptor, const std::string& Columns,
+                      const std::string& Key, const std::string& Register);
+
 // The row a rename writes and the one it replaces.
 struct TOperationRename {
     std::vector<std::string> Columns;

@@ -11,6 +11,7 @@
 #include "fMetr.h"
 #include "fModOP.h"
 #include "fModOPJD.h"
+#include "uCodeListEditors.h"
 #include "uCisEnv.h"
 #include "uOpCodes.h"
 #include "uTCiseln.h"
@@ -28,6 +29,12 @@ class OperationEditorTest : public EditorTest {
 protected:
     // The VAT-code lists are the company's variant's.
     testkit::WorkContext TestContext() const override { return {.CompanyVariant = 0}; }
+    // The VAT-code table read for a list goes before the next test's fresh
+    // database.
+    void TearDown() override {
+        FinalizeCodeListEditors();
+        EditorTest::TearDown();
+    }
     static std::string Op() { return TableOf("OP"); }
     static void AddOperation(const std::string& code, const std::string& de, const std::string& atmd,
                              const std::string& name, const std::string& kddz = "") {
@@ -330,6 +337,28 @@ TEST_F(OperationEditorTest, ANewInvoiceOperationHasNoDirection) {
     EXPECT_EQ(shown, "PFA||locked|Pohyb|606x110|307");
     EXPECT_EQ(Rows("NOVA"), "NOVA,PFA,,Nová,");
     EXPECT_EQ(NoticesOf(pchOP).size(), 1u);
+}
+
+// The register list never offers JDU, whatever the list's own condition;
+// the VAT codes are the editor's own list of the register's side.
+TEST_F(OperationEditorTest, AnOperationsRegisterIsNeverTheCashBooks) {
+    auto list = ListOf("OP");
+    list->SetModuleCode("VFA");
+    std::string where;
+    bool ownList = false;
+    EditWith<TFrmModifyOP>(list.get(), "X", 0, [&](TFrmModifyOP* form) {
+        bool stop = false;
+        form->eDE->Ciselnik().SetWhere("FLOR IS NULL");
+        form->eDE->OnSetBeforeCiselnik(form->eDE, stop, false);
+        form->eDE->OnSetBeforeCiselnik(form->eDE, stop, false);
+        where = form->eDE->Ciselnik().Where();
+        form->eKDDP->OnSetBeforeCiselnik(form->eKDDP, stop, false);
+        TGuptaQueryZakl* first = form->eKDDP->Ciselnik().ExternalQuery();
+        form->eKDDP->OnSetBeforeCiselnik(form->eKDDP, stop, false);
+        ownList = first != nullptr && form->eKDDP->Ciselnik().ExternalQuery() != nullptr;
+    });
+    EXPECT_EQ(where, "FLOR IS NULL AND DE <> 'JDU'");
+    EXPECT_TRUE(ownList);
 }
 
 TEST_F(OperationEditorTest, ABankOperationShowsTheBrowsersDirectionAsDebitOrCredit) {
