@@ -69,7 +69,7 @@ void TfrmCfgD253::Save() {
 void TfrmCfgD253::edOPD253SetBeforeCiselnik(TObject*, bool&, bool) {
     const std::string kind = DE == "PKL" ? "PKP" : DE;
     TCiselnik& list = edOPD253->Ciselnik();
-    list.SetModuleCode(kind);
+    list.SetDocumentKind(kind);
     std::string table;
     Config()->PhysicalTableName("OP", RR, table);
     list.SetWhere(BuildDEFilter(table, kind));

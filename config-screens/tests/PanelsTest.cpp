@@ -146,7 +146,7 @@ TEST_F(Panels, TheOperationListOfACashDeskOffersTheOperationsOfItsReceipts) {
         std::string table;
         Config()->PhysicalTableName("OP", 24, table);
         const TCiselnik& list = host->Form()->edOPD253->Ciselnik();
-        EXPECT_EQ(list.ModuleCode(), c.Kind);
+        EXPECT_EQ(list.DocumentKind(), c.Kind);
         EXPECT_EQ(list.Where(), BuildDEFilter(table, c.Kind));
     }
 }
