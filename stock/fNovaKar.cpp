@@ -345,6 +345,22 @@ void TKartaForm::LoadCard(const std::string& RS, int IDKA, bool CopyMode) {
 }
 
 void TKartaForm::OkAction() {
+    // A second OK (the second click of a double click, Ctrl+Enter) that comes
+    // while the first one asks or saves, or after it closed the editor, does
+    // nothing: it would save the card once more.
+    if (OkRunning || ModalResult() != 0)
+        return;
+    OkRunning = true;
+    try {
+        RunOkAction();
+    } catch (...) {
+        OkRunning = false;
+        throw;
+    }
+    OkRunning = false;
+}
+
+void TKartaForm::RunOkAction() {
     if (!ValidateCard())
         return;
     switch (Mode) {
@@ -361,7 +377,8 @@ void TKartaForm::OkAction() {
             SetModalResult(mrOk);
         break;
     case 2:
-        // The batch save is not part of this window yet.
+        if (SaveBatch())
+            SetModalResult(mrOk);
         break;
     default:
         SetModalResult(mrOk);

@@ -27,6 +27,15 @@ class TShape;
 class TTabSheet;
 class TqrWrk;
 
+// The SET list of the batch save: Column=:bColumn, appended to Acc; the edit
+// and memo variants append only a field that holds text or is marked for
+// clearing.
+void AppendSetItem(const std::string& Column, const std::string& Acc, std::string& Result);
+void AppendEditSetItem(TGuptaEditDavOpr* Edit, const std::string& Column, const std::string& Acc,
+                       std::string& Result);
+void AppendMemoSetItem(TGuptaMemoDavOpr* Memo, const std::string& Column, const std::string& Acc,
+                       std::string& Result);
+
 class TKartaForm : public TSklBase {
 public:
     static constexpr Word kIdm = 296;
@@ -66,6 +75,12 @@ public:
     void LoadCard(const std::string& RS, int IDKA, bool CopyMode);
     bool SaveNewCard();
     bool SaveCardChanges();
+    // Mode 2: the fields filled in or marked for clearing into the chosen
+    // cards of BatchList, after the user's confirmation.
+    bool SaveBatch();
+    // The Intrastat coefficient a batch writes into the card (its stored
+    // weights, or its stored coefficient unless it is to be overwritten).
+    double CoefficientForCard(int IDKA);
     // Module 556, no year, the other qualifiers empty.
     void GetCfgQualifiers(int& IDM, std::string& DE, int& RR, std::string& RD, std::string& OP);
 
@@ -175,4 +190,8 @@ private:
     bool UnitAccepted();
     void Rollback(TGuptaQuery& Query);
     void ApplyFlagRule(TGuptaEditDavOpr* Flag, TGuptaEditDavOpr* Dependent);
+    void RunOkAction();
+
+    // OK is under way (its checks, questions and save).
+    bool OkRunning = false;
 };

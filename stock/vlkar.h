@@ -81,6 +81,8 @@ public:
 
     const std::string& RS() const { return FRS; }
     TMemQuery* ListQuery() const { return FList; }
+    // The row marks of the list.
+    TOzn* Marks() const { return FOzn; }
 
     TPanel* pnGrid;
     TGDbGrid* grdKar;

@@ -247,10 +247,20 @@ FormWatch::FormWatch(std::function<TCustomForm*()> find, std::function<bool(TCus
     FTimer->SetOnTimer([this, find = std::move(find), answer = std::move(answer)](TObject*) {
         TCustomForm* form = find();
         // A modal form is visible to the class library before its window shows.
-        if (!form || !form->Visible() || !WidgetOf(form) || !WidgetOf(form)->isVisible())
+        if (FAnswering || !form || !form->Visible() || !WidgetOf(form) || !WidgetOf(form)->isVisible())
             return;
         ++FTicks;
-        if (answer(form)) {
+        struct Answering {
+            bool& Flag;
+            explicit Answering(bool& flag) : Flag(flag) { Flag = true; }
+            ~Answering() { Flag = false; }
+        };
+        bool done = false;
+        {
+            const Answering answering(FAnswering);
+            done = answer(form);
+        }
+        if (done) {
             FDone = true;
             FTimer->SetEnabled(false);
         }

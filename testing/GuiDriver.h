@@ -91,7 +91,8 @@ TCustomForm* WaitForForm(const std::string& className, std::chrono::milliseconds
 
 // While it lives, looks from a timer of its own for the form that find
 // gives; while that form is showing, answer runs at each tick until it
-// gives true.
+// gives true. A tick that comes while answer runs (its clicks and keys wait
+// for the X server in a loop of their own) does not run it again.
 class FormWatch {
 public:
     FormWatch(std::function<TCustomForm*()> find, std::function<bool(TCustomForm*)> answer, int intervalMs = 5);
@@ -107,6 +108,7 @@ private:
     TUniquePtr<TTimer> FTimer;
     int FTicks = 0;
     bool FDone = false;
+    bool FAnswering = false;
 };
 
 }  // namespace testkit

@@ -86,7 +86,8 @@ TEST_F(Duplicates, AnApostropheIsComparedAsAValueAndAnEmptyBarCodeMatchesEmptyOn
                    [&](TfrmDuplKa& d) {
                        listed = d.CardList->ListQuery()->RowCount();
                        EXPECT_FALSE(d.pnDotazNaUloz->Visible());
-                       Click(d.btnNe);
+                       // The question's buttons are hidden with it.
+                       KeyClick(Qt::Key_Escape);
                    }),
               2);
     EXPECT_EQ(listed, 2) << "the two cards without a bar code";
@@ -94,9 +95,9 @@ TEST_F(Duplicates, AnApostropheIsComparedAsAValueAndAnEmptyBarCodeMatchesEmptyOn
 
 TEST_F(Duplicates, AStoredCardCountsItself) {
     SetKeySettings(kSeries, true, {true, false, false, false}, {0, 0, 0, 0});
-    EXPECT_EQ(Show("K-1", "", "", false, false, [](TfrmDuplKa& d) { Click(d.btnNe); }), 0);
+    EXPECT_EQ(Show("K-1", "", "", false, false, [](TfrmDuplKa&) { KeyClick(Qt::Key_Escape); }), 0);
     WorkExec("UPDATE " + CardTable() + " SET TIKA0 = 'K-1' WHERE RS = '" + std::string(kSeries) + "' AND IDKA = 21");
-    EXPECT_EQ(Show("K-1", "", "", false, false, [](TfrmDuplKa& d) { Click(d.btnNe); }), 2);
+    EXPECT_EQ(Show("K-1", "", "", false, false, [](TfrmDuplKa&) { KeyClick(Qt::Key_Escape); }), 2);
 }
 
 TEST_F(Duplicates, TheEditorsButtonAndSave) {

@@ -11,6 +11,7 @@
 #include "cMeDavOp.h"
 #include "cOzn.h"
 #include "cQueryG.h"
+#include "fDuplKa.h"
 #include "uCfgDef_changes.h"
 #include "uTCiseln.h"
 #include "uValueCheck.h"
@@ -357,6 +358,42 @@ TEST_F(CardEditor, TheBarcodeReaderAsksBeforeItReplacesACode) {
     EXPECT_EQ(Boxes.Boxes()[0].Text, "Přepsat ČR?");
     EXPECT_EQ(Boxes.Boxes()[0].Caption, "Čtečka čarového kód");
     EXPECT_EQ(Boxes.Boxes()[0].DefaultButton, TMsgDlgBtn::mbNo);
+}
+
+// A double click on OK, quick enough for the second click to come while
+// the first one's save is under way (with the duplicate question asked, in
+// its dialog's loop), saves one card.
+TEST_F(CardEditor, ADoubleClickOnOkSavesOneCard) {
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "duplicate question" : "no question");
+        SetKeySettings(kSeries, asked, {true, false, false, false}, {0, 0, 0, 0});
+        AddCard(asked ? 40 : 20, "Dvojklik", "DK-" + std::to_string(asked), "");
+        const std::string before = WorkRows("SELECT COUNT(*) FROM " + CardTable());
+        Open(kSeries, 0);
+        int questions = 0;
+        // Answers each question, also one that comes after the steps.
+        FormWatch dialog([] { return FindForm<TfrmDuplKa>(); }, [&](TCustomForm* form) {
+            ++questions;
+            Click(static_cast<TfrmDuplKa*>(form)->btnAno);
+            return false;
+        });
+        Run([&](TKartaForm& f) {
+            f.edNZKA->SetText("Věšák " + std::to_string(asked));
+            f.edTIKA0->SetText("DK-" + std::to_string(asked));
+            f.edKDSK->SetText(kStore);
+            const int x = f.btnOk->ClientWidth() / 2, y = f.btnOk->ClientHeight() / 2;
+            MousePress(f.btnOk, x, y);
+            MouseRelease(f.btnOk, x, y);
+            MousePress(f.btnOk, x, y, ModNone, true);
+            MouseRelease(f.btnOk, x, y);
+            Pump(100);
+        });
+        EXPECT_EQ(Form->ModalResult(), mrOk);
+        EXPECT_EQ(questions, asked ? 1 : 0);
+        EXPECT_EQ(WorkRows("SELECT COUNT(*) FROM " + CardTable()), std::to_string(std::stoi(before) + 1));
+        EXPECT_EQ(WorkRows("SELECT COUNT(*) FROM " + CardTable() + " WHERE NZKA = 'Věšák " + std::to_string(asked) + "'"), "1");
+    }
+    EXPECT_EQ(CapturedNoticeKinds(), (std::vector<TParamChanged>{pchKARS, pchKARS}));
 }
 
 // Under an X server with KEL_SCREENSHOT_DIR set, the editor on a card is
