@@ -17,6 +17,7 @@
 #include "uNewCis.h"
 #include "uPravo.h"
 #include "uShellInit.h"
+#include "uStockStart.h"
 #include "uTalkStart.h"
 
 int main(int argc, char** argv) {
@@ -28,11 +29,13 @@ int main(int argc, char** argv) {
     InitializeRights();        // the common library's edit check asks the rights check
     InitializeMenus();         // module windows get their menus from the menu builder
     InitializeConfigScreens(); // F9 of module windows opens the screen of their configuration group
+    InitializeStock();         // the stock-card routines other modules call
     InstallCodeListWindows();  // the code-list renames' warning box and meter
     InstallCodeListLookups();  // the code-list edits and grid columns reach the shared fronts
     const int result = KelTalkRun();  // the console over the shared connection
     RemoveCodeListLookups();
     RemoveCodeListWindows();
+    FinalizeStock();
     FinalizeConfigScreens();
     FinalizeRights();
     return result;

@@ -5,6 +5,7 @@
 // check, and copying the data of another card into a new one.
 
 #include "fSklBase.h"
+#include "uStockHooks.h"
 
 #include <memory>
 #include <string>
@@ -35,6 +36,16 @@ void AppendEditSetItem(TGuptaEditDavOpr* Edit, const std::string& Column, const 
                        std::string& Result);
 void AppendMemoSetItem(TGuptaMemoDavOpr* Memo, const std::string& Column, const std::string& Acc,
                        std::string& Result);
+
+// A new card of the values in TargetRS (else Values.RS) and TargetKDSK (else
+// Values.KDSK): through the editor, or directly with the series, warehouse
+// and price-group rows it needs, in one commit. NewRS and NewIDKA name it.
+bool NewStockCard(const TNewCardValues& Values, const std::string& TargetRS, const std::string& TargetKDSK,
+                  bool ShowEditor, bool AddToPriceLists, std::string& NewRS, int& NewIDKA);
+// A new card of the values of a stored one; false when there is none.
+bool CopyStockCard(const std::string& SourceRS, int SourceIDKA, const std::string& TargetRS,
+                   const std::string& TargetKDSK, bool ShowEditor, bool AddToPriceLists, std::string& NewRS,
+                   int& NewIDKA);
 
 class TKartaForm : public TSklBase {
 public:

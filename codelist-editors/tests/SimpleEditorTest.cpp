@@ -77,6 +77,8 @@ TEST_F(SimpleEditorTest, ACurrencyTypedIntoAnEditIsCreatedInTheEditorAndAccepted
                                      auto* editor = static_cast<TFrmModifySimple*>(form);
                                      mode = editor->Mode;
                                      nameFocused = editor->ActiveControl() == editor->NameEdit;
+                                     // On the X server the keys go where its focus is.
+                                     testkit::Activate(form);
                                      Type("Test");
                                      testkit::KeyClick(Qt::Key_Return, testkit::ModCtrl);
                                      return true;
@@ -111,6 +113,7 @@ TEST_F(SimpleEditorTest, ARenamedConstantSymbolKeepsTheOldCodeInItsResultsAndNot
                                renameOpen = form->geKodNEW->Visible() && form->ActiveControl() == form->geKodNEW &&
                                             form->geKodNEW->Text() == "AB" && !form->bPrejmenovani->Enabled();
                                form->geKodNEW->SetText("");
+                               testkit::Activate(form);
                                Type("cd");
                                testkit::KeyClick(Qt::Key_Return, testkit::ModCtrl);
                            },

@@ -1,0 +1,4 @@
+#include "uStockHooks.h"
+
+TNewStockCardProc NewStockCardProc;
+TCopyStockCardProc CopyStockCardProc;

@@ -1,0 +1,14 @@
+#include "uStockStart.h"
+
+#include "fNovaKar.h"
+#include "uStockHooks.h"
+
+void InitializeStock() {
+    NewStockCardProc = NewStockCard;
+    CopyStockCardProc = CopyStockCard;
+}
+
+void FinalizeStock() {
+    NewStockCardProc = nullptr;
+    CopyStockCardProc = nullptr;
+}
