@@ -1,6 +1,7 @@
 #include "uStockStart.h"
 
 #include "fNovaKar.h"
+#include "uOpenOrders.h"
 #include "uStockHooks.h"
 
 void InitializeStock() {
@@ -11,4 +12,5 @@ void InitializeStock() {
 void FinalizeStock() {
     NewStockCardProc = nullptr;
     CopyStockCardProc = nullptr;
+    FreeOpenOrderQueries();
 }

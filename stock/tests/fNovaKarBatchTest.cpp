@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -246,6 +248,24 @@ TEST_F(CardBatch, AFailureOnTheThirdCardLeavesEveryCardAsItWas) {
     EXPECT_EQ(WorkRows("SELECT LOCK FROM " + locks), lock);
     EXPECT_EQ(Marked(), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_TRUE(CapturedNotices().empty());
+}
+
+// Under an X server with KEL_SCREENSHOT_DIR set, the editor in batch mode
+// with a field to write and one to clear is kept as kartaform-batch.png.
+TEST_F(CardBatch, ScreenshotOfTheBatchMode) {
+    OpenBatch();
+    Run([&](TKartaForm& f) {
+        f.SetLeft(40);
+        f.SetTop(40);
+        f.edPNKA->SetText("masiv");
+        KeyClick(f.edCK, Qt::Key_Delete);
+        Pump(50);
+        auto image = f.GetFormImage();
+        if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
+            image->SaveToFile(std::string(dir) + "/kartaform-batch.png");
+        EXPECT_EQ(image->Width(), f.ClientWidth());
+        Esc(f);
+    });
 }
 
 }  // namespace
