@@ -166,10 +166,10 @@ void TKartaForm::CreateControls() {
     btnPrepKoef->SetHint("Přepočítací koeficient MJ");
 
     rdgRozsah = Place<TRadioGroup>(this, pnLow, "rdgRozsah", 300, 42, 162, 80);
-    rdgRozsah->SetCaption("Rozsah");
-    rdgRozsah->Items()->Add("Označené karty");
-    rdgRozsah->Items()->Add("Neoznačené karty");
-    rdgRozsah->Items()->Add("Všechny karty");
+    rdgRozsah->SetCaption("Zadané hodnoty zapsat do všech");
+    rdgRozsah->Items()->Add("označených karet");
+    rdgRozsah->Items()->Add("neoznačených karet");
+    rdgRozsah->Items()->Add("omezených karet");
 
     AddLabel(this, gbKoef, "lbPrevzit", "Převzít ", 130, 18, 60);
     rbKoef = Place<TRadioButton>(this, gbKoef, "rbKoef", 190, 16, 200, 17);

@@ -70,6 +70,8 @@ TEST_F(CardEditor, BatchModeShowsItsWindowAndChecksTheGivenCodes) {
         EXPECT_EQ(f.Caption(), std::string("Dávková oprava karet skladu ") + kSeries);
         EXPECT_TRUE(f.rdgRozsah->Visible());
         EXPECT_EQ(f.rdgRozsah->ItemIndex(), 0);
+        EXPECT_EQ(f.rdgRozsah->Caption(), "Zadané hodnoty zapsat do všech");
+        EXPECT_EQ(f.rdgRozsah->Items()->Strings(2), "omezených karet");
         EXPECT_TRUE(f.shSmazat->Visible());
         EXPECT_EQ(f.edNZKA->Mode(), 2);
         const std::pair<TGuptaEditDavOpr*, const char*> fields[] = {
