@@ -105,6 +105,11 @@ TMetr::TMetr(TComponent* AOwner) : TForm(AOwner) {
     btnSTOP->SetDefault(true);
     btnSTOP->OnClick = Handler(this, &TMetr::btnStopClick);
     btnSTOP->OnKeyDown = Handler(this, &TMetr::btnSTOPKeyDown);
+
+    FRepaintTimer = Create<TTimer>(this);
+    FRepaintTimer->SetEnabled(false);
+    FRepaintTimer->SetInterval(kMetrRepaintMs);
+    FRepaintTimer->SetOnTimer(Handler(this, &TMetr::RepaintTimer));
 }
 
 TMetr::~TMetr() {
@@ -122,13 +127,44 @@ TProgressBar* TMetr::Bar(Byte bar) const {
     }
 }
 
-void TMetr::ShowPosition(Byte bar) {
+int TMetr::Shown(Byte bar) const {
     bool stored = bar >= 1 && bar <= 4;
     int pos = stored ? BarPos[bar - 1u] : 0, max = stored ? BarMax[bar - 1u] : 0;
-    TProgressBar* b = Bar(bar);
     // Multiply-divide in 64 bits; a maximum of 0 gives -1, shown as empty.
-    int scaled = MulDiv(pos, b->Max(), max);
-    b->SetPosition(scaled < 0 ? 0 : scaled);
+    int scaled = MulDiv(pos, Bar(bar)->Max(), max);
+    return scaled < 0 ? 0 : scaled;
+}
+
+void TMetr::ShowPosition(Byte bar) {
+    Bar(bar)->SetPosition(Shown(bar));
+    if (bar >= 1 && bar <= 4)
+        FHeld[bar - 1u] = false;
+}
+
+void TMetr::ShowStep(Byte bar) {
+    // A bar drawn is a synchronous paint of the window: a step within the
+    // time of the last one waits for it, unless it ends the range.
+    if (bar >= 1 && bar <= 4 && FRepaintTimer->Enabled()) {
+        TProgressBar* b = Bar(bar);
+        if (int shown = Shown(bar); shown > b->Min() && shown < b->Max()) {
+            FHeld[bar - 1u] = true;
+            return;
+        }
+    }
+    ShowPosition(bar);
+    FRepaintTimer->SetEnabled(true);
+}
+
+void TMetr::RepaintTimer(TObject*) {
+    bool held = false;
+    for (Byte bar = 1; bar <= 4; ++bar)
+        if (FHeld[bar - 1u]) {
+            held = true;
+            ShowPosition(bar);
+        }
+    // Idle once a whole turn went by without a step held back.
+    if (!held)
+        FRepaintTimer->SetEnabled(false);
 }
 
 void TMetr::SetBar(Byte bar, int minimum, int maximum, int position) {
@@ -146,7 +182,7 @@ void TMetr::SetBar(Byte bar, int minimum, int maximum, int position) {
 bool TMetr::StepBar(Byte bar, int delta) {
     if (bar >= 1 && bar <= 4)
         BarPos[bar - 1u] += delta;
-    ShowPosition(bar);
+    ShowStep(bar);
     // Where a click on STOP or a key reaches the meter.
     Application->ProcessMessages();
     return !Stopped;

@@ -7,6 +7,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "StdCtrls.h"
+#include "Timers.h"
 
 #include <array>
 #include <memory>
@@ -14,6 +15,8 @@
 #include <vector>
 
 class TFreeWatch;
+
+inline constexpr Cardinal kMetrRepaintMs = 50;
 
 class TMetr : public TForm {
 public:
@@ -44,7 +47,9 @@ public:
     // Metr1 and is not stored.
     void SetBar(Byte bar, int minimum, int maximum, int position);
     // Moves the bar on, lets waiting messages run (STOP among them) and
-    // answers whether to go on.
+    // answers whether to go on. The bar is drawn at most once a
+    // kMetrRepaintMs: a step within that time is shown when it ends, a
+    // step to either end of the range at once.
     bool StepBar(Byte bar, int delta);
     // Ends the meter: the windows it disabled are enabled again and it is
     // freed. Only the operation ends it; other closes are refused.
@@ -62,7 +67,13 @@ public:
 
 private:
     TProgressBar* Bar(Byte bar) const;
+    int Shown(Byte bar) const;
     void ShowPosition(Byte bar);
+    void ShowStep(Byte bar);
+    void RepaintTimer(TObject* Sender);
+    // Runs while steps are held back; each turn shows the held ones.
+    TTimer* FRepaintTimer;
+    std::array<bool, 4> FHeld{};
     std::vector<std::unique_ptr<TFreeWatch>> FDisabled;
     bool FClosingByOperation = false;
 };

@@ -7,11 +7,15 @@
 #include "KelErrors.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QProgressBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +119,67 @@ TEST_F(Meter, SetBarAndStepBarShowThePositionScaled) {
     }
     EXPECT_EQ(m->BarMax[0], 0);
     EXPECT_EQ(m->BarPos[0], 0);
+    End(m);
+}
+
+// The values a bar's widget held when it was painted.
+class PaintedValues : public QObject {
+public:
+    explicit PaintedValues(TProgressBar* bar) : FBar(dynamic_cast<QProgressBar*>(testkit::WidgetOf(bar))) {
+        FBar->installEventFilter(this);
+    }
+    ~PaintedValues() override {
+        if (FBar)
+            FBar->removeEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            Values.push_back(FBar->value());
+        return false;
+    }
+    int Shown() const { return FBar->value(); }
+    std::vector<int> Values;
+
+private:
+    QPointer<QProgressBar> FBar;
+};
+
+TEST_F(Meter, ManyStepsPaintTheBarAtAHumanRateAndItEndsFull) {
+    TMetr* m = ShowMetr(Main.get(), 1, "x", 300, true, false);
+    PaintedValues painted(m->Metr1);
+    const int steps = 5000;
+    m->SetBar(1, 0, steps, 0);
+    const auto from = std::chrono::steady_clock::now();
+    for (int i = 0; i < steps; ++i)
+        ASSERT_TRUE(m->StepBar(1, 1));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - from);
+    // The first step, one a turn of the repaint time, and the last.
+    EXPECT_LE(painted.Values.size(), 3 + static_cast<std::size_t>(ms.count()) / kMetrRepaintMs) << ms.count() << " ms";
+    ASSERT_FALSE(painted.Values.empty());
+    EXPECT_EQ(painted.Values.back(), steps) << "the full bar is drawn at the last step";
+    EXPECT_EQ(m->Metr1->Position(), steps);
+    End(m);
+}
+
+TEST_F(Meter, AHeldStepIsShownOnceTheRepaintTimeIsOverAndStopStillAnswersAtOnce) {
+    TMetr* m = ShowMetr(Main.get(), 1, "x", 300, true, false);
+    PaintedValues painted(m->Metr1);
+    m->SetBar(1, 0, 100, 0);
+    ASSERT_TRUE(m->StepBar(1, 1));
+    EXPECT_EQ(painted.Shown(), 1) << "a step after a quiet time is shown at once";
+    ASSERT_TRUE(m->StepBar(1, 59));
+    EXPECT_EQ(m->BarPos[0], 60);
+    // The operation goes on without a step while messages run.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(4 * kMetrRepaintMs);
+    while (m->Metr1->Position() != 60 && std::chrono::steady_clock::now() < until)
+        Application->ProcessMessages();
+    EXPECT_EQ(m->Metr1->Position(), 60);
+    EXPECT_EQ(painted.Shown(), 60);
+    // STOP between two held steps stops the next one.
+    ASSERT_TRUE(m->StepBar(1, 1));
+    ASSERT_TRUE(m->StepBar(1, 1));
+    testkit::Click(m->btnSTOP);
+    EXPECT_FALSE(m->StepBar(1, 1));
     End(m);
 }
 
