@@ -181,7 +181,10 @@ void OfficeOfWorkstations(benchmark::State& state) {
         for (std::thread& t : threads)
             t.join();
         long long from = std::numeric_limits<long long>::max(), to = 0;
+        int refusals = 0;
         for (const testkit::ProgramRun& run : runs) {
+            for (std::size_t at = run.Out.find("\nerror "); at != std::string::npos; at = run.Out.find("\nerror ", at + 1))
+                ++refusals;
             const std::size_t at = run.Out.find("\nspan ");
             if (run.ExitCode != 0 || at == std::string::npos) {
                 state.SkipWithError(("a workstation failed: " + run.Err.substr(0, 400)).c_str());
@@ -196,6 +199,7 @@ void OfficeOfWorkstations(benchmark::State& state) {
         const double seconds = static_cast<double>(to - from) / 1e9;
         state.SetIterationTime(seconds);
         state.counters["rounds_per_s"] = o.CommittedRounds() / seconds;
+        state.counters["refusals"] = refusals;
     }
 }
 
@@ -207,6 +211,7 @@ void OfficeOfIsqlProcesses(benchmark::State& state) {
     for (auto _ : state) {
         o.EmptyRounds();
         const auto started = Clock::now();
+        std::vector<testkit::ProgramRun> runs(Stations());
         std::vector<std::thread> threads;
         for (int w = 1; w <= Stations(); ++w)
             threads.emplace_back([&, w] {
@@ -216,13 +221,19 @@ void OfficeOfIsqlProcesses(benchmark::State& state) {
                 options.Env["ISC_USER"] = o.Server.Login().User;
                 options.Env["ISC_PASSWORD"] = o.Server.Login().Password;
                 options.TimeoutSeconds = 600;
-                testkit::RunProgram("/usr/bin/isql-fb", options);
+                runs[w - 1] = testkit::RunProgram("/usr/bin/isql-fb", options);
             });
         for (std::thread& t : threads)
             t.join();
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        int refusals = 0;
+        for (const testkit::ProgramRun& run : runs)
+            for (std::size_t at = run.Err.find("Statement failed"); at != std::string::npos;
+                 at = run.Err.find("Statement failed", at + 1))
+                ++refusals;
         state.SetIterationTime(seconds);
         state.counters["rounds_per_s"] = o.CommittedRounds() / seconds;
+        state.counters["refusals"] = refusals;
     }
 }
 

@@ -106,8 +106,9 @@ TMetr::TMetr(TComponent* AOwner) : TForm(AOwner) {
     btnSTOP->OnClick = Handler(this, &TMetr::btnStopClick);
     btnSTOP->OnKeyDown = Handler(this, &TMetr::btnSTOPKeyDown);
 
+    // Shown, the window is painted whole: the steps of the timer's first
+    // turn wait for it.
     FRepaintTimer = Create<TTimer>(this);
-    FRepaintTimer->SetEnabled(false);
     FRepaintTimer->SetInterval(kMetrRepaintMs);
     FRepaintTimer->SetOnTimer(Handler(this, &TMetr::RepaintTimer));
 }

@@ -40,6 +40,13 @@ protected:
         m->Close();
         Application->ProcessMessages();
     }
+    // Messages run while the operation goes on without a step, long
+    // enough for the meter to show the steps it held back.
+    static void Settle() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3 * kMetrRepaintMs);
+        while (std::chrono::steady_clock::now() < until)
+            Application->ProcessMessages();
+    }
     bool MeterExists() const { return testkit::FindForm<TMetr>(false) != nullptr; }
     TUniquePtr<TForm> Main, Module, Hidden;
 };
@@ -97,6 +104,7 @@ TEST_F(Meter, SetBarAndStepBarShowThePositionScaled) {
     EXPECT_EQ(m->Metr2->Position(), 50);
     EXPECT_TRUE(m->StepBar(2, 25));
     EXPECT_EQ(m->BarPos[1], 75);
+    Settle();
     EXPECT_EQ(m->Metr2->Position(), 75);
     struct Case {
         const char* Name;
@@ -166,13 +174,15 @@ TEST_F(Meter, AHeldStepIsShownOnceTheRepaintTimeIsOverAndStopStillAnswersAtOnce)
     PaintedValues painted(m->Metr1);
     m->SetBar(1, 0, 100, 0);
     ASSERT_TRUE(m->StepBar(1, 1));
-    EXPECT_EQ(painted.Shown(), 1) << "a step after a quiet time is shown at once";
-    ASSERT_TRUE(m->StepBar(1, 59));
+    EXPECT_EQ(painted.Shown(), 0) << "a step just after the window was shown waits";
+    Settle();
+    EXPECT_EQ(painted.Shown(), 1) << "and is shown at the timer's turn";
+    ASSERT_TRUE(m->StepBar(1, 1));
+    EXPECT_EQ(painted.Shown(), 2) << "a step after a quiet time is shown at once";
+    ASSERT_TRUE(m->StepBar(1, 58));
     EXPECT_EQ(m->BarPos[0], 60);
-    // The operation goes on without a step while messages run.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(4 * kMetrRepaintMs);
-    while (m->Metr1->Position() != 60 && std::chrono::steady_clock::now() < until)
-        Application->ProcessMessages();
+    EXPECT_EQ(painted.Shown(), 2);
+    Settle();
     EXPECT_EQ(m->Metr1->Position(), 60);
     EXPECT_EQ(painted.Shown(), 60);
     // STOP between two held steps stops the next one.

@@ -374,9 +374,10 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
     p->restore();
 }
 
-int TCanvas::TextWidth(const std::string& text) const { return TextExtent(text).cx; }
+int TCanvas::TextWidth(const std::string& text) const { return FontMetricsOf(*FFont).horizontalAdvance(ToQ(text)); }
 
-int TCanvas::TextHeight(const std::string& text) const { return TextExtent(text).cy; }
+// The font's line height, whatever the text: nothing to lay out.
+int TCanvas::TextHeight(const std::string&) const { return FontMetricsOf(*FFont).height(); }
 
 TSize TCanvas::TextExtent(const std::string& text) const {
     QFontMetrics fm = FontMetricsOf(*FFont);
