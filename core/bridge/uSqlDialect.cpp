@@ -98,7 +98,15 @@ std::size_t FindOutside(const std::string& sql, const std::vector<bool>& quoted,
     return std::string::npos;
 }
 
-void ReplaceAll(std::string& sql, const std::string& source, const std::string& target) {
+// The text as FindWord compares it.
+std::string Lowered(std::string text) {
+    for (char& c : text)
+        c = Lower(c);
+    return text;
+}
+
+// Answers whether anything was replaced.
+bool ReplaceAll(std::string& sql, const std::string& source, const std::string& target) {
     std::vector<bool> quoted = QuotedBytes(sql);
     std::string out;
     std::size_t from = 0;
@@ -109,9 +117,10 @@ void ReplaceAll(std::string& sql, const std::string& source, const std::string& 
         from = at + source.size();
     }
     if (from == 0)
-        return;
+        return false;
     out.append(sql, from, std::string::npos);
     sql = std::move(out);
+    return true;
 }
 
 // Firebird's iif wants a comparison where SQLBase's @IF takes a number.
@@ -141,7 +150,7 @@ void TranslateSqlDialect(std::string& Sql, TDbKind Kind) {
     if (Sql.empty())
         return;
     bool firebird = Kind == dbkFirebird;
-    if (firebird) {
+    if (firebird && Sql.find_first_of("\r\n") != std::string::npos) {
         // Each line end outside literals becomes one blank, whether CR LF,
         // LF CR or a lone LF or CR (text pasted from elsewhere); a line end
         // inside a literal is data.
@@ -159,11 +168,17 @@ void TranslateSqlDialect(std::string& Sql, TDbKind Kind) {
                 ++i;
         }
         Sql = std::move(joined);
+    }
+    // A source the text does not hold in any case it does not hold as a
+    // word either: most statements need no rewrite and no scan of theirs.
+    std::string lower = Lowered(Sql);
+    if (firebird && lower.find("@if") != std::string::npos) {
         InsertIfComparisons(Sql);
+        lower = Lowered(Sql);
     }
     for (const TRewriteRow& row : kRewriteRows) {
         const char* target = firebird ? row.Firebird : row.SqlBase;
-        if (target)
-            ReplaceAll(Sql, row.Source, target);
+        if (target && lower.find(Lowered(row.Source)) != std::string::npos && ReplaceAll(Sql, row.Source, target))
+            lower = Lowered(Sql);
     }
 }
