@@ -218,6 +218,9 @@ private:
     bool exhausted_ = false;
     FbRowStore store_;
     std::vector<unsigned char> incoming_;  // a row on its way into the store
+    // The fetches' status, made once: a status made for each row was a
+    // tenth of the bridge's own cost of a fetch.
+    Status fetchStatus_;
     // LOAD and UNLOAD run by the bridge itself; the lines an UNLOAD to the
     // client hands out.
     bool special_ = false;

@@ -41,11 +41,10 @@ void FbCursor::CloseResult() {
 }
 
 bool FbCursor::CacheUpTo(int32_t index) {
-    Status status;
     if (incoming_.size() != row_.size())
         incoming_.resize(row_.size());
     while (store_.Rows() <= index && !exhausted_) {
-        if (result_->fetchNext(&status, incoming_.data()) != Firebird::IStatus::RESULT_OK) {
+        if (result_->fetchNext(&fetchStatus_, incoming_.data()) != Firebird::IStatus::RESULT_OK) {
             exhausted_ = true;
             break;
         }
@@ -64,8 +63,7 @@ int FbCursor::FetchStep(int direction) {
             position_ = index + 1;
             return Firebird::IStatus::RESULT_OK;
         }
-        Status status;
-        return result_->fetchNext(&status, row_.data());
+        return result_->fetchNext(&fetchStatus_, row_.data());
     } catch (const Firebird::FbException& error) {
         onRow_ = false;
         Raise(error);
