@@ -9,19 +9,31 @@
 #include "SysUtils.h"
 #include "cConfig.h"
 #include "fModAD.h"
+#include "fModADDO.h"
 #include "fModCNSK.h"
 #include "fModII.h"
+#include "fModEMUC.h"
 #include "fModKDIN.h"
+#include "fModKDNO.h"
 #include "fModKDSK.h"
+#include "fModKDZE.h"
 #include "fModKDME.h"
 #include "fModKDMJ.h"
 #include "fModKS.h"
+#include "fModMA.h"
 #include "fModMPZ.h"
 #include "fModMU.h"
+#include "fModMUKA.h"
 #include "fModMVM.h"
+#include "fModOKPR.h"
+#include "fModPLKA.h"
+#include "fModRCP.h"
 #include "fModRA.h"
 #include "fModRS.h"
+#include "fModSEKU.h"
+#include "fModSKUC.h"
 #include "fModSPKA.h"
+#include "fModSWIF.h"
 #include "fModTPPL.h"
 #include "fModZO.h"
 #include "fModZSA.h"
@@ -45,6 +57,12 @@ TFrmMainCiselnik* Editor(TComponent* Owner, const std::string& Key, TCiselnik* D
 TFrmMainCiselnik* TwoColumnEditor(TComponent* Owner, const std::string& Key, TCiselnik* Descriptor, int Mode,
                                   int Year, TActionCode KeyKind, TActionCode NameKind) {
     return new TFrmModifyZakStrAkce(Owner, Key, Descriptor, Mode, KeyKind, NameKind, Year);
+}
+
+// The marketing lists' editor, told their column kinds.
+TFrmMainCiselnik* MarketingEditor(TComponent* Owner, const std::string& Key, TCiselnik* Descriptor, int Mode,
+                                  int Year, TActionCode KeyKind, TActionCode NameKind) {
+    return new TFrmModifyMA(Owner, Key, Descriptor, Mode, KeyKind, NameKind, Year);
 }
 
 using A = TActionCode;
@@ -251,6 +269,7 @@ void TModifyCiselnik::DeleteValues(const TDispatchRow& Row, const std::string& K
         case V::CardId: value = IntToStr(Ciselnik->CardId); break;
         case V::ContextRA: value = Ciselnik->ContextRA; break;
         case V::ContextRS: value = Ciselnik->ContextRS; break;
+        case V::ValidFrom: value = ValidFromOf(Key); break;
         }
         Columns.emplace_back(column.Column);
         Values.push_back(value);

@@ -37,6 +37,7 @@ enum class TDeleteValue : std::uint8_t {
     ContextRA,          // the descriptor's address series
     ContextRS,          // the descriptor's warehouse series
     Empty,
+    ValidFrom,          // the date of the key's row valid at the descriptor's date
 };
 
 // The steps around the editor and the delete.
@@ -111,6 +112,8 @@ public:
 
     bool ModifyStockCard(const std::string& Key, int Mode, int Year);
     bool ModifyPriceList(const std::string& Key, int Mode, int Year);
+    // The price-list window of step L in mode 0, 4 or 1; true.
+    bool OpenPriceList(const std::string& Key, int Mode);
 
 private:
     bool Dispatch(const TDispatchRow& Row, const std::string& Key, int Mode, int Year, bool ConfirmDelete);
@@ -120,6 +123,9 @@ private:
     void DeleteValues(const TDispatchRow& Row, const std::string& Key, std::vector<std::string>& Columns,
                       std::vector<std::string>& Values);
     bool NoEditor();
+    // The valid-from date, as the engine's date literal, of the key's row
+    // valid at the descriptor's date; empty for the undated row.
+    std::string ValidFromOf(const std::string& Key);
 };
 
 // Makes the dispatcher of a descriptor: what the code-list engine's hook holds.

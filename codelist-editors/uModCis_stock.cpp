@@ -140,8 +140,10 @@ bool TModifyCiselnik::ModifyStockCard(const std::string&, int Mode, int Year) {
 }
 
 bool TModifyCiselnik::ModifyPriceList(const std::string& Key, int Mode, int Year) {
-    if (Mode == 0 || Mode == 4 || Mode == 1)
-        return NoEditor();  // the price-list window is the warehouse's
+    if (Mode == 0 || Mode == 4 || Mode == 1) {
+        const TCompanySwitch company(RequireCiselnikEnvironment().GetCompany());
+        return OpenPriceList(Key, Mode);
+    }
     if (Mode != 2)
         return false;
     TCiselnikEnvironment& environment = RequireCiselnikEnvironment();

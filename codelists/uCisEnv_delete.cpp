@@ -40,7 +40,7 @@ const std::vector<TCodeReference>* UsageListOf(const std::string& code) {
 std::string KeyTerm(const std::string& column, const std::string& value) {
     if (value.empty())
         return column + " IS NULL";
-    if (OnFirebird() && IsDateLiteral(value))
+    if (IsDateLiteral(value))
         return column + " = " + value;
     return column + " = " + Literal(value);
 }

@@ -43,7 +43,19 @@ bool OnFirebird() { return GetDbKind() == dbkFirebird; }
 
 std::string Literal(const std::string& Value) { return SqlStringLiteral(Value); }
 
+// d.m.yyyy, as DateToSqlLiteral writes a date for SQLBase.
+bool IsSqlBaseDateLiteral(const std::string& Value) {
+    const std::size_t first = Value.find('.');
+    const std::size_t second = first == std::string::npos ? first : Value.find('.', first + 1);
+    if (second == std::string::npos || first < 1 || first > 2 || second - first - 1 < 1 || second - first - 1 > 2)
+        return false;
+    return Digits(Value, 0, first) && Digits(Value, first + 1, second - first - 1) && Value.size() == second + 5 &&
+           Digits(Value, second + 1, 4);
+}
+
 bool IsDateLiteral(const std::string& Value) {
+    if (!OnFirebird())
+        return IsSqlBaseDateLiteral(Value);
     // cast('2024-01-31' AS DATE)
     if (Value.size() != 26 || !StartsWithNoCase(Value, 0, "CAST('"))
         return false;
@@ -53,17 +65,19 @@ bool IsDateLiteral(const std::string& Value) {
 }
 
 std::string ValueForm(const std::string& Value) {
-    if (OnFirebird()) {
-        if (Value.empty())
-            return "NULL";
-        if (IsDateLiteral(Value))
-            return Value;
-    }
+    if (OnFirebird() && Value.empty())
+        return "NULL";
+    // The engine's own date literal goes in as it is: quoted again, it is a
+    // text that no date column equals.
+    if (IsDateLiteral(Value))
+        return Value;
     return Literal(Value);
 }
 
 std::string EqualsOrIsNull(const std::string& Column, const std::string& Value) {
-    return Value.empty() ? Column + " IS NULL" : Column + " = " + Literal(Value);
+    if (Value.empty())
+        return Column + " IS NULL";
+    return Column + " = " + (IsDateLiteral(Value) ? Value : Literal(Value));
 }
 
 std::string WriteTable(TCiselnikEnvironment& Env, TCiselnik& Descriptor) {

@@ -18,13 +18,14 @@ namespace cisenv {
 bool OnFirebird();
 // The value in apostrophes, each apostrophe inside doubled.
 std::string Literal(const std::string& Value);
-// Exactly the date literal of Firebird: cast('YYYY-MM-DD' AS DATE), its
-// words in any letter case.
+// Exactly the engine's date literal as DateToSqlLiteral writes it: on
+// Firebird cast('YYYY-MM-DD' AS DATE), its words in any letter case; on
+// SQLBase d.m.yyyy.
 bool IsDateLiteral(const std::string& Value);
 // A value after the first of an INSERT or a SET list: on Firebird NULL for
-// an empty value and a date literal as it is; else a string literal.
+// an empty value; a date literal as it is; else a string literal.
 std::string ValueForm(const std::string& Value);
-// "C = 'v'", or "C IS NULL" for an empty value.
+// "C = 'v'", "C = date literal", or "C IS NULL" for an empty value.
 std::string EqualsOrIsNull(const std::string& Column, const std::string& Value);
 
 // The physical table of the code list: the name of its upper-cased table

@@ -21,7 +21,7 @@ void CheckSameLength(const std::vector<std::string>& Columns, const std::vector<
 
 // The first value of a row: a Firebird date literal stays as it is.
 std::string FirstValueForm(const std::string& Value) {
-    if (OnFirebird() && IsDateLiteral(Value))
+    if (IsDateLiteral(Value))
         return Value;
     return Literal(Value);
 }
@@ -84,7 +84,7 @@ bool TCiselnikEnvironment::UpdateRowInPlace(TCiselnik* Ciselnik, const std::vect
     std::string where;
     if (Values[0].empty())
         where = Columns[0] + " IS NULL ";
-    else if (OnFirebird() && IsDateLiteral(Values[0]))
+    else if (IsDateLiteral(Values[0]))
         where = Columns[0] + " = " + Values[0];
     else
         where = Columns[0] + " = " + Literal(Values[0]);

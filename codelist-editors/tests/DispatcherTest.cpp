@@ -82,6 +82,8 @@ TEST_F(DispatcherTest, TheTableHoldsFiftyRowsOfDistinctCodesWithTheirEditorsAndD
         // The factory makes the class the row names, of the member whose
         // dispatched code is the row's.
         auto descriptor = ListOf(row.Codes);
+        // The stock-card suppliers' editor needs the series of the card.
+        descriptor->ContextRA = descriptor->ContextRS = "01";
         std::unique_ptr<TFrmMainCiselnik> editor(
             row.Factory(Application, "", descriptor.get(), 6, 24, row.KeyKind, row.NameKind));
         EXPECT_EQ(editor->ClassName(), row.Editor);
@@ -89,7 +91,7 @@ TEST_F(DispatcherTest, TheTableHoldsFiftyRowsOfDistinctCodesWithTheirEditorsAndD
             EXPECT_EQ(FindDispatchRow(member->DispatchedCode), &row);
         }
     }
-    EXPECT_EQ(factories, 26);
+    EXPECT_EQ(factories, 39);
     EXPECT_EQ(FindDispatchRow("XYZ"), nullptr);
 }
 
@@ -103,8 +105,15 @@ TEST_F(DispatcherTest, AnEmptyKeyToChangeOrDeleteEndsBeforeTheRightsButForSwift)
     EXPECT_TRUE(Boxes->Boxes().empty());
     EXPECT_EQ(RequireCiselnikEnvironment().GetYear(), 24) << "nothing was set";
     auto swift = ListOf("NSK");
+    bool opened = false;
+    testkit::FormWatch watch([] { return testkit::FindForm<TFrmMainCiselnik>(); }, [&](TCustomForm* form) {
+        opened = true;
+        form->SetModalResult(mrCancel);
+        return true;
+    });
     TModifyCiselnik modifier(swift.get());
     EXPECT_FALSE(modifier.Modify("", 1, 23, false));
+    EXPECT_TRUE(opened) << "the bank editor, without a bank code";
     EXPECT_EQ(RequireCiselnikEnvironment().GetYear(), 23) << "the list's year was set and the right asked";
     EXPECT_EQ(EditorsShown, 0);
 }
@@ -121,7 +130,7 @@ TEST_F(DispatcherTest, ALowerCaseTableCodeDispatchesToItsEditor) {
 }
 
 TEST_F(DispatcherTest, ACodeWithoutAnEditorSaysSoWithItsTable) {
-    for (const char* code : {"XYZ", "PLKA"}) {
+    for (const char* code : {"XYZ", "KURR"}) {
         SCOPED_TRACE(code);
         Boxes->Clear();
         auto list = ListOf(code);

@@ -73,9 +73,10 @@ void WritePchCompanyKey(TParamChanged Kind, std::uint8_t Operation, std::int32_t
 // Company, four-digit year and key, the key at 16 or at 20 (pchRD, pchTPDK).
 void WritePchCompanyYearKey(TParamChanged Kind, std::uint8_t Operation, std::int32_t Company, std::int32_t Year,
                             const std::string& Key);
-// pchCN: company, workstation, warehouse series and price-list number.
+// pchCN: company, workstation, warehouse series, price-list number and the
+// cursor name of the list that shows it.
 void WritePchPriceList(std::uint8_t Operation, std::int32_t Company, std::int32_t Workstation,
-                       const std::string& StockSeries, std::int32_t PriceList);
+                       const std::string& StockSeries, std::int32_t PriceList, const std::string& Cursor = "");
 // pchKARS: a stock card; pchKACN: a stock card's prices in a price list.
 void WritePchCard(std::uint8_t Operation, std::int32_t Company, const std::string& StockSeries, std::int32_t Card,
                   const std::string& Cursor);

@@ -60,14 +60,14 @@ void WritePchCompanyYearKey(TParamChanged Kind, std::uint8_t Operation, std::int
 }
 
 void WritePchPriceList(std::uint8_t Operation, std::int32_t Company, std::int32_t Workstation,
-                       const std::string& StockSeries, std::int32_t PriceList) {
+                       const std::string& StockSeries, std::int32_t PriceList, const std::string& Cursor) {
     const TPchLayout& layout = Require(pchCN, true, false, false);
     const std::span<std::uint8_t> record = PchPayload(pchCN);
     PutPchWord(record, layout.CompanyAt, Company);
     StampPchWorkstation(pchCN, Workstation);
     PutPchText(record, layout.StockSeriesAt, 3, StockSeries);
     PutPchWord(record, layout.PriceListAt, PriceList);
-    Finish(pchCN, layout, Operation, "");
+    Finish(pchCN, layout, Operation, Cursor);
 }
 
 void WritePchCard(std::uint8_t Operation, std::int32_t Company, const std::string& StockSeries, std::int32_t Card,

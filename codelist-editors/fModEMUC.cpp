@@ -1,0 +1,4 @@
+#include "fModEMUC.h"
+
+TFrmModifyEMAUC::TFrmModifyEMAUC(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode, int AYear)
+    : TFrmModifyCodeName(AOwner, AKey, ACiselnik, AMode, AYear, *CodeNameKind("TFrmModifyEMAUC")) {}
