@@ -175,8 +175,11 @@ void TFrmModifyCodeName::bStornoClick(TObject* Sender) {
 
 void TFrmModifyCodeName::bPrejmenovaniClick(TObject* Sender) {
     TFrmMainCiselnik::bPrejmenovaniClick(Sender);
-    if (FKind.Rename == TCodeNameRename::Kept)
-        BeginRename(edKod->ActionCode());
+    if (FKind.Rename != TCodeNameRename::Kept)
+        return;
+    BeginRename(edKod->ActionCode());
+    // Over the shown code, where the new code is typed.
+    geKodNEW->BringToFront();
 }
 
 void TFrmModifyCodeName::BuildRow(std::vector<std::string>& Columns, std::vector<std::string>& Values) {

@@ -3,12 +3,20 @@
 #include "CGuptaEd.h"
 #include "ExtCtrls.h"
 #include "KelErrors.h"
+#include "KelSpeedButton.h"
 
 TFrmModifyMA::TFrmModifyMA(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode,
                            TActionCode ACodeKind, TActionCode ANameKind, int AYear)
     : TFrmModifyZakStrAkce(AOwner, AKey, ACiselnik, AMode, ACodeKind, ANameKind, AYear) {
     SetClientHeight(114);
     Panel1->SetHeight(55);
+    // The lower window has no room under the code: the new code is typed
+    // over it.
+    geKodNEW->SetBounds(7, 29, 98, 19);
+    bPrejmenovani->OnClick = [this](TObject* Sender) {
+        bPrejmenovaniClick(Sender);
+        geKodNEW->BringToFront();
+    };
     edKod->OnEnter = [this](TObject* Sender) { edKodEnter(Sender); };
     edKod->OnChange = [this](TObject* Sender) { edKodChange(Sender); };
 }

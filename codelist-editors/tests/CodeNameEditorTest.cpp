@@ -20,7 +20,11 @@
 #include "uModCis.h"
 #include "uTCiseln.h"
 
+#include <QImage>
+#include <QString>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -419,6 +423,25 @@ TEST_F(CodeNameEditorTest, AMarketingCodeWarnsWhileItIsALeftPartOfAnother) {
     EXPECT_EQ(cleared, "");
     EXPECT_EQ(Rows("SELECT NZMA1 FROM " + TableOf("MA1") + " WHERE MA1 = 'W'"), "Nový");
     EXPECT_TRUE(testkit::CapturedNotices().empty());
+}
+
+// The bank editor of a bank with both codes. With KEL_SHOT_DIR set the
+// picture goes there (README, developer section).
+TEST_F(CodeNameEditorTest, TheBankEditorShows) {
+    QImage shot;
+    auto list = ListOf("SWIFT");
+    EditWith<TFrmModifySWIFT>(list.get(), "", 6, [&](TFrmModifySWIFT* editor) {
+        editor->edKod->SetText("0800");
+        editor->edSWIFT->SetText("GIBACZPX");
+        editor->edNazev->SetText("Česká spořitelna, a.s.");
+        testkit::Pump(50);
+        shot = testkit::Grab(editor);
+    });
+    EXPECT_GE(shot.width(), 525);
+    EXPECT_GE(shot.height(), 93);
+    if (const char* folder = std::getenv("KEL_SHOT_DIR")) {
+        EXPECT_TRUE(shot.save(QString::fromUtf8(folder) + QStringLiteral("/bank-editor.png")));
+    }
 }
 
 }  // namespace

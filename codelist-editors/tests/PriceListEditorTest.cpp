@@ -16,7 +16,11 @@
 #include "uModCis.h"
 #include "uTCiseln.h"
 
+#include <QImage>
+#include <QString>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 
@@ -236,6 +240,25 @@ TEST_F(PriceListEditorTest, ADeleteAnsweredNoChangesNothing) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Přejete si skutečně vymazat ceník " + number + " ?"});
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM " + Lists), before);
     EXPECT_TRUE(testkit::CapturedNotices().empty());
+}
+
+// The header of a new price list. With KEL_SHOT_DIR set the picture goes
+// there (README, developer section).
+TEST_F(PriceListEditorTest, TheNewPriceListHeaderShows) {
+    QImage shot;
+    EXPECT_TRUE(Edit("", 0, [&](TNoOprCN& window) {
+        window.edNZCN->SetText("Velkoobchod");
+        window.edDPH[0]->SetChecked(true);
+        window.edVa[3]->SetChecked(true);
+        window.edKDME[3]->SetText("EUR");
+        testkit::Pump(50);
+        shot = testkit::Grab(&window);
+    }));
+    EXPECT_GE(shot.width(), 488);
+    EXPECT_GE(shot.height(), 301);
+    if (const char* folder = std::getenv("KEL_SHOT_DIR")) {
+        EXPECT_TRUE(shot.save(QString::fromUtf8(folder) + QStringLiteral("/price-list-new.png")));
+    }
 }
 
 }  // namespace
