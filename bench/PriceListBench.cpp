@@ -10,6 +10,7 @@
 #include "TestHostedBench.h"
 
 #include "CGuptaEd.h"
+#include "DialogRecorder.h"
 #include "Forms.h"
 #include "WorkContext.h"
 #include "cConfig.h"
@@ -97,6 +98,9 @@ BENCHMARK(BM_SaveNewPriceList)->Unit(benchmark::kMillisecond);
 // The work context is a test environment: the benchmarks run as its one test.
 TEST(PriceList, Benchmarks) {
     testkit::ScopedWorkContext context({.StockSeries = kSeries});
+    // The flag edits ask the text catalogue for their words, which this
+    // program does not load: its boxes are recorded, not shown.
+    testkit::DialogRecorder boxes;
     MakeSeries();
     bench::HostedBenchmarks().Run();
 }
