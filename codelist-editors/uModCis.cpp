@@ -20,6 +20,7 @@
 #include "fModMU.h"
 #include "fModMVM.h"
 #include "fModRA.h"
+#include "fModRD.h"
 #include "fModRS.h"
 #include "fModSPKA.h"
 #include "fModTPPL.h"
@@ -303,21 +304,13 @@ bool TModifyCiselnik::DeleteEntry(const TDispatchRow& Row, const std::string& Ke
         Ciselnik->SetConfirmDelete(0);
         deleted = environment.DeleteRow(Ciselnik, columns, values);
         break;
+    case S::Series:
     case S::PduSeries:
-        if (UpperCase(Ciselnik->ModuleCode()) == "PKL") {
-            if (!Ask(QuestionDelete(Key + " - " + Ciselnik->ModuleCode())))
-                return false;
-            try {
-                Ciselnik->SetConfirmDelete(0);
-                environment.DeleteRow(Ciselnik, columns, values);
-            } catch (const std::exception& e) {
-                if (!environment.ReportSqlError(e, Key))
-                    throw EKel(21559, &e);
-            }
-            deleted = true;
-            break;
-        }
-        [[fallthrough]];
+        // Step J asks once, with the module code, for a cash desk.
+        if (Row.Step == S::PduSeries && UpperCase(Ciselnik->ModuleCode()) == "PKL" &&
+            !Ask(QuestionDelete(Key + " - " + Ciselnik->ModuleCode())))
+            return false;
+        return DeleteSeries(Row, Key, columns, values, ConfirmDelete);
     default:
         Ciselnik->SetConfirmDelete(ConfirmDelete ? 1 : 0);
         deleted = environment.DeleteRow(Ciselnik, columns, values);

@@ -120,6 +120,9 @@ private:
     void DeleteValues(const TDispatchRow& Row, const std::string& Key, std::vector<std::string>& Columns,
                       std::vector<std::string>& Values);
     bool NoEditor();
+    // Steps I and J: a series deleted with its cash-desk rows and group row.
+    bool DeleteSeries(const TDispatchRow& Row, const std::string& Key, const std::vector<std::string>& Columns,
+                      const std::vector<std::string>& Values, bool ConfirmDelete);
 };
 
 // Makes the dispatcher of a descriptor: what the code-list engine's hook holds.
