@@ -59,3 +59,13 @@ bool InOneTransaction(const std::function<bool()>& Writes) {
     work.Query->Rollback();
     return false;
 }
+
+std::string SqlText(const std::string& Value) {
+    std::string text = "'";
+    for (char c : Value) {
+        text += c;
+        if (c == '\'')
+            text += '\'';
+    }
+    return text + "'";
+}

@@ -31,3 +31,6 @@ bool CodeChanged(const std::string& Code, const std::string& Key);
 // they answered true, rolled back when they answered false or raised (the
 // error passes on).
 bool InOneTransaction(const std::function<bool()>& Writes);
+
+// A text as an SQL string literal, its quotes doubled.
+std::string SqlText(const std::string& Value);

@@ -24,6 +24,7 @@
 #include "fModRS.h"
 #include "fModSPKA.h"
 #include "fModTPPL.h"
+#include "fModTyp.h"
 #include "fModZO.h"
 #include "fModZSA.h"
 #include "uCisNotify.h"
