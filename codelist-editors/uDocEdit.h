@@ -34,3 +34,18 @@ bool InOneTransaction(const std::function<bool()>& Writes);
 
 // A text as an SQL string literal, its quotes doubled.
 std::string SqlText(const std::string& Value);
+
+class TGuptaQueryZakl;
+// A query's auto-commit off for a scope and on again on every way out.
+class TAutoCommitOff {
+public:
+    explicit TAutoCommitOff(TGuptaQueryZakl& Query);
+    ~TAutoCommitOff();
+    TAutoCommitOff(const TAutoCommitOff&) = delete;
+    TAutoCommitOff& operator=(const TAutoCommitOff&) = delete;
+
+private:
+    TGuptaQueryZakl& FQuery;
+};
+// A rollback whose own error gives way to the one being handled.
+void RollbackQuietly(TGuptaQueryZakl& Query);

@@ -10,6 +10,8 @@
 #include "cConfig.h"
 #include "fModAD.h"
 #include "fModCNSK.h"
+#include "fModDrEv.h"
+#include "fModDrPd.h"
 #include "fModII.h"
 #include "fModKDIN.h"
 #include "fModKDSK.h"
