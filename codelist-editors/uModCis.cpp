@@ -23,6 +23,7 @@
 #include "fModMVM.h"
 #include "fModRA.h"
 #include "fModRD.h"
+#include "fModRDPD.h"
 #include "fModRS.h"
 #include "fModSPKA.h"
 #include "fModTPPL.h"

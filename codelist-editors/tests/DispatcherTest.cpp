@@ -89,7 +89,7 @@ TEST_F(DispatcherTest, TheTableHoldsFiftyRowsOfDistinctCodesWithTheirEditorsAndD
             EXPECT_EQ(FindDispatchRow(member->DispatchedCode), &row);
         }
     }
-    EXPECT_EQ(factories, 30);
+    EXPECT_EQ(factories, 31);
     EXPECT_EQ(FindDispatchRow("XYZ"), nullptr);
 }
 
