@@ -23,8 +23,18 @@ bool TModifyCiselnik::DeleteSeries(const TDispatchRow& Row, const std::string& K
     Ciselnik->SetConfirmDelete(ConfirmDelete && !guarded ? 1 : 0);
     const int company = environment.GetCompany();
     const int year = environment.GetYear();
+    // A TGRD list's rows are those of the series table.
+    const std::string listCode = Ciselnik->TableCode();
+    struct TRestoreCode {
+        TCiselnik* Descriptor;
+        std::string Code;
+        ~TRestoreCode() { Descriptor->SetTableCode(Code); }
+    };
     bool deleted = false;
     try {
+        const TRestoreCode restore{Ciselnik, listCode};
+        if (UpperCase(listCode) == "TGRD")
+            Ciselnik->SetTableCode("RD");
         deleted = InOneTransaction([&] {
             if (guarded)
                 SyncCashDeskSeries(company, year, Key, "D", false);

@@ -5,12 +5,16 @@
 #include "EditorKit.h"
 
 #include "CGuptaEd.h"
+#include "GuiDriver.h"
 #include "KelSpeedButton.h"
 #include "fModRD.h"
 #include "uCisEnv.h"
 #include "uModCis.h"
 #include "uTCiseln.h"
 
+#include <QImage>
+#include <QString>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -216,14 +220,18 @@ TEST_F(DocumentSeriesTest, AGroupRowGoesWhenNoYearHasTheSeries) {
 
 // Step I: the series, its cash-desk twins and its group row go together.
 TEST_F(DocumentSeriesTest, ADeletedCashDeskTakesItsTwinsAndGroupRow) {
-    Exec("INSERT INTO RDPKL001 (RD) VALUES ('01')");
-    for (const char* kind : {"PKL", "PKP", "PKV"})
-        AddSeries(Series, kind, "01", "Pokladna");
-    auto list = SeriesList("PKL");
-    EXPECT_TRUE(ModifyWith(list.get(), "01", 2, false, [](TFrmMainCiselnik*) {}));
-    EXPECT_EQ(Rows("SELECT DE FROM " + Series + " WHERE RD = '01'"), "");
-    EXPECT_EQ(Rows("SELECT RD FROM RDPKL001"), "");
-    EXPECT_EQ(NoticesOf(pchRD), std::vector<std::string>{RecordOf(32, 2, {{4, 0, "", 1}, {12, 0, "", 2024}, {20, 2, "01"}})});
+    for (const char* code : {"RD", "TGRD"}) {
+        SCOPED_TRACE(code);
+        Exec("INSERT INTO RDPKL001 (RD) VALUES ('01')");
+        for (const char* kind : {"PKL", "PKP", "PKV"})
+            AddSeries(Series, kind, "01", "Pokladna");
+        auto list = SeriesList("PKL", code);
+        EXPECT_TRUE(ModifyWith(list.get(), "01", 2, false, [](TFrmMainCiselnik*) {}));
+        EXPECT_EQ(Rows("SELECT DE FROM " + Series + " WHERE RD = '01'"), "");
+        EXPECT_EQ(Rows("SELECT RD FROM RDPKL001"), "");
+    }
+    const std::string record = RecordOf(32, 2, {{4, 0, "", 1}, {12, 0, "", 2024}, {20, 2, "01"}});
+    EXPECT_EQ(NoticesOf(pchRD), (std::vector<std::string>{record, record}));
 }
 
 // Step I in one transaction: a twin that cannot go keeps the series.
@@ -231,7 +239,7 @@ TEST_F(DocumentSeriesTest, ACashDeskWhoseTwinIsUsedStays) {
     for (const char* kind : {"PKL", "PKP", "PKV"})
         AddSeries(Series, kind, "01", "Pokladna");
     Exec("INSERT INTO " + Kinds + " (DRDK, DE, RD, II) VALUES ('K1', 'PKV', '01', '001')");
-    auto list = SeriesList("PKL", "TGRD");
+    auto list = SeriesList("PKL");
     EXPECT_ANY_THROW(ModifyWith(list.get(), "01", 2, false, [](TFrmMainCiselnik*) {}));
     EXPECT_EQ(Rows("SELECT DE FROM " + Series + " WHERE RD = '01' ORDER BY DE"), "PKL;PKP;PKV");
     EXPECT_TRUE(NoticesOf(pchRD).empty());
@@ -264,6 +272,29 @@ TEST_F(DocumentSeriesTest, AProcessingSeriesOfACashDeskIsAskedForOnce) {
     EXPECT_EQ(BoxTexts().size(), 1u);
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM " + Series + " WHERE RD = '01'"), "0");
     EXPECT_EQ(NoticesOf(pchRD).size(), 1u);
+}
+
+
+// The editor of a cash desk as it shows in mode 1: every edit within the
+// client area, the rename button gone; saved as rd-pkl-mode1.png into the
+// folder KEL_SHOT_DIR names.
+TEST_F(DocumentSeriesTest, TheCashDeskSeriesShowsItsControls) {
+    AddSeries(Series, "PKL", "01", "Pokladna hlavní");
+    auto list = SeriesList("PKL");
+    QImage picture;
+    bool laidOut = false;
+    EXPECT_FALSE(EditWith<TFrmModifyRD>(list.get(), "01", 1, [&](TFrmModifyRD* form) {
+        testkit::Pump(50);
+        laidOut = form->edII->Left() + form->edII->Width() <= form->ClientWidth() && form->edNZRD->Visible() &&
+                  form->edNZRD->Text() == "Pokladna hlavní" && !form->bPrejmenovani->Visible();
+        picture = testkit::Grab(form);
+        form->bStorno->Click();
+    }));
+    EXPECT_TRUE(laidOut);
+    EXPECT_GE(picture.width(), 498);
+    if (const char* folder = std::getenv("KEL_SHOT_DIR")) {
+        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(folder) + QStringLiteral("/rd-pkl-mode1.png")));
+    }
 }
 
 }  // namespace
