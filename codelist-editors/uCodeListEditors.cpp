@@ -1,11 +1,16 @@
 #include "uCodeListEditors.h"
 
+#include "fModRDPD.h"
 #include "uFKDZETR.h"
 #include "uGetKDDP.h"
 #include "uModCis.h"
+#include "uModuleHooks.h"
 #include "uNewCis.h"
 
-void InitializeCodeListEditors() { CallModifyCiselnikHook = ModifyCiselnikFactory; }
+void InitializeCodeListEditors() {
+    CallModifyCiselnikHook = ModifyCiselnikFactory;
+    EditSeriesProcessingProc = EditSeriesProcessing;
+}
 
 void FinalizeCodeListEditors() {
     FreeCountryList();

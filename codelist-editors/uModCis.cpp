@@ -11,6 +11,8 @@
 #include "fModAD.h"
 #include "fModADDO.h"
 #include "fModCNSK.h"
+#include "fModDrEv.h"
+#include "fModDrPd.h"
 #include "fModII.h"
 #include "fModEMUC.h"
 #include "fModKDIN.h"
@@ -29,12 +31,15 @@
 #include "fModPLKA.h"
 #include "fModRCP.h"
 #include "fModRA.h"
+#include "fModRD.h"
+#include "fModRDPD.h"
 #include "fModRS.h"
 #include "fModSEKU.h"
 #include "fModSKUC.h"
 #include "fModSPKA.h"
 #include "fModSWIF.h"
 #include "fModTPPL.h"
+#include "fModTyp.h"
 #include "fModZO.h"
 #include "fModZSA.h"
 #include "uCisNotify.h"
@@ -322,21 +327,13 @@ bool TModifyCiselnik::DeleteEntry(const TDispatchRow& Row, const std::string& Ke
         Ciselnik->SetConfirmDelete(0);
         deleted = environment.DeleteRow(Ciselnik, columns, values);
         break;
+    case S::Series:
     case S::PduSeries:
-        if (UpperCase(Ciselnik->ModuleCode()) == "PKL") {
-            if (!Ask(QuestionDelete(Key + " - " + Ciselnik->ModuleCode())))
-                return false;
-            try {
-                Ciselnik->SetConfirmDelete(0);
-                environment.DeleteRow(Ciselnik, columns, values);
-            } catch (const std::exception& e) {
-                if (!environment.ReportSqlError(e, Key))
-                    throw EKel(21559, &e);
-            }
-            deleted = true;
-            break;
-        }
-        [[fallthrough]];
+        // Step J asks once, with the module code, for a cash desk.
+        if (Row.Step == S::PduSeries && UpperCase(Ciselnik->ModuleCode()) == "PKL" &&
+            !Ask(QuestionDelete(Key + " - " + Ciselnik->ModuleCode())))
+            return false;
+        return DeleteSeries(Row, Key, columns, values, ConfirmDelete);
     default:
         Ciselnik->SetConfirmDelete(ConfirmDelete ? 1 : 0);
         deleted = environment.DeleteRow(Ciselnik, columns, values);

@@ -126,6 +126,9 @@ private:
     // The valid-from date, as the engine's date literal, of the key's row
     // valid at the descriptor's date; empty for the undated row.
     std::string ValidFromOf(const std::string& Key);
+    // Steps I and J: a series deleted with its cash-desk rows and group row.
+    bool DeleteSeries(const TDispatchRow& Row, const std::string& Key, const std::vector<std::string>& Columns,
+                      const std::vector<std::string>& Values, bool ConfirmDelete);
 };
 
 // Makes the dispatcher of a descriptor: what the code-list engine's hook holds.

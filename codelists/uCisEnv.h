@@ -287,8 +287,9 @@ public:
                            std::string& Condition);
     // After the question when the descriptor asks for it; EKel 21145 for an
     // error not recognised and when no row has that key.
+    // Without Commit the delete is left to the caller's transaction.
     bool DeleteRow(TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
-                   const std::vector<std::string>& Values);
+                   const std::vector<std::string>& Values, bool Commit = true);
     bool RowExists(TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
                    const std::vector<std::string>& Values);
     void ReloadList(const std::string& Code);

@@ -143,7 +143,7 @@ std::string TCiselnikEnvironment::RowTableOf(TCiselnik* Ciselnik, bool Deleting)
 }
 
 bool TCiselnikEnvironment::DeleteRow(TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
-                                     const std::vector<std::string>& Values) {
+                                     const std::vector<std::string>& Values, bool Commit) {
     bool result = true;
     if (Ciselnik->ConfirmDelete()) {
         std::string item = Values.empty() ? std::string() : Values[0];
@@ -173,7 +173,8 @@ bool TCiselnikEnvironment::DeleteRow(TCiselnik* Ciselnik, const std::vector<std:
         if (found) {
             WorkQuery->SetSQL("DELETE FROM " + table + " WHERE " + condition);
             WorkQuery->Execute();
-            WorkQuery->Commit();
+            if (Commit)
+                WorkQuery->Commit();
         }
     } catch (const std::exception& e) {
         RollbackQuietly(*WorkQuery);

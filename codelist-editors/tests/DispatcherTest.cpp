@@ -91,7 +91,7 @@ TEST_F(DispatcherTest, TheTableHoldsFiftyRowsOfDistinctCodesWithTheirEditorsAndD
             EXPECT_EQ(FindDispatchRow(member->DispatchedCode), &row);
         }
     }
-    EXPECT_EQ(factories, 39);
+    EXPECT_EQ(factories, 44);
     EXPECT_EQ(FindDispatchRow("XYZ"), nullptr);
 }
 
