@@ -342,6 +342,22 @@ private:
     // The first column of each of those rows appended to List.
     void AddCatalogueRows(TGuptaQueryZakl& Query, const std::string& Sql, std::vector<std::string>& List);
 
+    // One referencing table's columns of a key: (referencing, referenced).
+    struct TReferencingKey {
+        std::string Table;
+        std::vector<std::pair<std::string, std::string>> Columns;
+    };
+    // The keys of one catalogue constraint, a table each.
+    std::vector<TReferencingKey> KeysOfConstraint(const std::string& Constraint);
+    // The keys of other tables that refer to Table's rows through Column.
+    std::vector<TReferencingKey> KeysReferringThrough(const std::string& Table, const std::string& Column);
+    // Table's rows where each column holds its value take SetValue in
+    // Column. Rows that others hang under through Column are copied under
+    // the new value, those others moved to the copies, and the old rows
+    // deleted.
+    void MoveReferencingRows(const std::string& Table, const std::string& Column, const std::string& SetValue,
+                             const std::vector<std::pair<std::string, std::string>>& Where, int Depth);
+
     bool OpenNewList(const std::string& Key);
     void LoadList(const std::string& Name, const std::string& Sql);
     void LoadListRows(TCiselnikZaklad& List, TCiselnik& D, const std::string& Sql);

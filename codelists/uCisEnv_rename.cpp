@@ -12,6 +12,7 @@
 #include "uCisWindows.h"
 #include "uTCiseln.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -25,12 +26,19 @@ std::string Padded(int value, int digits) {
     return text;
 }
 
-// One referencing table of a constraint: its rows of the constraint as
-// (referencing column, referenced column).
-struct TReferencingTable {
-    std::string Name;
-    std::vector<std::pair<std::string, std::string>> Columns;
-};
+// The constraints that refer to the table; on SQLBase those through the
+// column.
+std::string ReferencingConstraintsSql(const std::string& Table, const std::string& Column) {
+    return OnFirebird()
+               ? "select RDB$INDEX_NAME from RDB$INDICES where RDB$FOREIGN_KEY = ( SELECT distinct A.RDB$INDEX_NAME "
+                 "FROM RDB$RELATION_CONSTRAINTS A, RDB$INDEX_SEGMENTS B WHERE A.RDB$INDEX_NAME = B.RDB$INDEX_NAME "
+                 "AND A.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'and A.RDB$RELATION_NAME = '" + Table + "' )"
+               : "select CONSTRAINT from sysfkconstraints where refdtbname = '" + Table + "' and REFDCOLUMN = '" +
+                     Column + "'";
+}
+
+// Moved rows hang under their parents at most this deep.
+constexpr int kMoveDepth = 8;
 
 }  // namespace
 
@@ -91,15 +99,8 @@ bool TCiselnikEnvironment::ListReferencingConstraints(TCiselnik* Ciselnik, std::
                                                       const std::string& Table) {
     Current = Ciselnik;
     List.clear();
-    const std::string sql =
-        OnFirebird()
-            ? "select RDB$INDEX_NAME from RDB$INDICES where RDB$FOREIGN_KEY = ( SELECT distinct A.RDB$INDEX_NAME FROM "
-              "RDB$RELATION_CONSTRAINTS A, RDB$INDEX_SEGMENTS B WHERE A.RDB$INDEX_NAME = B.RDB$INDEX_NAME AND "
-              "A.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'and A.RDB$RELATION_NAME = '" + Table + "' )"
-            : "select CONSTRAINT from sysfkconstraints where refdtbname = '" + Table + "' and REFDCOLUMN = '" +
-                  Columns[0] + "'";
     try {
-        AddCatalogueRows(*WorkQuery, sql, List);
+        AddCatalogueRows(*WorkQuery, ReferencingConstraintsSql(Table, Columns[0]), List);
         if (!List.empty())
             AddPrefixedTablesWithColumn(Ciselnik, List, Columns, Table);
     } catch (const ESqlError& e) {
@@ -155,6 +156,68 @@ bool TCiselnikEnvironment::AddPrefixedTablesWithColumn(TCiselnik* /*Ciselnik*/, 
         AddCatalogueRows(*work.Query, sql, List);
     }
     return false;
+}
+
+std::vector<TCiselnikEnvironment::TReferencingKey> TCiselnikEnvironment::KeysOfConstraint(
+    const std::string& Constraint) {
+    // Rows of NAME, REFSCOLUMN and REFDCOLUMN.
+    std::vector<TReferencingKey> keys;
+    for (const std::vector<std::string>& row : CatalogueRows(*CatalogQuery, ConstraintColumnsSql(Constraint, " "), 3)) {
+        if (keys.empty() || keys.back().Table != row[0])
+            keys.push_back({row[0], {}});
+        keys.back().Columns.emplace_back(row[1], row[2]);
+    }
+    return keys;
+}
+
+std::vector<TCiselnikEnvironment::TReferencingKey> TCiselnikEnvironment::KeysReferringThrough(
+    const std::string& Table, const std::string& Column) {
+    std::vector<TReferencingKey> keys;
+    std::set<std::string> done;
+    for (const std::vector<std::string>& constraint :
+         CatalogueRows(*CatalogQuery, ReferencingConstraintsSql(Table, Column), 1)) {
+        if (!done.insert(constraint[0]).second)
+            continue;
+        for (TReferencingKey& key : KeysOfConstraint(constraint[0]))
+            if (key.Table != Table && std::any_of(key.Columns.begin(), key.Columns.end(),
+                                                  [&](const auto& pair) { return pair.second == Column; }))
+                keys.push_back(std::move(key));
+    }
+    return keys;
+}
+
+void TCiselnikEnvironment::MoveReferencingRows(const std::string& Table, const std::string& Column,
+                                               const std::string& SetValue,
+                                               const std::vector<std::pair<std::string, std::string>>& Where,
+                                               int Depth) {
+    std::string where;
+    for (const auto& [column, value] : Where)
+        where += (where.empty() ? "" : " AND ") + column + " = " + Literal(value);
+    // A rename to empty leaves the rows under the database's own rules.
+    const std::vector<TReferencingKey> under =
+        SetValue == "NULL" || Depth >= kMoveDepth ? std::vector<TReferencingKey>() : KeysReferringThrough(Table, Column);
+    if (under.empty()) {
+        Run(*WorkQuery, "UPDATE " + Table + " SET " + Column + " = " + SetValue + " WHERE " + where);
+        return;
+    }
+    // The rows under these name the old value in their keys to them, so
+    // neither can take the new value first: the rows are copied under it.
+    const std::string list = Joined(ColumnsBut(*CatalogQuery, Table, UpperCase(Column)));
+    Run(*WorkQuery, "INSERT INTO " + Table + " (" + Column + (list.empty() ? "" : ", " + list) + ") SELECT " +
+                        SetValue + (list.empty() ? "" : ", " + list) + " FROM " + Table + " WHERE " + where);
+    for (const TReferencingKey& key : under) {
+        std::string column;
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (const auto& [referencing, referenced] : key.Columns) {
+            if (referenced == Column)
+                column = referencing;
+            for (const auto& [condition, value] : Where)
+                if (condition == referenced)
+                    rows.emplace_back(referencing, value);
+        }
+        MoveReferencingRows(key.Table, column, SetValue, rows, Depth + 1);
+    }
+    Run(*WorkQuery, "DELETE FROM " + Table + " WHERE " + where);
 }
 
 bool TCiselnikEnvironment::RenameCode(TComponent* Editor, TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
@@ -245,6 +308,14 @@ bool TCiselnikEnvironment::RenameCodeInReferencingTables(TComponent* Editor, TCi
         const bool prefixedTablesFollow = code == "OP" || code == "ST" || code == "ZA" || code == "AK";
         const std::string setValue = toEmpty ? std::string("NULL") : Literal(newCode);
         std::set<std::string> done;
+        // The referencing tables' rows to move: the column that takes the
+        // new code, and the columns with the values of the old row.
+        struct TMove {
+            std::string Table;
+            std::string Column;
+            std::vector<std::pair<std::string, std::string>> Where;
+        };
+        std::vector<TMove> moves;
         for (const std::string& entry : ConstraintList) {
             if (!go)
                 break;
@@ -260,31 +331,45 @@ bool TCiselnikEnvironment::RenameCodeInReferencingTables(TComponent* Editor, TCi
                                        Columns[0] + " = " + Literal(OldKey));
                 continue;
             }
-            // Rows of NAME, REFSCOLUMN and REFDCOLUMN.
-            std::vector<TReferencingTable> tables;
-            for (const std::vector<std::string>& row : CatalogueRows(*CatalogQuery, ConstraintColumnsSql(entry, " "), 3)) {
-                if (tables.empty() || tables.back().Name != row[0])
-                    tables.push_back({row[0], {}});
-                tables.back().Columns.emplace_back(row[1], row[2]);
-                go = go && step();
-            }
             // Each table's clauses come from its own rows; a key that does
             // not hold the code column is not this code's reference.
-            for (const TReferencingTable& referencing : tables) {
-                std::string set, where;
-                for (const auto& [referencingColumn, referencedColumn] : referencing.Columns)
+            for (const TReferencingKey& key : KeysOfConstraint(entry)) {
+                TMove move{key.Table, {}, {}};
+                for (const auto& [referencingColumn, referencedColumn] : key.Columns) {
                     for (std::size_t j = 0; j < Columns.size(); ++j) {
                         if (referencedColumn != Columns[j])
                             continue;
-                        const std::string value = j == 0 ? OldKey : Values[j];
-                        where += (where.empty() ? "" : " AND ") + referencingColumn + " = " + Literal(value);
+                        move.Where.emplace_back(referencingColumn, j == 0 ? OldKey : Values[j]);
                         if (j == 0)
-                            set = " SET " + referencingColumn + " = " + setValue;
+                            move.Column = referencingColumn;
                     }
-                if (go && !set.empty())
-                    Run(*WorkQuery, "UPDATE " + referencing.Name + set + " WHERE " + where);
+                    go = go && step();
+                }
+                if (!move.Column.empty())
+                    moves.push_back(std::move(move));
             }
         }
+        // A table whose rows hang under another moved table's rows through
+        // the moved column goes after it: the other's move carries them.
+        const auto under = [&](const TMove& move) {
+            return std::any_of(moves.begin(), moves.end(), [&](const TMove& parent) {
+                if (&parent == &move || parent.Table == move.Table || toEmpty)
+                    return false;
+                for (const TReferencingKey& key : KeysReferringThrough(parent.Table, parent.Column))
+                    if (key.Table == move.Table)
+                        for (const auto& [referencing, referenced] : key.Columns)
+                            if (referencing == move.Column && referenced == parent.Column)
+                                return true;
+                return false;
+            });
+        };
+        std::vector<bool> later;
+        for (const TMove& move : moves)
+            later.push_back(under(move));
+        for (const bool second : {false, true})
+            for (std::size_t i = 0; go && i < moves.size(); ++i)
+                if (later[i] == second)
+                    MoveReferencingRows(moves[i].Table, moves[i].Column, setValue, moves[i].Where, 0);
         // A stop leaves everything as it was.
         if (!go) {
             RollbackQuietly(*WorkQuery);

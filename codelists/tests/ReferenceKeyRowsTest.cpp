@@ -1,5 +1,6 @@
 // The rows behind the keys that refer to a code through a column of another
-// name: the direction of a document row (ATMD and INRK to ATIN), the
+// name: the direction of a document row (ATMD and INRK to ATIN, and the
+// lines and line addresses whose keys to their headers hold it), the
 // property cards' columns of the tax write-off (EMAKM's ...ZA columns) and
 // the tax-return state of the history (HIS.SAIS to KDSADP). A rename or a
 // merge moves every such row; a failure midway leaves all of them as they
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -62,6 +64,15 @@ protected:
         AddRow("HPRE", {{"RD", "'FV'"}, {"ATRV", "1"}, {"CSDK", "1"}, {"DE", "'VFA'"}, {"DMSP", day}});
         AddRow("RPRE", {{"AR", "'A'"}, {"ATMD", "2"}, {"ATVZSK", "1"}, {"RD", "'FV'"}, {"CSDK", "1"}, {"CSRK", "1"},
                         {"IR", "1"}, {"SVMJ", "0"}, {"CSSR", "1"}});
+        // The lines under the closing entry's and the payment order's
+        // headers, whose keys to them hold the direction, and the address
+        // of a payment order's line under that line.
+        AddRow("RPKL", {{"AR", "'A'"}, {"ATVZSK", "1"}, {"RD", "'FV'"}, {"CSDK", "1"}, {"CSRK", "1"}, {"ATMD", "2"},
+                        {"IR", "1"}, {"SVDP", "0"}, {"SVMJ", "0"}, {"SVVA", "0"}, {"CSSR", "1"}, {"TXTU", "'závěrka'"}});
+        for (const char* line : {"1", "2"})
+            AddRow("REPU", {{"RD", "'FV'"}, {"CSDK", "1"}, {"AR", "'A'"}, {"ATMD", "2"}, {"CSRK", line}, {"IR", line},
+                            {"SVVA", "0"}, {"CSSR", "1"}, {"TXTU", std::string("'platba ") + line + "'"}});
+        AddRow("AREPU", {{"RD", "'FV'"}, {"CSDK", "1"}, {"ATMD", "2"}, {"IR", "2"}, {"A1", "'Dodavatel'"}});
         AddRow("HPDU", {{"RD", "'FV'"}, {"CSDK", "1"}, {"DE", "'VFA'"}});
         for (const auto& [line, direction] : {std::pair{"1", "2"}, std::pair{"2", "1"}})
             AddRow("RPDU", {{"AR", "'A'"}, {"ATMD", direction}, {"RD", "'FV'"}, {"CSDK", "1"}, {"CSRK", "1"},
@@ -81,6 +92,13 @@ protected:
                     " ";
         return text + "ATIN=" + WorkRows("SELECT ATIN, NZATIN FROM " + WorkTable("ATIN") + " ORDER BY ATIN");
     }
+    // The lines that hang under the headers through the direction, with
+    // what they hold besides their keys.
+    static std::string Lines() {
+        return "RPKL=" + WorkRows("SELECT ATMD, IR, TXTU FROM " + WorkTable("RPKL") + " ORDER BY CSDK, ATMD, IR") +
+               " REPU=" + WorkRows("SELECT ATMD, IR, TXTU FROM " + WorkTable("REPU") + " ORDER BY CSDK, ATMD, IR") +
+               " AREPU=" + WorkRows("SELECT ATMD, IR, A1 FROM " + WorkTable("AREPU") + " ORDER BY CSDK, ATMD, IR");
+    }
 };
 
 TEST_F(ReferenceKeyRows, ARenamedDirectionMovesEveryRowThatNamesIt) {
@@ -89,6 +107,19 @@ TEST_F(ReferenceKeyRows, ARenamedDirectionMovesEveryRowThatNamesIt) {
     EXPECT_TRUE(FBoxes.Boxes().empty());
     EXPECT_EQ(Directions(), "HPKL.ATMD=3 HEPU.ATMD=3 RJDU.ATMD=3 RBVY.ATMD=3 RPRE.ATMD=3 RPDU.ATMD=1;3 RPDU.INRK=3;3 "
                             "ATIN=-1,Inverzní;1,Normální;3,třetí");
+    EXPECT_EQ(Lines(), "RPKL=3,1,závěrka REPU=3,1,platba 1;3,2,platba 2 AREPU=3,2,Dodavatel");
+}
+
+TEST_F(ReferenceKeyRows, LinesListedBeforeTheirHeadersMoveWithThem) {
+    AddDirection();
+    auto d = List("ATIN");
+    std::vector<std::string> constraints;
+    Env().ListReferencingConstraints(d.get(), constraints, {"ATIN"}, WorkTable("ATIN"));
+    std::reverse(constraints.begin(), constraints.end());
+    EXPECT_TRUE(Env().RenameCodeInReferencingTables(nullptr, d.get(), constraints, {"ATIN", "NZATIN"}, {"3", "třetí"},
+                                                    "2", true, true));
+    EXPECT_TRUE(FBoxes.Boxes().empty());
+    EXPECT_EQ(Lines(), "RPKL=3,1,závěrka REPU=3,1,platba 1;3,2,platba 2 AREPU=3,2,Dodavatel");
 }
 
 TEST_F(ReferenceKeyRows, AMergedDirectionMovesEveryRowThatNamesIt) {
@@ -99,18 +130,40 @@ TEST_F(ReferenceKeyRows, AMergedDirectionMovesEveryRowThatNamesIt) {
     EXPECT_EQ(windows.Warnings.size(), 1u);
     EXPECT_EQ(Directions(), "HPKL.ATMD=1 HEPU.ATMD=1 RJDU.ATMD=1 RBVY.ATMD=1 RPRE.ATMD=1 RPDU.ATMD=1;1 RPDU.INRK=1;1 "
                             "ATIN=-1,Inverzní;1,Normální");
+    EXPECT_EQ(Lines(), "RPKL=1,1,závěrka REPU=1,1,platba 1;1,2,platba 2 AREPU=1,2,Dodavatel");
 }
 
 TEST_F(ReferenceKeyRows, AFailingDirectionLeavesEveryRowAsItWas) {
     AddDirection();
     // The reverse direction is each line's own: both lines cannot take 1.
     WorkExec("CREATE UNIQUE INDEX RPDU_TEST ON " + WorkTable("RPDU") + " (INRK, ATMD)");
-    const std::string before = Directions();
+    const std::string before = Directions() + Lines();
     RenameWindows windows;
     windows.Answer(true);
     EXPECT_FALSE(Rename("ATIN", {"ATIN", "NZATIN"}, {"1", "spojený"}, "2"));
     EXPECT_EQ(FBoxes.Boxes().size(), 1u);
-    EXPECT_EQ(Directions(), before);
+    EXPECT_EQ(Directions() + Lines(), before);
+}
+
+TEST_F(ReferenceKeyRows, AFailingLineAddressLeavesTheHeadersAndLinesAsTheyWere) {
+    AddDirection();
+    // Another payment order in direction 1 whose line's address is the
+    // same: the merge copies the headers and lines, then cannot move the
+    // address.
+    AddRow("HEPU", {{"ADPK", "'1'"}, {"RA", "'01'"}, {"RD", "'FV'"}, {"CSDK", "2"}, {"DMDK", Day()},
+                    {"ATMD", "1"}, {"DE", "'VFA'"}, {"KDCL", "'A'"}});
+    AddRow("REPU", {{"RD", "'FV'"}, {"CSDK", "2"}, {"AR", "'A'"}, {"ATMD", "1"}, {"CSRK", "1"}, {"IR", "2"},
+                    {"SVVA", "0"}, {"CSSR", "1"}});
+    AddRow("AREPU", {{"RD", "'FV'"}, {"CSDK", "2"}, {"ATMD", "1"}, {"IR", "2"}, {"A1", "'Dodavatel'"}});
+    WorkExec("CREATE UNIQUE INDEX AREPU_TEST ON " + WorkTable("AREPU") + " (ATMD, A1)");
+    const std::string before = Directions() + Lines();
+    RenameWindows windows;
+    windows.Answer(true);
+    EXPECT_FALSE(Rename("ATIN", {"ATIN", "NZATIN"}, {"1", "spojený"}, "2"));
+    ASSERT_EQ(FBoxes.Boxes().size(), 1u);
+    // The address, not the headers: they were copied before it.
+    EXPECT_EQ(FBoxes.Boxes()[0].Text, "Kod již existuje.");
+    EXPECT_EQ(Directions() + Lines(), before);
 }
 
 // The four code lists a property card names twice, for the accounts and
