@@ -237,6 +237,9 @@ private:
     int FNewRow = 0;
     bool FFetching = false;
     bool FFollowing = false;
+    // While set, record notices are held: GoToRecordNotify reports its move
+    // once, after the query is on the record.
+    bool FHoldNotices = false;
     bool FEditMode = false;
     int FCurrentRecNo = 0;
     int FNextRow = 0;
@@ -250,10 +253,9 @@ private:
     // The window that carries the pump's timer.
     HWND FPumpWnd = nullptr;
     bool FFeedbackPending = false;
-    // Counts of RowEntered and DoRecordChanged, so that a move reports its
-    // record once although several steps may report it.
+    // The count of RowEntered, so that a move reports its record once
+    // although several steps may report it.
     unsigned FRowsEntered = 0;
-    unsigned FRecordsReported = 0;
     // Kept between row fills, so that a fill allocates nothing.
     std::vector<bool> FFilledCols;
     std::vector<int> FStaleCols;

@@ -100,7 +100,8 @@ void TGDbGrid::RefreshCurrentRow() {
 }
 
 void TGDbGrid::DoRecordChanged() {
-    ++FRecordsReported;
+    if (FHoldNotices)
+        return;
     if (OnRecordChanged)
         OnRecordChanged(this);
 }

@@ -453,15 +453,19 @@ bool TGDbGrid::GoToLastRecord() {
 }
 
 bool TGDbGrid::GoToRecordNotify(int RecNo) {
-    const unsigned Reported = FRecordsReported;
-    const bool Result = GoToRecord(RecNo);
+    bool Result;
+    {
+        // A row entered while the background fetch runs would report the
+        // move before the query follows.
+        TFlagScope Hold(FHoldNotices);
+        Result = GoToRecord(RecNo);
+    }
     // The notice is read at once, so the query cannot wait for the
     // feedback delay: it follows now, and the move is reported once.
     if (FFeedbackPending)
         StopFeedbackTimer();
     PositionQueryOnCurrentRow();
-    if (FRecordsReported == Reported)
-        DoRecordChanged();
+    DoRecordChanged();
     return Result;
 }
 

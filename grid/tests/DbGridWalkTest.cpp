@@ -141,6 +141,24 @@ protected:
     DbGridForm View{{}, 500, 400};
 };
 
+TEST_F(DbGridWalk, ANotifiedJumpDuringTheBackgroundFetchReportsTheRecordOnceTheQueryIsThere) {
+    View.Grid->SetGuptaOptions({goAutoCreateColumn, goFeedbackFetch, goDataSetUpdate, goForgetRows});
+    View.Run("SELECT ID, NAME FROM " + dbgridkit::ThousandRows() + " ORDER BY ID");
+    int Notices = 0;
+    int NoticeRead = -1;
+    Grid()->OnRecordChanged = [&](TObject*) {
+        ++Notices;
+        NoticeRead = View.Query->RowNo - 1;
+    };
+    Fill(true);
+    ASSERT_TRUE(Grid()->BackgroundActive());
+    Notices = 0;
+    Grid()->GoToRecordNotify(20);
+    EXPECT_EQ(RowRecord(), 20);
+    EXPECT_EQ(Notices, 1);
+    EXPECT_EQ(NoticeRead, 20) << "the handler reads the record shown";
+}
+
 TEST_F(DbGridWalk, RowThumbAndQueryStayOnOneRecord) {
     const unsigned Seed = WalkSeed();
     std::printf("random walk seed %u (KEL_WALK_SEED=%u repeats it)\n", Seed, Seed);
