@@ -18,16 +18,16 @@ const TSchemaModel& Model() {
     return model;
 }
 
-const TTableSpec& Spec(const std::string& table) {
-    const TTableSpec* spec = Model().FindTable(table);
-    if (!spec)
+const TTableSpec& DefinitionOf(const std::string& table) {
+    const TTableSpec* definition = Model().FindTable(table);
+    if (!definition)
         throw std::runtime_error("no table " + table + " in the definition");
-    return *spec;
+    return *definition;
 }
 
 bool Takes(const TTableSpec& table, const TReferenceSpec& reference) {
     for (const std::string& column : reference.Columns)
-        if (const TColumnSpec* spec = table.FindColumn(column); spec && spec->NotNull)
+        if (const TColumnSpec* found = table.FindColumn(column); found && found->NotNull)
             return true;
     return false;
 }
@@ -36,7 +36,7 @@ bool Takes(const TTableSpec& table, const TReferenceSpec& reference) {
 // row that holds the values already given for some of the columns; a
 // parent without such a row gets one.
 std::vector<std::string> ParentKey(const TReferenceSpec& reference, const std::map<std::string, std::string>& given) {
-    const TTableSpec& parent = Spec(reference.Parent);
+    const TTableSpec& parent = DefinitionOf(reference.Parent);
     std::string columns, where;
     std::map<std::string, std::string> parentValues;
     for (std::size_t i = 0; i < reference.Columns.size(); ++i) {
@@ -80,7 +80,7 @@ std::string ValueOf(const TColumnSpec& column, int number) {
 }  // namespace
 
 void AddSchemaRows(const std::string& Table, const std::map<std::string, std::string>& Values, int Count, int First) {
-    const TTableSpec& table = Spec(Table);
+    const TTableSpec& table = DefinitionOf(Table);
     std::map<std::string, std::string> fixed = Values;
     for (const TReferenceSpec& reference : table.References) {
         bool all = true;
