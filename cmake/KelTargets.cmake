@@ -15,6 +15,11 @@ if(KEL_LINKER_PACKS_RELOCATIONS)
   list(APPEND KEL_LINK_OPTIONS -Wl,-z,pack-relative-relocs)
 endif()
 
+# Line tables only: backtraces and sanitizer reports keep file and line, and
+# a build of some 180 statically linked programs stays a few gigabytes
+# smaller than with full debug information.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
 function(kel_target_settings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
