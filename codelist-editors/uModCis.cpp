@@ -196,6 +196,8 @@ bool TModifyCiselnik::Dispatch(const TDispatchRow& Row, const std::string& Key, 
         return ModifyStockCard(Key, Mode, Year);
     if (Row.Step == S::PriceList)
         return ModifyPriceList(Key, Mode, Year);
+    if (Row.Step == S::ChartOfAccounts && Mode != 2)
+        return ModifyChartOfAccounts(Key, Mode);
     TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
     if (Row.Step == S::KindCode) {
         bool changed = false;

@@ -114,6 +114,8 @@ public:
     bool ModifyPriceList(const std::string& Key, int Mode, int Year);
     // The price-list window of step L in mode 0, 4 or 1; true.
     bool OpenPriceList(const std::string& Key, int Mode);
+    // Step F: the chart-of-accounts window as the modal editor of UR.
+    bool ModifyChartOfAccounts(const std::string& Key, int Mode);
 
 private:
     bool Dispatch(const TDispatchRow& Row, const std::string& Key, int Mode, int Year, bool ConfirmDelete);

@@ -1,0 +1,111 @@
+// The save of an account of the chart of accounts whose synthetic account
+// has 1,000 analytic accounts, with a type change, on the work database of
+// each engine and the offscreen platform: the type written to every account
+// of the synthetic account, the four levels written (existing rows, so each
+// insert turns into an update), the commit and the three notices. Each save
+// is on a new window and changes the type back and forth.
+//
+//   ./bin/kel_chart_of_accounts_sqlbase_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+//   ./bin/kel_chart_of_accounts_firebird_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+
+#include "CGuptaEd.h"
+#include "CodeListContext.h"
+#include "DialogRecorder.h"
+#include "FirebirdLockFolder.h"
+#include "Forms.h"
+#include "StdCtrls.h"
+#include "WorkContext.h"
+#include "cConfig.h"
+#include "cQueryG.h"
+#include "fPduZur.h"
+#include "uCodeListEditors.h"
+#include "uMenu.h"
+
+#include <benchmark/benchmark.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+int AccountCount() { return std::getenv("KEL_BENCH_SMOKE") ? 100 : 1000; }
+
+std::string Accounts() { return testkit::WorkTable("UR"); }
+
+void MakeChart() {
+    TqrWrk work;
+    TGuptaQuery& query = *work.Query;
+    query.SetSQL("INSERT INTO " + Accounts() + " (UC, NZUC, TPUC, ATPA) VALUES (:1, :2, :3, 'N')");
+    query.Prepare();
+    auto add = [&](const std::string& code, const std::string& name, const std::string& type) {
+        query.ParamByNumber(1).SetAsString(code);
+        query.ParamByNumber(2).SetAsString(name);
+        query.ParamByNumber(3).SetAsString(type);
+        query.Execute();
+    };
+    add("3", "Zúčtovací vztahy", "");
+    add("31", "Pohledávky", "");
+    add("311", "Odběratelé", "A");
+    for (int i = 0; i < AccountCount(); ++i)
+        add("311" + std::to_string(1000 + i).substr(1), "Odběratel " + std::to_string(i), "A");
+    query.Commit();
+}
+
+void BM_SaveZurWithTypeChange(benchmark::State& state) {
+    bool passive = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TUniquePtr<TFrmPduZur> window(Create<TFrmPduZur>(nullptr, TFrmPduZur::kIdm));
+        window->geUcet->SetText("311500");
+        window->lSyntetika->SetCaption("311");
+        window->lSkupina->SetCaption("31");
+        window->lTrida->SetCaption("3");
+        window->geUcetText->SetText("Odběratel 500");
+        window->geSyntetikaText->SetText("Odběratelé");
+        window->geSkupinaText->SetText("Pohledávky");
+        window->geTridaText->SetText("Zúčtovací vztahy");
+        window->geAtr->SetText("N");
+        passive = !passive;
+        window->geTyp->SetText(passive ? "P" : "A");
+        window->geTyp->SetModified(true);
+        state.ResumeTiming();
+        window->SaveZur();
+        state.PauseTiming();
+        if (window->sbOk->Enabled())
+            throw std::runtime_error("not saved");
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["accounts"] = AccountCount();
+}
+BENCHMARK(BM_SaveZurWithTypeChange)->Unit(benchmark::kMillisecond);
+
+// The benchmarks run inside one test of the work context: the database and
+// the context are the test environment's.
+TEST(ChartOfAccountsBench, Run) {
+    testkit::ScopedWorkContext context(testkit::WorkContext{});
+    // The window asks the text catalogue, which this program does not load:
+    // its boxes are recorded, not shown.
+    testkit::DialogRecorder boxes;
+    MakeChart();
+    benchmark::RunSpecifiedBenchmarks();
+    const std::string changed =
+        testkit::WorkRows("SELECT COUNT(*) FROM " + Accounts() + " WHERE UC LIKE '311%' AND TPUC IS NOT NULL");
+    EXPECT_EQ(changed, std::to_string(AccountCount() + 1));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    const testkit::TFirebirdLockFolder firebirdLock;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    TApplicationHost host(argc, argv);
+    testkit::UseCodeListEnvironment();
+    InitializeMenus();
+    InitializeCodeListEditors();
+    return RUN_ALL_TESTS();
+}
