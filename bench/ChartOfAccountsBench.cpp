@@ -13,6 +13,8 @@
 #include "DialogRecorder.h"
 #include "FirebirdLockFolder.h"
 #include "Forms.h"
+#include "cKELCis.h"
+#include "KelSpeedButton.h"
 #include "StdCtrls.h"
 #include "WorkContext.h"
 #include "cConfig.h"
@@ -105,7 +107,10 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TApplicationHost host(argc, argv);
     testkit::UseCodeListEnvironment();
+    InstallCodeListLookups();
     InitializeMenus();
     InitializeCodeListEditors();
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    RemoveCodeListLookups();
+    return result;
 }

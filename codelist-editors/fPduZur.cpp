@@ -19,6 +19,7 @@
 #include "cKELCis.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
+#include "uAppStart.h"
 #include "fPduZur_rules.h"
 #include "uCfgDef_params.h"
 #include "uMenu.h"
@@ -177,6 +178,11 @@ void TFrmPduZur::CreateControls() {
     geSkupinaTextZahr = NewEdit(this, pZahr, "geSkupinaTextZahr", TActionCode::acNZUCVA, 240, 64, 376);
     geTridaTextZahr = NewEdit(this, pZahr, "geTridaTextZahr", TActionCode::acNZUCVA, 240, 86, 376);
 
+    // A level's names may be left empty: the save then removes its row.
+    for (TGuptaEdit* edit : {geUcetText, geSyntetikaText, geSkupinaText, geTridaText, geUcetTextZahr,
+                             geSyntetikaTextZahr, geSkupinaTextZahr, geTridaTextZahr})
+        edit->Required = false;
+
     CreateInfoPanel();
 
     dbZur = Create<TKelDatabase>(this);
@@ -314,6 +320,9 @@ std::string TFrmPduZur::ZurTable() {
 
 void TFrmPduZur::FormCreate(TObject* Sender) {
     TFrmBase::FormCreate(Sender);
+    // The designed size with the menu on; a remembered position keeps its own.
+    if (!AppStart().IsLevel(11))
+        SetBounds(Left(), Top(), 632, 435);
     FromCiselnik = 0;
     SetTextEmpty({lSyntetika, lSkupina, lTrida});
     CfgChange(&IDG264);

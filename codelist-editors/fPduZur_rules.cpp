@@ -1,6 +1,6 @@
 #include "fPduZur_rules.h"
 
-#include <array>
+#include <iterator>
 #include <cstring>
 #include <string_view>
 
@@ -12,7 +12,7 @@ struct TRuleColumn {
 };
 
 struct TRuleRow {
-    std::array<TRuleColumn, 5> Columns;
+    TRuleColumn Columns[5];
 };
 
 constexpr TRuleRow kRules[] = {

@@ -1,11 +1,12 @@
 // The chart-of-accounts window's test programs: offscreen windows (or the X
 // server the test starts), the code-list environment and the shell's rights
-// check, the menus, the editors' start and the configuration screens' start
+// check, the code-list edits' lookups, the menus, the editors' start and the configuration screens' start
 // with the test text table, as KelTalk makes them.
 #include "CodeListContext.h"
 #include "ConfigScreenKit.h"
 #include "FirebirdLockFolder.h"
 #include "Forms.h"
+#include "cKELCis.h"
 #include "TestDisplay.h"
 #include "uCodeListEditors.h"
 #include "uMenu.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     testkit::UseTestDisplay("offscreen", true);
     TApplicationHost host(argc, argv);
     testkit::UseCodeListEnvironment();
+    InstallCodeListLookups();
     InitializeRights();
     InitializeMenus();
     InitializeCodeListEditors();
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
     const int result = RUN_ALL_TESTS();
     testkit::StopConfigScreens();
     FinalizeCodeListEditors();
+    RemoveCodeListLookups();
     FinalizeRights();
     return result;
 }
