@@ -2,6 +2,7 @@
 // account's entry, the save of its four levels, the cancel, the dispatcher's
 // use, F9 and the foreign-name panel.
 #include "EditorKit.h"
+#include "SchemaRows.h"
 
 #include "CGuptaEd.h"
 #include "ConfigScreenKit.h"
@@ -339,6 +340,25 @@ TEST_F(ChartOfAccounts, AClearedGroupAboveOtherAccountsKeepsItsRowWithEmptyNames
         edit->SetText("");
     testkit::Click(window->sbOk);
     EXPECT_EQ(testkit::ScratchRows("SELECT UC FROM " + Table + " WHERE UC LIKE '7%'", true), "7");
+}
+
+// An account that a posting names cannot go: cleared, it keeps its row
+// with empty names.
+TEST_F(ChartOfAccounts, AnAccountTheDatabaseRefusesToDeleteIsKeptWithEmptyNames) {
+    AddSuppliers();
+    AddSchemaRows("RPDU", {{"UC", "'3112'"}}, 1);
+    auto window = OpenWindow();
+    EnterAccount(*window, "3112");
+    window->geUcetText->SetText("");
+    window->geUcetTextZahr->SetText("");
+    testkit::Click(window->sbOk);
+    EXPECT_EQ(Row("3112"), "3112,,,A,N");
+    EXPECT_EQ(Row("311"), "311,Odběratelé,Odběratelé EN,A,N");
+    EnterAccount(*window, "3111");
+    window->geUcetText->SetText("");
+    window->geUcetTextZahr->SetText("");
+    testkit::Click(window->sbOk);
+    EXPECT_EQ(Row("3111"), "") << "nothing refers to it";
 }
 
 // The type of every account under the synthetic account changes with it;
