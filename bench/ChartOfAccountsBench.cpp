@@ -48,10 +48,10 @@ void MakeChart() {
         query.Execute();
     };
     add("3", "Zúčtovací vztahy", "");
-    add("31", "Pohledávky", "");
-    add("311", "Odběratelé", "A");
+    add("36", "Závazky ke společníkům", "");
+    add("361", "Závazky ve skupině", "A");
     for (int i = 0; i < AccountCount(); ++i)
-        add("311" + std::to_string(1000 + i).substr(1), "Odběratel " + std::to_string(i), "A");
+        add("361" + std::to_string(1000 + i).substr(1), "Odběratel " + std::to_string(i), "A");
     query.Commit();
 }
 
@@ -60,13 +60,13 @@ void BM_SaveZurWithTypeChange(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         TUniquePtr<TFrmPduZur> window(Create<TFrmPduZur>(nullptr, TFrmPduZur::kIdm));
-        window->geUcet->SetText("311500");
-        window->lSyntetika->SetCaption("311");
-        window->lSkupina->SetCaption("31");
+        window->geUcet->SetText("361500");
+        window->lSyntetika->SetCaption("361");
+        window->lSkupina->SetCaption("36");
         window->lTrida->SetCaption("3");
         window->geUcetText->SetText("Odběratel 500");
-        window->geSyntetikaText->SetText("Odběratelé");
-        window->geSkupinaText->SetText("Pohledávky");
+        window->geSyntetikaText->SetText("Závazky ve skupině");
+        window->geSkupinaText->SetText("Závazky ke společníkům");
         window->geTridaText->SetText("Zúčtovací vztahy");
         window->geAtr->SetText("N");
         passive = !passive;
@@ -94,7 +94,7 @@ TEST(ChartOfAccountsBench, Run) {
     MakeChart();
     benchmark::RunSpecifiedBenchmarks();
     const std::string changed =
-        testkit::WorkRows("SELECT COUNT(*) FROM " + Accounts() + " WHERE UC LIKE '311%' AND TPUC IS NOT NULL");
+        testkit::WorkRows("SELECT COUNT(*) FROM " + Accounts() + " WHERE UC LIKE '361%' AND TPUC IS NOT NULL");
     EXPECT_EQ(changed, std::to_string(AccountCount() + 1));
 }
 

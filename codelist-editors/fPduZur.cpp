@@ -172,11 +172,11 @@ void TFrmPduZur::CreateControls() {
     pZahr = NewPanel(this, pTop, "pZahr", alBottom, 106);
     pZahr->SetBevelOuter(bvNone);
     Label6 = NewLabel(this, pZahr, "Label6", "Zahraniční název analytického účtu, syntetického účtu, skupiny, třídy",
-                      240, 4);
-    geUcetTextZahr = NewEdit(this, pZahr, "geUcetTextZahr", TActionCode::acNZUCVA, 240, 20, 376);
-    geSyntetikaTextZahr = NewEdit(this, pZahr, "geSyntetikaTextZahr", TActionCode::acNZUCVA, 240, 42, 376);
-    geSkupinaTextZahr = NewEdit(this, pZahr, "geSkupinaTextZahr", TActionCode::acNZUCVA, 240, 64, 376);
-    geTridaTextZahr = NewEdit(this, pZahr, "geTridaTextZahr", TActionCode::acNZUCVA, 240, 86, 376);
+                      240, 2);
+    geUcetTextZahr = NewEdit(this, pZahr, "geUcetTextZahr", TActionCode::acNZUCVA, 240, 17, 376);
+    geSyntetikaTextZahr = NewEdit(this, pZahr, "geSyntetikaTextZahr", TActionCode::acNZUCVA, 240, 39, 376);
+    geSkupinaTextZahr = NewEdit(this, pZahr, "geSkupinaTextZahr", TActionCode::acNZUCVA, 240, 61, 376);
+    geTridaTextZahr = NewEdit(this, pZahr, "geTridaTextZahr", TActionCode::acNZUCVA, 240, 83, 376);
 
     // A level's names may be left empty: the save then removes its row.
     for (TGuptaEdit* edit : {geUcetText, geSyntetikaText, geSkupinaText, geTridaText, geUcetTextZahr,
@@ -194,10 +194,12 @@ void TFrmPduZur::CreateControls() {
 
 void TFrmPduZur::CreateInfoPanel() {
     pInfoHelp = NewPanel(this, this, "pInfoHelp", alClient, 130);
-    Label8 = NewLabel(this, pInfoHelp, "Label8", kInfoHeading, 8, 6, clNavy);
-    Bevel1 = PlaceControl<TBevel>(this, pInfoHelp, "Bevel1", 8, 22, 608, 2);
+    // The three columns under the heading's three titles; the rows fit the
+    // room the edits leave with the foreign names shown.
+    Label8 = NewLabel(this, pInfoHelp, "Label8", kInfoHeading, 8, 3, clNavy);
+    Bevel1 = PlaceControl<TBevel>(this, pInfoHelp, "Bevel1", 8, 18, 608, 2);
     Bevel1->SetShape(bsTopLine);
-    Bevel2 = PlaceControl<TBevel>(this, pInfoHelp, "Bevel2", 440, 26, 2, 98);
+    Bevel2 = PlaceControl<TBevel>(this, pInfoHelp, "Bevel2", 306, 20, 2, 86);
     Bevel2->SetShape(bsLeftLine);
     const char* const typeNames[6] = {"A - rozvahové aktivní", "P - rozvahové pasívní", "K - rozvahové kombinované",
                                       "N - nákladové", "V - výnosové", "X - vnitropod. a podrozvahové"};
@@ -205,15 +207,15 @@ void TFrmPduZur::CreateInfoPanel() {
     TLabel** const ruleLabels[6] = {&lA, &lP, &lK, &lN, &lV, &lX};
     const char* const ruleNames[6] = {"lA", "lP", "lK", "lN", "lV", "lX"};
     for (int i = 0; i < 6; ++i) {
-        const int top = 28 + 16 * i;
+        const int top = 21 + 14 * i;
         const std::string name = "Label" + std::to_string(9 + i);
         *typeLabels[i] = NewLabel(this, pInfoHelp, name.c_str(), typeNames[i], 8, top);
-        *ruleLabels[i] = NewLabel(this, pInfoHelp, ruleNames[i], "", 236, top, clBlue);
+        *ruleLabels[i] = NewLabel(this, pInfoHelp, ruleNames[i], "", 172, top, clBlue);
         (*ruleLabels[i])->SetAutoSize(false);
-        (*ruleLabels[i])->SetWidth(196);
+        (*ruleLabels[i])->SetWidth(130);
     }
-    Label15 = NewLabel(this, pInfoHelp, "Label15", "A - párovat položky na účtu", 452, 28);
-    Label16 = NewLabel(this, pInfoHelp, "Label16", "N - nepárovat", 452, 44);
+    Label15 = NewLabel(this, pInfoHelp, "Label15", "A - párovat položky na účtu", 316, 21);
+    Label16 = NewLabel(this, pInfoHelp, "Label16", "N - nepárovat", 316, 35);
 }
 
 // ---- the module-window operations ----
