@@ -424,6 +424,63 @@ TEST_F(ChartOfAccounts, F2CopiesTheNearestNameAboveIntoTheFocusedName) {
     EXPECT_EQ(window->geTridaText->GetText(), "Výnosy") << "the class has nothing above it";
 }
 
+// F2 is the menu item's key.
+TEST_F(ChartOfAccounts, TheKeyF2TakesTheNameOver) {
+    AddSuppliers();
+    auto window = OpenWindow();
+    EnterAccount(*window, "3111");
+    window->geSyntetikaText->SetText("");
+    window->SetActiveControl(window->geSyntetikaText);
+    testkit::ProcessEvents();
+    testkit::KeyClick(window->geSyntetikaText, Qt::Key_F2);
+    testkit::ProcessEvents();
+    EXPECT_EQ(window->geSyntetikaText->GetText(), "Pohledávky");
+}
+
+// A saved account is selected after its synthetic account: what is typed
+// there keeps the levels above.
+TEST_F(ChartOfAccounts, TypingAfterTheSyntheticAccountEmptiesOnlyTheAccountsTexts) {
+    AddSuppliers();
+    auto window = OpenWindow();
+    EnterAccount(*window, "3111");
+    testkit::Click(window->sbOk);
+    EXPECT_EQ(window->geUcet->SelStart(), 3);
+    EXPECT_EQ(window->geUcet->SelLength(), 1);
+    testkit::Keys(window->geUcet, "2");
+    EXPECT_EQ(window->geUcet->GetText(), "3112");
+    EXPECT_EQ(window->geUcetText->GetText(), "");
+    EXPECT_EQ(window->geAtr->GetText(), "");
+    EXPECT_EQ(window->geSyntetikaText->GetText(), "Odběratelé");
+    EXPECT_EQ(window->lSyntetika->Caption(), "311");
+    window->geUcet->SetSelStart(1);
+    window->geUcet->SetSelLength(0);
+    testkit::Keys(window->geUcet, "9");
+    EXPECT_EQ(window->lSkupina->Caption(), "") << "caret after the second character: all but the class";
+    EXPECT_EQ(window->geTridaText->GetText(), "Zúčtovací vztahy");
+    window->geUcet->SetSelStart(0);
+    window->geUcet->SetSelLength(0);
+    testkit::Keys(window->geUcet, "8");
+    EXPECT_EQ(window->lTrida->Caption(), "") << "caret after the first character: everything";
+    EXPECT_EQ(window->geTridaText->GetText(), "");
+}
+
+// Closing the window with a typed account asks first; No keeps it open.
+TEST_F(ChartOfAccounts, ClosingWithATypedAccountAsks) {
+    auto window = OpenWindow();
+    window->SetActiveControl(window->geUcet);
+    testkit::Keys(window->geUcet, "50");
+    ASSERT_TRUE(window->geUcet->Modified());
+    Boxes->Answer(mrNo);
+    TCloseAction action = caHide;
+    window->FormClose(window.get(), action);
+    EXPECT_EQ(action, caNone);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetText(126) + ".\n\r" + GetText(133)});
+    Boxes->Answer(mrYes);
+    action = caHide;
+    window->FormClose(window.get(), action);
+    EXPECT_EQ(action, caFree);
+}
+
 TEST_F(ChartOfAccounts, CancelAsksOnlyAfterAChangeAndPutsTheLoadedTextsBack) {
     AddSuppliers();
     auto window = OpenWindow();
