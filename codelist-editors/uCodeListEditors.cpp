@@ -1,5 +1,6 @@
 #include "uCodeListEditors.h"
 
+#include "fModKURR.h"
 #include "fModRDPD.h"
 #include "uFKDZETR.h"
 #include "uGetKDDP.h"
@@ -10,6 +11,7 @@
 void InitializeCodeListEditors() {
     CallModifyCiselnikHook = ModifyCiselnikFactory;
     EditSeriesProcessingProc = EditSeriesProcessing;
+    EditDailyRateProc = EditDailyRate;
 }
 
 void FinalizeCodeListEditors() {

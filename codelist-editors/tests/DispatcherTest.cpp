@@ -91,7 +91,7 @@ TEST_F(DispatcherTest, TheTableHoldsFiftyRowsOfDistinctCodesWithTheirEditorsAndD
             EXPECT_EQ(FindDispatchRow(member->DispatchedCode), &row);
         }
     }
-    EXPECT_EQ(factories, 44);
+    EXPECT_EQ(factories, 47);
     EXPECT_EQ(FindDispatchRow("XYZ"), nullptr);
 }
 
@@ -130,7 +130,7 @@ TEST_F(DispatcherTest, ALowerCaseTableCodeDispatchesToItsEditor) {
 }
 
 TEST_F(DispatcherTest, ACodeWithoutAnEditorSaysSoWithItsTable) {
-    for (const char* code : {"XYZ", "KURR"}) {
+    for (const char* code : {"XYZ"}) {
         SCOPED_TRACE(code);
         Boxes->Clear();
         auto list = ListOf(code);

@@ -1,0 +1,251 @@
+#include "fModRate.h"
+
+#include "CGuptaEd.h"
+#include "ComCtrls.h"
+#include "CzText.h"
+#include "ExtCtrls.h"
+#include "KelConvert.h"
+#include "KelDates.h"
+#include "KelErrors.h"
+#include "KelLook.h"
+#include "KelMessages.h"
+#include "KelSpeedButton.h"
+#include "PlaceControl.h"
+#include "SqlLiterals.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+#include "cKelDb.h"
+#include "cQueryG.h"
+#include "uCisEnv.h"
+#include "uTCiseln.h"
+
+namespace {
+
+constexpr int kLabelTop = 8;
+constexpr int kEditTop = 24;
+
+TGuptaEdit* AddEdit(TFrmModifyRate* Form, TLabel** Label, const char* LabelName, const char* Caption,
+                    const char* Name, TActionCode Kind, int Left, int Width, int TabOrder) {
+    *Label = PlaceControl<TLabel>(Form, Form->Panel1, LabelName, Left, kLabelTop, Width, 13);
+    (*Label)->SetCaption(Caption);
+    auto* edit = PlaceControl<TGuptaEdit>(Form, Form->Panel1, Name, Left, kEditTop, Width, 19);
+    edit->SetActionCode(Kind);
+    edit->AlwayAddUpdateData = false;
+    edit->SetTabOrder(TabOrder);
+    return edit;
+}
+
+// Read-only, button-face coloured and out of the tab order.
+void Fix(TGuptaEdit* Edit) { SetEditReadOnlyColored(Edit, true, clBtnFace); }
+
+void Tell(const std::string& Text) { ShowMessageDlg(Text, "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK}); }
+
+void RollbackQuietly(TGuptaQuery& Query) {
+    try {
+        Query.Rollback();
+    } catch (const std::exception&) {
+        // The error being handled is the one reported.
+    }
+}
+
+}  // namespace
+
+TFrmModifyRate::TFrmModifyRate(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode,
+                               int AYear, const TRateEditorKind& AKind)
+    : TFrmMainCiselnik(AOwner, AKey, ACiselnik, AMode, AYear), FKind(AKind) {
+    SetCaption("Modifikace číselníku");
+    SetClientWidth(281);
+    SetClientHeight(120);
+    Panel1->SetHeight(72);
+    sbStatusMessage->SetVisible(false);
+    edKod = AddEdit(this, &Label1, "Label1", "Kód měny", "edKod", TActionCode::acKDME, 8, 92, 0);
+    edKU = AddEdit(this, &Label2, "Label2", FKind.RateCaption, "edKU", TActionCode::acKU, 108, 92, 1);
+    geKodNEW->SetBounds(8, kEditTop, 92, 19);
+    geKodNEW->SetTabOrder(2);
+    geKodText->SetBounds(8, kEditTop, 92, 19);
+    geKodText->SetTabOrder(3);
+    edDM = AddEdit(this, &Label3, "Label3", "Datum", "edDM", TActionCode::acDM, 206, 70, 4);
+    lNZKDME = PlaceControl<TLabel>(this, Panel1, "lNZKDME", 8, 48, 191, 13);
+    const int right = 281 - 8;
+    bStorno->SetBounds(right - bStorno->Width(), 10, bStorno->Width(), 25);
+    bOk->SetBounds(bStorno->Left() - 8 - bOk->Width(), 10, bOk->Width(), 25);
+    bPrejmenovani->SetBounds(bOk->Left() - 8 - bPrejmenovani->Width(), 10, bPrejmenovani->Width(), 25);
+    KelSpeedButton1->SetBounds(8, 10, KelSpeedButton1->Width(), 25);
+    qModify = Create<TGuptaQuery>(this);
+    qModify->SetName("qModify");
+
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
+    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
+    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
+    bPrejmenovani->OnClick = [this](TObject* Sender) { bPrejmenovaniClick(Sender); };
+    edKod->OnValidateOk = [this](const std::string& Text, bool Validating) { edKodValidateOk(Text, Validating); };
+
+    lNZKDME->SetCaption("");
+    SavedTableCode = Ciselnik->TableCode();
+    Ciselnik->SetTableCode(FKind.TableCode);
+    edKod->SetText(CzUpperCase(Key));
+    RightsModule = FKind.TableCode;
+    geKodText->SetText(Key);
+    geKodNEW->SetActionCode(edKod->ActionCode());
+    CheckInitialKey(edKod);
+}
+
+std::string TFrmModifyRate::Table() const {
+    std::string table;
+    RequireCiselnikEnvironment().GetTableName(UpperCase(Ciselnik->TableCode()), Ciselnik, table);
+    return table;
+}
+
+TDateTime TFrmModifyRate::StoredDate() const {
+    const std::string text = edDM->Text();
+    if (text.empty())
+        return 0;
+    return FKind.MonthEnd ? EndOfMonth(StrToDateDmy(text)) : TextToDate(text);
+}
+
+void TFrmModifyRate::LoadEntry() {
+    try {
+        qModify->SetDatabase(RequireCiselnikEnvironment().Database.get());
+        qModify->SetOpen(false);
+        qModify->SetSQL("SELECT DM, KDME, KU FROM " + Table() + " WHERE DM = " +
+                        DateToSqlLiteral(TextToDate(Ciselnik->RateDate())) + " AND KDME = :bKDME");
+        qModify->Prepare();
+        qModify->ParamByName("bKDME").SetAsString(CzUpperCase(Key));
+        if (qModify->Execute() == fsRow) {
+            edKU->SetText(qModify->FieldByName("KU").GetAsString());
+            FLoadedDate = qModify->FieldByName("DM").AsDate();
+            FLoadedCurrency = qModify->FieldByName("KDME").GetAsString();
+            edDM->SetText(FormatDateTime(ShortDateMask(), FLoadedDate));
+            lNZKDME->SetCaption(edKod->LookupValue(CzUpperCase(Key), "NZKDME", false, false));
+        }
+        qModify->SetOpen(false);
+    } catch (const std::exception& cause) {
+        throw EKel(21190, &cause);
+    }
+}
+
+void TFrmModifyRate::FormShow(TObject* Sender) {
+    TFrmMainCiselnik::FormShow(Sender);
+    bPrejmenovani->SetEnabled(false);
+    bPrejmenovani->SetVisible(false);
+    switch (Mode) {
+    case 0:
+    case 4:
+        FocusControl(edDM);
+        break;
+    case 6:
+        MakeEditable(edKod);
+        FocusControl(edDM);
+        break;
+    case 11:
+        MakeEditable(edKod);
+        FocusControl(edKod);
+        edDM->SetText(Ciselnik->RateDate());
+        Fix(edDM);
+        break;
+    case 12:
+        Fix(edKod);
+        edDM->SetText(Ciselnik->RateDate());
+        Fix(edDM);
+        FocusControl(edKU);
+        break;
+    case 1:
+    case 8:
+        MakeReadOnly(edDM);
+        MakeReadOnly(edKod);
+        edKod->SetVisible(false);
+        geKodText->SetVisible(true);
+        break;
+    default:
+        throw EKel(21191);
+    }
+}
+
+void TFrmModifyRate::edKodValidateOk(const std::string&, bool) {
+    lNZKDME->SetCaption(edKod->LookupValue("", "NZKDME", true, false));
+}
+
+void TFrmModifyRate::FormClose(TObject* Sender, TCloseAction& Action) {
+    TFrmMainCiselnik::FormClose(Sender, Action);
+    Ciselnik->SetTableCode(SavedTableCode);
+    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
+    environment.InvalidateList(Ciselnik);
+    environment.AfterWrite();
+}
+
+void TFrmModifyRate::bStornoClick(TObject* Sender) {
+    TFrmMainCiselnik::bStornoClick(Sender);
+    SetModalResult(mrCancel);
+}
+
+// The rate editors never rename: the button stays hidden.
+void TFrmModifyRate::bPrejmenovaniClick(TObject* Sender) { TFrmMainCiselnik::bPrejmenovaniClick(Sender); }
+
+void TFrmModifyRate::bOkClick(TObject* Sender) {
+    TFrmMainCiselnik::bOkClick(Sender);
+    const std::vector<std::string> columns{"DM", "KDME", "KU"};
+    const TDateTime date = StoredDate();
+    std::vector<std::string> values{date == 0 ? std::string() : DateToSqlLiteral(date), CzUpperCase(edKod->Text()),
+                                    DecimalSeparatorToDot(edKU->Text())};
+    ResultValues = JoinValues(values);
+    ResultColumns = JoinValues(columns);
+    if (edDM->Text().empty()) {
+        Tell("Hodnota datumu musí být vyplněna");
+        FocusControl(edDM);
+        return;
+    }
+    if (edKod->Text().empty()) {
+        Tell("Hodnota kódu měny musí být vyplněna");
+        FocusControl(edKod);
+        return;
+    }
+    bool written = false;
+    if (NewMode(Mode) || Mode == 11 || Mode == 12) {
+        written = RequireCiselnikEnvironment().InsertRow(Ciselnik, columns, values, true);
+    } else if (ChangeMode(Mode)) {
+        Repaint();
+        written = UpdateRate(values[2]);
+    } else {
+        SetModalResult(mrCancel);
+        throw EKel(21192);
+    }
+    if (written)
+        SetModalResult(mrOk);
+}
+
+// The engine's update finds a row by its first column and the old key; a
+// rate is the row of its date and currency, so it is changed here.
+bool TFrmModifyRate::UpdateRate(const std::string& Rate) {
+    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
+    const std::string table = Table();
+    qModify->SetDatabase(environment.Database.get());
+    try {
+        qModify->SetOpen(false);
+        qModify->SetSQL("SELECT KU FROM " + table + " WHERE DM = :bDM AND KDME = :bKDME");
+        qModify->Prepare();
+        qModify->ParamByName("bDM").SetAsDate(FLoadedDate);
+        qModify->ParamByName("bKDME").SetAsString(FLoadedCurrency);
+        const bool found = FLoadedDate != 0 && qModify->Execute() == fsRow;
+        qModify->SetOpen(false);
+        if (!found)
+            throw EKel(21043);
+        qModify->SetSQL("UPDATE " + table + " SET KU = :bKU WHERE DM = :bDM AND KDME = :bKDME");
+        qModify->Prepare();
+        if (!Rate.empty())
+            qModify->ParamByName("bKU").SetAsString(Rate);
+        qModify->ParamByName("bDM").SetAsDate(FLoadedDate);
+        qModify->ParamByName("bKDME").SetAsString(FLoadedCurrency);
+        qModify->Execute();
+        qModify->Commit();
+    } catch (const EKel&) {
+        throw;
+    } catch (const std::exception& e) {
+        RollbackQuietly(*qModify);
+        if (environment.ReportSqlError(e, FLoadedCurrency))
+            return false;
+        throw EKel(21043, e);
+    }
+    environment.InvalidateList(Ciselnik);
+    return true;
+}
