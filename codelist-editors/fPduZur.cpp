@@ -24,6 +24,7 @@
 #include "uCfgDef_params.h"
 #include "uMenu.h"
 #include "uPeriods.h"
+#include "uSqlBuild.h"
 #include "uTCiseln.h"
 
 #include <algorithm>
@@ -279,7 +280,7 @@ void TFrmPduZur::CfgChange(PIDG Descriptor) {
 
 // ---- the chart type ----
 
-int TFrmPduZur::ChartType() { return Config()->Param(&IDG31, 107, "", -1, "", "").GetAsInteger(); }
+int TFrmPduZur::ChartType() { return ChartOfAccountsType(); }
 
 int TFrmPduZur::RuleRow() {
     const int type = ChartType();
