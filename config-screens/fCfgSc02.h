@@ -135,8 +135,10 @@ public:
     void chkIdg36_1_1Enter(TObject* Sender);
     void chkIdg36_1_1Exit(TObject* Sender);
     void chkIDG637_1Click(TObject* Sender);
-    void edTpDkSetBeforeCiselnik(TObject* Sender, bool& BreakCiselnik, bool IsValidating);
-    void edTpDkValidateOk(const std::string& Text, bool Validating);
+    // A member may publish handlers of these names, which then take the
+    // base's place.
+    virtual void edTpDkSetBeforeCiselnik(TObject* Sender, bool& BreakCiselnik, bool IsValidating);
+    virtual void edTpDkValidateOk(const std::string& Text, bool Validating);
     void grdUTTUEnter(TObject* Sender);
     void grdUTTUExit(TObject* Sender);
     void grdUTTUBeforeFillRect(TObject* Sender, int ACol, int ARow, TRect Rect, TCanvas* Canvas);

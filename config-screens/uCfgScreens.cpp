@@ -4,6 +4,18 @@
 #include "FFrmBase.h"
 #include "cConfig.h"
 #include "fCfgSc01.h"
+#include "fCfgSc03.h"
+#include "fCfgSc05.h"
+#include "fCfgSc06.h"
+#include "fCfgSc07.h"
+#include "fCfgSc08.h"
+#include "fCfgSc09.h"
+#include "fCfgSc10.h"
+#include "fCfgSc11.h"
+#include "fCfgSc12.h"
+#include "fCfgSc13.h"
+#include "fCfgSc14.h"
+#include "fCfgSc16.h"
 #include "fCfgSc15.h"
 #include "fCfgSc17.h"
 #include "fCfgSc18.h"
@@ -114,6 +126,19 @@ void ShowConfigScreenOfGroup(int IDM, const std::string& DE, int RR, const std::
 
 void InitializeConfigScreens() {
     RegisterConfigScreenClass(0, &MakeConfigScreen<TfrmCfg01>);
+    // The document modules' screens.
+    RegisterConfigScreenClass(2, &MakeConfigScreen<TfrmCfg03>);
+    RegisterConfigScreenClass(3, &MakeConfigScreen<TfrmCfg05>);
+    RegisterConfigScreenClass(4, &MakeConfigScreen<TfrmCfg06>);
+    RegisterConfigScreenClass(5, &MakeConfigScreen<TfrmCfg07>);
+    RegisterConfigScreenClass(6, &MakeConfigScreen<TfrmCfg08>);
+    RegisterConfigScreenClass(7, &MakeConfigScreen<TfrmCfg09>);
+    RegisterConfigScreenClass(8, &MakeConfigScreen<TfrmCfg10>);
+    RegisterConfigScreenClass(9, &MakeConfigScreen<TfrmCfg11>);
+    RegisterConfigScreenClass(10, &MakeConfigScreen<TfrmCfg12>);
+    RegisterConfigScreenClass(11, &MakeConfigScreen<TfrmCfg13>);
+    RegisterConfigScreenClass(12, &MakeConfigScreen<TfrmCfg14>);
+    RegisterConfigScreenClass(14, &MakeConfigScreen<TfrmCfg16>);
     RegisterConfigScreenClass(13, &MakeConfigScreen<TfrmCfg15>);
     RegisterConfigScreenClass(15, &MakeConfigScreen<TfrmCfg17>);
     RegisterConfigScreenClass(26, &MakeConfigScreen<TfrmCfg29>);
