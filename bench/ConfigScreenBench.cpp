@@ -3,8 +3,10 @@
 // configuration store warm (the screen's values read once before): the
 // order-generation screen beside the placeholder screen of a group without
 // a screen of its own, the automatic-posting screen with the most cells
-// (group 230), and the resident memory a thousand openings and
-// closings of the order-generation screen leave behind.
+// (group 230), the issued invoices' screen (group 11, the largest of the
+// document modules' screens: four panels, about forty values), and the
+// resident memory a thousand openings and closings of the order-generation
+// screen and five hundred of the issued invoices' screen leave behind.
 //
 //   ./bin/kel_config_screen_bench --benchmark_enable_random_interleaving=true
 
@@ -14,6 +16,7 @@
 #include "Forms.h"
 #include "StdCtrls.h"
 #include "fCfgSc01.h"
+#include "fCfgSc03.h"
 #include "fCfgSc24.h"
 
 #include <QtCore/qnamespace.h>
@@ -71,6 +74,9 @@ BENCHMARK(BM_F9ToShownPlaceholder)->UseManualTime()->Unit(benchmark::kMillisecon
 void BM_F9ToShownPostingScreen(benchmark::State& state) { F9ToShownScreen<TfrmCfg24>(state, 230); }
 BENCHMARK(BM_F9ToShownPostingScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+void BM_F9ToShownIssuedInvoices(benchmark::State& state) { F9ToShownScreen<TfrmCfg03>(state, 11); }
+BENCHMARK(BM_F9ToShownIssuedInvoices)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // Resident memory in kB, with the heap's free pages given back first.
 double ResidentKb() {
     malloc_trim(0);
@@ -83,19 +89,25 @@ double ResidentKb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
 }
 
-void BM_OpenCloseCycles(benchmark::State& state) {
-    const int cycles = Smoke() ? 20 : 1000;
+template <class TScreen>
+void OpenCloseCycles(benchmark::State& state, int Group, int Cycles) {
+    const int cycles = Smoke() ? 20 : Cycles;
     for (int i = 0; i < 50; ++i)
-        PressF9<TfrmCfg43>(523);
+        PressF9<TScreen>(Group);
     for (auto _ : state) {
         const double before = ResidentKb();
         for (int i = 0; i < cycles; ++i)
-            PressF9<TfrmCfg43>(523);
+            PressF9<TScreen>(Group);
         state.counters["rss_growth_kB"] = ResidentKb() - before;
     }
     state.counters["cycles"] = cycles;
 }
+
+void BM_OpenCloseCycles(benchmark::State& state) { OpenCloseCycles<TfrmCfg43>(state, 523, 1000); }
 BENCHMARK(BM_OpenCloseCycles)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OpenCloseIssuedInvoices(benchmark::State& state) { OpenCloseCycles<TfrmCfg03>(state, 11, 500); }
+BENCHMARK(BM_OpenCloseIssuedInvoices)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The benchmarks run inside the work context, which the test library's
 // environment makes.

@@ -157,6 +157,8 @@ protected:
     TConfigOvl& ScreenParamEx(PIDG Descriptor);
     // Stores Text when it differs from the stored one and tells the opener.
     void StoreChangedString(PIDG Descriptor, const std::string& Text);
+    // The same for the parameter selected otherwise.
+    void StoreChangedText(TConfigOvl& Param, PIDG Descriptor, const std::string& Text);
     // The four grids with the parameter and item each is kept under.
     struct TTextGrid {
         TColumnsGrid* Grid;

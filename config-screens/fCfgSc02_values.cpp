@@ -53,9 +53,13 @@ TConfigOvl& TfrmCfg02::ScreenParamEx(PIDG Descriptor) {
 }
 
 void TfrmCfg02::StoreChangedString(PIDG Descriptor, const std::string& Text) {
-    if (ScreenParam(Descriptor).GetAsString() == Text)
+    StoreChangedText(ScreenParam(Descriptor), Descriptor, Text);
+}
+
+void TfrmCfg02::StoreChangedText(TConfigOvl& Param, PIDG Descriptor, const std::string& Text) {
+    if (Param.GetAsString() == Text)
         return;
-    ScreenParam(Descriptor).SetAsString(Text);
+    Param.SetAsString(Text);
     if (OnValueStored)
         OnValueStored(Descriptor);
 }

@@ -319,26 +319,26 @@ void TfrmCfgDocMember::LoadValues() {
         if (idg != 0)
             LoadOwnParam(idg);
     if (FD253) {
-        FD253->SetIdm(IDM);
-        FD253->SetDE(DE);
-        FD253->SetRR(RR);
-        FD253->SetRD(RD);
-        FD253->SetOP(OP);
+        AddressPanel(FD253, OP);
         FD253->Load();
     }
+    // Each blocking panel keeps its own value, under OP "0", "1", "2".
     for (std::size_t i = 0; i < FBlocking.size(); ++i) {
-        TViewCfgBLTi* panel = FBlocking[i];
-        panel->SetIdm(IDM);
-        panel->SetDE(DE);
-        panel->SetRR(RR);
-        panel->SetRD(RD);
-        panel->SetOP(std::to_string(i));
-        panel->Load();
+        AddressPanel(FBlocking[i], std::to_string(i));
+        FBlocking[i]->Load();
     }
     if (FInternal)
         FInternal->Load();
     if (FExternal)
         FExternal->Load();
+}
+
+void TfrmCfgDocMember::AddressPanel(TCfgAddressedHost* Panel, const std::string& PanelOP) {
+    Panel->SetIdm(IDM);
+    Panel->SetDE(DE);
+    Panel->SetRR(RR);
+    Panel->SetRD(RD);
+    Panel->SetOP(PanelOP);
 }
 
 void TfrmCfgDocMember::LoadOwnParam(int Idg) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class TCfgAddressedHost;
 class TCfgTSTPO2;
 class TCfgZpRoUh;
 class TCheckBox;
@@ -178,9 +179,6 @@ protected:
     }
     TTabSheet* Sheet(int Tab) const;
     void HideControl(TControl* Control);
-    // Stores Text under the screen's further qualifiers when it differs,
-    // then tells the opener.
-    void StoreChangedTypeText(PIDG Descriptor, const std::string& Text);
 
 private:
     void BuildOwnControls();
@@ -188,6 +186,7 @@ private:
     void BindOwnEvents();
     void HideByName(const std::string& Name);
     void ApplyShowSteps();
+    void AddressPanel(TCfgAddressedHost* Panel, const std::string& PanelOP);
     void LoadOwnParam(int Idg);
     void SaveOwnParam(int Idg);
     void LoadTypeValues();

@@ -27,14 +27,6 @@ std::string TakePart(std::string& Text) {
 
 }  // namespace
 
-void TfrmCfgDocMember::StoreChangedTypeText(PIDG Descriptor, const std::string& Text) {
-    if (ScreenParamEx(Descriptor).GetAsString() == Text)
-        return;
-    ScreenParamEx(Descriptor).SetAsString(Text);
-    if (OnValueStored)
-        OnValueStored(Descriptor);
-}
-
 void TfrmCfgDocMember::edTpDkValidateOk(const std::string& Text, bool Validating) {
     if (FRow.TypeSwitch == dtsBase) {
         TfrmCfg02::edTpDkValidateOk(Text, Validating);
@@ -77,7 +69,7 @@ void TfrmCfgDocMember::SaveTypeValues() {
         }
         // One address must be there, of two at least one.
         const bool complete = AddressEdits.size() == 1 ? !AddressEdits[0]->GetText().empty() : anyAddress;
-        StoreChangedTypeText(&IDG221, !edRA->GetText().empty() && complete ? value : std::string());
+        StoreChangedText(ScreenParamEx(&IDG221), &IDG221, !edRA->GetText().empty() && complete ? value : std::string());
     }
     if (FRow.TypeValues & dtvDueDays) {
         const int days = StrToIntSafe(Own<TGuptaEdit>("edDnySl")->GetText());
@@ -85,7 +77,7 @@ void TfrmCfgDocMember::SaveTypeValues() {
             ScreenParamEx(&IDG222).SetAsInteger(days);
     }
     if (FRow.TypeValues & dtvPairingText)
-        StoreChangedTypeText(&IDG275, Own<TGuptaEdit>("edIDG275_1")->GetText());
+        StoreChangedText(ScreenParamEx(&IDG275), &IDG275, Own<TGuptaEdit>("edIDG275_1")->GetText());
 }
 
 void TfrmCfgDocMember::ClearAddresses() {

@@ -11,6 +11,10 @@
 
 #include <QtCore/qnamespace.h>
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
 namespace testkit {
 
 void StartConfigScreens() {
@@ -68,6 +72,16 @@ void ConfigScreenTest::RegisterWorkContext() {
 
 void OpenGroup(const ScreenAddress& At, const TConfigScreenChanged& OnValueStored) {
     Config()->ShowConfigScreen(At.IDM, At.DE, At.RR, At.RD, At.OP, At.RA, At.RS, "", "", OnValueStored);
+}
+
+void SaveClientPicture(TCustomForm* Form, const std::string& Name) {
+    Pump();
+    const auto image = Form->GetFormImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->Width(), Form->ClientWidth());
+    EXPECT_EQ(image->Height(), Form->ClientHeight());
+    if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
+        image->SaveToFile(std::string(dir) + "/" + Name);
 }
 
 void Escape(TControl* Control) { KeyClick(Control, Qt::Key_Escape); }

@@ -90,6 +90,10 @@ bool WhileShown(const std::function<void()>& Open, const std::function<void(T*)>
 // registry entry, with the address and the callback.
 void OpenGroup(const ScreenAddress& At, const TConfigScreenChanged& OnValueStored = {});
 
+// The client area of the shown form as an image of its size; saved under
+// Name in the folder KEL_SCREENSHOT_DIR names, when it is set.
+void SaveClientPicture(TCustomForm* Form, const std::string& Name);
+
 // Ends a screen's modal run with a key in the control, as a user would.
 void Escape(TControl* Control);
 void CtrlEnter(TControl* Control);

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -21,15 +20,6 @@ namespace {
 
 class DocMemberPictures : public testkit::ConfigScreenTest {
 protected:
-    static void Picture(TCustomForm* Form, const std::string& Name) {
-        testkit::Pump();
-        const auto image = Form->GetFormImage();
-        ASSERT_TRUE(image);
-        EXPECT_EQ(image->Width(), Form->ClientWidth());
-        EXPECT_EQ(image->Height(), Form->ClientHeight());
-        if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
-            image->SaveToFile(std::string(dir) + "/" + Name);
-    }
     static void Shoot(const testkit::ScreenAddress& At,
                       const std::function<void(TfrmCfgDocMember*)>& Pictures) {
         ASSERT_TRUE(testkit::WhileShown<TfrmCfgDocMember>([&] { testkit::OpenGroup(At); },
@@ -45,16 +35,16 @@ TEST_F(DocMemberPictures, ScreenshotsOfTheIssuedInvoicesAndTheTransferNotes) {
     Config()->ParamEx(&IDG221, 11, "VFA", 24, "R1", "", "01", "02", "FA", "").SetAsString("01;200001");
     Config()->ParamEx(&IDG222, 11, "VFA", 24, "R1", "", "01", "02", "FA", "").SetAsInteger(14);
     Shoot(invoices, [](TfrmCfgDocMember* screen) {
-        Picture(screen, "cfg03.png");
+        testkit::SaveClientPicture(screen, "cfg03.png");
         screen->pcBase->SetActivePage(screen->ts2);
         screen->edTpDk->SetText("FA");
         screen->edTpDkValidateOk("FA", true);
         EXPECT_EQ(screen->edRA->GetText(), "01");
-        Picture(screen, "cfg03-doctype.png");
+        testkit::SaveClientPicture(screen, "cfg03-doctype.png");
     });
     Shoot({.IDM = 193, .DE = "PRV", .RR = 24, .RD = "R1", .RA = "01", .RS = "02"}, [](TfrmCfgDocMember* screen) {
         screen->pcBase->SetActivePage(screen->ts5);
-        Picture(screen, "cfg16-external.png");
+        testkit::SaveClientPicture(screen, "cfg16-external.png");
     });
 }
 

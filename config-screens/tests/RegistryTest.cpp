@@ -121,8 +121,9 @@ TEST_F(ScreenRegistry, OpensTheClassOfEachGroupOrThePlaceholderWithTheGroupsNumb
 }
 
 TEST_F(ScreenRegistry, GroupsOfOneScreenOpenItWithTheirOwnGroupId) {
+    // The orders' screen reads its values under a series.
     for (int group : {21, 869}) {
-        const Opened opened = OpenAndCancel(group, {.DE = "FAV", .RR = 24});
+        const Opened opened = OpenAndCancel(group, {.DE = "FAV", .RR = 24, .RD = "R1"});
         EXPECT_EQ(opened.ScreenNo, 6);
         EXPECT_EQ(opened.IDM, group);
         EXPECT_EQ(opened.DE, "FAV");
