@@ -6,7 +6,8 @@
 // (group 230), the issued invoices' screen (group 11, the largest of the
 // document modules' screens: four panels, about forty values), and the
 // resident memory a thousand openings and closings of the order-generation
-// screen and five hundred of the issued invoices' screen leave behind.
+// screen and five hundred of the issued invoices' screen leave behind, with
+// and without Qt's pixmap cache.
 //
 //   ./bin/kel_config_screen_bench --benchmark_enable_random_interleaving=true
 
@@ -20,6 +21,7 @@
 #include "fCfgSc24.h"
 
 #include <QtCore/qnamespace.h>
+#include <QtGui/QPixmapCache>
 
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>
@@ -95,10 +97,16 @@ void OpenCloseCycles(benchmark::State& state, int Group, int Cycles) {
     for (int i = 0; i < 50; ++i)
         PressF9<TScreen>(Group);
     for (auto _ : state) {
+        // Qt keeps drawn pixmaps (of the list boxes, among others) in a cache
+        // of at most QPixmapCache::cacheLimit() kB; the growth without it is
+        // what the screens leave behind.
+        QPixmapCache::clear();
         const double before = ResidentKb();
         for (int i = 0; i < cycles; ++i)
             PressF9<TScreen>(Group);
         state.counters["rss_growth_kB"] = ResidentKb() - before;
+        QPixmapCache::clear();
+        state.counters["rss_growth_without_pixmap_cache_kB"] = ResidentKb() - before;
     }
     state.counters["cycles"] = cycles;
 }
