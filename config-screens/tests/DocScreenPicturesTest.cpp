@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -36,24 +35,16 @@ public:
 };
 
 class DocScreenPictures : public testkit::ConfigScreenTest {
-protected:
-    static void Picture(TCustomForm* Form, const std::string& Name) {
-        const auto image = Form->GetFormImage();
-        ASSERT_TRUE(image);
-        EXPECT_EQ(image->Width(), Form->ClientWidth());
-        if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
-            image->SaveToFile(std::string(dir) + "/" + Name);
-    }
 };
 
 TEST_F(DocScreenPictures, ScreenshotOfTheBaseAndTheExternalTransfers) {
     const TUniquePtr<TransferScreen> screen(Create<TransferScreen>());
     ASSERT_TRUE(testkit::WhileShown<TransferScreen>([&] { screen->ShowModal(); },
                                                     [](TransferScreen* shown) {
-                                                        Picture(shown, "cfg02.png");
+                                                        testkit::SaveClientPicture(shown, "cfg02.png");
                                                         shown->pcBase->SetActivePage(shown->ts5);
                                                         shown->Transfers->Form()->edDirExp->SetText("/srv/export");
-                                                        Picture(shown, "cfgpre2.png");
+                                                        testkit::SaveClientPicture(shown, "cfgpre2.png");
                                                         shown->CancelAction();
                                                     }));
 }
@@ -63,7 +54,7 @@ TEST_F(DocScreenPictures, ScreenshotOfTheFolderChooser) {
     ASSERT_TRUE(testkit::WhileShown<TdlgPath>([&] { chooser->ShowModal(); },
                                               [](TdlgPath* shown) {
                                                   EXPECT_EQ(shown->dlPath->Directory(), "/usr/share");
-                                                  Picture(shown, "dlgpath.png");
+                                                  testkit::SaveClientPicture(shown, "dlgpath.png");
                                                   shown->bCancel->Click();
                                               }));
 }

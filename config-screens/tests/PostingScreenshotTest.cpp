@@ -11,22 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
 
 class PostingPictures : public testkit::ConfigScreenTest {
-protected:
-    static void Picture(TCustomForm* Form, const std::string& Name) {
-        testkit::ProcessEvents();
-        const auto image = Form->GetFormImage();
-        ASSERT_TRUE(image);
-        EXPECT_EQ(image->Width(), Form->ClientWidth());
-        EXPECT_EQ(image->Height(), Form->ClientHeight());
-        if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
-            image->SaveToFile(std::string(dir) + "/" + Name);
-    }
 };
 
 TEST_F(PostingPictures, ScreenshotOfThePostingPage) {
@@ -34,7 +23,7 @@ TEST_F(PostingPictures, ScreenshotOfThePostingPage) {
         [] { testkit::OpenGroup({.IDM = 227, .DE = "PDU", .RR = 24, .RD = "R1", .OP = "OPERAC"}); },
         [](TfrmCfgUct* shown) {
             shown->pcUct->SetActivePage(shown->tsZauct);
-            Picture(shown, "cfg21.png");
+            testkit::SaveClientPicture(shown, "cfg21.png");
             shown->CancelAction();
         }));
 }
@@ -44,7 +33,7 @@ TEST_F(PostingPictures, ScreenshotOfTheCashBookTransfer) {
         [] { testkit::OpenGroup({.IDM = 580, .DE = "PDU", .RR = 24, .RD = "R1", .OP = "OPERAC"}); },
         [](TfrmCfg39* shown) {
             shown->pcJduCfg->SetActivePage(shown->tsPrenos);
-            Picture(shown, "cfg39.png");
+            testkit::SaveClientPicture(shown, "cfg39.png");
             shown->CancelAction();
         }));
 }

@@ -15,28 +15,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
 
 class ScreenPictures : public testkit::ConfigScreenTest {
-protected:
-    // The client area as the window shows it, saved under Name when asked.
-    static void Picture(TCustomForm* Form, const std::string& Name) {
-        const auto image = Form->GetFormImage();
-        ASSERT_TRUE(image);
-        EXPECT_EQ(image->Width(), Form->ClientWidth());
-        EXPECT_EQ(image->Height(), Form->ClientHeight());
-        if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
-            image->SaveToFile(std::string(dir) + "/" + Name);
-    }
 };
 
 TEST_F(ScreenPictures, ScreenshotOfThePlaceholder) {
     ASSERT_TRUE(testkit::WhileShown<TfrmCfg01>([] { testkit::OpenGroup({.IDM = 999}); },
                                                [](TfrmCfg01* screen) {
-                                                   Picture(screen, "cfg01.png");
+                                                   testkit::SaveClientPicture(screen, "cfg01.png");
                                                    screen->CancelAction();
                                                }));
 }
@@ -46,7 +35,7 @@ TEST_F(ScreenPictures, ScreenshotOfTheCopyMode) {
         Create<TfrmCfgSc34>(nullptr, 34, 556, "", -1, "", "", "01", "01", "", "", TConfigScreenChanged{}));
     ASSERT_TRUE(testkit::WhileShown<TfrmCfgSc34>([&] { screen->ShowModal(); },
                                                  [](TfrmCfgSc34* shown) {
-                                                     Picture(shown, "cfgsc34.png");
+                                                     testkit::SaveClientPicture(shown, "cfgsc34.png");
                                                      shown->CancelAction();
                                                  }));
 }
@@ -59,7 +48,7 @@ TEST_F(ScreenPictures, ScreenshotOfTheColumnComposer) {
         [](TfrmCfg04* shown) {
             shown->lbVyber->SetSelected(1, true);
             shown->lbVyber->SetSelected(2, true);
-            Picture(shown, "cfg04.png");
+            testkit::SaveClientPicture(shown, "cfg04.png");
             shown->CancelAction();
         }));
 }
@@ -69,7 +58,7 @@ TEST_F(ScreenPictures, ScreenshotOfTheStockCardSelection) {
         Create<TfrmCfg29>(nullptr, 26, 421, "PDU", 24, "R1", "OPERAC", "01", "02", "", "", TConfigScreenChanged{}));
     ASSERT_TRUE(testkit::WhileShown<TfrmCfg29>([&] { screen->ShowModal(); },
                                                [](TfrmCfg29* shown) {
-                                                   Picture(shown, "cfg29.png");
+                                                   testkit::SaveClientPicture(shown, "cfg29.png");
                                                    shown->CancelAction();
                                                }));
 }
