@@ -30,12 +30,12 @@ class TfrmCfgPRE2;
 
 // The values a screen keeps per document type.
 enum TDocTypeValue : unsigned {
-    dtvAddresses = 1,  // 221: series and one or two address codes
-    dtvDueDays = 2,    // 222
+    dtvAddresses = 1,    // 221: series and one or two address codes
+    dtvDueDays = 2,      // 222
     dtvPairingText = 4,  // 275
 };
 
-// The rounding-correction panel: none, at 1, 1 as designed, or scaled.
+// The rounding-correction panel: none, or at 1, 1 as designed or scaled.
 enum TD253Place { d253None, d253Designed, d253Scaled };
 
 // The document-type switch: the base's, the base's after the screen's own
@@ -48,12 +48,11 @@ struct TDocMemberRow {
     int ClientHeight;
     TD253Place D253;
     int BlockingPanels;
-    bool PaymentSplit;   // TCfgZpRoUh on ts7, made on show
-    bool NumberOptions;  // TCfgTSTPO2 on ts3, made on show
-    bool Transfers;      // TViewCfgPRE1 on ts4, TViewCfgPRE2 on ts5
-    bool StockButton;    // btnCfgCis
+    bool PaymentSplit;      // TCfgZpRoUh on ts7, made on show
+    bool NumberOptions;     // TCfgTSTPO2 on ts3, made on show
+    bool Transfers;         // TViewCfgPRE1 on ts4, TViewCfgPRE2 on ts5
     bool MovesNumberCheck;  // GroupBoxPO hidden, TCfgTSTPO1 at Top 15
-    int CopyDependent;   // 661 or 662: enabled while 637 and 660 are on
+    int CopyDependent;      // 661 or 662: enabled while 637 and 660 are on
     TDocTypeSwitch TypeSwitch;
     unsigned TypeValues;
     std::array<const char*, 2> AddressEdits;

@@ -145,6 +145,7 @@ TEST_F(DocMembers, EachGroupOpensItsScreenWithItsCaptionTabsAndHelp) {
         SCOPED_TRACE(c.Group);
         ASSERT_TRUE(Open(c, [&](TfrmCfgDocMember* screen) {
             EXPECT_EQ(screen->Name(), c.Name);
+            EXPECT_EQ(screen->MemberRow().ScreenNo, screen->ScreenNo);
             EXPECT_EQ(screen->Caption(), "Konfigurace" + std::string(c.Suffix));
             EXPECT_EQ(screen->ClientHeight(), c.Group == 885 ? screen->ClientHeight() : c.ClientHeight);
             if (c.Group == 885) {
