@@ -13,7 +13,9 @@
 // refused lock row, row or rename is rolled back and ends the round, as it
 // does on a workstation. A script run whole would go on after a refusal and
 // commit the round's row and its renames anyway, doing and counting work that
-// a workstation does not.
+// a workstation does not. A rename runs on isql-fb the statements the engine
+// runs on this database (the referencing tables that others hang under are
+// copied, not updated), found from the same catalogue.
 
 #include "../codelists/tests/OfficeLoad.h"
 
