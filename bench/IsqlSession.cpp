@@ -61,32 +61,51 @@ IsqlSession::IsqlSession(const std::string& database, const testkit::FirebirdLog
     ::close(out[1]);
     FIn = in[1];
     FOut = out[0];
-    if (FPid < 0)
-        throw std::runtime_error("fork failed");
-    if (!Run("SET HEADING OFF;\nSET ECHO ON;\n"))
-        throw std::runtime_error("isql-fb did not open " + database);
+    try {
+        if (FPid < 0)
+            throw std::runtime_error("fork failed");
+        const std::string opened = Exchange("SET HEADING OFF;\nSET ECHO ON;\nSELECT 'KEL' || 'OPEN' FROM RDB$DATABASE;\n");
+        if (opened.find("KELOPEN") == std::string::npos)
+            throw std::runtime_error("isql-fb did not open " + database + ": " + opened.substr(0, 400));
+    } catch (...) {
+        FFailed = true;
+        Close();
+        throw;
+    }
 }
 
-IsqlSession::~IsqlSession() {
+IsqlSession::~IsqlSession() { Close(); }
+
+void IsqlSession::Close() {
+    if (FPid > 0 && FFailed)
+        ::kill(FPid, SIGKILL);
     if (FIn >= 0)
         ::close(FIn);
     if (FOut >= 0)
         ::close(FOut);
+    FIn = FOut = -1;
     if (FPid > 0) {
         int status = 0;
         while (::waitpid(FPid, &status, 0) < 0 && errno == EINTR) {
         }
     }
+    FPid = -1;
 }
 
 bool IsqlSession::Run(const std::string& statements) {
+    return Exchange(statements).find("Statement failed") == std::string::npos;
+}
+
+std::string IsqlSession::Exchange(const std::string& statements) {
     const std::string text = statements + "\n" + kMark + "\n";
     for (std::size_t sent = 0; sent < text.size();) {
         const ssize_t n = ::write(FIn, text.data() + sent, text.size() - sent);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            FFailed = true;
             throw std::runtime_error("isql-fb ended");
+        }
         sent += static_cast<std::size_t>(n);
     }
     std::string said;
@@ -95,17 +114,21 @@ bool IsqlSession::Run(const std::string& statements) {
         const int ready = ::poll(&fd, 1, kAnswerMilliseconds);
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0)
+        if (ready <= 0) {
+            FFailed = true;
             throw std::runtime_error("isql-fb gave no answer");
+        }
         char buffer[4096];
         const ssize_t n = ::read(FOut, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            FFailed = true;
             throw std::runtime_error("isql-fb ended: " + said.substr(0, 400));
+        }
         said.append(buffer, static_cast<std::size_t>(n));
     }
-    return said.find("Statement failed") == std::string::npos;
+    return said;
 }
 
 }  // namespace bench

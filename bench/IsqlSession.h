@@ -20,9 +20,15 @@ public:
     bool Run(const std::string& statements);
 
 private:
+    // What isql printed while it ran the statements.
+    std::string Exchange(const std::string& statements);
+    // Ends the session; an isql that failed is killed.
+    void Close();
+
     int FPid = -1;
     int FIn = -1;   // isql's standard input
     int FOut = -1;  // its standard output, errors merged
+    bool FFailed = false;
 };
 
 }  // namespace bench
