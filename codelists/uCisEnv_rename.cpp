@@ -37,6 +37,14 @@ std::string ReferencingConstraintsSql(const std::string& Table, const std::strin
                      Column + "'";
 }
 
+// The columns of a table, those a copy of its rows leaves to the engine
+// left out.
+std::string CopiedColumnsSql(const std::string& Table) {
+    return OnFirebird() ? "SELECT RDB$FIELD_NAME as NAME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '" + Table +
+                              "' and ( RDB$FIELD_NAME != 'ROWID' and RDB$FIELD_NAME != 'IDROW' )"
+                        : "select NAME from SYSCOLUMNS  where TBNAME = '" + Table + "'";
+}
+
 // Moved rows hang under their parents at most this deep.
 constexpr int kMoveDepth = 8;
 
@@ -202,7 +210,12 @@ void TCiselnikEnvironment::MoveReferencingRows(const std::string& Table, const s
     }
     // The rows under these name the old value in their keys to them, so
     // neither can take the new value first: the rows are copied under it.
-    const std::string list = Joined(ColumnsBut(*CatalogQuery, Table, UpperCase(Column)));
+    // A table's columns stay as they are while the program works on the
+    // database, as its references do: read at the first copy.
+    std::string list;
+    for (const std::vector<std::string>& row : CatalogueRows(*CatalogQuery, CopiedColumnsSql(Table), 1))
+        if (UpperCase(row[0]) != UpperCase(Column))
+            list += (list.empty() ? "" : ", ") + row[0];
     Run(*WorkQuery, "INSERT INTO " + Table + " (" + Column + (list.empty() ? "" : ", " + list) + ") SELECT " +
                         SetValue + (list.empty() ? "" : ", " + list) + " FROM " + Table + " WHERE " + where);
     for (const TReferencingKey& key : under) {

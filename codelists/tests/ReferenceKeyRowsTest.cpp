@@ -110,6 +110,17 @@ TEST_F(ReferenceKeyRows, ARenamedDirectionMovesEveryRowThatNamesIt) {
     EXPECT_EQ(Lines(), "RPKL=3,1,závěrka REPU=3,1,platba 1;3,2,platba 2 AREPU=3,2,Dodavatel");
 }
 
+// The second rename copies the lines with the columns the first one read.
+TEST_F(ReferenceKeyRows, ADirectionRenamedAwayAndBackKeepsEveryLineWhole) {
+    AddDirection();
+    ASSERT_TRUE(Rename("ATIN", {"ATIN", "NZATIN"}, {"3", "třetí"}, "2"));
+    ASSERT_TRUE(Rename("ATIN", {"ATIN", "NZATIN"}, {"2", "druhý"}, "3"));
+    EXPECT_TRUE(FBoxes.Boxes().empty());
+    EXPECT_EQ(Directions(), "HPKL.ATMD=2 HEPU.ATMD=2 RJDU.ATMD=2 RBVY.ATMD=2 RPRE.ATMD=2 RPDU.ATMD=1;2 RPDU.INRK=2;2 "
+                            "ATIN=-1,Inverzní;1,Normální;2,druhý");
+    EXPECT_EQ(Lines(), "RPKL=2,1,závěrka REPU=2,1,platba 1;2,2,platba 2 AREPU=2,2,Dodavatel");
+}
+
 TEST_F(ReferenceKeyRows, LinesListedBeforeTheirHeadersMoveWithThem) {
     AddDirection();
     auto d = List("ATIN");
