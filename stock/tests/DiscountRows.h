@@ -41,7 +41,7 @@ inline void AddDiscountRows() {
                  m.Name + "', '" + m.Kind + "', '0', '0', " + m.Column + ", 0, " + m.Percent + ")");
     WorkExec("INSERT INTO " + WorkTable("SKLKARS") +
              " (RS, IDKA, NZKA, TIKA0, TIKA1, CK, KDMJ, SZDP, CNSK, SKREPO, FLAKHI, FLSPKA, SAKA, KZFH, KZMJ) VALUES ('" +
-             rs + "', 7, 'Lepidlo na obklady', 'SKP7', 'ID-7', 'CN607', 'kg', 21, 'VO', 'E1', 'A', 'N', 'A', 0, 8)");
+             rs + "', 7, 'Lepidlo obklad', 'SKP7', 'ID-7', 'CN607', 'kg', 21, 'VO', 'E1', 'A', 'N', 'A', 0, 8)");
     WorkExec("INSERT INTO " + WorkTable("SKLKACN") +
              " (RS, IDCN, IDKA, FLVA, FLDP, ZD1, ZD2, ZD3, ZD4, ZD5, ZD6, ZD7, ZD8, ZD9) VALUES ('" + rs +
              "', 1, 7, 'N', 'A', 200, 190, 170, 160, 150, 140, 130, 120, 110)");

@@ -190,7 +190,7 @@ TEST_F(SalePriceLookup, ACardByItsIdentifierWithoutDiscount) {
         EXPECT_EQ(f.edSLCN->GetText(), "2");
         Enter(f.edTIKA1, "ID-7");
         EXPECT_EQ(f.CardId(), kDiscountCard);
-        EXPECT_EQ(f.edNZKA->GetText(), "Lepidlo na obklady");
+        EXPECT_EQ(f.edNZKA->GetText(), "Lepidlo obklad");
         EXPECT_EQ(f.edTika0->GetText(), "SKP7");
         EXPECT_EQ(f.edCK->GetText(), "CN607");
         EXPECT_EQ(f.edSKREPO->GetText(), "E1");
@@ -268,7 +268,7 @@ TEST_F(SalePriceLookup, AMissingPriceListAndACardOutsideIt) {
         EXPECT_EQ(f.lbPopisCeny->Caption(), "Ceník nenalezen!");
         EXPECT_EQ(f.edCE->GetText(), "");
         Enter(f.edIDCN, "1");
-        Enter(f.edNZKA, "Cement volně ložený");
+        Enter(f.edCK, "CN603");
         EXPECT_EQ(f.CardId(), 3);
         EXPECT_EQ(f.lbPopisCeny->Caption(), "Karta nenalezena v ceníku!");
         EXPECT_EQ(f.edCE->GetText(), "");
@@ -304,8 +304,11 @@ TEST_F(SalePriceLookup, ADiscountColumnOfAnotherBasisIsWarnedOf) {
         EXPECT_EQ(f.lbPopisCeny->Caption(), " včetně DPH");
         EXPECT_TRUE(f.caErr->Visible());
         EXPECT_EQ(f.edCEn[2]->Font()->Color(), clBlue);
-        Enter(f.edSLCN, "3");
+        Enter(f.edSLCN, "2");
         EXPECT_FALSE(f.ColumnByDiscount());
+        EXPECT_EQ(f.edCE->GetText(), "190");
+        EXPECT_EQ(f.lbPopisCeny->Caption(), " včetně DPH");
+        Enter(f.edSLCN, "3");
         EXPECT_EQ(f.edCE->GetText(), "170");
         EXPECT_EQ(f.edPopisSL->GetText(), "");
         EXPECT_EQ(f.lbPopisCeny->Caption(), " bez DPH");
@@ -347,7 +350,7 @@ TEST_F(SalePriceLookup, TheFocusGoesToTheNamedFieldAndItsListOpens) {
 // list shows the window's price list and column.
 TEST_F(SalePriceLookup, APickedCardAndThePriceListOfTheBrowser) {
     SetLastUsed(1, 5);
-    Lookups.QueuePick({crENTER, "Lepidlo na obklady", 0, kDiscountCard});
+    Lookups.QueuePick({crENTER, "Lepidlo obklad", 0, kDiscountCard});
     Run([](TfrmProdCn& f) {
         f.edNZKA->SetFocus();
         ProcessEvents();
@@ -355,8 +358,6 @@ TEST_F(SalePriceLookup, APickedCardAndThePriceListOfTheBrowser) {
         ProcessEvents();
         EXPECT_EQ(f.edNZKA->Ciselnik().PriceListId(), 1);
         EXPECT_EQ(f.edNZKA->Ciselnik().PriceLevel(), 5);
-        KeyClick(Qt::Key_Tab);
-        ProcessEvents();
         EXPECT_EQ(f.CardId(), kDiscountCard);
         EXPECT_EQ(f.edCE->GetText(), "150");
     });
