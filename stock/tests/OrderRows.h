@@ -21,6 +21,13 @@ inline std::string SqlDate(int Day, int Month, int Year) {
     return std::to_string(Day) + "." + std::to_string(Month) + "." + std::to_string(Year);
 }
 
+// A quantity as an SQL number.
+inline std::string SqlNumber(double Value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", Value);
+    return text;
+}
+
 inline std::string OrderText(const std::string& Value) { return Value.empty() ? "NULL" : "'" + Value + "'"; }
 
 // The document series of the kind in the year.
@@ -57,7 +64,7 @@ inline void AddOrderRow(int Year, const std::string& RS, const TOrderRow& Row, b
                       " (AR, ATVZSK, RD, CSDK, CSRK, IR, SVDP, SVMJ, SVVA, CSSR, RS, IDKA, MJ, SAVZ) VALUES ('N', 'N', '" +
                       Row.RD + "', " + std::to_string(Row.CSDK) + ", " + std::to_string(Row.IR) + ", " +
                       std::to_string(Row.IR) + ", 0, 0, 0, 0, '" + RS + "', " + std::to_string(Row.IDKA) + ", " +
-                      std::to_string(Row.MJ) + ", " + OrderText(Row.SAVZ) + ")");
+                      SqlNumber(Row.MJ) + ", " + OrderText(Row.SAVZ) + ")");
 }
 
 // A relation of a left row (its document key, number and row) with a
@@ -66,7 +73,7 @@ inline void AddRelation(char Group, const std::string& IDDK, int CSDK, int IR, d
     testkit::WorkExec("INSERT INTO " + testkit::WorkTable(std::string("VZT") + Group) +
                       " (IDDK1, CSDK1, IR1, IDDK2, CSDK2, IR2, HO1, HO2) VALUES ('" + IDDK + "', " +
                       std::to_string(CSDK) + ", " + std::to_string(IR) + ", 'VYDVY24', " + std::to_string(Right) +
-                      ", 1, " + std::to_string(Quantity) + ", " + std::to_string(Quantity) + ")");
+                      ", 1, " + SqlNumber(Quantity) + ", " + SqlNumber(Quantity) + ")");
 }
 
 }  // namespace stocktest
