@@ -103,36 +103,69 @@ void MakeDiscounts() {
 
 // Order rows of the lookup's card, half in each year: received orders (a
 // third delivered in part), reservations and issued orders, ten rows to a
-// document.
+// document; written by prepared statements, committed in blocks.
 void MakeOrders() {
     using namespace stocktest;
+    using testkit::WorkTable;
     for (int year : testkit::kWorkYears) {
         AddOrderSeries(year, "OBD", "O1");
         AddOrderSeries(year, "OBV", "V1");
     }
     const int perYear = OrderRowCount() / 2;
+    TqrWrk work;
+    TGuptaQuery& query = *work.Query;
     for (int year : testkit::kWorkYears) {
-        const std::string key = "OBDO1" + std::to_string(year % 100);
+        for (const char* kind : {"OBD", "OBV"}) {
+            const std::string k = kind;
+            query.SetSQL("INSERT INTO " + WorkTable("H" + k, 1, year) +
+                         " (RA, RD, ATRV, CSDK, DE, DMDK, KDCL, KDZKDP, KDZKUH, TPDK, DMSP, SS)"
+                         " VALUES ('01', :1, 'N', :2, '" + k + "', " + SqlDate(1, 3, year) +
+                         ", 'A', '1', '-1', :3, " + SqlDate(30, 6, 2024) + ", ' ')");
+            query.Prepare();
+            for (int document = 1; document <= perYear / 10; ++document) {
+                const bool issued = document % 3 == 1;
+                if (issued != (k == "OBV"))
+                    continue;
+                query.ParamByNumber(1).SetAsString(issued ? "V1" : "O1");
+                query.ParamByNumber(2).SetAsInteger(document);
+                query.ParamByNumber(3).SetAsString(issued ? "TPOBV" : document % 3 == 2 ? "TPREZ" : "TPOBD");
+                query.Execute();
+            }
+            query.Commit();
+            query.SetSQL("INSERT INTO " + WorkTable("R" + k, 1, year) +
+                         " (AR, ATVZSK, RD, CSDK, CSRK, IR, SVDP, SVMJ, SVVA, CSSR, RS, IDKA, MJ)"
+                         " VALUES ('N', 'N', :1, :2, :3, :4, 0, 0, 0, 0, :5, :6, :7)");
+            query.Prepare();
+            for (int row = 0; row < perYear; ++row) {
+                const int document = row / 10 + 1;
+                const bool issued = document % 3 == 1;
+                if (issued != (k == "OBV"))
+                    continue;
+                query.ParamByNumber(1).SetAsString(issued ? "V1" : "O1");
+                query.ParamByNumber(2).SetAsInteger(document);
+                query.ParamByNumber(3).SetAsInteger(row % 10 + 1);
+                query.ParamByNumber(4).SetAsInteger(row % 10 + 1);
+                query.ParamByNumber(5).SetAsString(kSeries);
+                query.ParamByNumber(6).SetAsInteger(kLookupCard);
+                query.ParamByNumber(7).SetAsFloat(1 + row % 5);
+                query.Execute();
+            }
+            query.Commit();
+        }
+        // A third of the received orders delivered in part.
+        query.SetSQL("INSERT INTO " + WorkTable("VZTA") +
+                     " (IDDK1, CSDK1, IR1, IDDK2, CSDK2, IR2, HO1, HO2) VALUES (:1, :2, :3, 'VYDVY24', :2, :3, 1, 1)");
+        query.Prepare();
         for (int row = 0; row < perYear; ++row) {
             const int document = row / 10 + 1;
-            const int line = row % 10 + 1;
-            TOrderRow order;
-            order.IDKA = kLookupCard;
-            order.CSDK = document;
-            order.IR = line;
-            order.MJ = 1 + row % 5;
-            if (document % 3 == 1) {
-                order.Kind = "OBV";
-                order.Type = "TPOBV";
-                order.RD = "V1";
-            } else if (document % 3 == 2) {
-                order.Type = "TPREZ";
-                order.DMSP = SqlDate(30, 6, 2024);
-            }
-            AddOrderRow(year, kSeries, order, line == 1);
-            if (document % 3 == 0 && line % 3 == 0)
-                AddRelation('A', key, document, line, 1);
+            if (document % 3 != 0 || (row % 10 + 1) % 3 != 0)
+                continue;
+            query.ParamByNumber(1).SetAsString("OBDO1" + std::to_string(year % 100));
+            query.ParamByNumber(2).SetAsInteger(document);
+            query.ParamByNumber(3).SetAsInteger(row % 10 + 1);
+            query.Execute();
         }
+        query.Commit();
     }
 }
 
