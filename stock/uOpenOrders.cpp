@@ -129,10 +129,11 @@ bool GetRelationSum(char Group, char Side, const std::string& IDDK, int IR, int 
     query.ParamByName("bIDDK" + n).SetAsString(IDDK);
     query.ParamByName("bCSDK" + n).SetAsInteger(CSDK);
     query.ParamByName("bIR" + n).SetAsInteger(IR);
+    // The query stays open: closing it would drop the prepared statement,
+    // which the next row of an order asks again.
     const bool found = IsRow(query.Execute());
     if (found)
         Sum = query.FieldByName("S").AsFloat();
-    query.SetOpen(false);
     return found;
 }
 
