@@ -330,12 +330,13 @@ void Tvlkar::ReadLongTexts(int IDKA, std::string& Info, std::string& Note) {
         query.Prepare();
     query.ParamByName("bRS").SetAsString(FRS);
     query.ParamByName("bIDKA").SetAsInteger(IDKA);
+    // The query stays open: closing it would drop the prepared statement,
+    // which the next fetched row of the list asks again.
     const std::uint8_t status = query.Execute();
     if (status == fsRow || status == fsRowStatus2) {
         Info = query.FieldByName("INOD").GetAsString();
         Note = query.FieldByName("INPN").GetAsString();
     }
-    query.SetOpen(false);
 }
 
 void Tvlkar::grdKarBeforeFillRect(TObject*, int ACol, int ARow, TCanvas* Canvas) {
