@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     InitializeRights();        // the common library's edit check asks the rights check
     InitializeMenus();         // module windows get their menus from the menu builder
     InitializeConfigScreens(); // F9 of module windows opens the screen of their configuration group
-    InitializeStock();         // the stock-card routines other modules call
+    InitializeStock();         // the stock-card routines other modules call, Ctrl+S the price lookup
     InstallCodeListWindows();  // the code-list renames' warning box and meter
     InstallCodeListLookups();  // the code-list edits and grid columns reach the shared fronts
     const int result = KelTalkRun();  // the console over the shared connection

@@ -17,8 +17,6 @@
 #include "fNovaKar_fields.h"
 #include "uSklFnc.h"
 
-#include <vector>
-
 namespace {
 
 // The batch fields in the order of the SET list.
@@ -123,9 +121,6 @@ bool TKartaForm::SaveBatch() {
     const int range = rdgRozsah->ItemIndex();
     int count = 0;
     std::string lastRS;
-    // The rows whose marks go once the batch is committed: the marking
-    // commits its own change, which must not commit half a batch.
-    std::vector<int> written;
     TqrWrk work;
     TGuptaQuery& query = *work.Query;
     try {
@@ -186,8 +181,6 @@ bool TKartaForm::SaveBatch() {
             MoveKarBetweenGroups(rs, oldGroup, newGroup, idka);
             ++count;
             lastRS = rs;
-            if (range == 0)
-                written.push_back(BatchList->RowNo);
         }
         // No card written, no series to name.
         if (count > 0)
@@ -202,10 +195,13 @@ bool TKartaForm::SaveBatch() {
         BatchList->FetchRow(formerRow - 1);
         throw;
     }
-    for (const int row : written) {
-        BatchList->FetchRow(row - 1);
-        BatchMarks->SetRowMarked(false);
-    }
+    // The marks of the written rows go once the batch is committed (the
+    // marking commits its own change, which must not commit half a batch).
+    // In this range the written rows are the marked ones: one statement
+    // takes the marks of the list off, rather than one commit and one row
+    // refresh per card.
+    if (range == 0 && count > 0)
+        BatchMarks->MarkRestricted(false);
     BatchList->FetchRow(formerRow - 1);
     ShowMessageDlg("Zadané hodnoty byly doplněny do " + std::to_string(count) + " skladových karet", "",
                    TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK});

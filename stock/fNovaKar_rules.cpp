@@ -22,8 +22,6 @@
 #include "cQueryG.h"
 #include "fNovaKar_fields.h"
 #include "uQueryDf.h"
-#include "uQueryHelpers.h"
-#include "uSqlClause.h"
 #include "uTCiseln.h"
 
 #include <functional>
@@ -112,10 +110,20 @@ bool TKartaForm::ValidateCard() {
             }
             std::string table;
             Config()->PhysicalTableName(check.Table, -1, table);
-            std::string where = std::string(check.Table) + "=" + SqlStringLiteral(text);
+            const std::string column = check.Table;
+            std::string sql = "SELECT " + column + " FROM " + table + " WHERE " + column + "=:b" + column;
             if (check.OfSeries)
-                where = "RS=" + SqlStringLiteral(Series()) + " AND " + where;
-            if (!RowExists(table, where)) {
+                sql += " AND RS=:bRS";
+            TqrWrk work;
+            TGuptaQuery& query = *work.Query;
+            query.SetSQL(sql);
+            query.Prepare();
+            query.ParamByName("b" + column).SetAsString(text);
+            if (check.OfSeries)
+                query.ParamByName("bRS").SetAsString(Series());
+            const std::uint8_t status = query.Execute();
+            query.SetOpen(false);
+            if (status != fsRow && status != fsRowStatus2) {
                 ShowError(check.Message + text + " neexistuje");
                 return false;
             }

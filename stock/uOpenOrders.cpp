@@ -28,7 +28,8 @@ TOpenOrderState& State() {
 
 bool IsRow(std::uint8_t Status) { return Status == fsRow || Status == fsRowStatus2; }
 
-// The query of one statement, its text set and prepared when it changed.
+// The query of one statement, its text set when it changed; prepared again
+// whenever closing it dropped the prepared statement with its variables.
 TGuptaQuery& QueryFor(const std::string& Name, const std::string& Sql) {
     TOpenOrderState& state = State();
     std::unique_ptr<TqrWrk>& work = state.Queries[Name];
@@ -40,9 +41,10 @@ TGuptaQuery& QueryFor(const std::string& Name, const std::string& Sql) {
     if (state.Texts[Name] != Sql) {
         query.SetOpen(false);
         query.SetSQL(Sql);
-        query.Prepare();
         state.Texts[Name] = Sql;
     }
+    if (!query.IsCompiled())
+        query.Prepare();
     return query;
 }
 
@@ -127,10 +129,11 @@ bool GetRelationSum(char Group, char Side, const std::string& IDDK, int IR, int 
     query.ParamByName("bIDDK" + n).SetAsString(IDDK);
     query.ParamByName("bCSDK" + n).SetAsInteger(CSDK);
     query.ParamByName("bIR" + n).SetAsInteger(IR);
+    // The query stays open: closing it would drop the prepared statement,
+    // which the next row of an order asks again.
     const bool found = IsRow(query.Execute());
     if (found)
         Sum = query.FieldByName("S").AsFloat();
-    query.SetOpen(false);
     return found;
 }
 

@@ -47,3 +47,13 @@ void AddKarToCN(TGuptaQuery* Query, const std::string& RS, int IDCN, bool Notify
 // One card out of one price list, the price list stamped as changed. On the
 // same query over many price lists the statement is prepared once.
 void DelKarFromCN(TGuptaQuery* Query, const std::string& RS, int IDCN, bool Notify, int IDKA);
+
+// The discount method that the discount rules of the series select for a
+// card and a customer address: the rules of the card's price group, then of
+// the address, then of the address's properties, kept only when their own
+// address, property and group match; repeated methods count once, and two
+// or more different ones are offered in the discount picker (Cancel leaves
+// the first). False, MESL unchanged, when no rule applies. Every statement
+// runs on Query.
+bool FindDiscountMethod(TGuptaQuery& Query, const std::string& RS, const std::string& RA, std::string& MESL, int IDKA,
+                        const std::string& AD);

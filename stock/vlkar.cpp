@@ -25,6 +25,7 @@
 #include "uCfgDef_params.h"
 #include "uPravo.h"
 #include "uQueryDf.h"
+#include "uSqlClause.h"
 
 #include <chrono>
 
@@ -145,6 +146,10 @@ Tvlkar::Tvlkar(TComponent* AOwner) : TPanel(AOwner) {
     FOzn->OnConfigParam = [this](TObject*, int& Idm, std::string& DE, int& RR, std::string& RD, std::string& Op) {
         OznKarConfigParam(Idm, DE, RR, RD, Op);
     };
+    // Marking all rows takes the cards of the listed series, and the list
+    // read again afterwards gets its series bound.
+    FOzn->OnAddWhere = [this](TObject*, std::string& Where) { Where = "RS=" + SqlStringLiteral(FRS); };
+    FOzn->OnBindBeforeE = [this](TObject*) { FList->ParamByName("bRS").SetAsString(FRS); };
     FWork = std::make_unique<TqrWrk>();
     CreateColumns();
     FOzn->SetGrid(grdKar);
@@ -325,12 +330,13 @@ void Tvlkar::ReadLongTexts(int IDKA, std::string& Info, std::string& Note) {
         query.Prepare();
     query.ParamByName("bRS").SetAsString(FRS);
     query.ParamByName("bIDKA").SetAsInteger(IDKA);
+    // The query stays open: closing it would drop the prepared statement,
+    // which the next fetched row of the list asks again.
     const std::uint8_t status = query.Execute();
     if (status == fsRow || status == fsRowStatus2) {
         Info = query.FieldByName("INOD").GetAsString();
         Note = query.FieldByName("INPN").GetAsString();
     }
-    query.SetOpen(false);
 }
 
 void Tvlkar::grdKarBeforeFillRect(TObject*, int ACol, int ARow, TCanvas* Canvas) {

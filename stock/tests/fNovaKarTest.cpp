@@ -75,7 +75,7 @@ TEST_F(CardEditor, BatchModeShowsItsWindowAndChecksTheGivenCodes) {
         EXPECT_TRUE(f.shSmazat->Visible());
         EXPECT_EQ(f.edNZKA->Mode(), 2);
         const std::pair<TGuptaEditDavOpr*, const char*> fields[] = {
-            {f.edKDSK, "S9"}, {f.edCNSK, "X1"}, {f.edKDMJ, "QQ"}};
+            {f.edKDSK, "S9"}, {f.edCNSK, "X1"}, {f.edKDMJ, "QQ"}, {f.edKDMJ, "m'"}};
         for (const auto& [edit, text] : fields) {
             edit->SetText(text);
             errors.push_back(f.ValidateCard() ? "" : Error(f));
@@ -90,7 +90,8 @@ TEST_F(CardEditor, BatchModeShowsItsWindowAndChecksTheGivenCodes) {
     });
     EXPECT_EQ(errors, (std::vector<std::string>{"Zadaný kód skladu S9 neexistuje",
                                                 "Zadaná ceníková skupina X1 neexistuje",
-                                                "Zadaná měrná jednotka QQ neexistuje"}));
+                                                "Zadaná měrná jednotka QQ neexistuje",
+                                                "Zadaná měrná jednotka M' neexistuje"}));
 }
 
 TEST_F(CardEditor, FirstCardOfAnEmptySeriesAfterTheRequiredFields) {

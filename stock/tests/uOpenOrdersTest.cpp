@@ -8,6 +8,11 @@
 #include "WorkContext.h"
 #include "cConfig.h"
 #include "cMOQuery.h"
+#include "DateTime.h"
+#include "OrderRows.h"
+#include "SqlLiterals.h"
+#include "uCfgDef_params.h"
+#include "uQueryDf.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +21,7 @@
 namespace {
 
 using namespace testkit;
+using namespace stocktest;
 
 class OpenOrders : public WorkContextTest {
 protected:
@@ -60,6 +66,92 @@ TEST_F(OpenOrders, TheKeyAndTheSqlPieces) {
               "@SUBSTRING(@NULLVALUE(r.SAVZ || @REPEAT(' ',3 -@length(r.SAVZ) ) ,@REPEAT(' ',3)),1,1)='U'");
     EXPECT_EQ(ErrorCode([] { SavzGroupTest("r.", 'D', 'U', "="); }), 20645);
     EXPECT_EQ(OpenOrdersFromCondition("h."), "") << "no date set";
+}
+
+// The order rows of two years for the cards of the marked series, one card
+// per rule: each card's balance with and without the issued orders.
+class OpenOrderRows : public OpenOrders {
+protected:
+    void SetUp() override {
+        OpenOrders::SetUp();
+        for (int year : kWorkYears) {
+            AddOrderSeries(year, "OBD", "O1");
+            AddOrderSeries(year, "OBD", "O2");
+            AddOrderSeries(year, "OBV", "V1");
+        }
+        const std::string rs = kMarkedSeries;
+        const std::string today = SqlDate(15, 6, 2024), dayBefore = SqlDate(14, 6, 2024);
+        // Card 1: partly delivered; card 2: fully delivered.
+        AddOrderRow(2024, rs, {.CSDK = 1, .IDKA = 1, .MJ = 10});
+        AddRelation('A', "OBDO124", 1, 1, 4);
+        AddOrderRow(2024, rs, {.CSDK = 2, .IDKA = 2, .MJ = 5});
+        AddRelation('A', "OBDO124", 2, 1, 3, 1);
+        AddRelation('A', "OBDO124", 2, 1, 2, 2);
+        // Cards 3 and 4: reservations valid to the work date and to the day before.
+        AddOrderRow(2024, rs, {.Type = "TPREZ", .CSDK = 3, .IDKA = 3, .MJ = 3, .DMSP = today});
+        AddOrderRow(2024, rs, {.Type = "TPREZ", .CSDK = 4, .IDKA = 4, .MJ = 3, .DMSP = dayBefore});
+        // Card 5: settled in group A, an order is not read, a reservation is.
+        AddOrderRow(2024, rs, {.CSDK = 5, .IDKA = 5, .MJ = 2, .SAVZ = "U"});
+        AddOrderRow(2024, rs, {.Type = "TPREZ", .CSDK = 6, .IDKA = 5, .MJ = 1, .SAVZ = "U", .DMSP = today});
+        // Card 6: no SAVZ, and SAVZ settled in group B only.
+        AddOrderRow(2024, rs, {.CSDK = 7, .IDKA = 6, .MJ = 2});
+        AddOrderRow(2024, rs, {.CSDK = 7, .IR = 2, .IDKA = 6, .MJ = 2, .SAVZ = " U"}, false);
+        // Card 7: an issued order partly received; card 8: one settled in group B.
+        AddOrderRow(2024, rs, {.Kind = "OBV", .Type = "TPOBV", .RD = "V1", .CSDK = 1, .IDKA = 7, .MJ = 7});
+        AddRelation('B', "OBVV124", 1, 1, 2);
+        AddOrderRow(2024, rs, {.Kind = "OBV", .Type = "TPOBV", .RD = "V1", .CSDK = 2, .IDKA = 8, .MJ = 4, .SAVZ = " U"});
+        // Card 9: rows of two series with the same number; only O2's is delivered.
+        AddOrderRow(2024, rs, {.CSDK = 8, .IDKA = 9, .MJ = 6});
+        AddOrderRow(2024, rs, {.RD = "O2", .CSDK = 1, .IDKA = 9, .MJ = 6});
+        AddRelation('A', "OBDO224", 1, 1, 6);
+        // Card 10: both years count.
+        AddOrderRow(2023, rs, {.CSDK = 1, .IDKA = 10, .MJ = 3});
+        AddOrderRow(2024, rs, {.CSDK = 9, .IDKA = 10, .MJ = 2});
+        // Card 11: a cancelled order.
+        AddOrderRow(2024, rs, {.CSDK = 10, .IDKA = 11, .MJ = 9, .SS = "S"});
+    }
+};
+
+TEST_F(OpenOrderRows, OneBalancePerRule) {
+    const struct {
+        int Card;
+        const char* Rule;
+        double Received;  // without the issued orders
+        double All;
+    } cases[] = {
+        {1, "a partly delivered order counts its rest", -6, -6},
+        {2, "a fully delivered order counts nothing", 0, 0},
+        {3, "a reservation to the work date counts", -3, -3},
+        {4, "a reservation a day older counts nothing", 0, 0},
+        {5, "settled in A: the order is not read, the reservation is", -1, -1},
+        {6, "no SAVZ and a mark of another group are read", -4, -4},
+        {7, "an issued order counts its part not received", 0, 5},
+        {8, "an issued order settled in B is not read", 0, 0},
+        {9, "each series has its own document key", -6, -6},
+        {10, "the orders of both years", -5, -5},
+        {11, "a cancelled order", 0, 0},
+        {12, "a card without orders", 0, 0},
+    };
+    for (const auto& c : cases) {
+        double received = 99, all = 99;
+        EXPECT_EQ(GetOpenOrderQuantity(kMarkedSeries, c.Card, false, received), c.Received != 0) << c.Rule;
+        EXPECT_EQ(received, c.Received) << c.Rule;
+        EXPECT_EQ(GetOpenOrderQuantity(kMarkedSeries, c.Card, true, all), c.All != 0) << c.Rule;
+        EXPECT_EQ(all, c.All) << c.Rule;
+    }
+}
+
+// Parameter 866: orders of an earlier document date are left out; 0 reads
+// every date.
+TEST_F(OpenOrderRows, OrdersBeforeTheConfiguredDateAreLeftOut) {
+    Config()->Param(&IDG866, 0, "", -1, "", "").SetAsDate(EncodeDate(2024, 2, 1));
+    double quantity = 0;
+    GetOpenOrderQuantity(kMarkedSeries, 10, false, quantity);
+    EXPECT_EQ(quantity, -2) << "the order of 2023 is older";
+    EXPECT_EQ(OpenOrdersFromCondition("h."), " AND h.DMDK>=" + DateToSqlLiteral(EncodeDate(2024, 2, 1)));
+    Config()->Param(&IDG866, 0, "", -1, "", "").SetAsDate(0);
+    GetOpenOrderQuantity(kMarkedSeries, 10, false, quantity);
+    EXPECT_EQ(quantity, -5);
 }
 
 }  // namespace

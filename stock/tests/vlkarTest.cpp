@@ -21,6 +21,7 @@
 #include "StockTestKit.h"
 #include "WorkContext.h"
 #include "cMQuery.h"
+#include "cOzn.h"
 #include "uQueryDf.h"
 
 #include <QElapsedTimer>
@@ -325,6 +326,32 @@ TEST_F(CardList, CardFrameFollowsTheList) {
     card->CardChanged(kRS, -1);
     EXPECT_EQ(card->Edits.Edit("NZKA")->GetText(), "");
     EXPECT_EQ(card->Edits.Edit("RS")->GetText(), kRS);
+}
+
+// Marking all rows of the list takes the cards of its series only, and the
+// list read again afterwards has its series bound.
+class CardListMarks : public CardList {
+protected:
+    void SetUp() override {
+        RenewWorkDatabase();
+        CardList::SetUp();
+    }
+};
+
+TEST_F(CardListMarks, MarkAllTakesTheListedSeriesAndReadsTheListAgain) {
+    Frame->OpenSeries(kMarkedSeries, 20);
+    const std::string cards = WorkTable("SKLKARS");
+    const auto marked = [&](const std::string& Where) {
+        return WorkRows("SELECT COUNT(*) FROM " + cards + " WHERE " + Where +
+                        " AND OZ LIKE '%1%'");
+    };
+    ASSERT_NO_THROW(Frame->Marks()->MarkAll(true));
+    EXPECT_EQ(marked("RS = '80'"), std::to_string(kMarkedCards));
+    EXPECT_EQ(WorkRows("SELECT COUNT(*) FROM " + cards + " WHERE RS <> '80' AND OZ IS NOT NULL"), "0");
+    EXPECT_EQ(Frame->ListQuery()->RowCount(), kMarkedCards) << "the list was read again";
+    EXPECT_NE(Cell("OZ", 500).find('1'), std::string::npos) << "the list shows the marks";
+    ASSERT_NO_THROW(Frame->Marks()->MarkAll(false));
+    EXPECT_EQ(marked("RS = '80'"), "0");
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"SKLCN", "KDME3", TSqlType::Text, 3, false}, TypeCase{"EMAUO", "UO12", TSqlType::Float, 0, false},
         TypeCase{"TMPIMPDU", "TEXT", TSqlType::Text, 254, false},
         // The list stands in for a kind that describes another column.
-        TypeCase{"CFDX", "RP", TSqlType::Text, 40, false},
+        TypeCase{"CFDX", "RP", TSqlType::Text, 40, false}, TypeCase{"VZTA", "IDDK1", TSqlType::Text, 7, false},
+        TypeCase{"VZTB", "IDDK2", TSqlType::Text, 7, false}, TypeCase{"ROBD", "SAVZ", TSqlType::Text, 3, false},
         // A text default on a number kind, a whole-number default on a text kind.
         TypeCase{"HVFA", "SADK", TSqlType::Text, 4, true}, TypeCase{"CFMIX", "ZPUSOB", TSqlType::Integer, 0, true},
         // Rows that the kind's type cannot hold: "A" and "N" in number kinds.
