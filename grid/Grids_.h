@@ -555,7 +555,9 @@ public:
     TStrItemPool& operator=(const TStrItemPool&) = delete;
 
     TStrItem* Make(const std::string& S, TObject* AObject, int Column);
-    // Make with no text and no object: a cell about to be written.
+    // Make with no text and no object, for a cell about to be written in
+    // place: a kept item keeps its room, which the writer gives back when
+    // its text turns out short (TStringSparseList::PutInPlace).
     TStrItem* MakeEmpty(int Column);
     void Free(TStrItem* Item, int Column) noexcept;
     // Off: the kept items are freed, and so is every item freed after; a
@@ -851,7 +853,8 @@ inline TStrItemPool::TSlot* TStrItemPool::TakeSlot() {
         return Slot;
     }
     if (FUnused == 0) {
-        FBlocks.push_back(std::make_unique<TSlot[]>(kBlockItems));
+        // Rooms are written before they are read: no zeroing.
+        FBlocks.push_back(std::make_unique_for_overwrite<TSlot[]>(kBlockItems));
         FUnused = kBlockItems;
     }
     return &FBlocks.back()[kBlockItems - FUnused--];
@@ -859,8 +862,12 @@ inline TStrItemPool::TSlot* TStrItemPool::TakeSlot() {
 
 inline TStrItem* TStrItemPool::MakeEmpty(int Column) {
     const auto C = static_cast<std::size_t>(Column);
-    if (Column >= 0 && C < FRings.size() && FRings[C].Count > 0)
-        return Make(std::string(), nullptr, Column);
+    if (Column >= 0 && C < FRings.size() && FRings[C].Count > 0) {
+        TStrItem* Kept = FRings[C].Take();
+        Kept->FString.clear();
+        Kept->FObject = nullptr;
+        return Kept;
+    }
     TStrItem* Item = ::new (static_cast<void*>(TakeSlot()->Room)) TStrItem{};
     ++FLive;
     return Item;

@@ -373,6 +373,16 @@ TEST(CellItemPool, AWriteInPlaceActsAsPutAndAFailedWriteLeavesNoText) {
         List->OnChange = nullptr;
     }
     EXPECT_EQ(Pool.Live(), Pool.Kept()) << "every item of a cleared or failed write went back to the pool";
+    // A kept item written again in place: its own, with only modest room.
+    Pooled.Put(5, std::string(5000, 'x'));
+    const TStrItem* Long = static_cast<TStrItem*>(Pooled.List().Get(5));
+    Pooled.ClearItems();
+    Pooled.PutInPlace(5, [](std::string& Cell) { Cell.assign("short"); });
+    const auto* Again = static_cast<TStrItem*>(Pooled.List().Get(5));
+    EXPECT_EQ(Again, Long);
+    EXPECT_EQ(Again->FString, "short");
+    EXPECT_EQ(Again->FObject, nullptr);
+    EXPECT_LE(Again->FString.capacity(), TStrItemPool::kKeptTextRoom);
 }
 
 TEST(CellItemPool, PooledListsBehaveAsHeapListsAndGiveEveryItemBack) {
