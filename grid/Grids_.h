@@ -555,6 +555,10 @@ public:
     TStrItemPool& operator=(const TStrItemPool&) = delete;
 
     TStrItem* Make(const std::string& S, TObject* AObject, int Column);
+    // Make with no text and no object, for a cell about to be written in
+    // place: a kept item keeps its room, which the writer gives back when
+    // its text turns out short (TStringSparseList::PutInPlace).
+    TStrItem* MakeEmpty(int Column);
     void Free(TStrItem* Item, int Column) noexcept;
     // Off: the kept items are freed, and so is every item freed after; a
     // store that goes away keeps nothing for a fill that never comes.
@@ -587,6 +591,8 @@ private:
         alignas(TStrItem) unsigned char Room[sizeof(TStrItem)];
     };
     static constexpr std::size_t kBlockItems = 512;
+    // Room for an item: a freed one, or the next of the last block.
+    TSlot* TakeSlot();
     TStrItem* NewItem(const std::string& S, TObject* AObject);
     void ReleaseItem(TStrItem* Item) noexcept;
     std::vector<TRing> FRings;
@@ -655,6 +661,10 @@ private:
     // The directory is unbounded: a 16-bit count would wrap past 65,535
     // sections and write over the first rows.
     TSectionDirectory FDirectory;
+    // The first section of small blocks lies here: a row of cells has one
+    // section, and a heap block for it cost as much as the row's cells.
+    static constexpr unsigned kSmallSection = 16;
+    void* FFirstSection[kSmallSection];
     unsigned FIndexMask;
     unsigned FSectionShift;
     int FHighIndex = -1;
@@ -715,6 +725,12 @@ public:
     std::string Get(int Index) const override;
     TObject* GetObject(int Index) const override;
     void Put(int Index, const std::string& S) override;
+    // Put with the text written by Fill (std::string&) straight into the
+    // item, which holds the old text or none: a writer that makes the text
+    // needs no copy of its own. An empty text clears the item, as does a
+    // Fill that raises.
+    template <class TFill>
+    void PutInPlace(int Index, TFill&& Fill);
     void PutObject(int Index, TObject* AObject) override;
     void Insert(int Index, const std::string& S) override;
     void Delete(int Index) override;
@@ -829,6 +845,62 @@ inline void TSparseList_::Put(int Index, void* Item) {
         Error(Index);
     FItems.StoreAt(Index, Item);
     FCount = FItems.HighIndex() + 1;
+}
+
+inline TStrItemPool::TSlot* TStrItemPool::TakeSlot() {
+    if (TSlot* Slot = FFree) {
+        FFree = Slot->Next;
+        return Slot;
+    }
+    if (FUnused == 0) {
+        // Rooms are written before they are read: no zeroing.
+        FBlocks.push_back(std::make_unique_for_overwrite<TSlot[]>(kBlockItems));
+        FUnused = kBlockItems;
+    }
+    return &FBlocks.back()[kBlockItems - FUnused--];
+}
+
+inline TStrItem* TStrItemPool::MakeEmpty(int Column) {
+    const auto C = static_cast<std::size_t>(Column);
+    if (Column >= 0 && C < FRings.size() && FRings[C].Count > 0) {
+        TStrItem* Kept = FRings[C].Take();
+        Kept->FString.clear();
+        Kept->FObject = nullptr;
+        return Kept;
+    }
+    TStrItem* Item = ::new (static_cast<void*>(TakeSlot()->Room)) TStrItem{};
+    ++FLive;
+    return Item;
+}
+
+template <class TFill>
+void TStringSparseList::PutInPlace(int Index, TFill&& Fill) {
+    TStrItem* Item = static_cast<TStrItem*>(FList.Get(Index));
+    const bool Made = !Item;
+    if (Made)
+        Item = FPool ? FPool->MakeEmpty(Index) : MakeStrItem(std::string(), nullptr);
+    const bool LongRoom = Item->FString.capacity() > TStrItemPool::kKeptTextRoom;
+    bool Filled = false;
+    try {
+        Fill(Item->FString);
+        Filled = true;
+        if (!Item->FString.empty() && Made)
+            FList.Put(Index, Item);
+    } catch (...) {
+        if (!Made)
+            FList.Put(Index, nullptr);
+        DropItem(Item, Index);
+        throw;
+    }
+    if (Filled && Item->FString.empty()) {
+        if (!Made)
+            FList.Put(Index, nullptr);
+        DropItem(Item, Index);
+    } else if (LongRoom && Item->FString.size() <= TStrItemPool::kKeptTextRoom) {
+        // As an assigned text: a long text's room is not kept for short ones.
+        Item->FString.shrink_to_fit();
+    }
+    DoChange();
 }
 
 inline TStringSparseList* TGridCellRows::EnsureRow(int ARow, int ColCount) {

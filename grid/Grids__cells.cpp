@@ -27,18 +27,7 @@ void TStrItemPool::AssignText(TStrItem& Item, const std::string& S) {
 TStrItemPool::~TStrItemPool() { SetKeeping(false); }
 
 TStrItem* TStrItemPool::NewItem(const std::string& S, TObject* AObject) {
-    TSlot* Slot = FFree;
-    if (Slot) {
-        FFree = Slot->Next;
-    } else {
-        if (FUnused == 0) {
-            auto Block = std::make_unique<TSlot[]>(kBlockItems);
-            FBlocks.push_back(std::move(Block));
-            FUnused = kBlockItems;
-        }
-        Slot = &FBlocks.back()[kBlockItems - FUnused];
-        --FUnused;
-    }
+    TSlot* Slot = TakeSlot();
     try {
         TStrItem* Item = ::new (static_cast<void*>(Slot->Room)) TStrItem{AObject, S};
         ++FLive;
@@ -175,7 +164,8 @@ TSparsePointerArray_::~TSparsePointerArray_() { Reset(); }
 
 void TSparsePointerArray_::Reset() {
     for (void** Section : FDirectory)
-        delete[] Section;
+        if (Section != FFirstSection)
+            delete[] Section;
     FDirectory.clear();
     FHighIndex = -1;
     FCachedIndex = -1;
@@ -193,7 +183,10 @@ void** TSparsePointerArray_::SlotInNewSection(int Index) {
             throw EKel(24578, e);
         }
     }
-    if (!FDirectory[Section]) {
+    if (!FDirectory[Section] && Section == 0 && FSectionSize == kSmallSection) {
+        std::fill_n(FFirstSection, kSmallSection, nullptr);
+        FDirectory[Section] = FFirstSection;
+    } else if (!FDirectory[Section]) {
         try {
             FDirectory[Section] = new void*[FSectionSize]();
         } catch (const std::bad_alloc& e) {

@@ -120,14 +120,9 @@ int TColumnsGrid::StoredRowCount() const {
 std::string TColumnsGrid::GetCells(int ACol, int ARow) const { return FCellRows->Get(ACol, ARow); }
 
 void TColumnsGrid::SetCells(int ACol, int ARow, const std::string& Value) {
-    EnsureCellRow(ARow)->Put(ACol, Value);
-    // Looked up here first: a fill finds both views made but for a new row's.
-    if (ACol < 0 || !FColViews->Items().ItemAt(ACol))
-        EnsureView(ACol, true);
-    if (ARow < 0 || !FRowViews->Items().ItemAt(ARow))
-        EnsureView(ARow, false);
-    if (!FBulkFill)
-        UpdateCell(ACol, ARow);
+    // The views are looked up first: a fill finds both made but for a new
+    // row's.
+    SetCellsInPlace(ACol, ARow, [&Value](std::string& Text) { Text.assign(Value); });
 }
 
 TObject* TColumnsGrid::GetObjects(int ACol, int ARow) const { return FCellRows->GetObject(ACol, ARow); }

@@ -54,7 +54,11 @@ public:
 
     // ---- the cell store ----
     std::string GetCells(int ACol, int ARow) const override;
-    void SetCells(int ACol, int ARow, const std::string& Value) override;
+    // Final: a fill writes its cells in place, past any override.
+    void SetCells(int ACol, int ARow, const std::string& Value) final;
+    // SetCells with the text written by Fill (std::string&) into the cell.
+    template <class TFill>
+    void SetCellsInPlace(int ACol, int ARow, TFill&& Fill);
     TObject* GetObjects(int ACol, int ARow) const override;
     void SetObjects(int ACol, int ARow, TObject* Value) override;
     TStringSparseList* CellRowStore(int ARow) const override;
@@ -332,3 +336,14 @@ private:
     TGridCoord FFlashCell;
     std::string FFlashText;
 };
+
+template <class TFill>
+void TColumnsGrid::SetCellsInPlace(int ACol, int ARow, TFill&& Fill) {
+    EnsureCellRow(ARow)->PutInPlace(ACol, Fill);
+    if (ACol < 0 || !FColViews->Items().ItemAt(ACol))
+        EnsureView(ACol, true);
+    if (ARow < 0 || !FRowViews->Items().ItemAt(ARow))
+        EnsureView(ARow, false);
+    if (!FBulkFill)
+        UpdateCell(ACol, ARow);
+}

@@ -128,10 +128,17 @@ constexpr TListedType kListedTypes[] = {
 #undef KEL_FIELD_TYPE
 
 const TListedType* ListedType(const std::string& column) {
-    for (const TListedType& listed : kListedTypes)
-        if (column == listed.Name)
-            return &listed;
-    return nullptr;
+    // Looked up for every column of every table: by hash, the first entry
+    // of a name as a walk of the list finds it.
+    static const std::unordered_map<std::string_view, const TListedType*> byName = [] {
+        std::unordered_map<std::string_view, const TListedType*> names;
+        names.reserve(std::size(kListedTypes));
+        for (const TListedType& listed : kListedTypes)
+            names.try_emplace(listed.Name, &listed);
+        return names;
+    }();
+    const auto found = byName.find(column);
+    return found == byName.end() ? nullptr : found->second;
 }
 
 TKindType ColumnKindType(const std::string& column) {

@@ -49,8 +49,11 @@ void TGuptaColumn::AssignBufferText(std::string& Text) const {
     }
     // The bridge ends each value with a zero byte; a value that fills the
     // buffer ends at its size.
+    // Appended to the emptied text: the buffer is never the text itself,
+    // and an append needs no overlap check.
     const char* data = FBuffer.get();
-    Text.assign(data, strnlen(data, static_cast<std::size_t>(BufferSize)));
+    Text.clear();
+    Text.append(data, strnlen(data, static_cast<std::size_t>(BufferSize)));
 }
 
 void TGuptaColumn::AllocateBuffer(int size, int nilCode, int otherCode) {

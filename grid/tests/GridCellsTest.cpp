@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,61 @@ TEST(CellItemPool, ACellOverwrittenInPlaceKeepsOnlyModestTextRoom) {
     List.Put(0, "short");
     EXPECT_EQ(List.Get(0), "short");
     EXPECT_LE(ItemAt0()->FString.capacity(), TStrItemPool::kKeptTextRoom) << "a long text's room is given back";
+}
+
+TEST(CellItemPool, AWriteInPlaceActsAsPutAndAFailedWriteLeavesNoText) {
+    TStrItemPool Pool;
+    TStringSparseList Heap(sbSmall);
+    TStringSparseList Pooled(sbSmall, &Pool);
+    for (TStringSparseList* List : {&Heap, &Pooled}) {
+        const char* Name = List == &Heap ? "heap" : "pooled";
+        int Changes = 0;
+        List->OnChange = [&Changes](TObject*) { ++Changes; };
+        auto ItemAt = [List](int Index) { return static_cast<TStrItem*>(List->List().Get(Index)); };
+        auto Write = [List](int Index, const std::string& Text) {
+            List->PutInPlace(Index, [&Text](std::string& Cell) { Cell.assign(Text); });
+        };
+        auto Raise = [List](int Index) {
+            List->PutInPlace(Index, [](std::string& Cell) {
+                Cell.assign("half");
+                throw std::runtime_error("fill failed");
+            });
+        };
+        Write(3, "Příliš žluťoučký kůň úpěl ďábelské ódy");
+        EXPECT_EQ(List->Get(3), "Příliš žluťoučký kůň úpěl ďábelské ódy") << Name;
+        EXPECT_EQ(List->Count(), 4) << Name;
+        TStrItem* Item = ItemAt(3);
+        Write(3, "kratší");
+        EXPECT_EQ(ItemAt(3), Item) << Name << ": the cell is written in its own item";
+        EXPECT_EQ(List->Get(3), "kratší") << Name;
+        Write(3, std::string(5000, 'x'));
+        Write(3, "short");
+        EXPECT_LE(ItemAt(3)->FString.capacity(), TStrItemPool::kKeptTextRoom) << Name << ": long room given back";
+        Write(1, "");
+        EXPECT_EQ(ItemAt(1), nullptr) << Name << ": an empty text stores no item";
+        Write(3, "");
+        EXPECT_EQ(ItemAt(3), nullptr) << Name << ": an empty text clears the cell";
+        EXPECT_EQ(List->Count(), 0) << Name;
+        EXPECT_EQ(Changes, 6) << Name << ": told once for each write";
+        Write(0, "old record");
+        EXPECT_THROW(Raise(0), std::runtime_error) << Name;
+        EXPECT_EQ(ItemAt(0), nullptr) << Name << ": a failed write shows no old text, nor half a new one";
+        EXPECT_THROW(Raise(2), std::runtime_error) << Name;
+        EXPECT_EQ(ItemAt(2), nullptr) << Name;
+        EXPECT_EQ(List->Count(), 0) << Name;
+        List->OnChange = nullptr;
+    }
+    EXPECT_EQ(Pool.Live(), Pool.Kept()) << "every item of a cleared or failed write went back to the pool";
+    // A kept item written again in place: its own, with only modest room.
+    Pooled.Put(5, std::string(5000, 'x'));
+    const TStrItem* Long = static_cast<TStrItem*>(Pooled.List().Get(5));
+    Pooled.ClearItems();
+    Pooled.PutInPlace(5, [](std::string& Cell) { Cell.assign("short"); });
+    const auto* Again = static_cast<TStrItem*>(Pooled.List().Get(5));
+    EXPECT_EQ(Again, Long);
+    EXPECT_EQ(Again->FString, "short");
+    EXPECT_EQ(Again->FObject, nullptr);
+    EXPECT_LE(Again->FString.capacity(), TStrItemPool::kKeptTextRoom);
 }
 
 TEST(CellItemPool, PooledListsBehaveAsHeapListsAndGiveEveryItemBack) {
