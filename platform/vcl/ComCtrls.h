@@ -96,6 +96,7 @@ public:
     void TabClicked(int tabIndex);
 
 protected:
+    bool FocusOnClick() const override { return true; }
     QWidget* CreateWidget(const TVclKey&) override;
     void InitWidget(const TVclKey&) override;
     void AdjustClientRect(TRect& r) const override;

@@ -437,6 +437,11 @@ protected:
     virtual void AdjustClientRect(TRect& rect) const;
     // What the control wants of the dialog keys (DLGC_ flags).
     virtual LRESULT DialogCode() const { return 0; }
+    // True when a click gives the control the focus by itself, as the native
+    // windows (edits, buttons, lists) take it. Containers and the controls
+    // that paint themselves take it only when their code sets it; a tab stop
+    // takes it on a click always.
+    virtual bool FocusOnClick() const { return false; }
     // Asked when a parent's font or colour reaches the children.
     void NotifyChildren(UINT msg);
     void InitWidget(const TVclKey&) override;
@@ -453,6 +458,7 @@ private:
     // Makes or drops the standard scroll bars as the window style asks.
     void ApplyScrollStyle();
     void LayoutScrollBars();
+    void ApplyFocusPolicy();
     TVclScrollBar* FScrollBars[2] = {};
     std::vector<TControl*> FControls;
     std::vector<TWinControl*> FTabList;

@@ -166,7 +166,12 @@ void TWinControl::RecreateWnd() {
 
 void TWinControl::InitWidget(const TVclKey&) {
     TControl::InitWidget(VclKey);
-    Widget(VclKey)->setFocusPolicy(FTabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    ApplyFocusPolicy();
+}
+
+void TWinControl::ApplyFocusPolicy() {
+    if (QWidget* w = Widget(VclKey))
+        w->setFocusPolicy(FTabStop ? Qt::StrongFocus : FocusOnClick() ? Qt::ClickFocus : Qt::NoFocus);
 }
 
 int TWinControl::TabOrder() const {
@@ -193,8 +198,7 @@ void TWinControl::SetTabStop(bool on) {
     if (on == FTabStop)
         return;
     FTabStop = on;
-    if (Widget(VclKey))
-        Widget(VclKey)->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+    ApplyFocusPolicy();
     Perform(CM_TABSTOPCHANGED);
 }
 

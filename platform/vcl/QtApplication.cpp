@@ -331,6 +331,30 @@ WPARAM MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
     return f;
 }
 
+// The widget a press gives the focus to, as Qt walks up from the one
+// pressed: the first that takes it on a click; none past one that has it
+// or past the window.
+QWidget* ClickFocusTarget(QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        QWidget* f = w->focusProxy() ? w->focusProxy() : w;
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) && (f->focusPolicy() & Qt::ClickFocus))
+            return w;
+        if (w->isWindow() || f->hasFocus())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// Windows gives a press's focus to the control pressed or to none, never to
+// a windowed parent (a page control around the page pressed, say).
+bool FocusGoesToAParent(QWidget* w, TControl* control, const QMouseEvent* e) {
+    if ((e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) || !e->spontaneous())
+        return false;
+    QWidget* target = ClickFocusTarget(w);
+    auto* owner = dynamic_cast<TWinControl*>(target ? ControlOfWidget(target) : nullptr);
+    return owner && owner != control && owner->ContainsControl(control);
+}
+
 std::optional<bool> DispatchMouse(QWidget* w, QMouseEvent* e) {
     // A scroll bar is the window's frame: it works by itself and sends scroll messages.
     if (dynamic_cast<TVclScrollBar*>(w))
@@ -367,15 +391,23 @@ std::optional<bool> DispatchMouse(QWidget* w, QMouseEvent* e) {
     if (msg == 0)
         return std::nullopt;
     QPointer<QWidget> guard(w);
-    NativeInput input{control, msg, w, e};
+    // Such a press comes as an event of the program's, which moves no focus.
+    std::optional<QMouseEvent> unfocusing;
+    if (FocusGoesToAParent(w, control, e))
+        unfocusing.emplace(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(),
+                           e->buttons(), e->modifiers(), e->pointingDevice());
+    QMouseEvent* event = unfocusing ? &*unfocusing : e;
+    NativeInput input{control, msg, w, event};
     input.DeliverNow = true;
     bool result = true;
     {
         NativeInputScope scope(input);
         control->Perform(msg, MouseFlags(e->buttons(), e->modifiers()), pos);
     }
-    if (input.Passed && !input.DeliverNow)
+    if (input.Passed && !input.DeliverNow) {
+        e->setAccepted(event->isAccepted());
         result = e->isAccepted();
+    }
     // The layer's own painted controls take their mouse events.
     if (guard && dynamic_cast<TVclPaintWidget*>(w)) {
         e->accept();

@@ -104,6 +104,7 @@ public:
     virtual bool PaintsUnfocused() const { return false; }
 
 protected:
+    bool FocusOnClick() const override { return true; }
     virtual void Change();
     // Draws the whole edit, frame included, in client coordinates.
     virtual void PaintUnfocused(TCanvas* /*canvas*/) {}
@@ -216,6 +217,7 @@ public:
     explicit TButtonControl(TComponent* AOwner);
 
 protected:
+    bool FocusOnClick() const override { return true; }
     // Programmatic changes of the checked state fire OnClick unless disabled.
     bool ClicksDisabled() const { return FClicksDisabled; }
     void SetClicksDisabled(bool on) { FClicksDisabled = on; }
@@ -373,6 +375,7 @@ public:
     void WidgetDoubleClicked(const TVclKey&);
 
 protected:
+    bool FocusOnClick() const override { return true; }
     virtual void DrawItem(int index, TRect rect, TOwnerDrawState state);
     QWidget* CreateWidget(const TVclKey&) override;
     void InitWidget(const TVclKey&) override;
@@ -440,6 +443,7 @@ public:
     void WidgetCloseUp(const TVclKey&);
 
 protected:
+    bool FocusOnClick() const override { return true; }
     virtual void Change();
     virtual void Select();
     QWidget* CreateWidget(const TVclKey&) override;
