@@ -1,10 +1,7 @@
 #include "fCfgSc18.h"
 
 #include "ComCtrls.h"
-#include "ExtCtrls.h"
-#include "Graphics.h"
 #include "KelErrors.h"
-#include "KelSpeedButton.h"
 #include "KelTexts.h"
 #include "PlaceControl.h"
 #include "StdCtrls.h"
@@ -16,7 +13,6 @@
 namespace {
 
 constexpr int kArrayLength = 23041;
-const std::string kAnyRD = "XX";
 
 }  // namespace
 
@@ -28,83 +24,17 @@ const std::array<PIDG, 6>& TfrmCfg18::ListDescriptors() {
 TfrmCfg18::TfrmCfg18(TComponent* AOwner, int AScreenNo, int AIDM, const std::string& ADE, int ARR,
                      const std::string& ARD, const std::string& AOP, const std::string& ARA, const std::string& ARS,
                      const std::string& ATPDK, const std::string& AUN, TConfigScreenChanged AOnValueStored)
-    : TfrmCfgBase(AOwner, AScreenNo, AIDM, ADE, ARR, ARD, AOP, ARA, ARS, ATPDK, AUN, std::move(AOnValueStored)) {
+    : TfrmCfgUctPages(AOwner, AScreenNo, AIDM, ADE, ARR, ARD, AOP, ARA, ARS, ATPDK, AUN, std::move(AOnValueStored)) {
     SetName("frmCfg18");
     SetClientWidth(422);
     SetClientHeight(440);
 
-    sbHelp = PlaceControl<TKelSpeedButton>(this, pnBottomRight, "sbHelp", 36, 2, 23, 23);
-    sbHelp->SetActionCode(TBtnActionCode::bacHelp);
-    sbHelp->SetHint("Nápověda <F1>");
-    sbHelp->OnClick = [this](TObject* Sender) { sbHelpClick(Sender); };
-
-    pcUct = PlaceControl<TPageControl>(this, pnBase, "pcUct", 6, 6, 409, 396);
-    pcUct->SetTabStop(false);
-    tsDruh = Create<TTabSheet>(this);
-    tsDruh->SetName("tsDruh");
-    tsDruh->SetPageControl(pcUct);
-    tsDruh->SetCaption("Konf. okna");
-    tsZauct = Create<TTabSheet>(this);
-    tsZauct->SetName("tsZauct");
-    tsZauct->SetPageControl(pcUct);
-    tsZauct->SetCaption("Parametry automatického účtování");
-
-    auto box = [this](TWinControl* parent, const char* name, int left, int top, int width) {
-        auto* b = PlaceControl<TCheckBox>(this, parent, name, left, top, width, 17);
-        b->SetCaption(name);
-        return b;
-    };
-    const char* names[] = {"chkIDG19_1",  "chkIDG166_1", "chkIDG172_1", "chkIDG819_1",
-                           "chkIDG820_1", "chkIDG21_1",  "chkIDG168_1", "chkIDG232_1"};
-    TCheckBox** boxes[] = {&chkIDG19_1,  &chkIDG166_1, &chkIDG172_1, &chkIDG819_1,
-                           &chkIDG820_1, &chkIDG21_1,  &chkIDG168_1, &chkIDG232_1};
-    for (std::size_t i = 0; i < std::size(names); ++i)
-        *boxes[i] = box(tsDruh, names[i], 8, 4 + 17 * static_cast<int>(i), 380);
-
-    GroupBox3 = PlaceControl<TGroupBox>(this, tsDruh, "GroupBox3", 8, 144, 385, 40);
-    GroupBox3->SetCaption(" Kopírování názvu operace ");
-    GroupBox3->Font()->SetColor(clNavy);
-    chkIDG637_1 = box(GroupBox3, "chkIDG637_1", 8, 16, 190);
-    chkIDG660_1 = box(GroupBox3, "chkIDG660_1", 204, 16, 176);
-    for (TCheckBox* b : {chkIDG637_1, chkIDG660_1}) {
-        b->SetParentFont(false);
-        b->Font()->SetColor(clWindowText);
-    }
-    chkIDG637_1->OnClick = [this](TObject* Sender) { chkIDG637_1Click(Sender); };
-
-    GroupBox1 = PlaceControl<TGroupBox>(this, tsDruh, "GroupBox1", 8, 188, 385, 180);
-    GroupBox1->SetCaption(" Nastavení číselníků ");
-    GroupBox1->Font()->SetColor(clNavy);
-    Label16 = PlaceControl<TLabel>(this, GroupBox1, "Label16", 18, 14, 16, 16);
-    Label16->SetCaption("1 ");
-    Label14 = PlaceControl<TLabel>(this, GroupBox1, "Label14", 47, 14, 16, 16);
-    Label14->SetCaption("2 ");
-    for (TLabel* head : {Label16, Label14})
-        head->Font()->SetStyle(TFontStyles{fsBold, fsUnderline});
-    const TNotifyEvent enter = [this](TObject* Sender) { FlagBoxEnter(Sender); };
-    const TNotifyEvent exit = [this](TObject* Sender) { FlagBoxExit(Sender); };
-    for (std::size_t i = 0; i < ListBoxes.size(); ++i) {
-        const std::string id = std::to_string(ListDescriptors()[i]->Id);
-        const int rowTop = 30 + 20 * static_cast<int>(i);
-        const std::string first = "chkIdg" + id + "_1_1";
-        const std::string second = "chkIdg" + id + "_2_1";
-        ListBoxes[i][0] = box(GroupBox1, first.c_str(), 18, rowTop, 15);
-        ListBoxes[i][1] = box(GroupBox1, second.c_str(), 47, rowTop, 150);
-        for (TCheckBox* b : ListBoxes[i]) {
-            b->SetParentFont(false);
-            b->Font()->SetColor(clWindowText);
-            b->OnEnter = enter;
-            b->OnExit = exit;
-        }
-    }
-    Label23 = PlaceControl<TLabel>(this, GroupBox1, "Label23", 30, 150, 300, 13);
-    Label23->SetCaption("1 -  Automatická nabídka číselníku při vstupu");
-    Label24 = PlaceControl<TLabel>(this, GroupBox1, "Label24", 30, 164, 340, 13);
-    Label24->SetCaption("2 -  Zobrazení číselníku při zadání ENTER na prázdném poli");
-    for (TLabel* legend : {Label23, Label24}) {
-        legend->SetParentFont(false);
-        legend->Font()->SetColor(clWindowText);
-    }
+    TTopBox boxes[] = {{&chkIDG19_1, "chkIDG19_1"},   {&chkIDG166_1, "chkIDG166_1"}, {&chkIDG172_1, "chkIDG172_1"},
+                       {&chkIDG819_1, "chkIDG819_1"}, {&chkIDG820_1, "chkIDG820_1"}, {&chkIDG21_1, "chkIDG21_1"},
+                       {&chkIDG168_1, "chkIDG168_1"}, {&chkIDG232_1, "chkIDG232_1"}};
+    BuildPages({.Left = 6, .Top = 6, .Width = 409, .Height = 396, .BoxWidth = 380, .CopyTop = 144, .GroupWidth = 385,
+                .Box660Width = 176},
+               boxes, ListDescriptors(), ListBoxes);
 
     // The posting page: one column, rows in the page's order.
     lZakladDane = PlaceControl<TLabel>(this, tsZauct, "lZakladDane", 176, 8, 100, 13);
@@ -146,12 +76,6 @@ TfrmCfg18::TfrmCfg18(TComponent* AOwner, int AScreenNo, int AIDM, const std::str
 
 void TfrmCfg18::GetHelpIdm(int& HelpIdm) { HelpIdm = 503; }
 
-void TfrmCfg18::sbHelpClick(TObject*) { ShowHelp(); }
-
-void TfrmCfg18::SetCfg660() { chkIDG660_1->SetEnabled(chkIDG637_1->Checked()); }
-
-void TfrmCfg18::chkIDG637_1Click(TObject*) { SetCfg660(); }
-
 std::array<TPduAutUctEdit*, TfrmCfg18::CompactCells> TfrmCfg18::PostingEdits() const {
     return {geDRDKzd, geCSDKzd, geKDMEzd, geADzd, geSTzd, geZAzd, geAKzd, geTXUCTUzd, geOPzd};
 }
@@ -188,11 +112,7 @@ void TfrmCfg18::LoadValues() {
         LoadFlagRow(descriptor, ListBoxes[i][0], ListBoxes[i][1]);
         ListBoxes[i][1]->SetCaption(std::string(descriptor->Name));
     }
-    chkIDG637_1->SetChecked(ParamOf(&IDG637, IDM, DE, kAnyRD, OP).GetAsBoolean());
-    chkIDG637_1->SetCaption(std::string(IDG638.Name));
-    chkIDG660_1->SetChecked(ParamOf(&IDG660, IDM, DE, kAnyRD, OP).GetAsBoolean());
-    chkIDG660_1->SetCaption(std::string(IDG660.Name));
-    SetCfg660();
+    LoadNameCopy(IDM);
 }
 
 void TfrmCfg18::OkAction() {
@@ -214,8 +134,7 @@ void TfrmCfg18::OkAction() {
             values[i] = edits[i]->GetConfigValue();
         SaveAutoUctCfg(values);
     }
-    ParamOf(&IDG637, IDM, DE, kAnyRD, OP).SetAsBoolean(chkIDG637_1->Checked());
-    ParamOf(&IDG660, IDM, DE, kAnyRD, OP).SetAsBoolean(chkIDG660_1->Checked());
+    StoreNameCopy(IDM);
     TfrmCfgBase::OkAction();
 }
 

@@ -4,21 +4,17 @@
 // a compact posting text of nine cells (parameter 140 in its 19-character
 // form). Group 771 has no posting page and neither 168 nor 232.
 
-#include "fZCfgScr.h"
+#include "fCfgUctPages.h"
 
 #include <array>
 #include <span>
 #include <string>
 
 class TCheckBox;
-class TGroupBox;
-class TKelSpeedButton;
 class TLabel;
-class TPageControl;
 class TPduAutUctEdit;
-class TTabSheet;
 
-class TfrmCfg18 : public TfrmCfgBase {
+class TfrmCfg18 : public TfrmCfgUctPages {
 public:
     TfrmCfg18(TComponent* AOwner, int AScreenNo, int AIDM, const std::string& ADE, int ARR, const std::string& ARD,
               const std::string& AOP, const std::string& ARA, const std::string& ARS, const std::string& ATPDK,
@@ -28,10 +24,6 @@ public:
     static constexpr int WithoutPostingGroup = 771;
     static constexpr int CompactCells = 9;
 
-    TKelSpeedButton* sbHelp;
-    TPageControl* pcUct;
-    TTabSheet* tsDruh;
-    TTabSheet* tsZauct;
     TCheckBox* chkIDG19_1;
     TCheckBox* chkIDG166_1;
     TCheckBox* chkIDG172_1;
@@ -40,14 +32,6 @@ public:
     TCheckBox* chkIDG21_1;
     TCheckBox* chkIDG168_1;
     TCheckBox* chkIDG232_1;
-    TGroupBox* GroupBox3;
-    TCheckBox* chkIDG637_1;
-    TCheckBox* chkIDG660_1;
-    TGroupBox* GroupBox1;
-    TLabel* Label16;
-    TLabel* Label14;
-    TLabel* Label23;
-    TLabel* Label24;
     // The code-list rows top to bottom (33, 165, 35, 110, 117, 9).
     std::array<std::array<TCheckBox*, 2>, 6> ListBoxes{};
     TLabel* lZakladDane;
@@ -64,9 +48,6 @@ public:
     void GetHelpIdm(int& HelpIdm) override;
     void LoadValues() override;
     void OkAction() override;
-    void sbHelpClick(TObject* Sender);
-    void chkIDG637_1Click(TObject* Sender);
-    void SetCfg660();
 
     // The nine cells in the text's order.
     std::array<TPduAutUctEdit*, CompactCells> PostingEdits() const;

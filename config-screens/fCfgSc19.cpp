@@ -2,11 +2,8 @@
 
 #include "ComCtrls.h"
 #include "Dialogs.h"
-#include "ExtCtrls.h"
-#include "Graphics.h"
 #include "KelErrors.h"
 #include "KelMessages.h"
-#include "KelSpeedButton.h"
 #include "KelTexts.h"
 #include "PlaceControl.h"
 #include "StdCtrls.h"
@@ -16,7 +13,7 @@
 namespace {
 
 constexpr int kArrayLength = 23041;  // a cell array of another length
-const std::string kAnyRD = "XX";      // the RD of 637, 660 and 703
+const std::string kAnyRD = "XX";      // the RD of 703
 
 }  // namespace
 
@@ -28,85 +25,18 @@ const std::array<PIDG, 5>& TfrmCfg19::ListDescriptors() {
 TfrmCfg19::TfrmCfg19(TComponent* AOwner, int AScreenNo, int AIDM, const std::string& ADE, int ARR,
                      const std::string& ARD, const std::string& AOP, const std::string& ARA, const std::string& ARS,
                      const std::string& ATPDK, const std::string& AUN, TConfigScreenChanged AOnValueStored)
-    : TfrmCfgBase(AOwner, AScreenNo, AIDM, ADE, ARR, ARD, AOP, ARA, ARS, ATPDK, AUN, std::move(AOnValueStored)) {
+    : TfrmCfgUctPages(AOwner, AScreenNo, AIDM, ADE, ARR, ARD, AOP, ARA, ARS, ATPDK, AUN, std::move(AOnValueStored)) {
     SetName("frmCfg19");
     SetClientWidth(426);
     SetClientHeight(379);
 
-    sbHelp = PlaceControl<TKelSpeedButton>(this, pnBottomRight, "sbHelp", 36, 2, 23, 23);
-    sbHelp->SetActionCode(TBtnActionCode::bacHelp);
-    sbHelp->SetHint("Nápověda <F1>");
-    sbHelp->OnClick = [this](TObject* Sender) { sbHelpClick(Sender); };
+    TTopBox boxes[] = {{&chkIDG167_1, "chkIDG167_1"}, {&chkIDG168_1, "chkIDG168_1"}, {&chkIDG169_1, "chkIDG169_1"},
+                       {&chkIDG232_1, "chkIDG232_1"}, {&chkIDG293_1, "chkIDG293_1"}};
+    BuildPages({.Left = 8, .Top = 16, .Width = 410, .Height = 324, .BoxWidth = 385, .CopyTop = 92, .GroupWidth = 388,
+                .Box660Width = 178},
+               boxes, ListDescriptors(), ListBoxes);
 
-    pcUct = PlaceControl<TPageControl>(this, pnBase, "pcUct", 8, 16, 410, 324);
-    pcUct->SetTabStop(false);
-    tsDruh = Create<TTabSheet>(this);
-    tsDruh->SetName("tsDruh");
-    tsDruh->SetPageControl(pcUct);
-    tsDruh->SetCaption("Konf. okna");
-    tsZauct = Create<TTabSheet>(this);
-    tsZauct->SetName("tsZauct");
-    tsZauct->SetPageControl(pcUct);
-    tsZauct->SetCaption("Parametry automatického účtování");
-
-    // Every caption is its box's name until the values are loaded.
-    auto box = [this](TWinControl* parent, const char* name, int left, int top, int width) {
-        auto* b = PlaceControl<TCheckBox>(this, parent, name, left, top, width, 17);
-        b->SetCaption(name);
-        return b;
-    };
-    chkIDG167_1 = box(tsDruh, "chkIDG167_1", 8, 4, 385);
-    chkIDG168_1 = box(tsDruh, "chkIDG168_1", 8, 21, 385);
-    chkIDG169_1 = box(tsDruh, "chkIDG169_1", 8, 38, 385);
-    chkIDG232_1 = box(tsDruh, "chkIDG232_1", 8, 55, 385);
-    chkIDG293_1 = box(tsDruh, "chkIDG293_1", 8, 72, 385);
-
-    GroupBox3 = PlaceControl<TGroupBox>(this, tsDruh, "GroupBox3", 8, 92, 388, 40);
-    GroupBox3->SetCaption(" Kopírování názvu operace ");
-    GroupBox3->Font()->SetColor(clNavy);
-    chkIDG637_1 = box(GroupBox3, "chkIDG637_1", 8, 16, 190);
-    chkIDG660_1 = box(GroupBox3, "chkIDG660_1", 204, 16, 178);
-    for (TCheckBox* b : {chkIDG637_1, chkIDG660_1}) {
-        b->SetParentFont(false);
-        b->Font()->SetColor(clWindowText);
-    }
-    chkIDG637_1->OnClick = [this](TObject* Sender) { chkIDG637_1Click(Sender); };
-
-    GroupBox1 = PlaceControl<TGroupBox>(this, tsDruh, "GroupBox1", 8, 136, 388, 160);
-    GroupBox1->SetCaption(" Nastavení číselníků ");
-    GroupBox1->Font()->SetColor(clNavy);
-    Label16 = PlaceControl<TLabel>(this, GroupBox1, "Label16", 18, 14, 16, 16);
-    Label16->SetCaption("1 ");
-    Label14 = PlaceControl<TLabel>(this, GroupBox1, "Label14", 47, 14, 16, 16);
-    Label14->SetCaption("2 ");
-    for (TLabel* head : {Label16, Label14})
-        head->Font()->SetStyle(TFontStyles{fsBold, fsUnderline});
-    const TNotifyEvent enter = [this](TObject* Sender) { FlagBoxEnter(Sender); };
-    const TNotifyEvent exit = [this](TObject* Sender) { FlagBoxExit(Sender); };
-    for (std::size_t i = 0; i < ListBoxes.size(); ++i) {
-        const std::string id = std::to_string(ListDescriptors()[i]->Id);
-        const int top = 30 + 20 * static_cast<int>(i);
-        const std::string first = "chkIdg" + id + "_1_1";
-        const std::string second = "chkIdg" + id + "_2_1";
-        ListBoxes[i][0] = box(GroupBox1, first.c_str(), 18, top, 15);
-        ListBoxes[i][1] = box(GroupBox1, second.c_str(), 47, top, 150);
-        for (TCheckBox* b : ListBoxes[i]) {
-            b->SetParentFont(false);
-            b->Font()->SetColor(clWindowText);
-            b->OnEnter = enter;
-            b->OnExit = exit;
-        }
-    }
-    Label23 = PlaceControl<TLabel>(this, GroupBox1, "Label23", 30, 130, 300, 13);
-    Label23->SetCaption("1 -  Automatická nabídka číselníku při vstupu");
-    Label24 = PlaceControl<TLabel>(this, GroupBox1, "Label24", 30, 144, 340, 13);
-    Label24->SetCaption("2 -  Zobrazení číselníku při zadání ENTER na prázdném poli");
-    for (TLabel* legend : {Label23, Label24}) {
-        legend->SetParentFont(false);
-        legend->Font()->SetColor(clWindowText);
-    }
-
-    chkIDG703_1 = box(tsZauct, "chkIDG703_1", 8, 250, 390);
+    chkIDG703_1 = PlaceBox(tsZauct, "chkIDG703_1", 8, 250, 390);
     l703 = PlaceControl<TLabel>(this, tsZauct, "l703", 8, 270, 390, 13);
     l703->SetCaption("(Upozornění: Hledání vzorů v předchozím období zpomalí auto. účtování)");
 
@@ -114,8 +44,6 @@ TfrmCfg19::TfrmCfg19(TComponent* AOwner, int AScreenNo, int AIDM, const std::str
 }
 
 void TfrmCfg19::GetHelpIdm(int& HelpIdm) { HelpIdm = 502; }
-
-void TfrmCfg19::sbHelpClick(TObject*) { ShowHelp(); }
 
 TConfigOvl& TfrmCfg19::WindowParam(PIDG Descriptor, const std::string& ARD) {
     return ParamOf(Descriptor, AutoUctWindowModule, DE, ARD, OP);
@@ -144,18 +72,10 @@ void TfrmCfg19::LoadValues() {
         LoadFlagRowOf(AutoUctWindowModule, descriptor, ListBoxes[i][0], ListBoxes[i][1]);
         ListBoxes[i][1]->SetCaption(std::string(descriptor->Name));
     }
-    chkIDG637_1->SetChecked(WindowParam(&IDG637, kAnyRD).GetAsBoolean());
-    chkIDG637_1->SetCaption(std::string(IDG638.Name));
-    chkIDG660_1->SetChecked(WindowParam(&IDG660, kAnyRD).GetAsBoolean());
-    chkIDG660_1->SetCaption(std::string(IDG660.Name));
-    SetCfg660();
+    LoadNameCopy(AutoUctWindowModule);
     chkIDG703_1->SetChecked(WindowParam(&IDG703, kAnyRD).GetAsInteger() > 0);
     chkIDG703_1->SetCaption(std::string(IDG703.Name));
 }
-
-void TfrmCfg19::SetCfg660() { chkIDG660_1->SetEnabled(chkIDG637_1->Checked()); }
-
-void TfrmCfg19::chkIDG637_1Click(TObject*) { SetCfg660(); }
 
 bool TfrmCfg19::OkAllowed() {
     const std::string c167 = chkIDG167_1->Caption();
@@ -187,8 +107,7 @@ void TfrmCfg19::OkAction() {
         WindowParam(descriptor, RD).SetAsBoolean(checkBox->Checked());
     for (std::size_t i : {0u, 2u, 1u, 4u, 3u})
         WriteListFlags(ListDescriptors()[i], ListBoxes[i][0]->Checked(), ListBoxes[i][1]->Checked());
-    WindowParam(&IDG637, kAnyRD).SetAsBoolean(chkIDG637_1->Checked());
-    WindowParam(&IDG660, kAnyRD).SetAsBoolean(chkIDG660_1->Checked());
+    StoreNameCopy(AutoUctWindowModule);
     WindowParam(&IDG703, kAnyRD).SetAsInteger(chkIDG703_1->Checked() ? 1 : 0);
     TfrmCfgBase::OkAction();
 }

@@ -5,7 +5,7 @@
 // lays its grid of posting cells, the 124-character posting text of the
 // member's parameter under module number 200, and the rules of OK.
 
-#include "fZCfgScr.h"
+#include "fCfgUctPages.h"
 #include "uAutUctCfg.h"
 
 #include <array>
@@ -13,41 +13,25 @@
 #include <string>
 
 class TCheckBox;
-class TGroupBox;
-class TKelSpeedButton;
 class TLabel;
-class TPageControl;
 class TPduAutUctEdit;
-class TTabSheet;
 
 // The module number of the window values.
 inline constexpr int AutoUctWindowModule = 132;
 // The module number of the posting texts.
 inline constexpr int AutoUctTextModule = 200;
 
-class TfrmCfg19 : public TfrmCfgBase {
+class TfrmCfg19 : public TfrmCfgUctPages {
 public:
     TfrmCfg19(TComponent* AOwner, int AScreenNo, int AIDM, const std::string& ADE, int ARR, const std::string& ARD,
               const std::string& AOP, const std::string& ARA, const std::string& ARS, const std::string& ATPDK,
               const std::string& AUN, TConfigScreenChanged AOnValueStored);
 
-    TKelSpeedButton* sbHelp;
-    TPageControl* pcUct;
-    TTabSheet* tsDruh;
-    TTabSheet* tsZauct;
     TCheckBox* chkIDG167_1;
     TCheckBox* chkIDG168_1;
     TCheckBox* chkIDG169_1;
     TCheckBox* chkIDG232_1;
     TCheckBox* chkIDG293_1;
-    TGroupBox* GroupBox3;
-    TCheckBox* chkIDG637_1;
-    TCheckBox* chkIDG660_1;
-    TGroupBox* GroupBox1;
-    TLabel* Label16;
-    TLabel* Label14;
-    TLabel* Label23;
-    TLabel* Label24;
     // The code-list rows top to bottom (33, 165, 110, 117, 9): the box of
     // flag 1 and that of flag 2.
     std::array<std::array<TCheckBox*, 2>, 5> ListBoxes{};
@@ -60,9 +44,6 @@ public:
     // The rules of OK for the button and Ctrl+Enter alike; then the
     // member's posting text, page "Konf. okna" and 703, and modal result OK.
     void OkAction() override;
-    void sbHelpClick(TObject* Sender);
-    void chkIDG637_1Click(TObject* Sender);
-    void SetCfg660();
 
     // The 76 cells: Values concatenated and stored as the parameter's long
     // text 0 (module 200, the screen's RR); Edits filled from the stored
