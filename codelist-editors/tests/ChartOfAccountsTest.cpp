@@ -374,6 +374,7 @@ TEST_F(ChartOfAccounts, AChangedTypeReachesTheSyntheticAccountsAccountsAndOnlyTh
     AddAccount("3101", "Směnky 1", "A");
     auto window = OpenWindow();
     LoadAccount(*window, "31_1");
+    window->SetActiveControl(window->geTyp);
     window->geTyp->SetText("P");
     window->geTyp->SetModified(true);
     testkit::Click(window->sbOk);
