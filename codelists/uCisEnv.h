@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -283,8 +284,10 @@ public:
     // list the check does not know.
     bool CheckCodeNotUsed(const std::string& TableCode, const std::vector<std::string>& Columns,
                           const std::vector<std::string>& Values, bool ShowMessage);
+    // Table names the table whose date columns take the engine's date
+    // literal as it is; without it every value is a text.
     void BuildKeyCondition(const std::vector<std::string>& Columns, const std::vector<std::string>& Values,
-                           std::string& Condition);
+                           std::string& Condition, const std::string& Table = std::string());
     // After the question when the descriptor asks for it; EKel 21145 for an
     // error not recognised and when no row has that key.
     // Without Commit the delete is left to the caller's transaction.
@@ -341,6 +344,8 @@ private:
                                                                std::size_t Columns);
     // The first column of each of those rows appended to List.
     void AddCatalogueRows(TGuptaQueryZakl& Query, const std::string& Sql, std::vector<std::string>& List);
+    // The upper-cased names of Table's date and time-stamp columns.
+    std::set<std::string> DateColumnsOf(const std::string& Table);
 
     // One referencing table's columns of a key: (referencing, referenced).
     struct TReferencingKey {

@@ -35,16 +35,6 @@ const std::vector<TCodeReference>* UsageListOf(const std::string& code) {
     return nullptr;
 }
 
-// The term of one key column: "NULL" is a code like any other, only an
-// empty value is none.
-std::string KeyTerm(const std::string& column, const std::string& value) {
-    if (value.empty())
-        return column + " IS NULL";
-    if (IsDateLiteral(value))
-        return column + " = " + value;
-    return column + " = " + Literal(value);
-}
-
 }  // namespace
 
 void TCiselnikEnvironment::InvalidateList(TCiselnik* Ciselnik) {
@@ -118,15 +108,18 @@ bool TCiselnikEnvironment::CheckCodeNotUsed(const std::string& TableCode, const 
 }
 
 void TCiselnikEnvironment::BuildKeyCondition(const std::vector<std::string>& Columns,
-                                             const std::vector<std::string>& Values, std::string& Condition) {
+                                             const std::vector<std::string>& Values, std::string& Condition,
+                                             const std::string& Table) {
     if (Columns.size() != Values.size())
         throw EKel(21120);
     Condition.clear();
     if (Columns.empty())
         return;
-    Condition = KeyTerm(Columns[0], Values[0]);
+    // "NULL" is a code like any other, only an empty value is none.
+    const TValueForms forms{Table.empty() ? std::set<std::string>() : DateColumnsOf(Table)};
+    Condition = forms.EqualsOrIsNull(Columns[0], Values[0]);
     for (std::size_t i = 1; i < Columns.size() && !Columns[i].empty(); ++i)
-        Condition += " AND " + KeyTerm(Columns[i], Values[i]);
+        Condition += " AND " + forms.EqualsOrIsNull(Columns[i], Values[i]);
 }
 
 std::string TCiselnikEnvironment::RowTableOf(TCiselnik* Ciselnik, bool Deleting) {
@@ -166,7 +159,7 @@ bool TCiselnikEnvironment::DeleteRow(TCiselnik* Ciselnik, const std::vector<std:
     Current = Ciselnik;
     const std::string table = RowTableOf(Ciselnik, true);
     std::string condition;
-    BuildKeyCondition(Columns, Values, condition);
+    BuildKeyCondition(Columns, Values, condition, table);
     bool found = false;
     try {
         found = HasRow(*WorkQuery, "SELECT * FROM " + table + " WHERE " + condition);
@@ -195,7 +188,7 @@ bool TCiselnikEnvironment::RowExists(TCiselnik* Ciselnik, const std::vector<std:
     Current = Ciselnik;
     const std::string table = RowTableOf(Ciselnik, false);
     std::string condition;
-    BuildKeyCondition(Columns, Values, condition);
+    BuildKeyCondition(Columns, Values, condition, table);
     WorkQuery->SetOpen(false);
     return WorkQuery->ExecDirect("SELECT * FROM " + table + " WHERE " + condition);
 }

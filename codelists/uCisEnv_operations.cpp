@@ -156,9 +156,10 @@ bool TCiselnikEnvironment::UpdateOperationRow(TCiselnik* Ciselnik, const std::ve
     try {
         if (first >= Columns.size())
             throw EKel(21120);
-        std::string set = Columns[first] + " = " + ValueForm(Values[first]);
+        const TValueForms forms{DateColumnsOf(table)};
+        std::string set = Columns[first] + " = " + forms.Value(Columns[first], Values[first]);
         for (std::size_t i = first + 1; i < Columns.size() && !Columns[i].empty(); ++i)
-            set += ", " + Columns[i] + " = " + ValueForm(Values[i]);
+            set += ", " + Columns[i] + " = " + forms.Value(Columns[i], Values[i]);
         Run(*WorkQuery, "UPDATE " + table + " SET " + set + " WHERE OP = " + Literal(OP) + " AND " +
                             TextTerm("DE", DE) + " AND " + DirectionTerm("ATMD", ATMD));
         if (Commit)

@@ -79,6 +79,13 @@ void TCiselnikEnvironment::AddCatalogueRows(TGuptaQueryZakl& Query, const std::s
         List.push_back(row[0]);
 }
 
+std::set<std::string> TCiselnikEnvironment::DateColumnsOf(const std::string& Table) {
+    std::set<std::string> columns;
+    for (const std::vector<std::string>& row : CatalogueRows(*CatalogQuery, DateColumnsSql(Table), 1))
+        columns.insert(UpperCase(row[0]));
+    return columns;
+}
+
 bool TCiselnikEnvironment::UpdateRow(TComponent* Editor, TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
                                      const std::vector<std::string>& Values, bool KeyChanged,
                                      const std::string& OldKey, bool Commit, bool ReportErrors) {

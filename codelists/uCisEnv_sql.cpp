@@ -64,20 +64,37 @@ bool IsDateLiteral(const std::string& Value) {
     return StartsWithNoCase(Value, 16, "' AS DATE)");
 }
 
-std::string ValueForm(const std::string& Value) {
+bool TValueForms::IsDateColumn(const std::string& Column) const {
+    return !DateColumns.empty() && DateColumns.count(UpperCase(Column)) != 0;
+}
+
+std::string TValueForms::Term(const std::string& Column, const std::string& Value) const {
+    return IsDateColumn(Column) && IsDateLiteral(Value) ? Value : Literal(Value);
+}
+
+std::string TValueForms::Value(const std::string& Column, const std::string& Value) const {
     if (OnFirebird() && Value.empty())
         return "NULL";
-    // The engine's own date literal goes in as it is: quoted again, it is a
-    // text that no date column equals.
-    if (IsDateLiteral(Value))
-        return Value;
-    return Literal(Value);
+    return Term(Column, Value);
+}
+
+std::string TValueForms::EqualsOrIsNull(const std::string& Column, const std::string& Value) const {
+    if (Value.empty())
+        return Column + " IS NULL";
+    return Column + " = " + Term(Column, Value);
 }
 
 std::string EqualsOrIsNull(const std::string& Column, const std::string& Value) {
-    if (Value.empty())
-        return Column + " IS NULL";
-    return Column + " = " + (IsDateLiteral(Value) ? Value : Literal(Value));
+    return TValueForms().EqualsOrIsNull(Column, Value);
+}
+
+std::string DateColumnsSql(const std::string& Table) {
+    const std::string table = Literal(UpperCase(Table));
+    if (OnFirebird())
+        // 12 DATE, 35 TIMESTAMP
+        return "select f.RDB$FIELD_NAME from RDB$RELATION_FIELDS f, RDB$FIELDS t where f.RDB$RELATION_NAME = " +
+               table + " and t.RDB$FIELD_NAME = f.RDB$FIELD_SOURCE and t.RDB$FIELD_TYPE in (12, 35)";
+    return "select NAME from SYSCOLUMNS where TBNAME = " + table + " and COLTYPE in ('DATE', 'TIMESTMP')";
 }
 
 std::string WriteTable(TCiselnikEnvironment& Env, TCiselnik& Descriptor) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,28 @@ std::string Literal(const std::string& Value);
 // Firebird cast('YYYY-MM-DD' AS DATE), its words in any letter case; on
 // SQLBase d.m.yyyy.
 bool IsDateLiteral(const std::string& Value);
-// A value after the first of an INSERT or a SET list: on Firebird NULL for
-// an empty value; a date literal as it is; else a string literal.
-std::string ValueForm(const std::string& Value);
-// "C = 'v'", "C = date literal", or "C IS NULL" for an empty value.
+// The forms of one table's values. The engine's date literal goes into the
+// SQL as it is only where the column holds dates or time stamps (quoted
+// again it is a text no date column equals); every other value is a string
+// literal, so that a text column keeps "1.6.2024" as typed.
+struct TValueForms {
+    // Upper case.
+    std::set<std::string> DateColumns;
+
+    bool IsDateColumn(const std::string& Column) const;
+    // A key value or the first value of an INSERT.
+    std::string Term(const std::string& Column, const std::string& Value) const;
+    // A value after the first of an INSERT or a SET list: on Firebird NULL
+    // for an empty value, else as Term.
+    std::string Value(const std::string& Column, const std::string& Value) const;
+    // "C = v", or "C IS NULL" for an empty value.
+    std::string EqualsOrIsNull(const std::string& Column, const std::string& Value) const;
+};
+// "C = 'v'", or "C IS NULL" for an empty value.
 std::string EqualsOrIsNull(const std::string& Column, const std::string& Value);
+// The catalogue statement giving the names of the table's date and
+// time-stamp columns.
+std::string DateColumnsSql(const std::string& Table);
 
 // The physical table of the code list: the name of its upper-cased table
 // code without the list's suffixes, or its FromTable when set.

@@ -19,13 +19,6 @@ void CheckSameLength(const std::vector<std::string>& Columns, const std::vector<
         throw EKel(21120);
 }
 
-// The first value of a row: a Firebird date literal stays as it is.
-std::string FirstValueForm(const std::string& Value) {
-    if (IsDateLiteral(Value))
-        return Value;
-    return Literal(Value);
-}
-
 }  // namespace
 
 bool TCiselnikEnvironment::InsertRow(TCiselnik* Ciselnik, const std::vector<std::string>& Columns,
@@ -38,11 +31,12 @@ bool TCiselnikEnvironment::InsertRow(TCiselnik* Ciselnik, const std::vector<std:
         ShowMessageDlg("Není vyplněn klíčový sloupec.", "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK});
         return false;
     }
+    const TValueForms forms{DateColumnsOf(table)};
     std::string columns = Columns[0];
-    std::string values = FirstValueForm(Values[0]);
+    std::string values = forms.Term(Columns[0], Values[0]);
     for (std::size_t i = 1; i < Columns.size() && !Columns[i].empty(); ++i) {
         columns += ", " + Columns[i];
-        values += ", " + ValueForm(Values[i]);
+        values += ", " + forms.Value(Columns[i], Values[i]);
     }
     const std::string sql = "INSERT INTO " + table + "(" + columns + " ) VALUES( " + values + " )";
     try {
@@ -77,22 +71,21 @@ bool TCiselnikEnvironment::UpdateRowInPlace(TCiselnik* Ciselnik, const std::vect
     // A code list of its code column alone (TPPL) has nothing to rewrite.
     if (setStart >= Columns.size() || Columns[setStart].empty())
         return true;
-    std::string set = Columns[setStart] + " = " + ValueForm(Values[setStart]);
+    const TValueForms forms{DateColumnsOf(table)};
+    std::string set = Columns[setStart] + " = " + forms.Value(Columns[setStart], Values[setStart]);
     for (std::size_t i = setStart + 1; i < Columns.size() && !Columns[i].empty(); ++i)
-        set += ", " + Columns[i] + " = " + ValueForm(Values[i]);
+        set += ", " + Columns[i] + " = " + forms.Value(Columns[i], Values[i]);
 
     std::string where;
     if (Values[0].empty())
         where = Columns[0] + " IS NULL ";
-    else if (IsDateLiteral(Values[0]))
-        where = Columns[0] + " = " + Values[0];
     else
-        where = Columns[0] + " = " + Literal(Values[0]);
+        where = Columns[0] + " = " + forms.Term(Columns[0], Values[0]);
     const std::size_t keyColumns = std::min<std::size_t>(static_cast<std::size_t>(rule.KeyColumns), Columns.size());
     const bool operation = UpperCase(Ciselnik->TableCode()) == "OP";
     for (std::size_t i = 1; i < keyColumns; ++i) {
         const std::string& value = operation && i == 2 ? OldOperationATMD : Values[i];
-        where += " and " + EqualsOrIsNull(Columns[i], value);
+        where += " and " + forms.EqualsOrIsNull(Columns[i], value);
     }
     bool found = false;
     try {

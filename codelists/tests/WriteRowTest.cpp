@@ -7,6 +7,8 @@
 #include "DialogRecorder.h"
 #include "KelErrorCode.h"
 #include "KelErrors.h"
+#include "SqlLiterals.h"
+#include "uSqlClause.h"
 #include "cQueryG.h"
 #include "uCisEnv.h"
 #include "uTCiseln.h"
@@ -100,6 +102,37 @@ TEST_F(WriteRows, DatesOnFirebirdAreWrittenAsTheyCome) {
     EXPECT_TRUE(Env().InsertRow(d.get(), columns, {"D2", "A", "001", "CAST AS DATE", ""}, true));
     EXPECT_EQ(LastSql(), "INSERT INTO RS001(RS, FIFO, II, NZRS, DMUZSK ) VALUES( 'D2', 'A', '001', 'CAST AS DATE', NULL )");
     EXPECT_EQ(WorkRows("SELECT NZRS FROM RS001 WHERE RS = 'D2'"), "CAST AS DATE");
+}
+
+// The engine's date literal is a date only in a date column: a text column
+// given exactly that form keeps it as typed, when inserted, updated and
+// looked for.
+TEST_F(WriteRows, OnlyADateColumnTakesTheDateLiteral) {
+    auto d = List("SKREPO");
+    d->SetConfirmDelete(0);
+    const Texts columns = {"SKREPO", "DMOD", "NZREPO"};
+    const std::string june = DateToSqlLiteral(EncodeDate(2024, 6, 1));
+    const std::string july = DateToSqlLiteral(EncodeDate(2025, 7, 2));
+    const std::string row = "SELECT NZREPO, DMOD FROM SKREPO001 WHERE SKREPO = 'T1'";
+    EXPECT_TRUE(Env().InsertRow(d.get(), columns, {"T1", june, june}, true));
+    EXPECT_EQ(LastSql(), "INSERT INTO SKREPO001(SKREPO, DMOD, NZREPO ) VALUES( 'T1', " + june + ", " +
+                             SqlStringLiteral(june) + " )");
+    EXPECT_EQ(WorkRows(row), june + ",01.06.2024");
+
+    // The date column is a key column here.
+    EXPECT_TRUE(Env().UpdateRowInPlace(d.get(), columns, {"T1", june, july}, true, true));
+    EXPECT_EQ(WorkRows(row), july + ",01.06.2024");
+
+    EXPECT_TRUE(Env().RowExists(d.get(), {"SKREPO", "NZREPO"}, {"T1", july}));
+    EXPECT_FALSE(Env().RowExists(d.get(), {"SKREPO", "NZREPO"}, {"T1", june}));
+    EXPECT_TRUE(Env().RowExists(d.get(), {"SKREPO", "DMOD"}, {"T1", june}));
+    EXPECT_FALSE(Env().RowExists(d.get(), {"SKREPO", "DMOD"}, {"T1", july}));
+    // A text shaped like the other engine's date literal is a text too.
+    const std::string other = DateToSqlLiteral(EncodeDate(2024, 6, 1), WorkOnFirebird() ? dbkSqlBase11 : dbkFirebird);
+    EXPECT_TRUE(Env().UpdateRowInPlace(d.get(), columns, {"T1", june, other}, true, true));
+    EXPECT_EQ(WorkRows(row), other + ",01.06.2024");
+    EXPECT_TRUE(Env().DeleteRow(d.get(), {"SKREPO", "NZREPO"}, {"T1", other}, true));
+    EXPECT_EQ(WorkRows("SELECT COUNT(*) FROM SKREPO001 WHERE SKREPO = 'T1'"), "0");
 }
 
 TEST_F(WriteRows, AnInsertThatFails) {
