@@ -36,6 +36,11 @@ int AccountCount() { return std::getenv("KEL_BENCH_SMOKE") ? 100 : 1000; }
 
 std::string Accounts() { return testkit::WorkTable("UR"); }
 
+std::string AnalyticCode(int Index) { return "361" + std::to_string(1000 + Index).substr(1); }
+
+// The saved account is one of the chart's, so its save updates its row.
+int SavedIndex() { return AccountCount() / 2; }
+
 void MakeChart() {
     TqrWrk work;
     TGuptaQuery& query = *work.Query;
@@ -51,7 +56,7 @@ void MakeChart() {
     add("36", "Závazky ke společníkům", "");
     add("361", "Závazky ve skupině", "A");
     for (int i = 0; i < AccountCount(); ++i)
-        add("361" + std::to_string(1000 + i).substr(1), "Odběratel " + std::to_string(i), "A");
+        add(AnalyticCode(i), "Odběratel " + std::to_string(i), "A");
     query.Commit();
 }
 
@@ -60,11 +65,11 @@ void BM_SaveZurWithTypeChange(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         TUniquePtr<TFrmPduZur> window(Create<TFrmPduZur>(nullptr, TFrmPduZur::kIdm));
-        window->geUcet->SetText("361500");
+        window->geUcet->SetText(AnalyticCode(SavedIndex()));
         window->lSyntetika->SetCaption("361");
         window->lSkupina->SetCaption("36");
         window->lTrida->SetCaption("3");
-        window->geUcetText->SetText("Odběratel 500");
+        window->geUcetText->SetText("Odběratel " + std::to_string(SavedIndex()));
         window->geSyntetikaText->SetText("Závazky ve skupině");
         window->geSkupinaText->SetText("Závazky ke společníkům");
         window->geTridaText->SetText("Zúčtovací vztahy");
