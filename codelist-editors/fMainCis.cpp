@@ -165,10 +165,7 @@ void TFrmMainCiselnik::FormShow(TObject* Sender) {
 
 void TFrmMainCiselnik::FormClose(TObject* Sender, TCloseAction& Action) {
     TFrmBase::FormClose(Sender, Action);
-    if (!Application || !Application->MainForm())
-        return;
-    if (auto* child = dynamic_cast<TFrmBase*>(Application->MainForm()->ActiveMDIChild()))
-        child->ResendSize();
+    ResendActiveModuleWindowSize();
 }
 
 void TFrmMainCiselnik::bOkClick(TObject*) { RequireCiselnikEnvironment().SetYear(Year); }

@@ -374,6 +374,13 @@ bool IsIdmWindowOpen(Word Idm) {
     return false;
 }
 
+void ResendActiveModuleWindowSize() {
+    if (!Application || !Application->MainForm())
+        return;
+    if (auto* child = dynamic_cast<TFrmBase*>(Application->MainForm()->ActiveMDIChild()))
+        child->ResendSize();
+}
+
 void InitializeModuleWindows() {
     ConfigChangedHook = &NotifyModuleWindows;
     IdmWindowOpenFunc = &IsIdmWindowOpen;

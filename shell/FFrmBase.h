@@ -172,3 +172,7 @@ extern TSalePriceLookupProc SalePriceLookupHook;
 // The module windows' part of the program's start: change notices and bar
 // codes of the configuration store reach the open module windows.
 void InitializeModuleWindows();
+
+// A modal dialog over a maximised module window leaves its layout stale: the
+// main form's active module window resends its size.
+void ResendActiveModuleWindowSize();

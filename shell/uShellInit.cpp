@@ -2,6 +2,8 @@
 
 #include "FFrmBase.h"
 #include "Grids_.h"
+#include "KelScreen.h"
+#include "cMOQuery.h"
 #include "cHint.h"
 #include "fRedBox2.h"
 
@@ -10,8 +12,14 @@ void InstallGridHintBubble() {
                             [] { HideHintBubble(); }});
 }
 
+void InstallMemQueryWindowHooks() {
+    MemQueryHourglassHook = &SetHourglass;
+    AfterFilterDialogHook = &ResendActiveModuleWindowSize;
+}
+
 void InitializeShell() {
     InstallRedBoxHook();
     InitializeModuleWindows();
     InstallGridHintBubble();
+    InstallMemQueryWindowHooks();
 }

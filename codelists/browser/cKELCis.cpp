@@ -24,11 +24,17 @@ TCodeListLookupMaker KelNewCiselnikMaker() {
 void InstallCodeListLookups() {
     SetCodeListLookupMaker(KelNewCiselnikMaker());
     CheckKDMJExistsHook = &CheckKDMJExists;
+    CheckATBOHook = &CheckATBO;
+    CheckRAExistsHook = &CheckRAExists;
+    CheckADExistsHook = &CheckADExists;
 }
 
 void RemoveCodeListLookups() {
     SetCodeListLookupMaker({});
     CheckKDMJExistsHook = nullptr;
+    CheckATBOHook = nullptr;
+    CheckRAExistsHook = nullptr;
+    CheckADExistsHook = nullptr;
     FreeKelNewCiselnikFronts();
 }
 

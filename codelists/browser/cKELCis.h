@@ -58,7 +58,8 @@ TCodeListLookupMaker KelNewCiselnikMaker();
 // The program's start installs the code-list lookups once for both of their
 // owners: the code-list edits and the grid columns make theirs with this
 // maker, so that a column of a code-list kind reaches the shared fronts as
-// an edit does; the unit check of the common library asks the engine's
-// unit list. Removing takes both away and frees the fronts.
+// an edit does; the value checks of the common library (units, yes/no
+// flags, address series, addresses) ask the engine's cached lists. Removing
+// takes both away and frees the fronts.
 void InstallCodeListLookups();
 void RemoveCodeListLookups();

@@ -5,12 +5,15 @@
 #include "DialogRecorder.h"
 #include "FFrmBase.h"
 #include "KelErrorCode.h"
+#include "KelScreen.h"
 #include "Menus.h"
 #include "GuiDriver.h"
 #include "WorkContext.h"
 #include "cConfig.h"
+#include "cMOQuery.h"
 #include "cQueryG.h"
 #include "uModuleWindows.h"
+#include "uShellInit.h"
 #include "uShellMessages.h"
 
 #include <gtest/gtest.h>
@@ -347,6 +350,40 @@ TEST_F(MdiFrame, AChildWithoutAMenuGetsAnEmptyOneOfItsOwn) {
     TUniquePtr<BusyForm> child(Create<BusyForm>(nullptr, Word(620), false));
     ASSERT_NE(nullptr, child->Menu());
     EXPECT_EQ(0, child->Menu()->Items()->Count());
+}
+
+// A module window that counts the sizes sent to it.
+class SizedForm : public TFrmBase {
+public:
+    SizedForm(TComponent* AOwner, Word AIdm) : TFrmBase(AOwner, AIdm) { SetFormStyle(fsMDIChild); }
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_SIZE)
+            Sizes.push_back(static_cast<int>(Message.WParam));
+        TFrmBase::WndProc(Message);
+    }
+    std::vector<int> Sizes;
+};
+
+TEST_F(MdiFrame, TheShellsStartGivesTheMemoryQueryItsHourglassAndLayout) {
+    InstallMemQueryWindowHooks();
+    ASSERT_NE(MemQueryHourglassHook, nullptr);
+    ASSERT_NE(AfterFilterDialogHook, nullptr);
+    MemQueryHourglassHook(true);
+    const bool shown = IsHourglass();
+    MemQueryHourglassHook(false);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(IsHourglass());
+
+    TUniquePtr<SizedForm> child(Create<SizedForm>(nullptr, Word(630)));
+    child->Show();
+    child->SetWindowState(wsMaximized);
+    ASSERT_EQ(Frame->ActiveMDIChild(), child.get());
+    child->Sizes.clear();
+    // After the filter dialog the maximised window is laid out again.
+    AfterFilterDialogHook();
+    EXPECT_EQ(child->Sizes, (std::vector<int>{SIZE_RESTORED, SIZE_MAXIMIZED}));
+    MemQueryHourglassHook = nullptr;
+    AfterFilterDialogHook = nullptr;
 }
 
 }  // namespace

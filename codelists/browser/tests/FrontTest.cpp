@@ -5,6 +5,7 @@
 
 #include "BrowserKit.h"
 
+#include "DialogRecorder.h"
 #include "KelErrorCode.h"
 #include "KelErrors.h"
 #include "StdCtrls.h"
@@ -15,6 +16,7 @@
 #include "uCisEnv.h"
 #include "uNewCis.h"
 #include "uTCiseln.h"
+#include "uValueCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +249,32 @@ TEST_F(LookupFront, PlaceDropDownOnAGivenDesktop) {
         EXPECT_EQ(form->Top(), c.Top);
         EXPECT_EQ(form->Height(), c.FormHeight);
         EXPECT_EQ(form->Width(), 300);
+    }
+}
+
+// The program's start lets the common library's value checks ask the code
+// lists: each check answers from the engine's lists of the current company.
+class ProgramValueChecks : public testkit::WorkContextTest {
+protected:
+    testkit::WorkContext TestContext() const override { return {.Company = 2}; }
+};
+
+TEST_F(ProgramValueChecks, EveryCheckedListIsAskedThroughTheInstalledLookups) {
+    struct Case {
+        const char* List;
+        const char* Value;
+        const char* Extra;
+        bool Acceptable;
+    } const cases[] = {
+        {"KDMJ", "bal", "", true}, {"KDMJ", "BAL", "", false},   {"ATBO", "N", "", true},
+        {"ATBO", "X", "", false},  {"RA", "01", "", true},       {"RA", "99", "", false},
+        {"AD", "01", "200001", true}, {"AD", "01", "2000", false}, {"AD", "0' OR 'A'='A", "200001", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.List) + " " + c.Value + " " + c.Extra);
+        testkit::DialogRecorder boxes;
+        EXPECT_EQ(ReportValueNotInCodeList(c.List, "Pole", c.Value, c.Extra), c.Acceptable);
+        EXPECT_EQ(boxes.Boxes().size(), c.Acceptable ? 0u : 1u);
     }
 }
 
