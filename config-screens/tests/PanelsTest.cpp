@@ -73,35 +73,27 @@ TEST_F(Panels, TheHostAppliesOnlyTheSizesAboveZero) {
     }
 }
 
-// Records where the panel stands when it goes.
+// A component the panel owns reads where the panel stands as the panel
+// frees what it owns, while its control part is still whole (a free
+// notification comes once only the panel's component part is left).
 class GoneWatch : public TComponent {
 public:
-    explicit GoneWatch(TControl* AWatched) : TComponent(nullptr), Watched(AWatched) {
-        Watched->FreeNotification(this);
-    }
-    void Notification(TComponent* AComponent, TOperation Operation) override {
-        TComponent::Notification(AComponent, Operation);
-        if (AComponent == Watched && Operation == opRemove) {
-            ParentWhenGone = Watched->Parent();
-            OwnerWhenGone = Watched->Owner();
-            Gone = true;
-        }
-    }
+    GoneWatch(TControl* AWatched, TWinControl*& AParent) : TComponent(AWatched), Watched(AWatched), Parent(AParent) {}
+    ~GoneWatch() override { Parent = Watched->Parent(); }
     TControl* Watched;
-    TWinControl* ParentWhenGone = nullptr;
-    TComponent* OwnerWhenGone = nullptr;
-    bool Gone = false;
+    TWinControl*& Parent;
 };
 
 TEST_F(Panels, FreeingTheHostGivesThePanelBackToItsForm) {
     auto* host = Create<TViewCfgBLTi>(Form.get(), Sheet, 5, 5, 0, 0, "Blokování", clMaroon);
     TPanel* panel = host->Panel();
+    TFrmBase* form = host->Form();
+    ASSERT_EQ(panel->Owner(), form);
     const int before = Sheet->ControlCount();
-    GoneWatch watch(panel);
+    TWinControl* parentWhenGone = Sheet;
+    new GoneWatch(panel, parentWhenGone);
     host->Free();
-    EXPECT_TRUE(watch.Gone);
-    EXPECT_EQ(watch.ParentWhenGone, watch.OwnerWhenGone);
-    EXPECT_NE(watch.ParentWhenGone, Sheet);
+    EXPECT_EQ(parentWhenGone, form);
     EXPECT_EQ(Sheet->ControlCount(), before - 1);
 }
 

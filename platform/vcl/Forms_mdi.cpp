@@ -162,8 +162,9 @@ void TCustomForm::MdiHost() {
     if (FSubWindow || !FMdiParent || !Widget(VclKey))
         return;
     TCustomForm* frame = FMdiParent;
+    // The frame's window made here hosts its children, this one among them.
     frame->HandleNeeded();
-    if (!frame->FMdi->Area)
+    if (FSubWindow || !frame->FMdi->Area)
         return;
     QWidget* w = Widget(VclKey);
     bool shown = FVisible && FFormState.Contains(fsVisible);

@@ -112,6 +112,8 @@ BoundValue ConvertBound(const void* data, std::int32_t length, std::uint8_t type
     }
 }
 
+// SQLite keeps copies of texts and blobs: a running select reads its values
+// again row by row, after the program may have bound others or cleared them.
 int BindValueTo(sqlite3_stmt* stmt, int index, const BoundValue* v) {
     if (!v)
         return sqlite3_bind_null(stmt, index);
@@ -123,9 +125,9 @@ int BindValueTo(sqlite3_stmt* stmt, int index, const BoundValue* v) {
     case BoundValue::Real:
         return sqlite3_bind_double(stmt, index, v->real);
     case BoundValue::Text:
-        return sqlite3_bind_text(stmt, index, v->bytes.data(), static_cast<int>(v->bytes.size()), SQLITE_STATIC);
+        return sqlite3_bind_text(stmt, index, v->bytes.data(), static_cast<int>(v->bytes.size()), SQLITE_TRANSIENT);
     case BoundValue::Blob:
-        return sqlite3_bind_blob(stmt, index, v->bytes.data(), static_cast<int>(v->bytes.size()), SQLITE_STATIC);
+        return sqlite3_bind_blob(stmt, index, v->bytes.data(), static_cast<int>(v->bytes.size()), SQLITE_TRANSIENT);
     }
     return SQLITE_OK;
 }

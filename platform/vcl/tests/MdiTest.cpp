@@ -388,6 +388,28 @@ TEST_F(Mdi, AChildThatLeavesAndComesBackIsWatchedOnce) {
     EXPECT_EQ(1, Area()->subWindowList().size());
 }
 
+// A child made before its frame has a window brings the frame's window, and
+// its area, into being: it stands in one sub-window, and the frame freed
+// after it finds no sub-window of it left.
+TEST(MdiUnshownFrame, AChildMadeBeforeTheFramesWindowStandsInOneSubWindow) {
+    TUniquePtr<TForm> frame(Create<TForm>(nullptr));
+    frame->SetFormStyle(fsMDIForm);
+    Application->SetMainForm(frame.get());
+    ASSERT_EQ(nullptr, frame->Widget(VclKey));
+    {
+        TUniquePtr<TForm> child(Create<TForm>(nullptr));
+        child->SetFormStyle(fsMDIChild);
+        child->Show();
+        QApplication::processEvents();
+        ASSERT_NE(nullptr, frame->Widget(VclKey));
+        auto* area = frame->Widget(VclKey)->findChild<QMdiArea*>();
+        ASSERT_NE(nullptr, area);
+        EXPECT_EQ(1, area->subWindowList().size());
+    }
+    EXPECT_TRUE(frame->Widget(VclKey)->findChildren<QMdiSubWindow*>().isEmpty());
+    Application->SetMainForm(nullptr);
+}
+
 TEST_F(Mdi, AFrameThatGoesFirstLeavesItsChildrenWhole) {
     TForm* a = AddChild("A");
     Frame.reset();

@@ -1,5 +1,5 @@
-// Values a statement runs with: only those bound since its prepare, and only
-// numbers and days that are numbers and days.
+// Values a statement runs with: only those bound since its prepare, the ones
+// bound when it ran, and only numbers and days that are numbers and days.
 
 #include "BridgeSuite.h"
 
@@ -66,6 +66,39 @@ TEST_P(BridgeTest, ResultSetModeStartedAfterTheExecuteLeavesTheResultForward) {
     ASSERT_EQ(err, 0) << ErrorText(err);
     EXPECT_EQ(rows, 5);
     Bry().gfStopResultSetAndRestriction(err, cursor_);
+}
+
+// A select runs with the values bound when it was executed: a value bound
+// again, or every value cleared, before its rows are all read (a write on
+// another cursor reads them out) changes none of the rows still to come.
+TEST_P(BridgeTest, ASelectKeepsTheValuesItRanWith) {
+    Exec(cursor_, "CREATE TABLE T (ID INTEGER, NAME VARCHAR(20))");
+    Exec(cursor_, "CREATE TABLE U (ID INTEGER)");
+    const char* const names[] = {"AAA", "AAA", "BBB", "AAA", "BBB", "AAA"};
+    for (int i = 0; i < 6; ++i)
+        Exec(cursor_, "INSERT INTO T VALUES (" + std::to_string(i + 1) + ", '" + names[i] + "')");
+    Commit(cursor_);
+    ASSERT_EQ(TryPrepare(cursor_, "SELECT ID FROM T WHERE NAME = :1"), 0);
+    BindText(cursor_);
+    BindNumber(cursor_, 1, "AAA");
+    std::int32_t err = -1;
+    Bry().gfSqlExecute(err, cursor_);
+    ASSERT_EQ(err, 0) << ErrorText(err);
+    std::vector<Row> rows;
+    Row row;
+    ASSERT_EQ(Fetch(cursor_, row), kBryFetchRow);
+    rows.push_back(row);
+    BindNumber(cursor_, 1, "BBB");
+    ASSERT_EQ(Fetch(cursor_, row), kBryFetchRow);
+    rows.push_back(row);
+    Bry().gfClearBindVariables(err, cursor_);
+    ASSERT_EQ(err, 0) << ErrorText(err);
+    TBryCursor other = Connect();
+    Exec(other, "INSERT INTO U VALUES (1)");
+    while (Fetch(cursor_, row) == kBryFetchRow)
+        rows.push_back(row);
+    EXPECT_EQ(rows, (std::vector<Row>{{"1"}, {"2"}, {"4"}, {"6"}}));
+    Commit(other);
 }
 
 // "nan", "inf" and their spellings read as numbers to a text parser; no
