@@ -216,6 +216,8 @@ TEST_F(RowMarking, RowStateReadsTheMarksCharacter) {
         MarkingWindow Window("WHERE RS = '80' AND IDKA = 1", c.Mark);
         Window.Grid->SetRow(1);
         EXPECT_EQ(Window.Ozn->IsRowMarked(), c.Marked) << (c.Oz ? c.Oz : "NULL") << " mark " << c.Mark;
+        Window.Query->FetchRow(0);
+        EXPECT_EQ(TOzn::IsRecordMarked(*Window.Query, c.Mark), c.Marked) << "the query's own row";
         bool Marked = false;
         int Image = -1;
         Window.Ozn->GetRowMark(Window.Grid, 1, Marked, Image);
@@ -225,6 +227,27 @@ TEST_F(RowMarking, RowStateReadsTheMarksCharacter) {
         Window.Ozn->GetRowMark(Window.Grid, 0, Marked, Image);
         EXPECT_TRUE(Marked) << "the title row keeps the grid's default";
     }
+}
+
+// The query walked with its position held: the grid stays on its row and
+// the state of each record is read from the query's row.
+TEST_F(RowMarking, RecordStateFollowsTheQueryWhileTheGridStays) {
+    SetOz("IDKA = 3", "0010000000000000");
+    MarkingWindow Window("WHERE RS = '80' AND IDKA <= 4");
+    Window.GoTo(1);
+    std::vector<int> Marked;
+    {
+        TPositionLock Hold(*Window.Query);
+        for (std::uint8_t s = Window.Query->First(); s == fsRow || s == fsRowStatus2; s = Window.Query->FetchNext())
+            if (TOzn::IsRecordMarked(*Window.Query, 2))
+                Marked.push_back(Window.Query->FieldByName("IDKA").AsInteger());
+        EXPECT_EQ(Window.Grid->GridRowToRecNo(Window.Grid->Row()), 1) << "the grid did not follow";
+    }
+    EXPECT_EQ(Marked, std::vector<int>{3});
+    EXPECT_EQ(Window.Query->RowNo, 2) << "the query is back on its row";
+    Window.Open("SELECT RS, IDKA FROM " + Cards() + " WHERE RS = '80' AND IDKA = 1");
+    Window.Query->FetchRow(0);
+    EXPECT_EQ(ErrorCode([&] { TOzn::IsRecordMarked(*Window.Query, 2); }), 20166) << "no OZ column";
 }
 
 TEST_F(RowMarking, SetRowMarkedChangesOnlyAWrongState) {
