@@ -157,6 +157,7 @@ bool TKartaForm::SaveBatch() {
     const int range = rdgRozsah->ItemIndex();
     int count = 0;
     std::string lastRS;
+    std::vector<int> written;  // records of the list whose marks go
     TqrWrk work;
     TGuptaQuery& query = *work.Query;
     try {
@@ -211,6 +212,8 @@ bool TKartaForm::SaveBatch() {
             MoveKarBetweenGroups(rs, oldGroup, newGroup, idka);
             ++count;
             lastRS = rs;
+            if (range == 0)
+                written.push_back(BatchList->RowNo - 1);
         }
         walk.Restore();
         // No card written, no series to name.
@@ -227,12 +230,10 @@ bool TKartaForm::SaveBatch() {
         throw;
     }
     // The marks of the written rows go once the batch is committed (the
-    // marking commits its own change, which must not commit half a batch).
-    // In this range the written rows are the marked ones: one statement
-    // takes the marks of the list off, rather than one commit and one row
-    // refresh per card.
-    if (range == 0 && count > 0)
-        BatchMarks->MarkRestricted(false);
+    // marking commits its own change, which must not commit half a batch):
+    // one statement run per written card and one commit, rather than a
+    // commit and a row refresh per card.
+    BatchMarks->SetRecordsMarked(written, false);
     BatchList->FetchRow(formerRow - 1);
     ShowMessageDlg("Zadané hodnoty byly doplněny do " + std::to_string(count) + " skladových karet", "",
                    TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK});

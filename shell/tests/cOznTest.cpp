@@ -250,6 +250,35 @@ TEST_F(RowMarking, RecordStateFollowsTheQueryWhileTheGridStays) {
     EXPECT_EQ(ErrorCode([&] { TOzn::IsRecordMarked(*Window.Query, 2); }), 20166) << "no OZ column";
 }
 
+// Records given by number get the mark's value; the others are not
+// written, the grid shows the new state on its row, and a mark owned by
+// another user changes nothing.
+TEST_F(RowMarking, SetRecordsMarkedWritesTheRecordsGiven) {
+    SetOz("IDKA IN (2, 3, 4)", "0010000000000000");
+    MarkingWindow Window("WHERE RS = '80' AND IDKA <= 4");
+    Window.GoTo(1);
+    ASSERT_TRUE(Window.Ozn->IsRowMarked());
+    Window.Ozn->SetRecordsMarked({1, 2}, false);
+    EXPECT_EQ(OzOf(1), "") << "not given: not written";
+    EXPECT_EQ(OzOf(2), kZeros);
+    EXPECT_EQ(OzOf(3), kZeros);
+    EXPECT_EQ(OzOf(4), "0010000000000000");
+    EXPECT_EQ(Window.Grid->GridRowToRecNo(Window.Grid->Row()), 1);
+    EXPECT_EQ(Window.Query->RowNo, 2);
+    EXPECT_FALSE(Window.Ozn->IsRowMarked()) << "the grid read the row again";
+    Window.Ozn->SetRecordsMarked({0, 3}, true);
+    EXPECT_EQ(OzOf(1), "0010000000000000");
+    EXPECT_EQ(OzOf(4), "0010000000000000");
+
+    ScopedWorkContext As({.User = kAdminUser});
+    MarkingWindow Owned("WHERE RS = '80' AND IDKA <= 4", kNovakMark);
+    DialogRecorder Boxes;
+    Owned.Ozn->SetRecordsMarked({0, 1}, true);
+    ASSERT_EQ(Boxes.Boxes().size(), 1u);
+    EXPECT_EQ(Boxes.Boxes()[0].Text, "Označování je blokováno!");
+    EXPECT_EQ(CountWhere(MarkedAt(kNovakMark)), 0);
+}
+
 TEST_F(RowMarking, SetRowMarkedChangesOnlyAWrongState) {
     SetOz("IDKA = 3", "0010000000000000");
     MarkingWindow Window("WHERE RS = '80' AND IDKA <= 4");

@@ -173,9 +173,9 @@ TEST_F(CardBatch, EachBatchTakesTheMarkInForce) {
         EXPECT_EQ(Column("PNKA"), written[turn]);
         EXPECT_EQ(Marked(), std::vector<int>{}) << "the written cards lose the mark in force";
     }
-    // The first batch left the marks of number 0 (the second wrote their
-    // cards); each took its own.
-    EXPECT_EQ(Column("@SUBSTRING(OZ,0,1) || @SUBSTRING(OZ,6,1)"), "00|00|00|00|00");
+    // Each batch took the marks of its own cards and wrote no other row:
+    // card 3, never marked, has no mark string still.
+    EXPECT_EQ(Column("@SUBSTRING(OZ,0,1) || @SUBSTRING(OZ,6,1)"), "00|00|-|00|00");
 }
 
 TEST_F(CardBatch, ClearedFieldsAndFlagsAndNoInTheConfirmation) {
