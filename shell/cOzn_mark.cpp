@@ -180,6 +180,14 @@ private:
 
 bool IsRow(std::uint8_t Status) { return Status == fsRow || Status == fsRowStatus2; }
 
+void RollbackQuietly(TGuptaQuery& Own) {
+    try {
+        Own.Rollback();
+    } catch (...) {
+        // The first failure is the one to report.
+    }
+}
+
 }  // namespace
 
 std::string TOzn::KeyWhere() const {
@@ -313,11 +321,7 @@ void TOzn::ApplyMark(bool Value, int Begin, int End, const TMarkWhereProc& Where
             Own.Commit();
         } catch (...) {
             // A failed statement leaves neither its changes nor its locks behind.
-            try {
-                Own.Rollback();
-            } catch (...) {
-                // The first failure is the one to report.
-            }
+            RollbackQuietly(Own);
             throw;
         }
     }
@@ -359,11 +363,7 @@ void TOzn::SetRecordsMarked(const std::vector<int>& Records, bool Value) {
         }
         Own.Commit();
     } catch (...) {
-        try {
-            Own.Rollback();
-        } catch (...) {
-            // The first failure is the one to report.
-        }
+        RollbackQuietly(Own);
         throw;
     }
     // The grid shows the marks again from the table, on its row.
