@@ -252,11 +252,11 @@ bool TOzn::IsRowMarked() {
     return IsMarkSet(Text, GetMarkNumber());
 }
 
-bool TOzn::IsRecordMarked(TGuptaQueryZakl& Query, int Number) {
+TGuptaColumn& TOzn::MarkColumn(TGuptaQueryZakl& Query) {
     TGuptaColumn* Column = Query.FindField("OZ");
     if (!Column)
         throw EKel(20166);
-    return IsMarkSet(Column->GetAsString(), Number);
+    return *Column;
 }
 
 void TOzn::SetRowMarked(bool Value) {

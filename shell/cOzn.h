@@ -15,6 +15,7 @@
 
 class TCustomImageList;
 class TGDbGrid;
+class TGuptaColumn;
 class TGuptaQuery;
 class TGuptaQueryZakl;
 class TImageList;
@@ -65,11 +66,10 @@ public:
 
     // ---- the current row and the current mark ----
     bool IsRowMarked();
-    // The state of the current record of a query of the marked table for
-    // the mark Number, read from the query's OZ column: it holds also while
-    // the query's position is locked and the grid does not follow it. EKel
-    // 20166 when the query has no OZ column.
-    static bool IsRecordMarked(TGuptaQueryZakl& Query, int Number);
+    // The OZ column of a query of the marked table, whose text on each
+    // record tells its marks also while the query's position is locked and
+    // the grid does not follow it; EKel 20166 when the query has none.
+    static TGuptaColumn& MarkColumn(TGuptaQueryZakl& Query);
     // Whether the mark string OZ has the mark Number set.
     static bool IsMarkSet(const std::string& OZ, int Number);
     void SetRowMarked(bool Value);

@@ -167,12 +167,14 @@ bool TKartaForm::SaveBatch() {
         const std::string inod = meINOD->GetValue(), inpn = meINPN->GetValue();
         const std::vector<TBatchValue> values = BatchEditValues(*this);
         // The mark in force is read once: nothing in the loop can change it.
-        const int markNumber = range == 0 || range == 1 ? BatchMarks->GetMarkNumber() : -1;
+        const bool byMark = range == 0 || range == 1;
+        const int markNumber = byMark ? BatchMarks->GetMarkNumber() : -1;
         // The list's grid stays where it is while the rows are walked; the
         // marks are read from the list's own rows.
+        TGuptaColumn* marks = byMark ? &TOzn::MarkColumn(*BatchList) : nullptr;
         TPositionLock walk(*BatchList);
         for (std::uint8_t status = BatchList->First(); IsRow(status); status = BatchList->FetchNext()) {
-            const bool marked = range == 0 || range == 1 ? TOzn::IsRecordMarked(*BatchList, markNumber) : false;
+            const bool marked = byMark && TOzn::IsMarkSet(marks->GetAsString(), markNumber);
             if (!(range == 2 || (range == 0 && marked) || (range == 1 && !marked)))
                 continue;
             for (const TBatchValue& value : values) {

@@ -217,7 +217,8 @@ TEST_F(RowMarking, RowStateReadsTheMarksCharacter) {
         Window.Grid->SetRow(1);
         EXPECT_EQ(Window.Ozn->IsRowMarked(), c.Marked) << (c.Oz ? c.Oz : "NULL") << " mark " << c.Mark;
         Window.Query->FetchRow(0);
-        EXPECT_EQ(TOzn::IsRecordMarked(*Window.Query, c.Mark), c.Marked) << "the query's own row";
+        EXPECT_EQ(TOzn::IsMarkSet(TOzn::MarkColumn(*Window.Query).GetAsString(), c.Mark), c.Marked)
+            << "the query's own row";
         bool Marked = false;
         int Image = -1;
         Window.Ozn->GetRowMark(Window.Grid, 1, Marked, Image);
@@ -237,9 +238,10 @@ TEST_F(RowMarking, RecordStateFollowsTheQueryWhileTheGridStays) {
     Window.GoTo(1);
     std::vector<int> Marked;
     {
+        TGuptaColumn& Oz = TOzn::MarkColumn(*Window.Query);
         TPositionLock Hold(*Window.Query);
         for (std::uint8_t s = Window.Query->First(); s == fsRow || s == fsRowStatus2; s = Window.Query->FetchNext())
-            if (TOzn::IsRecordMarked(*Window.Query, 2))
+            if (TOzn::IsMarkSet(Oz.GetAsString(), 2))
                 Marked.push_back(Window.Query->FieldByName("IDKA").AsInteger());
         EXPECT_EQ(Window.Grid->GridRowToRecNo(Window.Grid->Row()), 1) << "the grid did not follow";
     }
@@ -247,7 +249,7 @@ TEST_F(RowMarking, RecordStateFollowsTheQueryWhileTheGridStays) {
     EXPECT_EQ(Window.Query->RowNo, 2) << "the query is back on its row";
     Window.Open("SELECT RS, IDKA FROM " + Cards() + " WHERE RS = '80' AND IDKA = 1");
     Window.Query->FetchRow(0);
-    EXPECT_EQ(ErrorCode([&] { TOzn::IsRecordMarked(*Window.Query, 2); }), 20166) << "no OZ column";
+    EXPECT_EQ(ErrorCode([&] { TOzn::MarkColumn(*Window.Query); }), 20166) << "no OZ column";
 }
 
 // Records given by number get the mark's value; the others are not
