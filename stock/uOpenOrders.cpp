@@ -152,6 +152,9 @@ using TOrderRowKey = std::tuple<std::string, int, int>;
 // and the year in two digits.
 std::set<TOrderRowKey> RowsWithRelations(char Group, const std::string& Kind, const std::string& RS, int RR,
                                          int IDKA) {
+    // A year without a key: MakeDocKey refuses each row of it, as ever.
+    if (RR < 0 || RR > 99)
+        return {};
     std::string prefix;
     MakeDocKey(Kind, "..", RR, prefix);
     TGuptaQuery& query = QueryFor(std::string("VZT") + Group + "rows",
@@ -173,9 +176,9 @@ std::set<TOrderRowKey> RowsWithRelations(char Group, const std::string& Kind, co
 }  // namespace
 
 double GetReceivedOrdersBalance(const std::string& RS, int RR, int IDKA) {
-    const std::set<TOrderRowKey> delivered = RowsWithRelations('A', "OBD", RS, RR, IDKA);
     TGuptaQuery& query = QueryFor("OBD", BuildReceivedOrdersSql(RR));
     BindCard(query, RS, IDKA);
+    const std::set<TOrderRowKey> delivered = RowsWithRelations('A', "OBD", RS, RR, IDKA);
     const TDateTime workDate = Config()->GetWorkDate();
     double balance = 0;
     for (std::uint8_t s = query.Execute(); IsRow(s); s = query.FetchNext()) {
@@ -201,9 +204,9 @@ double GetReceivedOrdersBalance(const std::string& RS, int RR, int IDKA) {
 }
 
 double GetIssuedOrdersBalance(const std::string& RS, int RR, int IDKA) {
-    const std::set<TOrderRowKey> received = RowsWithRelations('B', "OBV", RS, RR, IDKA);
     TGuptaQuery& query = QueryFor("OBV", BuildIssuedOrdersSql(RR));
     BindCard(query, RS, IDKA);
+    const std::set<TOrderRowKey> received = RowsWithRelations('B', "OBV", RS, RR, IDKA);
     double balance = 0;
     for (std::uint8_t s = query.Execute(); IsRow(s); s = query.FetchNext()) {
         balance += query.FieldByName("MJ").AsFloat();
