@@ -236,18 +236,27 @@ std::string TOzn::OzCellText(int ARow) {
     return Column->GetCellText(ARow);
 }
 
+bool TOzn::IsMarkSet(const std::string& OZ, int Number) {
+    return Number >= 0 && static_cast<int>(OZ.size()) > Number && OZ[static_cast<std::size_t>(Number)] == '1';
+}
+
 bool TOzn::IsGridRowMarked(int ARow) {
     const std::string Text = OzCellText(ARow);
     if (!ActiveGridQuery())
         return false;
-    const int Number = GetMarkNumber();
-    return Number >= 0 && static_cast<int>(Text.size()) > Number && Text[static_cast<std::size_t>(Number)] == '1';
+    return IsMarkSet(Text, GetMarkNumber());
 }
 
 bool TOzn::IsRowMarked() {
     const std::string Text = OzCellText(FGrid ? FGrid->Row() : 0);
-    const int Number = GetMarkNumber();
-    return Number >= 0 && static_cast<int>(Text.size()) > Number && Text[static_cast<std::size_t>(Number)] == '1';
+    return IsMarkSet(Text, GetMarkNumber());
+}
+
+TGuptaColumn& TOzn::MarkColumn(TGuptaQueryZakl& Query) {
+    TGuptaColumn* Column = Query.FindField("OZ");
+    if (!Column)
+        throw EKel(20166);
+    return *Column;
 }
 
 void TOzn::SetRowMarked(bool Value) {

@@ -15,6 +15,7 @@
 
 class TCustomImageList;
 class TGDbGrid;
+class TGuptaColumn;
 class TGuptaQuery;
 class TGuptaQueryZakl;
 class TImageList;
@@ -65,7 +66,18 @@ public:
 
     // ---- the current row and the current mark ----
     bool IsRowMarked();
+    // The OZ column of a query of the marked table, whose text on each
+    // record tells its marks also while the query's position is locked and
+    // the grid does not follow it; EKel 20166 when the query has none.
+    static TGuptaColumn& MarkColumn(TGuptaQueryZakl& Query);
+    // Whether the mark string OZ has the mark Number set.
+    static bool IsMarkSet(const std::string& OZ, int Number);
     void SetRowMarked(bool Value);
+    // The records of the grid query (numbers from 0) get the mark in force
+    // set to Value unless marking is blocked: one prepared statement run
+    // with each record's keys, changing only a record whose state differs,
+    // one commit, and the grid filled again when a row changed.
+    void SetRecordsMarked(const std::vector<int>& Records, bool Value);
     int GetMarkNumber();
     void SetMarkNumber(int Value);  // EKel 20067 without OnConfigParam
     // Toggles the records A .. B (in either order) unless marking is blocked.
@@ -131,6 +143,10 @@ private:
     // Runs the prepared statement for the records after RowBegin.
     void ApplyToFollowingRecords(TGuptaQuery& Own, TGuptaQuery& Source);
     void ReopenGrid(TGuptaQuery& Source, int& Remembered);
+    // The SET and the condition that give the mark its value (parameters
+    // :1 to :4), changing only a row whose state differs.
+    std::string SetValueSql(const std::string& Where);
+    void BindMarkValues(TGuptaQuery& Own, int Number, const std::string& Value);
     std::string OzCellText(int ARow);
     void UpdateMenuAvailability();
 

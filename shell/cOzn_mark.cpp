@@ -180,6 +180,14 @@ private:
 
 bool IsRow(std::uint8_t Status) { return Status == fsRow || Status == fsRowStatus2; }
 
+void RollbackQuietly(TGuptaQuery& Own) {
+    try {
+        Own.Rollback();
+    } catch (...) {
+        // The first failure is the one to report.
+    }
+}
+
 }  // namespace
 
 std::string TOzn::KeyWhere() const {
@@ -270,9 +278,7 @@ void TOzn::ApplyMark(bool Value, int Begin, int End, const TMarkWhereProc& Where
             } else if (Begin == -2) {
                 RowBegin = 0;
                 RowEnd = Source.RowCount() - 1;
-                Sql = "UPDATE " + Table +
-                      " SET OZ = @IF(:4-@LENGTH(@NULLVALUE(OZ,'')),@REPLACE(@REPEAT(:3,:4),:1,1,:2),@REPLACE(oz,:1,1,:2))" +
-                      Where() + " AND @IF(:4-@LENGTH(@NULLVALUE(OZ,'')),@IF(:2,0,1),@SUBSTRING(OZ,:1,1))<>:2";
+                Sql = SetValueSql(Where());
             } else {
                 Sql = "UPDATE " + Table + " SET OZ =" + "@IF(:4-@LENGTH(@NULLVALUE(OZ,'')), @REPLACE(@REPEAT(:3,:4),:1,1,:2)," +
                       "@IF(@VALUE(@SUBSTRING(OZ,:1,1))-1,@REPLACE(oz,:1,1,'1'),@REPLACE(oz,:1,1,'0')))" + Where();
@@ -281,10 +287,7 @@ void TOzn::ApplyMark(bool Value, int Begin, int End, const TMarkWhereProc& Where
                 return;  // no fetched row to mark
             Own.SetSQL(Sql);
             Own.Prepare();
-            Own.ParamByNumber(1).SetAsInteger(Number);
-            Own.ParamByNumber(2).SetAsString(Begin == -1 || Begin == -2 ? New : std::string("1"));
-            Own.ParamByNumber(3).SetAsString("0");
-            Own.ParamByNumber(4).SetAsInteger(kMarkCount);
+            BindMarkValues(Own, Number, Begin == -1 || Begin == -2 ? New : std::string("1"));
             if (Begin == -1)
                 Own.ParamByNumber(5).SetAsString(Old);
             if (Begin != -1) {
@@ -318,13 +321,58 @@ void TOzn::ApplyMark(bool Value, int Begin, int End, const TMarkWhereProc& Where
             Own.Commit();
         } catch (...) {
             // A failed statement leaves neither its changes nor its locks behind.
-            try {
-                Own.Rollback();
-            } catch (...) {
-                // The first failure is the one to report.
-            }
+            RollbackQuietly(Own);
             throw;
         }
+    }
+    if (Remembered > 0 && Source.Active && Source.RowCount() >= Remembered)
+        Source.FetchRow(Remembered);
+}
+
+std::string TOzn::SetValueSql(const std::string& Where) {
+    return "UPDATE " + PhysicalName(FTableName) +
+           " SET OZ = @IF(:4-@LENGTH(@NULLVALUE(OZ,'')),@REPLACE(@REPEAT(:3,:4),:1,1,:2),@REPLACE(oz,:1,1,:2))" + Where +
+           " AND @IF(:4-@LENGTH(@NULLVALUE(OZ,'')),@IF(:2,0,1),@SUBSTRING(OZ,:1,1))<>:2";
+}
+
+void TOzn::BindMarkValues(TGuptaQuery& Own, int Number, const std::string& Value) {
+    Own.ParamByNumber(1).SetAsInteger(Number);
+    Own.ParamByNumber(2).SetAsString(Value);
+    Own.ParamByNumber(3).SetAsString("0");
+    Own.ParamByNumber(4).SetAsInteger(kMarkCount);
+}
+
+void TOzn::SetRecordsMarked(const std::vector<int>& Records, bool Value) {
+    if (!Enabled || Records.empty() || CheckBlocked())
+        return;
+    TGuptaQuery& Source = GridQuery();
+    TGuptaQuery& Own = OwnQuery();
+    const int Number = GetMarkNumber();
+    int Changed = 0;
+    try {
+        TGridPositionLock Lock(Source);
+        Own.SetSQL(SetValueSql(KeyWhere()));
+        Own.Prepare();
+        BindMarkValues(Own, Number, Value ? "1" : "0");
+        for (int Record : Records) {
+            if (!IsRow(Source.FetchRow(Record)))
+                continue;  // no such record any more
+            BindKeyValues(Own, Source);
+            Own.Execute();
+            Changed += Own.NumberOfRow();
+        }
+        Own.Commit();
+    } catch (...) {
+        RollbackQuietly(Own);
+        throw;
+    }
+    // The grid shows the marks again from the table, on its row.
+    if (Changed == 0 || !Source.CursorPreservation)
+        return;
+    int Remembered = -1;
+    {
+        TGridPositionLock Lock(Source);
+        ReopenGrid(Source, Remembered);
     }
     if (Remembered > 0 && Source.Active && Source.RowCount() >= Remembered)
         Source.FetchRow(Remembered);

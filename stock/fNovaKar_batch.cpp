@@ -17,6 +17,8 @@
 #include "fNovaKar_fields.h"
 #include "uSklFnc.h"
 
+#include <vector>
+
 namespace {
 
 // The batch fields in the order of the SET list.
@@ -28,6 +30,40 @@ constexpr const char* kBatchColumns[] = {
 };
 
 bool IsRow(std::uint8_t Status) { return Status == fsRow || Status == fsRowStatus2; }
+
+// The value that a batch edit binds into every card written.
+struct TBatchValue {
+    enum TKind { kNull, kFlag, kNumber, kText };
+    std::string Param;
+    TKind Kind;
+    std::string Text;
+    double Number = 0;
+};
+
+// The edits that hold text or are marked for clearing (no value: the
+// column becomes NULL); the coefficient and the memos are bound per card.
+std::vector<TBatchValue> BatchEditValues(TKartaForm& Form) {
+    std::vector<TBatchValue> values;
+    for (const char* column : kBatchColumns) {
+        const std::string name = column;
+        const TKartaField* field = KartaFieldOf(name);
+        if (!field || name == "KFMJIS")
+            continue;
+        TGuptaEditDavOpr* edit = Form.*field->Member;
+        const std::string text = edit->GetText();
+        if (text.empty()) {
+            if (edit->ClearValue)
+                values.push_back({"b" + name, TBatchValue::kNull, "", 0});
+        } else if (name == "ATPPT") {
+            values.push_back({"b" + name, TBatchValue::kFlag, text, 0});
+        } else if (field->Number) {
+            values.push_back({"b" + name, TBatchValue::kNumber, "", edit->AsFloat()});
+        } else {
+            values.push_back({"b" + name, TBatchValue::kText, text, 0});
+        }
+    }
+    return values;
+}
 
 }  // namespace
 
@@ -121,6 +157,7 @@ bool TKartaForm::SaveBatch() {
     const int range = rdgRozsah->ItemIndex();
     int count = 0;
     std::string lastRS;
+    std::vector<int> written;  // records of the list whose marks go
     TqrWrk work;
     TGuptaQuery& query = *work.Query;
     try {
@@ -128,30 +165,26 @@ bool TKartaForm::SaveBatch() {
         query.SetSQL("UPDATE " + CardTableName() + " SET " + sets + " WHERE RS=:bRS AND IDKA=:bIDKA");
         query.Prepare();
         const std::string inod = meINOD->GetValue(), inpn = meINPN->GetValue();
+        const std::vector<TBatchValue> values = BatchEditValues(*this);
+        // The mark in force is read once: nothing in the loop can change it.
+        const bool byMark = range == 0 || range == 1;
+        const int markNumber = byMark ? BatchMarks->GetMarkNumber() : -1;
+        // The list's grid stays where it is while the rows are walked; the
+        // marks are read from the list's own rows.
+        TGuptaColumn* marks = byMark ? &TOzn::MarkColumn(*BatchList) : nullptr;
+        TPositionLock walk(*BatchList);
         for (std::uint8_t status = BatchList->First(); IsRow(status); status = BatchList->FetchNext()) {
-            const bool marked = range == 0 || range == 1 ? BatchMarks->IsRowMarked() : false;
+            const bool marked = byMark && TOzn::IsMarkSet(marks->GetAsString(), markNumber);
             if (!(range == 2 || (range == 0 && marked) || (range == 1 && !marked)))
                 continue;
-            for (const char* column : kBatchColumns) {
-                const std::string name = column;
-                const TKartaField* field = KartaFieldOf(name);
-                if (!field || name == "KFMJIS")
-                    continue;
-                TGuptaEditDavOpr* edit = this->*field->Member;
-                const std::string text = edit->GetText();
-                if (text.empty()) {
-                    // Marked for clearing: no value, the column becomes NULL.
-                    if (edit->ClearValue)
-                        query.ParamByName("b" + name).SetAsString("");
-                    continue;
+            for (const TBatchValue& value : values) {
+                TBindBuffer& bind = query.ParamByName(value.Param);
+                switch (value.Kind) {
+                case TBatchValue::kNull: bind.SetAsString(""); break;
+                case TBatchValue::kFlag: bind.SetAsBoolean(value.Text == "A"); break;
+                case TBatchValue::kNumber: bind.SetAsFloat(value.Number); break;
+                case TBatchValue::kText: bind.SetAsString(value.Text); break;
                 }
-                TBindBuffer& bind = query.ParamByName("b" + name);
-                if (name == "ATPPT")
-                    bind.SetAsBoolean(text == "A");
-                else if (field->Number)
-                    bind.SetAsFloat(edit->AsFloat());
-                else
-                    bind.SetAsString(text);
             }
             const int idka = BatchList->FieldByName("IDKA").AsInteger();
             const std::string rs = BatchList->FieldByName("RS").GetAsString();
@@ -181,7 +214,10 @@ bool TKartaForm::SaveBatch() {
             MoveKarBetweenGroups(rs, oldGroup, newGroup, idka);
             ++count;
             lastRS = rs;
+            if (range == 0)
+                written.push_back(BatchList->RowNo - 1);
         }
+        walk.Restore();
         // No card written, no series to name.
         if (count > 0)
             NotifyPriceListCardChange(0, lastRS, -1, "", -1);
@@ -196,12 +232,10 @@ bool TKartaForm::SaveBatch() {
         throw;
     }
     // The marks of the written rows go once the batch is committed (the
-    // marking commits its own change, which must not commit half a batch).
-    // In this range the written rows are the marked ones: one statement
-    // takes the marks of the list off, rather than one commit and one row
-    // refresh per card.
-    if (range == 0 && count > 0)
-        BatchMarks->MarkRestricted(false);
+    // marking commits its own change, which must not commit half a batch):
+    // one statement run per written card and one commit, rather than a
+    // commit and a row refresh per card.
+    BatchMarks->SetRecordsMarked(written, false);
     BatchList->FetchRow(formerRow - 1);
     ShowMessageDlg("Zadané hodnoty byly doplněny do " + std::to_string(count) + " skladových karet", "",
                    TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK});

@@ -7,9 +7,12 @@
 #include "cMOQuery.h"
 #include "cQueryG.h"
 #include "uSqlBuild.h"
+#include "uSqlClause.h"
 
 #include <map>
 #include <memory>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -137,9 +140,45 @@ bool GetRelationSum(char Group, char Side, const std::string& IDDK, int IR, int 
     return found;
 }
 
+namespace {
+
+// An order row by its series, number and row number, as the row read them.
+using TOrderRowKey = std::tuple<std::string, int, int>;
+
+// The card's order rows of the year (kind OBD or OBV, table "R" + kind)
+// that have relation rows on the left side of the group. For any other row
+// GetRelationSum gives 0, which changes no balance: its statement is run
+// only for these rows. The key is MakeDocKey's: the kind, the row's series
+// and the year in two digits.
+std::set<TOrderRowKey> RowsWithRelations(char Group, const std::string& Kind, const std::string& RS, int RR,
+                                         int IDKA) {
+    // A year without a key: MakeDocKey refuses each row of it, as ever.
+    if (RR < 0 || RR > 99)
+        return {};
+    std::string prefix;
+    MakeDocKey(Kind, "..", RR, prefix);
+    TGuptaQuery& query = QueryFor(std::string("VZT") + Group + "rows",
+                                  "SELECT DISTINCT r.RD AS RD, r.CSDK AS CSDK, r.IR AS IR FROM " +
+                                      Table(("R" + Kind).c_str(), RR) + " r, " +
+                                      Table((std::string("VZT") + Group).c_str(), -1) +
+                                      " v WHERE r.RS=:bRS AND r.IDKA=:bIDKA AND v.IDDK1=" +
+                                      SqlStringLiteral(prefix.substr(0, 3)) + " || r.RD || " +
+                                      SqlStringLiteral(prefix.substr(5)) + " AND v.CSDK1=r.CSDK AND v.IR1=r.IR");
+    BindCard(query, RS, IDKA);
+    std::set<TOrderRowKey> rows;
+    for (std::uint8_t s = query.Execute(); IsRow(s); s = query.FetchNext())
+        rows.emplace(query.FieldByName("RD").GetAsString(), query.FieldByName("CSDK").AsInteger(),
+                     query.FieldByName("IR").AsInteger());
+    query.SetOpen(false);
+    return rows;
+}
+
+}  // namespace
+
 double GetReceivedOrdersBalance(const std::string& RS, int RR, int IDKA) {
     TGuptaQuery& query = QueryFor("OBD", BuildReceivedOrdersSql(RR));
     BindCard(query, RS, IDKA);
+    const std::set<TOrderRowKey> delivered = RowsWithRelations('A', "OBD", RS, RR, IDKA);
     const TDateTime workDate = Config()->GetWorkDate();
     double balance = 0;
     for (std::uint8_t s = query.Execute(); IsRow(s); s = query.FetchNext()) {
@@ -151,12 +190,13 @@ double GetReceivedOrdersBalance(const std::string& RS, int RR, int IDKA) {
                 balance -= mj;
         } else if (type == "OBD") {
             balance -= mj;
+            const std::string rd = query.FieldByName("RD").GetAsString();
+            const int ir = query.FieldByName("IR").AsInteger(), csdk = query.FieldByName("CSDK").AsInteger();
             std::string key;
-            MakeDocKey("OBD", query.FieldByName("RD").GetAsString(), RR, key);
-            double delivered = 0;
-            if (GetRelationSum('A', 'L', key, query.FieldByName("IR").AsInteger(),
-                               query.FieldByName("CSDK").AsInteger(), delivered))
-                balance += delivered;
+            MakeDocKey("OBD", rd, RR, key);
+            double sum = 0;
+            if (delivered.count({rd, csdk, ir}) && GetRelationSum('A', 'L', key, ir, csdk, sum))
+                balance += sum;
         }
     }
     query.SetOpen(false);
@@ -166,15 +206,17 @@ double GetReceivedOrdersBalance(const std::string& RS, int RR, int IDKA) {
 double GetIssuedOrdersBalance(const std::string& RS, int RR, int IDKA) {
     TGuptaQuery& query = QueryFor("OBV", BuildIssuedOrdersSql(RR));
     BindCard(query, RS, IDKA);
+    const std::set<TOrderRowKey> received = RowsWithRelations('B', "OBV", RS, RR, IDKA);
     double balance = 0;
     for (std::uint8_t s = query.Execute(); IsRow(s); s = query.FetchNext()) {
         balance += query.FieldByName("MJ").AsFloat();
+        const std::string rd = query.FieldByName("RD").GetAsString();
+        const int ir = query.FieldByName("IR").AsInteger(), csdk = query.FieldByName("CSDK").AsInteger();
         std::string key;
-        MakeDocKey("OBV", query.FieldByName("RD").GetAsString(), RR, key);
-        double received = 0;
-        if (GetRelationSum('B', 'L', key, query.FieldByName("IR").AsInteger(), query.FieldByName("CSDK").AsInteger(),
-                           received))
-            balance -= received;
+        MakeDocKey("OBV", rd, RR, key);
+        double sum = 0;
+        if (received.count({rd, csdk, ir}) && GetRelationSum('B', 'L', key, ir, csdk, sum))
+            balance -= sum;
     }
     query.SetOpen(false);
     return balance;

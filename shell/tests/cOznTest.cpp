@@ -216,6 +216,9 @@ TEST_F(RowMarking, RowStateReadsTheMarksCharacter) {
         MarkingWindow Window("WHERE RS = '80' AND IDKA = 1", c.Mark);
         Window.Grid->SetRow(1);
         EXPECT_EQ(Window.Ozn->IsRowMarked(), c.Marked) << (c.Oz ? c.Oz : "NULL") << " mark " << c.Mark;
+        Window.Query->FetchRow(0);
+        EXPECT_EQ(TOzn::IsMarkSet(TOzn::MarkColumn(*Window.Query).GetAsString(), c.Mark), c.Marked)
+            << "the query's own row";
         bool Marked = false;
         int Image = -1;
         Window.Ozn->GetRowMark(Window.Grid, 1, Marked, Image);
@@ -225,6 +228,57 @@ TEST_F(RowMarking, RowStateReadsTheMarksCharacter) {
         Window.Ozn->GetRowMark(Window.Grid, 0, Marked, Image);
         EXPECT_TRUE(Marked) << "the title row keeps the grid's default";
     }
+}
+
+// The query walked with its position held: the grid stays on its row and
+// the state of each record is read from the query's row.
+TEST_F(RowMarking, RecordStateFollowsTheQueryWhileTheGridStays) {
+    SetOz("IDKA = 3", "0010000000000000");
+    MarkingWindow Window("WHERE RS = '80' AND IDKA <= 4");
+    Window.GoTo(1);
+    std::vector<int> Marked;
+    {
+        TGuptaColumn& Oz = TOzn::MarkColumn(*Window.Query);
+        TPositionLock Hold(*Window.Query);
+        for (std::uint8_t s = Window.Query->First(); s == fsRow || s == fsRowStatus2; s = Window.Query->FetchNext())
+            if (TOzn::IsMarkSet(Oz.GetAsString(), 2))
+                Marked.push_back(Window.Query->FieldByName("IDKA").AsInteger());
+        EXPECT_EQ(Window.Grid->GridRowToRecNo(Window.Grid->Row()), 1) << "the grid did not follow";
+    }
+    EXPECT_EQ(Marked, std::vector<int>{3});
+    EXPECT_EQ(Window.Query->RowNo, 2) << "the query is back on its row";
+    Window.Open("SELECT RS, IDKA FROM " + Cards() + " WHERE RS = '80' AND IDKA = 1");
+    Window.Query->FetchRow(0);
+    EXPECT_EQ(ErrorCode([&] { TOzn::MarkColumn(*Window.Query); }), 20166) << "no OZ column";
+}
+
+// Records given by number get the mark's value; the others are not
+// written, the grid shows the new state on its row, and a mark owned by
+// another user changes nothing.
+TEST_F(RowMarking, SetRecordsMarkedWritesTheRecordsGiven) {
+    SetOz("IDKA IN (2, 3, 4)", "0010000000000000");
+    MarkingWindow Window("WHERE RS = '80' AND IDKA <= 4");
+    Window.GoTo(1);
+    ASSERT_TRUE(Window.Ozn->IsRowMarked());
+    Window.Ozn->SetRecordsMarked({1, 2}, false);
+    EXPECT_EQ(OzOf(1), "") << "not given: not written";
+    EXPECT_EQ(OzOf(2), kZeros);
+    EXPECT_EQ(OzOf(3), kZeros);
+    EXPECT_EQ(OzOf(4), "0010000000000000");
+    EXPECT_EQ(Window.Grid->GridRowToRecNo(Window.Grid->Row()), 1);
+    EXPECT_EQ(Window.Query->RowNo, 2);
+    EXPECT_FALSE(Window.Ozn->IsRowMarked()) << "the grid read the row again";
+    Window.Ozn->SetRecordsMarked({0, 3}, true);
+    EXPECT_EQ(OzOf(1), "0010000000000000");
+    EXPECT_EQ(OzOf(4), "0010000000000000");
+
+    ScopedWorkContext As({.User = kAdminUser});
+    MarkingWindow Owned("WHERE RS = '80' AND IDKA <= 4", kNovakMark);
+    DialogRecorder Boxes;
+    Owned.Ozn->SetRecordsMarked({0, 1}, true);
+    ASSERT_EQ(Boxes.Boxes().size(), 1u);
+    EXPECT_EQ(Boxes.Boxes()[0].Text, "Označování je blokováno!");
+    EXPECT_EQ(CountWhere(MarkedAt(kNovakMark)), 0);
 }
 
 TEST_F(RowMarking, SetRowMarkedChangesOnlyAWrongState) {

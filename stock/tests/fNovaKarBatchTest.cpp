@@ -138,6 +138,7 @@ TEST_F(CardBatch, TheRangesWriteWhatTheyNameAndTheListKeepsItsRow) {
         EXPECT_EQ(Boxes.Boxes()[1].Text,
                   "Zadané hodnoty byly doplněny do " + std::to_string(c.Count) + " skladových karet");
         EXPECT_EQ(List->ListQuery()->RowNo, 3) << "the list stands on its former row";
+        EXPECT_EQ(List->grdKar->GridRowToRecNo(List->grdKar->Row()), 2) << "and its grid on that row";
         // The written rows lose their marks; the others keep theirs.
         EXPECT_EQ(Marked(), c.Range == 0 ? std::vector<int>{} : c.Marks);
         Mark(c.Marks, false);
@@ -145,6 +146,36 @@ TEST_F(CardBatch, TheRangesWriteWhatTheyNameAndTheListKeepsItsRow) {
     // No card written, no price-list notice.
     EXPECT_EQ(CapturedNoticeKinds(),
               (std::vector<TParamChanged>{pchKARS, pchKACN, pchKARS, pchKACN, pchKARS, pchKACN, pchKARS}));
+}
+
+// The batch takes the mark in force when it runs: after a change of the
+// current mark the next batch writes the cards of the new mark.
+TEST_F(CardBatch, EachBatchTakesTheMarkInForce) {
+    TOzn& marks = *List->Marks();
+    const int before = marks.GetMarkNumber();
+    Mark({2, 4});
+    marks.SetMarkNumber(6);
+    Mark({1, 5});
+    const char* const notes[] = {"a", "b"};
+    const char* const written[] = {"a|-|-|-|a", "a|b|-|b|a"};
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(std::string("mark ") + (turn == 0 ? "6" : "0"));
+        if (turn == 1)
+            marks.SetMarkNumber(before);
+        Boxes.Answer(mrYes);
+        OpenBatch();
+        Run([&](TKartaForm& f) {
+            f.edPNKA->SetText(notes[turn]);
+            f.rdgRozsah->SetItemIndex(0);
+            Ok(f);
+        });
+        EXPECT_EQ(Form->ModalResult(), mrOk);
+        EXPECT_EQ(Column("PNKA"), written[turn]);
+        EXPECT_EQ(Marked(), std::vector<int>{}) << "the written cards lose the mark in force";
+    }
+    // Each batch took the marks of its own cards and wrote no other row:
+    // card 3, never marked, has no mark string still.
+    EXPECT_EQ(Column("@SUBSTRING(OZ,0,1) || @SUBSTRING(OZ,6,1)"), "00|00|-|00|00");
 }
 
 TEST_F(CardBatch, ClearedFieldsAndFlagsAndNoInTheConfirmation) {

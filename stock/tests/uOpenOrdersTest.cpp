@@ -104,9 +104,18 @@ protected:
         AddOrderRow(2024, rs, {.CSDK = 8, .IDKA = 9, .MJ = 6});
         AddOrderRow(2024, rs, {.RD = "O2", .CSDK = 1, .IDKA = 9, .MJ = 6});
         AddRelation('A', "OBDO224", 1, 1, 6);
-        // Card 10: both years count.
+        // Card 10: both years count; a relation with the other year's key
+        // and this year's number is neither row's.
         AddOrderRow(2023, rs, {.CSDK = 1, .IDKA = 10, .MJ = 3});
         AddOrderRow(2024, rs, {.CSDK = 9, .IDKA = 10, .MJ = 2});
+        AddRelation('A', "OBDO123", 9, 1, 1);
+        // Card 13: its row is on the right side of a relation; card 14: the
+        // other row of the same order, delivered in part.
+        AddOrderRow(2024, rs, {.CSDK = 11, .IDKA = 13, .MJ = 4});
+        WorkExec("INSERT INTO " + WorkTable("VZTA") +
+                 " (IDDK1, CSDK1, IR1, IDDK2, CSDK2, IR2, HO1, HO2) VALUES ('VYDVY24', 1, 1, 'OBDO124', 11, 1, 3, 3)");
+        AddOrderRow(2024, rs, {.CSDK = 11, .IR = 2, .IDKA = 14, .MJ = 5}, false);
+        AddRelation('A', "OBDO124", 11, 2, 2);
         // Card 11: a cancelled order.
         AddOrderRow(2024, rs, {.CSDK = 10, .IDKA = 11, .MJ = 9, .SS = "S"});
     }
@@ -128,9 +137,11 @@ TEST_F(OpenOrderRows, OneBalancePerRule) {
         {7, "an issued order counts its part not received", 0, 5},
         {8, "an issued order settled in B is not read", 0, 0},
         {9, "each series has its own document key", -6, -6},
-        {10, "the orders of both years", -5, -5},
+        {10, "the orders of both years, each with its own key", -5, -5},
         {11, "a cancelled order", 0, 0},
         {12, "a card without orders", 0, 0},
+        {13, "a relation naming the row on its right side counts nothing", -4, -4},
+        {14, "only the row's own relations count, not those of its order's other rows", -3, -3},
     };
     for (const auto& c : cases) {
         double received = 99, all = 99;
