@@ -160,9 +160,11 @@ void TGDbGrid::ClearCellsNotFilled(int ARow) {
             FStaleCols.push_back(Index);
         return 0;
     });
-    TStringGrid_Strings* View = GetRowStrings(ARow);
-    for (int Index : FStaleCols)
-        View->Put(Index, "");
+    if (!FStaleCols.empty()) {
+        TStringGrid_Strings* View = GetRowStrings(ARow);
+        for (int Index : FStaleCols)
+            View->Put(Index, "");
+    }
     // A cleared row held no objects: the overwritten cells drop theirs too.
     for (std::size_t C = 0; C < FFilledCols.size(); ++C)
         if (FFilledCols[C] && Store->GetObject(static_cast<int>(C)))

@@ -625,10 +625,13 @@ public:
     void clear();
 
 private:
-    void** const* Entries() const { return FHeap ? FHeap.get() : &FFirst; }
-    void*** Entries() { return FHeap ? FHeap.get() : &FFirst; }
+    void** const* Entries() const { return FEntries; }
+    void*** Entries() { return FEntries; }
     void** FFirst = nullptr;
     std::unique_ptr<void**[]> FHeap;
+    // FFirst, or the heap room once the directory has grown: every cell's
+    // look-up reads it.
+    void*** FEntries = &FFirst;
     std::size_t FSize = 0;
     std::size_t FCapacity = 1;
 };
@@ -757,7 +760,8 @@ private:
 };
 
 // A grid's cells by row: a sparse row list made for each row written to,
-// freed with the store.
+// freed with the store. The lists lie in blocks: a heap block for each cost
+// as much as the row's cells, and no list goes before the store is cleared.
 class TGridCellRows {
 public:
     explicit TGridCellRows(TSparseBlockSize BlockSize) : FRows(BlockSize) {}
@@ -776,11 +780,23 @@ public:
     const TSparseList_& Rows() const { return FRows; }
     const TStrItemPool& Pool() const { return FPool; }
 
+    // Row lists made, and blocks that hold them.
+    std::size_t RowsMade() const { return FMade; }
+    std::size_t RowBlocks() const { return FRowBlocks.size(); }
+
 private:
     TStringSparseList* MakeRow(int ARow, int ColCount);
+    // Room for one row list.
+    struct TRowRoom {
+        alignas(TStringSparseList) unsigned char Room[sizeof(TStringSparseList)];
+    };
+    static constexpr std::size_t kRowBlock = 256;
     // Before the rows: the rows give their items back as they go.
     TStrItemPool FPool;
     TSparseList_ FRows;
+    std::vector<std::unique_ptr<TRowRoom[]>> FRowBlocks;
+    // Lists made so far; they fill the blocks in order.
+    std::size_t FMade = 0;
 };
 
 // Reads inline: a grid looks up several cells and views for every cell it

@@ -140,6 +140,7 @@ void TSectionDirectory::resize(std::size_t Count) {
         std::unique_ptr<void**[]> Grown(new void**[Capacity]());
         std::copy_n(Entries(), FSize, Grown.get());
         FHeap = std::move(Grown);
+        FEntries = FHeap.get();
         FCapacity = Capacity;
     }
     std::fill(Entries() + std::min(FSize, Count), Entries() + Count, nullptr);
@@ -148,6 +149,7 @@ void TSectionDirectory::resize(std::size_t Count) {
 
 void TSectionDirectory::clear() {
     FHeap.reset();
+    FEntries = &FFirst;
     FFirst = nullptr;
     FSize = 0;
     FCapacity = 1;
@@ -340,10 +342,9 @@ void TStringSparseList::DropItem(TStrItem* Item, int Index) noexcept {
 }
 
 void TStringSparseList::DropAllItems() noexcept {
-    FList.ForEachItem([this](int Index, void* Item) {
-        DropItem(static_cast<TStrItem*>(Item), Index);
-        return 0;
-    });
+    // The slots are emptied as the items go; a clear or the list's end
+    // follows at once.
+    FList.EmptyKeepingSections([this](int Index, void* Item) { DropItem(static_cast<TStrItem*>(Item), Index); });
 }
 
 int TStringSparseList::Count() const { return FList.Count(); }
@@ -517,9 +518,20 @@ void TStringGrid_Strings::SetUpdateState(bool Updating) { FGrid->SetUpdateState(
 // ---- cells by row ----
 
 TStringSparseList* TGridCellRows::MakeRow(int ARow, int ColCount) {
-    auto New = std::make_unique<TStringSparseList>(ColCount > 512 ? sbLarge : sbSmall, &FPool);
-    FRows.Put(ARow, New.get());
-    return New.release();
+    const std::size_t InBlock = FMade % kRowBlock;
+    if (InBlock == 0 && FMade / kRowBlock == FRowBlocks.size())
+        // Rooms are written before they are read: no zeroing.
+        FRowBlocks.push_back(std::make_unique_for_overwrite<TRowRoom[]>(kRowBlock));
+    void* Room = FRowBlocks[FMade / kRowBlock][InBlock].Room;
+    auto* New = ::new (Room) TStringSparseList(ColCount > 512 ? sbLarge : sbSmall, &FPool);
+    try {
+        FRows.Put(ARow, New);
+    } catch (...) {
+        New->~TStringSparseList();
+        throw;
+    }
+    ++FMade;
+    return New;
 }
 
 std::string TGridCellRows::Get(int ACol, int ARow) const {
@@ -533,12 +545,14 @@ TObject* TGridCellRows::GetObject(int ACol, int ARow) const {
 }
 
 void TGridCellRows::Clear() {
-    // The items of rows that go are freed, not kept.
+    // The items of rows that go are freed, not kept; every list made lies
+    // in the blocks.
     FPool.SetKeeping(false);
-    FRows.ForEachItem([](int, void* Item) {
-        delete static_cast<TStringSparseList*>(Item);
-        return 0;
-    });
     FRows.Clear();
+    for (std::size_t I = 0; I < FMade; ++I)
+        std::launder(reinterpret_cast<TStringSparseList*>(FRowBlocks[I / kRowBlock][I % kRowBlock].Room))
+            ->~TStringSparseList();
+    FMade = 0;
+    FRowBlocks.clear();
     FPool.SetKeeping(true);
 }

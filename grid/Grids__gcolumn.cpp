@@ -377,7 +377,8 @@ void TGridGColumn::FillCellFromQuery(int ARow) {
     if (!OnGridAfterFetch && DataKind != dtDate) {
         // Nothing changes the text on its way: the query writes it into
         // the cell.
-        FStringGrid_->SetCellsInPlace(GridCol(), ARow, [this](std::string& Text) { QueryColumn->AssignAsString(Text); });
+        FStringGrid_->SetCellsInPlace(FStringGrid_->FixedCols() + FIndex, ARow,
+                                      [this](std::string& Text) { QueryColumn->AssignAsString(Text); });
         return;
     }
     // Taken for the call: a handler that fills a cell of this column

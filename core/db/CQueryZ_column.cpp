@@ -136,10 +136,15 @@ bool TGuptaColumn::AssignPlainText(std::string& Text) const {
         AssignBufferText(Text);
         return true;
     case dtFloat:
-    case dtDecimal:
+    case dtDecimal: {
         AssignBufferText(Text);
-        Text = DotToDecimalSeparator(std::move(Text));
+        // In place, as DotToDecimalSeparator does: a grid converts a value
+        // for every fetched row.
+        const char Separator = FormatSettings.DecimalSeparator;
+        if (const std::size_t At = Text.find('.'); Separator != '.' && At != std::string::npos)
+            Text[At] = Separator;
         return true;
+    }
     default:
         return false;
     }
