@@ -583,7 +583,10 @@ private:
         TStrItem* Take();
         bool Put(TStrItem* Item) noexcept;
         // The ring's slot that many items after the head.
-        std::size_t Slot(std::size_t Ahead) const;
+        std::size_t Slot(std::size_t Ahead) const {
+            const std::size_t At = Head + Ahead;
+            return At < Items.size() ? At : At - Items.size();
+        }
     };
     // Room for one item, or the link to the next free room.
     union TSlot {

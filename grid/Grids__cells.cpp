@@ -60,18 +60,15 @@ TStrItem* TStrItemPool::TRing::Take() {
     return Item;
 }
 
-std::size_t TStrItemPool::TRing::Slot(std::size_t Ahead) const {
-    const std::size_t At = Head + Ahead;
-    return At < Items.size() ? At : At - Items.size();
-}
-
 bool TStrItemPool::TRing::Put(TStrItem* Item) noexcept {
     if (Count == Items.size()) {
         try {
-            // Twice the room, the kept items in their order from the start.
+            // Twice the room, the kept items in their order from the start:
+            // the head's part, then the part that wrapped.
             std::vector<TStrItem*> Grown(std::max<std::size_t>(16, 2 * Items.size()));
-            for (std::size_t I = 0; I < Count; ++I)
-                Grown[I] = Items[Slot(I)];
+            const std::size_t HeadPart = std::min(Count, Items.size() - Head);
+            std::copy_n(Items.begin() + static_cast<std::ptrdiff_t>(Head), HeadPart, Grown.begin());
+            std::copy_n(Items.begin(), Count - HeadPart, Grown.begin() + static_cast<std::ptrdiff_t>(HeadPart));
             Items.swap(Grown);
             Head = 0;
         } catch (const std::bad_alloc&) {
@@ -177,6 +174,16 @@ void TSparsePointerArray_::Reset() {
 void** TSparsePointerArray_::SlotInNewSection(int Index) {
     if (Index < 0)
         throw EListError(ListIndexError(Index));
+    if (FSectionSize == kSmallSection && Index < static_cast<int>(kSmallSection) && FDirectory.size() == 0) {
+        // A row's first cell: the section that lies in the array, taken
+        // without the general steps.
+        FDirectory.resize(1);
+        std::fill_n(FFirstSection, kSmallSection, nullptr);
+        FDirectory[0] = FFirstSection;
+        FHighIndex = Index;
+        FCachedIndex = -1;
+        return &FFirstSection[Index];
+    }
     const std::size_t Section = static_cast<unsigned>(Index) >> FSectionShift;
     if (Section >= FDirectory.size()) {
         try {

@@ -464,6 +464,29 @@ TEST(CellItemPool, RowsClearedAndFilledAgainTakeBackTheirOwnItems) {
     EXPECT_EQ(Rows.Pool().Kept(), 1u) << "the store keeps again after it was cleared";
 }
 
+TEST(CellItemPool, RowListsLieInBlocksAndGoWithTheStore) {
+    TGridCellRows Rows(sbLarge);
+    constexpr int Made = 600;
+    for (int R = 0; R < Made; ++R)
+        Rows.EnsureRow(2 * R, 5)->Put(R % 5, "r" + std::to_string(R));
+    TStringSparseList* Row10 = Rows.Row(10);
+    EXPECT_EQ(Rows.EnsureRow(10, 5), Row10) << "a row's list is made once";
+    EXPECT_EQ(Rows.RowsMade(), static_cast<std::size_t>(Made));
+    EXPECT_EQ(Rows.RowBlocks(), 3u);
+    Rows.Rows().Move(10, 0);
+    EXPECT_EQ(Rows.Row(0), Row10);
+    EXPECT_EQ(Rows.Get(0, 0), "r5");
+    EXPECT_EQ(Rows.Get(4, 2 * (Made - 1)), "r" + std::to_string(Made - 1));
+    Rows.Clear();
+    EXPECT_EQ(Rows.RowsMade(), 0u);
+    EXPECT_EQ(Rows.RowBlocks(), 0u);
+    EXPECT_EQ(Rows.Pool().Live(), 0u) << "every row gave its items back";
+    EXPECT_EQ(Rows.Row(0), nullptr);
+    Rows.EnsureRow(3, 5)->Put(1, "again");
+    EXPECT_EQ(Rows.Get(1, 3), "again");
+    EXPECT_EQ(Rows.RowBlocks(), 1u);
+}
+
 class GridViews : public ::testing::Test {
 protected:
     GridViews() : Grid(Form.AddGrid(4, 6, 300, 200)) {}
