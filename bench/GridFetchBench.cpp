@@ -158,12 +158,15 @@ void BM_GridBackgroundFetch(benchmark::State& state) {
 BENCHMARK(BM_GridBackgroundFetch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The statement run again in a window that shows its rows, as a user runs
-// it once more.
+// it once more; run twice before, so that the cells' items a fill gives
+// back are kept in rooms grown already, as in a window used for a while.
 void BM_GridBackgroundRefetch(benchmark::State& state) {
     GridWindow W({goAutoCreateColumn, goBackgroundFetch});
-    W.Run();
-    while (W.Grid->BackgroundActive())
-        QApplication::processEvents();
+    for (int Before = 0; Before < 2; ++Before) {
+        W.Run();
+        while (W.Grid->BackgroundActive())
+            QApplication::processEvents();
+    }
     TFaultCount Faults;
     for (auto _ : state) {
         Faults.Start();
