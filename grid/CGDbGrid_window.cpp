@@ -144,9 +144,13 @@ bool TGDbGrid::FetchRecordQuiet(int RecNo, bool Show) {
 }
 
 void TGDbGrid::ClearCellsNotFilled(int ARow) {
-    TStringSparseList* Store = CellRowStore(ARow);
-    if (!Store || Store->Count() == 0)
-        return;
+    // A row fetched for the first time has no cells: the usual case of a
+    // background fetch.
+    if (TStringSparseList* Store = CellRowStore(ARow); Store && Store->Count() > 0)
+        ClearCellsNotFilled(Store, ARow);
+}
+
+void TGDbGrid::ClearCellsNotFilled(TStringSparseList* Store, int ARow) {
     FFilledCols.assign(static_cast<std::size_t>(ColCount()), false);
     for (int I = 0; I < ColumnCount(); ++I) {
         const TGridGColumn* Column = GetColumn(I);

@@ -94,7 +94,7 @@ TStrItem* TStrItemPool::Make(const std::string& S, TObject* AObject, int Column)
     return Item;
 }
 
-void TStrItemPool::Free(TStrItem* Item, int Column) noexcept {
+void TStrItemPool::FreeOutOfRoom(TStrItem* Item, int Column) noexcept {
     if (!Item)
         return;
     const auto C = static_cast<std::size_t>(Column);
@@ -154,11 +154,6 @@ void TSectionDirectory::clear() {
 
 // ---- TSparsePointerArray_ ----
 
-TSparsePointerArray_::TSparsePointerArray_(TSparseBlockSize BlockSize)
-    : FIndexMask(BlockSize == sbLarge ? 255 : 15),
-      FSectionShift(BlockSize == sbLarge ? 8 : 4),
-      FSectionSize(BlockSize == sbLarge ? 256 : 16) {}
-
 TSparsePointerArray_::~TSparsePointerArray_() { Reset(); }
 
 void TSparsePointerArray_::Reset() {
@@ -177,9 +172,8 @@ void** TSparsePointerArray_::SlotInNewSection(int Index) {
     if (FSectionSize == kSmallSection && Index < static_cast<int>(kSmallSection) && FDirectory.size() == 0) {
         // A row's first cell: the section that lies in the array, taken
         // without the general steps.
-        FDirectory.resize(1);
         std::fill_n(FFirstSection, kSmallSection, nullptr);
-        FDirectory[0] = FFirstSection;
+        FDirectory.SetOnlyEntry(FFirstSection);
         FHighIndex = Index;
         FCachedIndex = -1;
         return &FFirstSection[Index];
@@ -260,8 +254,6 @@ std::size_t TSparsePointerArray_::SectionCount() const {
 
 // ---- TSparseList_ ----
 
-TSparseList_::TSparseList_(TSparseBlockSize BlockSize) : FItems(BlockSize), FBlockSize(BlockSize) {}
-
 TSparseList_::~TSparseList_() = default;
 
 void TSparseList_::Error(int Index) const { throw EListError(ListIndexError(Index)); }
@@ -314,9 +306,6 @@ TStrItem* ItemOf(const TSparseList_& List, int Index) { return static_cast<TStrI
 }  // namespace
 
 TStringSparseList::TStringSparseList(TSparseBlockSize BlockSize) : FList(BlockSize) {}
-
-TStringSparseList::TStringSparseList(TSparseBlockSize BlockSize, TStrItemPool* Pool)
-    : FList(BlockSize), FPool(Pool) {}
 
 TStringSparseList::~TStringSparseList() {
     // Nobody is told of a list that goes away.
@@ -412,11 +401,6 @@ void TStringSparseList::Clear() {
 void TStringSparseList::ClearItems() {
     FList.EmptyKeepingSections([this](int Index, void* Item) { DropItem(static_cast<TStrItem*>(Item), Index); });
     DoChange();
-}
-
-void TStringSparseList::DoChange() {
-    if (OnChange)
-        OnChange(this);
 }
 
 void TStringSparseList::ObjectError() { throw EStringSparseListError("PutObject to undefined item"); }

@@ -130,7 +130,8 @@ std::string TGuptaColumn::DateTimeText() {
     return date + " " + time + "." + fraction;
 }
 
-bool TGuptaColumn::AssignPlainText(std::string& Text) const {
+// Inline: a grid converts the value of every cell it fills through it.
+inline bool TGuptaColumn::AssignPlainText(std::string& Text) const {
     switch (DataType) {
     case dtString:
     case dtSmallint:

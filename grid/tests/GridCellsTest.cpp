@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -383,6 +384,45 @@ TEST(CellItemPool, AWriteInPlaceActsAsPutAndAFailedWriteLeavesNoText) {
     EXPECT_EQ(Again->FString, "short");
     EXPECT_EQ(Again->FObject, nullptr);
     EXPECT_LE(Again->FString.capacity(), TStrItemPool::kKeptTextRoom);
+}
+
+TEST(CellItemPool, WritesInPlaceAcrossSectionsAreSeenAndAllClearedItemsGoBack) {
+    // Cells in the first section, in a later one made already, in one not
+    // made yet; each looked up empty first, so that a stale look-up would show.
+    struct TCase {
+        const char* Name;
+        std::vector<int> Cells;
+        // Cleared again before the clear of the row: the high index drops.
+        std::vector<int> Emptied;
+    };
+    const TCase Cases[] = {
+        {"first section", {0, 3, 15}, {}},
+        {"a section made before", {16, 2, 20, 31}, {}},
+        {"sections not made yet", {300, 40, 1}, {}},
+        {"the highest cell emptied", {5, 100, 17}, {100}},
+        {"every cell emptied", {4, 64}, {64, 4}},
+    };
+    for (const TCase& Case : Cases) {
+        TStrItemPool Pool;
+        TStringSparseList List(sbSmall, &Pool);
+        int High = -1;
+        for (int Index : Case.Cells) {
+            EXPECT_EQ(List.Get(Index), "") << Case.Name << " " << Index;
+            const std::string Text = "cell " + std::to_string(Index);
+            List.PutInPlace(Index, [&Text](std::string& Cell) { Cell.assign(Text); });
+            EXPECT_EQ(List.Get(Index), Text) << Case.Name << ": the written cell is read back at once";
+            High = std::max(High, Index);
+            EXPECT_EQ(List.Count(), High + 1) << Case.Name;
+        }
+        for (int Index : Case.Emptied)
+            List.PutInPlace(Index, [](std::string& Cell) { Cell.clear(); });
+        List.ClearItems();
+        EXPECT_EQ(List.Count(), 0) << Case.Name;
+        for (int Index : Case.Cells)
+            EXPECT_EQ(List.List().Get(Index), nullptr) << Case.Name << " " << Index;
+        EXPECT_EQ(Pool.Kept(), Pool.Live()) << Case.Name << ": every item went back to the pool";
+        EXPECT_EQ(Pool.Live(), Case.Cells.size()) << Case.Name;
+    }
 }
 
 TEST(CellItemPool, PooledListsBehaveAsHeapListsAndGiveEveryItemBack) {
