@@ -195,6 +195,8 @@ protected:
     void FillGridRow(int ARow);
     // Clears the row's cells that no column fills from the query.
     void ClearCellsNotFilled(int ARow);
+    // ClearCellsNotFilled for a row that holds cells.
+    void ClearCellsNotFilled(TStringSparseList* Store, int ARow);
     bool RefetchWindow(int Start, int RecNo);
     void ScrollDataRows(int Direction);
     void ScrollWindowForward();

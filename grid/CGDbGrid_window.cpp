@@ -144,9 +144,13 @@ bool TGDbGrid::FetchRecordQuiet(int RecNo, bool Show) {
 }
 
 void TGDbGrid::ClearCellsNotFilled(int ARow) {
-    TStringSparseList* Store = CellRowStore(ARow);
-    if (!Store || Store->Count() == 0)
-        return;
+    // A row fetched for the first time has no cells: the usual case of a
+    // background fetch.
+    if (TStringSparseList* Store = CellRowStore(ARow); Store && Store->Count() > 0)
+        ClearCellsNotFilled(Store, ARow);
+}
+
+void TGDbGrid::ClearCellsNotFilled(TStringSparseList* Store, int ARow) {
     FFilledCols.assign(static_cast<std::size_t>(ColCount()), false);
     for (int I = 0; I < ColumnCount(); ++I) {
         const TGridGColumn* Column = GetColumn(I);
@@ -160,9 +164,11 @@ void TGDbGrid::ClearCellsNotFilled(int ARow) {
             FStaleCols.push_back(Index);
         return 0;
     });
-    TStringGrid_Strings* View = GetRowStrings(ARow);
-    for (int Index : FStaleCols)
-        View->Put(Index, "");
+    if (!FStaleCols.empty()) {
+        TStringGrid_Strings* View = GetRowStrings(ARow);
+        for (int Index : FStaleCols)
+            View->Put(Index, "");
+    }
     // A cleared row held no objects: the overwritten cells drop theirs too.
     for (std::size_t C = 0; C < FFilledCols.size(); ++C)
         if (FFilledCols[C] && Store->GetObject(static_cast<int>(C)))

@@ -12,6 +12,7 @@
 #include "StdCtrls.h"
 #include "uDataType.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -581,9 +582,20 @@ private:
         std::size_t Head = 0;
         std::size_t Count = 0;
         TStrItem* Take();
+        // Put where the ring has room; false when full.
+        bool PutInRoom(TStrItem* Item) noexcept {
+            if (Count == Items.size())
+                return false;
+            Items[Slot(Count)] = Item;
+            ++Count;
+            return true;
+        }
         bool Put(TStrItem* Item) noexcept;
         // The ring's slot that many items after the head.
-        std::size_t Slot(std::size_t Ahead) const;
+        std::size_t Slot(std::size_t Ahead) const {
+            const std::size_t At = Head + Ahead;
+            return At < Items.size() ? At : At - Items.size();
+        }
     };
     // Room for one item, or the link to the next free room.
     union TSlot {
@@ -594,6 +606,8 @@ private:
     // Room for an item: a freed one, or the next of the last block.
     TSlot* TakeSlot();
     TStrItem* NewItem(const std::string& S, TObject* AObject);
+    // Free where the column's ring is full or not made yet.
+    void FreeOutOfRoom(TStrItem* Item, int Column) noexcept;
     void ReleaseItem(TStrItem* Item) noexcept;
     std::vector<TRing> FRings;
     std::vector<std::unique_ptr<TSlot[]>> FBlocks;
@@ -622,13 +636,21 @@ public:
     void** const* end() const { return Entries() + FSize; }
     // New entries are nil; std::bad_alloc when the room cannot grow.
     void resize(std::size_t Count);
+    // The first entry of an empty directory, which always has room for it.
+    void SetOnlyEntry(void** Section) {
+        Entries()[0] = Section;
+        FSize = 1;
+    }
     void clear();
 
 private:
-    void** const* Entries() const { return FHeap ? FHeap.get() : &FFirst; }
-    void*** Entries() { return FHeap ? FHeap.get() : &FFirst; }
+    void** const* Entries() const { return FEntries; }
+    void*** Entries() { return FEntries; }
     void** FFirst = nullptr;
     std::unique_ptr<void**[]> FHeap;
+    // FFirst, or the heap room once the directory has grown: every cell's
+    // look-up reads it.
+    void*** FEntries = &FFirst;
     std::size_t FSize = 0;
     std::size_t FCapacity = 1;
 };
@@ -637,7 +659,11 @@ private:
 // store; nil means absent.
 class TSparsePointerArray_ : public TObject {
 public:
-    explicit TSparsePointerArray_(TSparseBlockSize BlockSize);
+    // Inline, as are the lists over it: a grid makes one for every row.
+    explicit TSparsePointerArray_(TSparseBlockSize BlockSize)
+        : FIndexMask(BlockSize == sbLarge ? 255 : 15),
+          FSectionShift(BlockSize == sbLarge ? 8 : 4),
+          FSectionSize(BlockSize == sbLarge ? 256 : 16) {}
     ~TSparsePointerArray_() override;
     // Every section freed: the array as it was made.
     void Reset();
@@ -649,6 +675,10 @@ public:
     using TVisitor = std::function<int(int Index, void* Item)>;
     void* ItemAt(int Index) const;
     void** SlotFor(int Index);
+    // The slot of a non-negative index whose section is made, else nil; an
+    // item written through it is told with Filled.
+    void** MadeSlot(int Index) const;
+    void Filled(int Index);
     void StoreAt(int Index, void* Item);
     int ForEachItem(const TVisitor& Visitor) const;
     void RecalcHighIndex();
@@ -679,12 +709,17 @@ private:
 // A list with a count over a sparse array; the items belong to its owner.
 class TSparseList_ : public TObject {
 public:
-    explicit TSparseList_(TSparseBlockSize BlockSize);
+    explicit TSparseList_(TSparseBlockSize BlockSize) : FItems(BlockSize), FBlockSize(BlockSize) {}
     ~TSparseList_() override;
 
     int Count() const { return FCount; }
     void* Get(int Index) const;
     void Put(int Index, void* Item);
+    // For a writer that reads a cell and may fill it, one look-up: the slot
+    // of Index where its section is made, else nil; an item written through
+    // it is told with Filled.
+    void** MadeSlot(int Index) const;
+    void Filled(int Index);
     void Insert(int Index, void* Item);
     void Delete(int Index);
     void Exchange(int Index1, int Index2);
@@ -718,7 +753,7 @@ class TStringSparseList : public TStrings {
 public:
     explicit TStringSparseList(TSparseBlockSize BlockSize);
     // Items from the pool, which must outlive the list.
-    TStringSparseList(TSparseBlockSize BlockSize, TStrItemPool* Pool);
+    TStringSparseList(TSparseBlockSize BlockSize, TStrItemPool* Pool) : FList(BlockSize), FPool(Pool) {}
     ~TStringSparseList() override;
 
     int Count() const override;
@@ -757,7 +792,8 @@ private:
 };
 
 // A grid's cells by row: a sparse row list made for each row written to,
-// freed with the store.
+// freed with the store. The lists lie in blocks: a heap block for each cost
+// as much as the row's cells, and no list goes before the store is cleared.
 class TGridCellRows {
 public:
     explicit TGridCellRows(TSparseBlockSize BlockSize) : FRows(BlockSize) {}
@@ -776,11 +812,23 @@ public:
     const TSparseList_& Rows() const { return FRows; }
     const TStrItemPool& Pool() const { return FPool; }
 
+    // Row lists made, and blocks that hold them.
+    std::size_t RowsMade() const { return FMade; }
+    std::size_t RowBlocks() const { return FRowBlocks.size(); }
+
 private:
     TStringSparseList* MakeRow(int ARow, int ColCount);
+    // Room for one row list.
+    struct TRowRoom {
+        alignas(TStringSparseList) unsigned char Room[sizeof(TStringSparseList)];
+    };
+    static constexpr std::size_t kRowBlock = 256;
     // Before the rows: the rows give their items back as they go.
     TStrItemPool FPool;
     TSparseList_ FRows;
+    std::vector<std::unique_ptr<TRowRoom[]>> FRowBlocks;
+    // Lists made so far; they fill the blocks in order.
+    std::size_t FMade = 0;
 };
 
 // Reads inline: a grid looks up several cells and views for every cell it
@@ -809,6 +857,19 @@ inline void** TSparsePointerArray_::SlotFor(int Index) {
     return &FDirectory[Section][static_cast<unsigned>(Index) & FIndexMask];
 }
 
+inline void** TSparsePointerArray_::MadeSlot(int Index) const {
+    const std::size_t Section = static_cast<unsigned>(Index) >> FSectionShift;
+    if (Section >= FDirectory.size() || !FDirectory[Section])
+        return nullptr;
+    return &FDirectory[Section][static_cast<unsigned>(Index) & FIndexMask];
+}
+
+inline void TSparsePointerArray_::Filled(int Index) {
+    if (Index > FHighIndex)
+        FHighIndex = Index;
+    FCachedIndex = -1;
+}
+
 inline void TSparsePointerArray_::StoreAt(int Index, void* Item) {
     if (Item)
         *SlotFor(Index) = Item;
@@ -818,16 +879,20 @@ inline void TSparsePointerArray_::StoreAt(int Index, void* Item) {
 
 template <class TDrop>
 void TSparsePointerArray_::EmptySlots(TDrop&& Drop) {
+    // No item lies past the high index: a row of a few cells walks only
+    // those of its section.
+    const auto End = static_cast<std::size_t>(FHighIndex + 1);
     std::size_t Base = 0;
-    for (void** Section : FDirectory) {
-        if (!Section) {
-            Base += FSectionSize;
+    for (std::size_t S = 0; S < FDirectory.size() && Base < End; ++S, Base += FSectionSize) {
+        void** Section = FDirectory[S];
+        if (!Section)
             continue;
-        }
-        for (unsigned Position = 0; Position < FSectionSize; ++Position)
-            if (void* Item = std::exchange(Section[Position], nullptr))
+        const std::size_t Last = std::min<std::size_t>(FSectionSize, End - Base);
+        for (std::size_t Position = 0; Position < Last; ++Position)
+            if (void* Item = Section[Position]) {
+                Section[Position] = nullptr;
                 Drop(static_cast<int>(Base + Position), Item);
-        Base += FSectionSize;
+            }
     }
     FHighIndex = -1;
     FCachedIndex = -1;
@@ -838,6 +903,17 @@ inline void* TSparseList_::Get(int Index) const {
     if (Index < 0)
         Error(Index);
     return FItems.ItemAt(Index);
+}
+
+inline void** TSparseList_::MadeSlot(int Index) const {
+    if (Index < 0)
+        Error(Index);
+    return FItems.MadeSlot(Index);
+}
+
+inline void TSparseList_::Filled(int Index) {
+    FItems.Filled(Index);
+    FCount = FItems.HighIndex() + 1;
 }
 
 inline void TSparseList_::Put(int Index, void* Item) {
@@ -860,6 +936,14 @@ inline TStrItemPool::TSlot* TStrItemPool::TakeSlot() {
     return &FBlocks.back()[kBlockItems - FUnused--];
 }
 
+// Inline: a result cleared gives back every cell's item.
+inline void TStrItemPool::Free(TStrItem* Item, int Column) noexcept {
+    const auto C = static_cast<std::size_t>(Column);
+    if (Item && FKeeping && Column >= 0 && C < FRings.size() && FRings[C].PutInRoom(Item))
+        return;
+    FreeOutOfRoom(Item, Column);
+}
+
 inline TStrItem* TStrItemPool::MakeEmpty(int Column) {
     const auto C = static_cast<std::size_t>(Column);
     if (Column >= 0 && C < FRings.size() && FRings[C].Count > 0) {
@@ -873,9 +957,17 @@ inline TStrItem* TStrItemPool::MakeEmpty(int Column) {
     return Item;
 }
 
+// Inline: told for every cell a fill writes.
+inline void TStringSparseList::DoChange() {
+    if (OnChange)
+        OnChange(this);
+}
+
 template <class TFill>
 void TStringSparseList::PutInPlace(int Index, TFill&& Fill) {
-    TStrItem* Item = static_cast<TStrItem*>(FList.Get(Index));
+    // Sections stay until the list is cleared: the slot outlives the fill.
+    void** Slot = FList.MadeSlot(Index);
+    TStrItem* Item = Slot ? static_cast<TStrItem*>(*Slot) : nullptr;
     const bool Made = !Item;
     if (Made)
         Item = FPool ? FPool->MakeEmpty(Index) : MakeStrItem(std::string(), nullptr);
@@ -884,8 +976,14 @@ void TStringSparseList::PutInPlace(int Index, TFill&& Fill) {
     try {
         Fill(Item->FString);
         Filled = true;
-        if (!Item->FString.empty() && Made)
-            FList.Put(Index, Item);
+        if (!Item->FString.empty() && Made) {
+            if (Slot) {
+                *Slot = Item;
+                FList.Filled(Index);
+            } else {
+                FList.Put(Index, Item);
+            }
+        }
     } catch (...) {
         if (!Made)
             FList.Put(Index, nullptr);

@@ -60,18 +60,15 @@ TStrItem* TStrItemPool::TRing::Take() {
     return Item;
 }
 
-std::size_t TStrItemPool::TRing::Slot(std::size_t Ahead) const {
-    const std::size_t At = Head + Ahead;
-    return At < Items.size() ? At : At - Items.size();
-}
-
 bool TStrItemPool::TRing::Put(TStrItem* Item) noexcept {
     if (Count == Items.size()) {
         try {
-            // Twice the room, the kept items in their order from the start.
+            // Twice the room, the kept items in their order from the start:
+            // the head's part, then the part that wrapped.
             std::vector<TStrItem*> Grown(std::max<std::size_t>(16, 2 * Items.size()));
-            for (std::size_t I = 0; I < Count; ++I)
-                Grown[I] = Items[Slot(I)];
+            const std::size_t HeadPart = std::min(Count, Items.size() - Head);
+            std::copy_n(Items.begin() + static_cast<std::ptrdiff_t>(Head), HeadPart, Grown.begin());
+            std::copy_n(Items.begin(), Count - HeadPart, Grown.begin() + static_cast<std::ptrdiff_t>(HeadPart));
             Items.swap(Grown);
             Head = 0;
         } catch (const std::bad_alloc&) {
@@ -97,7 +94,7 @@ TStrItem* TStrItemPool::Make(const std::string& S, TObject* AObject, int Column)
     return Item;
 }
 
-void TStrItemPool::Free(TStrItem* Item, int Column) noexcept {
+void TStrItemPool::FreeOutOfRoom(TStrItem* Item, int Column) noexcept {
     if (!Item)
         return;
     const auto C = static_cast<std::size_t>(Column);
@@ -140,6 +137,7 @@ void TSectionDirectory::resize(std::size_t Count) {
         std::unique_ptr<void**[]> Grown(new void**[Capacity]());
         std::copy_n(Entries(), FSize, Grown.get());
         FHeap = std::move(Grown);
+        FEntries = FHeap.get();
         FCapacity = Capacity;
     }
     std::fill(Entries() + std::min(FSize, Count), Entries() + Count, nullptr);
@@ -148,17 +146,13 @@ void TSectionDirectory::resize(std::size_t Count) {
 
 void TSectionDirectory::clear() {
     FHeap.reset();
+    FEntries = &FFirst;
     FFirst = nullptr;
     FSize = 0;
     FCapacity = 1;
 }
 
 // ---- TSparsePointerArray_ ----
-
-TSparsePointerArray_::TSparsePointerArray_(TSparseBlockSize BlockSize)
-    : FIndexMask(BlockSize == sbLarge ? 255 : 15),
-      FSectionShift(BlockSize == sbLarge ? 8 : 4),
-      FSectionSize(BlockSize == sbLarge ? 256 : 16) {}
 
 TSparsePointerArray_::~TSparsePointerArray_() { Reset(); }
 
@@ -175,6 +169,15 @@ void TSparsePointerArray_::Reset() {
 void** TSparsePointerArray_::SlotInNewSection(int Index) {
     if (Index < 0)
         throw EListError(ListIndexError(Index));
+    if (FSectionSize == kSmallSection && Index < static_cast<int>(kSmallSection) && FDirectory.size() == 0) {
+        // A row's first cell: the section that lies in the array, taken
+        // without the general steps.
+        std::fill_n(FFirstSection, kSmallSection, nullptr);
+        FDirectory.SetOnlyEntry(FFirstSection);
+        FHighIndex = Index;
+        FCachedIndex = -1;
+        return &FFirstSection[Index];
+    }
     const std::size_t Section = static_cast<unsigned>(Index) >> FSectionShift;
     if (Section >= FDirectory.size()) {
         try {
@@ -251,8 +254,6 @@ std::size_t TSparsePointerArray_::SectionCount() const {
 
 // ---- TSparseList_ ----
 
-TSparseList_::TSparseList_(TSparseBlockSize BlockSize) : FItems(BlockSize), FBlockSize(BlockSize) {}
-
 TSparseList_::~TSparseList_() = default;
 
 void TSparseList_::Error(int Index) const { throw EListError(ListIndexError(Index)); }
@@ -306,9 +307,6 @@ TStrItem* ItemOf(const TSparseList_& List, int Index) { return static_cast<TStrI
 
 TStringSparseList::TStringSparseList(TSparseBlockSize BlockSize) : FList(BlockSize) {}
 
-TStringSparseList::TStringSparseList(TSparseBlockSize BlockSize, TStrItemPool* Pool)
-    : FList(BlockSize), FPool(Pool) {}
-
 TStringSparseList::~TStringSparseList() {
     // Nobody is told of a list that goes away.
     DropAllItems();
@@ -340,10 +338,9 @@ void TStringSparseList::DropItem(TStrItem* Item, int Index) noexcept {
 }
 
 void TStringSparseList::DropAllItems() noexcept {
-    FList.ForEachItem([this](int Index, void* Item) {
-        DropItem(static_cast<TStrItem*>(Item), Index);
-        return 0;
-    });
+    // The slots are emptied as the items go; a clear or the list's end
+    // follows at once.
+    FList.EmptyKeepingSections([this](int Index, void* Item) { DropItem(static_cast<TStrItem*>(Item), Index); });
 }
 
 int TStringSparseList::Count() const { return FList.Count(); }
@@ -404,11 +401,6 @@ void TStringSparseList::Clear() {
 void TStringSparseList::ClearItems() {
     FList.EmptyKeepingSections([this](int Index, void* Item) { DropItem(static_cast<TStrItem*>(Item), Index); });
     DoChange();
-}
-
-void TStringSparseList::DoChange() {
-    if (OnChange)
-        OnChange(this);
 }
 
 void TStringSparseList::ObjectError() { throw EStringSparseListError("PutObject to undefined item"); }
@@ -517,9 +509,20 @@ void TStringGrid_Strings::SetUpdateState(bool Updating) { FGrid->SetUpdateState(
 // ---- cells by row ----
 
 TStringSparseList* TGridCellRows::MakeRow(int ARow, int ColCount) {
-    auto New = std::make_unique<TStringSparseList>(ColCount > 512 ? sbLarge : sbSmall, &FPool);
-    FRows.Put(ARow, New.get());
-    return New.release();
+    const std::size_t InBlock = FMade % kRowBlock;
+    if (InBlock == 0 && FMade / kRowBlock == FRowBlocks.size())
+        // Rooms are written before they are read: no zeroing.
+        FRowBlocks.push_back(std::make_unique_for_overwrite<TRowRoom[]>(kRowBlock));
+    void* Room = FRowBlocks[FMade / kRowBlock][InBlock].Room;
+    auto* New = ::new (Room) TStringSparseList(ColCount > 512 ? sbLarge : sbSmall, &FPool);
+    try {
+        FRows.Put(ARow, New);
+    } catch (...) {
+        New->~TStringSparseList();
+        throw;
+    }
+    ++FMade;
+    return New;
 }
 
 std::string TGridCellRows::Get(int ACol, int ARow) const {
@@ -533,12 +536,14 @@ TObject* TGridCellRows::GetObject(int ACol, int ARow) const {
 }
 
 void TGridCellRows::Clear() {
-    // The items of rows that go are freed, not kept.
+    // The items of rows that go are freed, not kept; every list made lies
+    // in the blocks.
     FPool.SetKeeping(false);
-    FRows.ForEachItem([](int, void* Item) {
-        delete static_cast<TStringSparseList*>(Item);
-        return 0;
-    });
     FRows.Clear();
+    for (std::size_t I = 0; I < FMade; ++I)
+        std::launder(reinterpret_cast<TStringSparseList*>(FRowBlocks[I / kRowBlock][I % kRowBlock].Room))
+            ->~TStringSparseList();
+    FMade = 0;
+    FRowBlocks.clear();
     FPool.SetKeeping(true);
 }

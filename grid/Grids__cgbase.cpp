@@ -5,6 +5,7 @@
 #include "Forms.h"
 #include "KelErrors.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -111,7 +112,7 @@ TStringGrid_Strings* TColumnsGrid::GetRowStrings(int Index) { return EnsureView(
 
 int TColumnsGrid::StoredRowCount() const {
     try {
-        return FRowViews->Count();
+        return std::max(FRowViews->Count(), FCellRows->Rows().Count());
     } catch (const std::exception& E) {
         throw EKel(24022, E);
     }
@@ -120,8 +121,6 @@ int TColumnsGrid::StoredRowCount() const {
 std::string TColumnsGrid::GetCells(int ACol, int ARow) const { return FCellRows->Get(ACol, ARow); }
 
 void TColumnsGrid::SetCells(int ACol, int ARow, const std::string& Value) {
-    // The views are looked up first: a fill finds both made but for a new
-    // row's.
     SetCellsInPlace(ACol, ARow, [&Value](std::string& Text) { Text.assign(Value); });
 }
 
@@ -129,8 +128,6 @@ TObject* TColumnsGrid::GetObjects(int ACol, int ARow) const { return FCellRows->
 
 void TColumnsGrid::SetObjects(int ACol, int ARow, TObject* Value) {
     EnsureCellRow(ARow)->PutObject(ACol, Value);
-    EnsureView(ACol, true);
-    EnsureView(ARow, false);
     UpdateCell(ACol, ARow);
 }
 

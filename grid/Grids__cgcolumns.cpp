@@ -34,10 +34,6 @@ void MoveEntry(std::vector<T>& List, int From, int To) {
 
 // ---- lookup ----
 
-TGridGColumn* TColumnsGrid::GetColumn(int Index) const {
-    return Index >= 0 && Index < ColumnCount() ? FColumns[static_cast<std::size_t>(Index)] : nullptr;
-}
-
 TGridGColumn* TColumnsGrid::FindColumn(const std::string& FieldName) const {
     // Letter case is ignored as the code page has it, accents included.
     const std::string Wanted = ColumnComponentName(FieldName);

@@ -72,7 +72,7 @@ public:
     void EnableEditUpdate() { --FEditUpdateDepth; }
     bool BulkFill() const { return FBulkFill; }
     void SetBulkFill(bool Value) { FBulkFill = Value; }
-    // The number of row views made so far.
+    // The rows up to the last that holds a cell's store or a view.
     int StoredRowCount() const;
     // Clears the cells of rows FromRow .. ToRow, with one repaint at the end
     // instead of one per cell.
@@ -81,7 +81,9 @@ public:
     // ---- columns ----
     TStrings* ListColumn() const { return FListColumn.get(); }
     void SetListColumn(const TStrings* Value);
-    TGridGColumn* GetColumn(int Index) const;
+    TGridGColumn* GetColumn(int Index) const {
+        return Index >= 0 && Index < ColumnCount() ? FColumns[static_cast<std::size_t>(Index)] : nullptr;
+    }
     int ColumnCount() const { return static_cast<int>(FColumns.size()); }
     TGridGColumn* FindColumn(const std::string& FieldName) const;
     // EKel 24010 when no column has that field.
@@ -339,11 +341,8 @@ private:
 
 template <class TFill>
 void TColumnsGrid::SetCellsInPlace(int ACol, int ARow, TFill&& Fill) {
-    EnsureCellRow(ARow)->PutInPlace(ACol, Fill);
-    if (ACol < 0 || !FColViews->Items().ItemAt(ACol))
-        EnsureView(ACol, true);
-    if (ARow < 0 || !FRowViews->Items().ItemAt(ARow))
-        EnsureView(ARow, false);
+    // The row's and the column's views are made when they are asked for.
+    FCellRows->EnsureRow(ARow, ColCount())->PutInPlace(ACol, Fill);
     if (!FBulkFill)
         UpdateCell(ACol, ARow);
 }

@@ -374,12 +374,16 @@ void TGridGColumn::BindQueryColumn() {
 void TGridGColumn::FillCellFromQuery(int ARow) {
     if (!QueryColumn || !FStringGrid_)
         return;
-    if (!OnGridAfterFetch && DataKind != dtDate) {
-        // Nothing changes the text on its way: the query writes it into
-        // the cell.
-        FStringGrid_->SetCellsInPlace(GridCol(), ARow, [this](std::string& Text) { QueryColumn->AssignAsString(Text); });
-        return;
-    }
+    // Where nothing changes the text on its way, the query writes it into
+    // the cell.
+    if (!OnGridAfterFetch && DataKind != dtDate)
+        FStringGrid_->SetCellsInPlace(FStringGrid_->FixedCols() + FIndex, ARow,
+                                      [this](std::string& Text) { QueryColumn->AssignAsString(Text); });
+    else
+        FillCellThroughText(ARow);
+}
+
+void TGridGColumn::FillCellThroughText(int ARow) {
     // Taken for the call: a handler that fills a cell of this column
     // meanwhile finds no room, never this text.
     std::string Text = std::move(FFetchedText);

@@ -224,6 +224,9 @@ private:
     TInplaceEdit_* Editor() const;
     // "Hodnota <Name>.ActionCode  - nenalezena !" and where to enter the kind.
     void TellUnknownKind(const std::string& SourceFiles) const;
+    // FillCellFromQuery for a column whose text changes on its way: a
+    // handler or a date format.
+    void FillCellThroughText(int ARow);
 
     TColumnsGrid* FStringGrid_ = nullptr;
     // The room of the text a fill from the query reads, kept from row to row.

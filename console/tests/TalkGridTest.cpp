@@ -181,14 +181,18 @@ TEST_F(TalkGrid, HundredThousandRowsArriveWhileTheWindowAnswers) {
     ASSERT_FALSE(Grid->BackgroundActive());
     EXPECT_EQ(Grid->RowCount() - Grid->FixedRows(), kBigRows);
     EXPECT_EQ(Grid->GetCells(Grid->FixedCols(), Grid->RowCount() - 1), std::to_string(kBigRows - 1));
-    qint64 Longest = 0;
+    // The longest stretch of the fetch without a tick: from its start to the
+    // first tick, between two ticks, from the last tick to its end. A fetch
+    // quicker than a few ticks has few or none, and no long stretch either.
+    qint64 Longest = 0, Last = Started;
     int During = 0;
-    for (std::size_t I = 1; I < Ticks.size(); ++I)
-        if (Ticks[I] > Started && Ticks[I - 1] < Ended) {
-            Longest = std::max(Longest, Ticks[I] - Ticks[I - 1]);
+    for (qint64 Tick : Ticks)
+        if (Tick > Started && Tick < Ended) {
+            Longest = std::max(Longest, Tick - Last);
+            Last = Tick;
             ++During;
         }
-    ASSERT_GT(During, 2) << "the fetch took " << Ended - Started << " ms";
+    Longest = std::max(Longest, Ended - Last);
     // 20 ms on an idle machine; a loaded one gets more.
     EXPECT_LT(Longest, 500) << During << " ticks in " << Ended - Started << " ms";
     form->Query->SetActive(false);

@@ -42,19 +42,21 @@ std::string TGuptaColumn::BufferText() const {
     return text;
 }
 
-void TGuptaColumn::AssignBufferText(std::string& Text) const {
-    if (!FBuffer || BufferSize <= 0) {
-        Text.clear();
-        return;
-    }
-    // The bridge ends each value with a zero byte; a value that fills the
-    // buffer ends at its size.
-    // Appended to the emptied text: the buffer is never the text itself,
-    // and an append needs no overlap check.
-    const char* data = FBuffer.get();
+namespace {
+
+// The bridge ends each value with a zero byte; a value that fills the
+// buffer ends at its size. Appended to the emptied text: the buffer is
+// never the text itself, and an append needs no overlap check. Inline, as
+// a grid fills a cell of every column of every row through it.
+inline void AssignZeroEnded(std::string& Text, const char* Buffer, std::int32_t Size) {
     Text.clear();
-    Text.append(data, strnlen(data, static_cast<std::size_t>(BufferSize)));
+    if (Buffer && Size > 0)
+        Text.append(Buffer, strnlen(Buffer, static_cast<std::size_t>(Size)));
 }
+
+}  // namespace
+
+void TGuptaColumn::AssignBufferText(std::string& Text) const { AssignZeroEnded(Text, FBuffer.get(), BufferSize); }
 
 void TGuptaColumn::AllocateBuffer(int size, int nilCode, int otherCode) {
     FBuffer.reset();
@@ -128,18 +130,24 @@ std::string TGuptaColumn::DateTimeText() {
     return date + " " + time + "." + fraction;
 }
 
-bool TGuptaColumn::AssignPlainText(std::string& Text) const {
+// Inline: a grid converts the value of every cell it fills through it.
+inline bool TGuptaColumn::AssignPlainText(std::string& Text) const {
     switch (DataType) {
     case dtString:
     case dtSmallint:
     case dtInteger:
-        AssignBufferText(Text);
+        AssignZeroEnded(Text, FBuffer.get(), BufferSize);
         return true;
     case dtFloat:
-    case dtDecimal:
-        AssignBufferText(Text);
-        Text = DotToDecimalSeparator(std::move(Text));
+    case dtDecimal: {
+        AssignZeroEnded(Text, FBuffer.get(), BufferSize);
+        // In place, as DotToDecimalSeparator does: a grid converts a value
+        // for every fetched row.
+        const char Separator = FormatSettings.DecimalSeparator;
+        if (const std::size_t At = Text.find('.'); Separator != '.' && At != std::string::npos)
+            Text[At] = Separator;
         return true;
+    }
     default:
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -385,6 +386,45 @@ TEST(CellItemPool, AWriteInPlaceActsAsPutAndAFailedWriteLeavesNoText) {
     EXPECT_LE(Again->FString.capacity(), TStrItemPool::kKeptTextRoom);
 }
 
+TEST(CellItemPool, WritesInPlaceAcrossSectionsAreSeenAndAllClearedItemsGoBack) {
+    // Cells in the first section, in a later one made already, in one not
+    // made yet; each looked up empty first, so that a stale look-up would show.
+    struct TCase {
+        const char* Name;
+        std::vector<int> Cells;
+        // Cleared again before the clear of the row: the high index drops.
+        std::vector<int> Emptied;
+    };
+    const TCase Cases[] = {
+        {"first section", {0, 3, 15}, {}},
+        {"a section made before", {16, 2, 20, 31}, {}},
+        {"sections not made yet", {300, 40, 1}, {}},
+        {"the highest cell emptied", {5, 100, 17}, {100}},
+        {"every cell emptied", {4, 64}, {64, 4}},
+    };
+    for (const TCase& Case : Cases) {
+        TStrItemPool Pool;
+        TStringSparseList List(sbSmall, &Pool);
+        int High = -1;
+        for (int Index : Case.Cells) {
+            EXPECT_EQ(List.Get(Index), "") << Case.Name << " " << Index;
+            const std::string Text = "cell " + std::to_string(Index);
+            List.PutInPlace(Index, [&Text](std::string& Cell) { Cell.assign(Text); });
+            EXPECT_EQ(List.Get(Index), Text) << Case.Name << ": the written cell is read back at once";
+            High = std::max(High, Index);
+            EXPECT_EQ(List.Count(), High + 1) << Case.Name;
+        }
+        for (int Index : Case.Emptied)
+            List.PutInPlace(Index, [](std::string& Cell) { Cell.clear(); });
+        List.ClearItems();
+        EXPECT_EQ(List.Count(), 0) << Case.Name;
+        for (int Index : Case.Cells)
+            EXPECT_EQ(List.List().Get(Index), nullptr) << Case.Name << " " << Index;
+        EXPECT_EQ(Pool.Kept(), Pool.Live()) << Case.Name << ": every item went back to the pool";
+        EXPECT_EQ(Pool.Live(), Case.Cells.size()) << Case.Name;
+    }
+}
+
 TEST(CellItemPool, PooledListsBehaveAsHeapListsAndGiveEveryItemBack) {
     TStrItemPool Pool;
     TObject Marker;
@@ -462,6 +502,29 @@ TEST(CellItemPool, RowsClearedAndFilledAgainTakeBackTheirOwnItems) {
     Rows.EnsureRow(0, 5)->Put(0, "after");
     Rows.Row(0)->ClearItems();
     EXPECT_EQ(Rows.Pool().Kept(), 1u) << "the store keeps again after it was cleared";
+}
+
+TEST(CellItemPool, RowListsLieInBlocksAndGoWithTheStore) {
+    TGridCellRows Rows(sbLarge);
+    constexpr int Made = 600;
+    for (int R = 0; R < Made; ++R)
+        Rows.EnsureRow(2 * R, 5)->Put(R % 5, "r" + std::to_string(R));
+    TStringSparseList* Row10 = Rows.Row(10);
+    EXPECT_EQ(Rows.EnsureRow(10, 5), Row10) << "a row's list is made once";
+    EXPECT_EQ(Rows.RowsMade(), static_cast<std::size_t>(Made));
+    EXPECT_EQ(Rows.RowBlocks(), 3u);
+    Rows.Rows().Move(10, 0);
+    EXPECT_EQ(Rows.Row(0), Row10);
+    EXPECT_EQ(Rows.Get(0, 0), "r5");
+    EXPECT_EQ(Rows.Get(4, 2 * (Made - 1)), "r" + std::to_string(Made - 1));
+    Rows.Clear();
+    EXPECT_EQ(Rows.RowsMade(), 0u);
+    EXPECT_EQ(Rows.RowBlocks(), 0u);
+    EXPECT_EQ(Rows.Pool().Live(), 0u) << "every row gave its items back";
+    EXPECT_EQ(Rows.Row(0), nullptr);
+    Rows.EnsureRow(3, 5)->Put(1, "again");
+    EXPECT_EQ(Rows.Get(1, 3), "again");
+    EXPECT_EQ(Rows.RowBlocks(), 1u);
 }
 
 class GridViews : public ::testing::Test {

@@ -90,10 +90,47 @@ std::string ToCp1250(std::string_view utf8) {
     return out;
 }
 
+namespace {
+
+// The Windows-1250 byte of the sequence at s[i] (i < length, a lead byte);
+// i moves past it. Two-byte letters, most of Czech text, are taken inline.
+inline unsigned char WideByte(const unsigned char* s, std::size_t length, std::size_t& i,
+                              const std::vector<unsigned char>& from) {
+    const unsigned char c = s[i];
+    char32_t cp;
+    if ((c & 0xE0) == 0xC0 && i + 1 < length && (s[i + 1] & 0xC0) == 0x80) {
+        cp = static_cast<char32_t>(((c & 0x1F) << 6) | (s[i + 1] & 0x3F));
+        i += 2;
+    } else {
+        cp = Decode(s, length, i);
+    }
+    return cp < from.size() && from[cp] != 0 ? from[cp] : static_cast<unsigned char>('?');
+}
+
+}  // namespace
+
 std::size_t WriteCp1250(char* out, std::size_t capacity, const char* utf8, std::size_t length) {
+    // Every text value of a result comes through here.
     const auto* s = reinterpret_cast<const unsigned char*>(utf8);
     const auto& from = T().fromUnicode;
     std::size_t i = 0, n = 0;
+    if (capacity >= length) {
+        // Windows-1250 is never longer than its UTF-8: everything fits, and
+        // no byte needs a check of the room.
+        const unsigned char* p = s;
+        const unsigned char* const end = s + length;
+        char* o = out;
+        while (p < end) {
+            if (*p < 0x80) {
+                *o++ = static_cast<char>(*p++);
+                continue;
+            }
+            std::size_t at = static_cast<std::size_t>(p - s);
+            *o++ = static_cast<char>(WideByte(s, length, at, from));
+            p = s + at;
+        }
+        return static_cast<std::size_t>(o - out);
+    }
     while (i < length) {
         // Runs of ASCII are copied as they are.
         const std::size_t start = i;
@@ -104,9 +141,9 @@ std::size_t WriteCp1250(char* out, std::size_t capacity, const char* utf8, std::
             std::memcpy(out + n, utf8 + start, std::min(run, capacity - n));
         n += run;
         if (i < length) {
-            const char32_t cp = Decode(s, length, i);
+            const unsigned char b = WideByte(s, length, i, from);
             if (n < capacity)
-                out[n] = static_cast<char>(cp < from.size() && from[cp] != 0 ? from[cp] : '?');
+                out[n] = static_cast<char>(b);
             ++n;
         }
     }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -123,6 +124,39 @@ TEST(RowStore, AMillionRowsCostAtMostHalfAgainTheirData) {
     RecordProperty("data_bytes", std::to_string(data));
     EXPECT_LE(static_cast<double>(store.Capacity()), 1.5 * static_cast<double>(data))
         << store.Capacity() << " bytes kept for " << data << " bytes of data";
+}
+
+// Every text value is written through WriteCp1250: at any room it answers
+// the whole length and writes the same bytes as the plain conversion, for
+// runs of ASCII longer and shorter than its eight-byte steps, letters of
+// two and three bytes, characters the code page lacks and broken UTF-8.
+TEST(FetchText, WrittenAsTheConversionAtEveryRoom) {
+    const std::string texts[] = {
+        "",
+        "K1",
+        "ABCDEFGH",
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789",
+        text::Cp1250ToUtf8("Příliš žluťoučký kůň úpěl ďábelské ódy 12345"),
+        text::Cp1250ToUtf8("ščřžýáíé€„“–ˇ˘"),
+        text::Cp1250ToUtf8("12345678ř12345678"),
+        std::string("A\0B", 3),
+        "\xD0\x96 \xF0\x9F\x98\x80 end",   // Cyrillic, an emoji
+        "\x80lone\xBF",                     // continuation bytes alone
+        "cut at the end \xC5",
+        "\xC5\x41 not a continuation",
+        "\xC0\x80 overlong",
+        "\xE2\x82 cut three",
+    };
+    for (const std::string& utf8 : texts) {
+        const std::string whole = sb::ToCp1250(utf8);
+        for (std::size_t room = 0; room <= whole.size() + 9; ++room) {
+            std::string out(room + 1, '#');
+            EXPECT_EQ(sb::WriteCp1250(out.data(), room, utf8.data(), utf8.size()), whole.size()) << utf8;
+            const std::size_t written = std::min(room, whole.size());
+            EXPECT_EQ(out.substr(0, written), whole.substr(0, written)) << utf8 << " room " << room;
+            EXPECT_EQ(out.substr(written), std::string(room + 1 - written, '#')) << utf8 << " room " << room;
+        }
+    }
 }
 
 }  // namespace
