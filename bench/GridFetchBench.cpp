@@ -5,7 +5,8 @@
 //   shows the rows of an earlier run; beside the same rows fetched through
 //   the query and the bridge alone (no grid);
 // - moving a windowed grid to record 99,999 and back to record 0, each on
-//   a statement just run, so that the first move finds the result uncounted;
+//   a statement just run, so that the first move finds the result uncounted,
+//   and then once more over the counted result;
 //   beside it SQLite stepping the same statement from its first row to its
 //   last, the least a move to the last record of an uncounted result reads.
 //
@@ -212,7 +213,7 @@ BENCHMARK(BM_BridgeFetch)->Unit(benchmark::kMillisecond)->UseRealTime();
 // first, each move timed on its own.
 void BM_MoveToLastAndBack(benchmark::State& state) {
     GridWindow W({goAutoCreateColumn, goFeedbackFetch, goDataSetUpdate, goForgetRows});
-    double ToLast = 0, Back = 0;
+    double ToLast = 0, Back = 0, ToLastCounted = 0, BackCounted = 0;
     const int Last = Rows() - 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -223,8 +224,15 @@ void BM_MoveToLastAndBack(benchmark::State& state) {
         const Clock::time_point AtLast = Clock::now();
         W.Grid->GoToRecord(0);
         const Clock::time_point AtFirst = Clock::now();
+        // Once more, now that the result is counted.
+        W.Grid->GoToRecord(Last);
+        const Clock::time_point AtLastAgain = Clock::now();
+        W.Grid->GoToRecord(0);
+        const Clock::time_point AtFirstAgain = Clock::now();
         ToLast += Ms(AtLast - Start);
         Back += Ms(AtFirst - AtLast);
+        ToLastCounted += Ms(AtLastAgain - AtFirst);
+        BackCounted += Ms(AtFirstAgain - AtLastAgain);
         state.PauseTiming();
         if (W.Grid->FirstRecNo() != 0 || W.Grid->CurrentRecNo() < 0)
             throw std::runtime_error("the grid did not come back to the first record");
@@ -233,6 +241,8 @@ void BM_MoveToLastAndBack(benchmark::State& state) {
     const double N = static_cast<double>(state.iterations());
     state.counters["to_last_ms"] = ToLast / N;
     state.counters["back_ms"] = Back / N;
+    state.counters["counted_to_last_ms"] = ToLastCounted / N;
+    state.counters["counted_back_ms"] = BackCounted / N;
 }
 BENCHMARK(BM_MoveToLastAndBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
