@@ -9,13 +9,38 @@
 #include "uSysDir.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 fs::path FsPath(const std::string& path) { return fs::path(text::Cp1250ToUtf8Lossy(path)); }
+
+// Each file is written beside its target and renamed over it: another
+// program copying the same help at once, or showing it, never meets a page
+// cut short.
+void CopyTreeReplacingEachFile(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::create_directories(to, error);
+    for (fs::directory_iterator entry(from, error), end; !error && entry != end; entry.increment(error)) {
+        const fs::path target = to / entry->path().filename();
+        if (entry->is_directory(error)) {
+            CopyTreeReplacingEachFile(entry->path(), target);
+            continue;
+        }
+        fs::path staged = target;
+        staged += ".~" + std::to_string(::getpid());
+        std::error_code fileError;
+        if (fs::copy_file(entry->path(), staged, fs::copy_options::overwrite_existing, fileError))
+            fs::rename(staged, target, fileError);
+        if (fileError)
+            fs::remove(staged, fileError);
+    }
+}
 
 // The folder's copy in the work directory, made afresh over an older one;
 // the folder itself when it lies there already; empty when it is missing.
@@ -28,8 +53,7 @@ std::string CopyFolderToWorkDir(const std::string& folder) {
     if (UpperCase(AddBackslash(ExtractFilePath(folder))) == UpperCase(temp))
         return folder;
     const std::string copy = temp + ExtractFileName(folder);
-    fs::copy(FsPath(folder), FsPath(copy), fs::copy_options::recursive | fs::copy_options::overwrite_existing,
-             error);
+    CopyTreeReplacingEachFile(FsPath(folder), FsPath(copy));
     return copy;
 }
 

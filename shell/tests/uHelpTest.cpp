@@ -15,10 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -91,6 +93,41 @@ TEST_F(ContextHelp, MissingHelpAndMissingTopicsAnswerWithTheirBoxes) {
         EXPECT_EQ(c.Caption, boxes.Boxes()[0].Caption);
         ResetProgramArguments();
     }
+}
+
+// Another program copying the same help into the shared work directory, or
+// showing a page of it, never meets a page cut short.
+TEST_F(ContextHelp, AFileOfTheCopyIsWhollyThereOrNotAtAll) {
+    testkit::TempDir dir;
+    const std::string name = dir.Path().filename().string() + "help";
+    const fs::path folder = dir.Path() / name;
+    fs::create_directory(folder);
+    std::ofstream(folder / "382.htm") << "<html><body>x</body></html>";
+    const std::string whole(4 << 20, 'k');
+    std::ofstream(folder / "big.htm") << whole;
+    const fs::path copied = fs::path(TempDirectory()) / name / "big.htm";
+    std::atomic<bool> copying{true};
+    std::atomic<int> reads{0}, partial{0};
+    std::thread reader([&] {
+        std::string text;
+        while (copying) {
+            std::ifstream in(copied, std::ios::binary);
+            if (!in)
+                continue;
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            ++reads;
+            if (text.size() != whole.size())
+                ++partial;
+        }
+    });
+    for (int i = 0; i < 40; ++i)
+        ShowHelpContextFrom(folder.string(), 382);
+    copying = false;
+    reader.join();
+    std::error_code error;
+    fs::remove_all(fs::path(TempDirectory()) / name, error);
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(0, partial.load());
 }
 
 class HelpForm : public TFrmBase {
