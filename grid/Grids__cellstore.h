@@ -64,7 +64,13 @@ private:
         std::vector<TStrItem*> Items;
         std::size_t Head = 0;
         std::size_t Count = 0;
-        TStrItem* Take();
+        TStrItem* Take() {
+            TStrItem* Item = Items[Head];
+            if (++Head == Items.size())
+                Head = 0;
+            --Count;
+            return Item;
+        }
         // Put where the ring has room; false when full.
         bool PutInRoom(TStrItem* Item) noexcept {
             if (Count == Items.size())
@@ -239,7 +245,8 @@ public:
     TStringSparseList(TSparseBlockSize BlockSize, TStrItemPool* Pool) : FList(BlockSize), FPool(Pool) {}
     ~TStringSparseList() override;
 
-    int Count() const override;
+    // Final and inline: a result cleared asks every row for it.
+    int Count() const final { return FList.Count(); }
     std::string Get(int Index) const override;
     TObject* GetObject(int Index) const override;
     void Put(int Index, const std::string& S) override;
@@ -438,6 +445,14 @@ inline TStrItem* TStrItemPool::MakeEmpty(int Column) {
     TStrItem* Item = ::new (static_cast<void*>(TakeSlot()->Room)) TStrItem{};
     ++FLive;
     return Item;
+}
+
+// Inline: a result cleared gives back every cell's item through it.
+inline void TStringSparseList::DropItem(TStrItem* Item, int Index) noexcept {
+    if (FPool)
+        FPool->Free(Item, Index);
+    else
+        FreeStrItem(Item);
 }
 
 // Inline: told for every cell a fill writes.
