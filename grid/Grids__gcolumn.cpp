@@ -371,16 +371,28 @@ void TGridGColumn::BindQueryColumn() {
         QueryColumn = FStringGrid_->SourceField(FieldName);
 }
 
-void TGridGColumn::FillCellFromQuery(int ARow) {
+void TGridGColumn::FillCellFromQuery(int ARow, TStringSparseList*& Store) {
     if (!QueryColumn || !FStringGrid_)
         return;
+    const auto Write = [this](std::string& Text) { QueryColumn->AssignAsString(Text); };
+    const int ACol = FStringGrid_->FixedCols() + FIndex;
     // Where nothing changes the text on its way, the query writes it into
-    // the cell.
-    if (!OnGridAfterFetch && DataKind != dtDate)
-        FStringGrid_->SetCellsInPlace(FStringGrid_->FixedCols() + FIndex, ARow,
-                                      [this](std::string& Text) { QueryColumn->AssignAsString(Text); });
-    else
+    // the cell; in a bulk fill straight into the row's store, which no
+    // repaint or handler of the row's list can touch meanwhile.
+    if (OnGridAfterFetch || DataKind == dtDate) {
+        Store = nullptr;
         FillCellThroughText(ARow);
+    } else if (!FStringGrid_->BulkFill()) {
+        Store = nullptr;
+        FStringGrid_->SetCellsInPlace(ACol, ARow, Write);
+    } else {
+        if (!Store)
+            Store = FStringGrid_->EnsureCellRow(ARow);
+        const bool Told = static_cast<bool>(Store->OnChange);
+        Store->PutInPlace(ACol, Write);
+        if (Told)
+            Store = nullptr;
+    }
 }
 
 void TGridGColumn::FillCellThroughText(int ARow) {
