@@ -177,6 +177,16 @@ public:
     std::size_t SectionCount() const;
 
 private:
+    // What every look-up reads lies together and before the first section,
+    // of which a row of a few columns uses the first slots: a result of many
+    // rows is cleared and filled a row at a time, and each cache line of a
+    // row's list more is one more miss per row.
+    unsigned FIndexMask;
+    unsigned FSectionShift;
+    int FHighIndex = -1;
+    unsigned FSectionSize;
+    mutable int FCachedIndex = -1;
+    mutable void* FCachedItem = nullptr;
     // The directory is unbounded: a 16-bit count would wrap past 65,535
     // sections and write over the first rows.
     TSectionDirectory FDirectory;
@@ -184,12 +194,6 @@ private:
     // section, and a heap block for it cost as much as the row's cells.
     static constexpr unsigned kSmallSection = 16;
     void* FFirstSection[kSmallSection];
-    unsigned FIndexMask;
-    unsigned FSectionShift;
-    int FHighIndex = -1;
-    unsigned FSectionSize;
-    mutable int FCachedIndex = -1;
-    mutable void* FCachedItem = nullptr;
     // SlotFor where the section is not made yet, or the index is negative.
     void** SlotInNewSection(int Index);
     void Empty(int Index);
@@ -198,7 +202,7 @@ private:
 // A list with a count over a sparse array; the items belong to its owner.
 class TSparseList_ : public TObject {
 public:
-    explicit TSparseList_(TSparseBlockSize BlockSize) : FItems(BlockSize), FBlockSize(BlockSize) {}
+    explicit TSparseList_(TSparseBlockSize BlockSize) : FBlockSize(BlockSize), FItems(BlockSize) {}
     ~TSparseList_() override;
 
     int Count() const { return FCount; }
@@ -227,9 +231,10 @@ protected:
     [[noreturn]] virtual void Error(int Index) const;
 
 private:
-    TSparsePointerArray_ FItems;
+    // The count before the array, next to what the array reads first.
     int FCount = 0;
     TSparseBlockSize FBlockSize;
+    TSparsePointerArray_ FItems;
 };
 
 class EStringSparseListError : public Exception {
@@ -242,7 +247,7 @@ class TStringSparseList : public TStrings {
 public:
     explicit TStringSparseList(TSparseBlockSize BlockSize);
     // Items from the pool, which must outlive the list.
-    TStringSparseList(TSparseBlockSize BlockSize, TStrItemPool* Pool) : FList(BlockSize), FPool(Pool) {}
+    TStringSparseList(TSparseBlockSize BlockSize, TStrItemPool* Pool) : FPool(Pool), FList(BlockSize) {}
     ~TStringSparseList() override;
 
     // Final and inline: a result cleared asks every row for it.
@@ -277,8 +282,9 @@ private:
     void StoreNewItem(int Index, const std::string& S, bool Inserted);
     void DropItem(TStrItem* Item, int Index) noexcept;
     void DropAllItems() noexcept;
-    TSparseList_ FList;
+    // The pool before the list, next to the list's count.
     TStrItemPool* FPool = nullptr;
+    TSparseList_ FList;
 };
 
 // A grid's cells by row: a sparse row list made for each row written to,
