@@ -374,24 +374,24 @@ void TGridGColumn::BindQueryColumn() {
 void TGridGColumn::FillCellFromQuery(int ARow, TStringSparseList*& Store) {
     if (!QueryColumn || !FStringGrid_)
         return;
-    const auto Write = [this](std::string& Text) { QueryColumn->AssignAsString(Text); };
-    const int ACol = FStringGrid_->FixedCols() + FIndex;
-    // Where nothing changes the text on its way, the query writes it into
-    // the cell; in a bulk fill straight into the row's store, which no
-    // repaint or handler of the row's list can touch meanwhile.
     if (OnGridAfterFetch || DataKind == dtDate) {
         Store = nullptr;
         FillCellThroughText(ARow);
-    } else if (!FStringGrid_->BulkFill()) {
+        return;
+    }
+    // Where nothing changes the text on its way, the query writes it into
+    // the cell, as SetCellsInPlace does. The row's store is kept for the
+    // next cell only in a bulk fill where its list tells nobody: then no
+    // repaint or handler runs in between.
+    const int ACol = FStringGrid_->FixedCols() + FIndex;
+    if (!Store)
+        Store = FStringGrid_->EnsureCellRow(ARow);
+    const bool Kept = FStringGrid_->BulkFill() && !Store->OnChange;
+    Store->PutInPlace(ACol, [this](std::string& Text) { QueryColumn->AssignAsString(Text); });
+    if (!Kept) {
         Store = nullptr;
-        FStringGrid_->SetCellsInPlace(ACol, ARow, Write);
-    } else {
-        if (!Store)
-            Store = FStringGrid_->EnsureCellRow(ARow);
-        const bool Told = static_cast<bool>(Store->OnChange);
-        Store->PutInPlace(ACol, Write);
-        if (Told)
-            Store = nullptr;
+        if (!FStringGrid_->BulkFill())
+            FStringGrid_->UpdateCell(ACol, ARow);
     }
 }
 
