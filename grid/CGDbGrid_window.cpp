@@ -184,10 +184,8 @@ void TGDbGrid::FillGridRow(int ARow) {
     BeforeFillRow(ARow);
     if (ARow != Cleared)
         GetRowStrings(Cleared)->Clear();
-    // The row's store is looked up once for all its cells.
-    TStringSparseList* Store = nullptr;
     for (int I = 0; I < ColumnCount(); ++I)
-        GetColumn(I)->FillCellFromQuery(ARow, Store);
+        GetColumn(I)->FillCellFromQuery(ARow);
     if (FixedCols() >= 1 && OnGetMark)
         InvalidateCell(0, ARow);
     DoInternalAfterFetch(ARow);

@@ -371,28 +371,16 @@ void TGridGColumn::BindQueryColumn() {
         QueryColumn = FStringGrid_->SourceField(FieldName);
 }
 
-void TGridGColumn::FillCellFromQuery(int ARow, TStringSparseList*& Store) {
+void TGridGColumn::FillCellFromQuery(int ARow) {
     if (!QueryColumn || !FStringGrid_)
         return;
-    if (OnGridAfterFetch || DataKind == dtDate) {
-        Store = nullptr;
-        FillCellThroughText(ARow);
-        return;
-    }
     // Where nothing changes the text on its way, the query writes it into
-    // the cell, as SetCellsInPlace does. The row's store is kept for the
-    // next cell only in a bulk fill where its list tells nobody: then no
-    // repaint or handler runs in between.
-    const int ACol = FStringGrid_->FixedCols() + FIndex;
-    if (!Store)
-        Store = FStringGrid_->EnsureCellRow(ARow);
-    const bool Kept = FStringGrid_->BulkFill() && !Store->OnChange;
-    Store->PutInPlace(ACol, [this](std::string& Text) { QueryColumn->AssignAsString(Text); });
-    if (!Kept) {
-        Store = nullptr;
-        if (!FStringGrid_->BulkFill())
-            FStringGrid_->UpdateCell(ACol, ARow);
-    }
+    // the cell.
+    if (!OnGridAfterFetch && DataKind != dtDate)
+        FStringGrid_->SetCellsInPlace(FStringGrid_->FixedCols() + FIndex, ARow,
+                                      [this](std::string& Text) { QueryColumn->AssignAsString(Text); });
+    else
+        FillCellThroughText(ARow);
 }
 
 void TGridGColumn::FillCellThroughText(int ARow) {

@@ -96,11 +96,8 @@ public:
     // ---- the database grid's query column ----
     void BindQueryColumn();
     void UnbindQueryColumn() { QueryColumn = nullptr; }
-    // Writes the cell of the grid row from the bound query column. Store is
-    // the row's cell store for a fill that writes the row's cells one after
-    // another: nil, it is looked up at the first cell written in place, and
-    // it is forgotten again wherever a handler may change the store.
-    void FillCellFromQuery(int ARow, TStringSparseList*& Store);
+    // Writes the cell of the grid row from the bound query column.
+    void FillCellFromQuery(int ARow);
     // FillCellFromQuery writes a cell.
     bool FillsFromQuery() const { return QueryColumn && FStringGrid_; }
 
