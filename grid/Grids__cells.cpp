@@ -49,7 +49,23 @@ void TStrItemPool::ReleaseItem(TStrItem* Item) noexcept {
     // No item is left: every block goes back.
     FBlocks.clear();
     FFree = nullptr;
-    FUnused = 0;
+    FNextRoom = FRoomsEnd = nullptr;
+}
+
+TStrItemPool::TSlot* TStrItemPool::TakeSlotInNewBlock() {
+    // Rooms are written before they are read: no zeroing.
+    FBlocks.push_back(std::make_unique_for_overwrite<TSlot[]>(kBlockItems));
+    FNextRoom = FBlocks.back().get();
+    FRoomsEnd = FNextRoom + kBlockItems;
+    return FNextRoom++;
+}
+
+TStrItem* TStrItemPool::TRing::Take() {
+    TStrItem* Item = Items[Head];
+    if (++Head == Items.size())
+        Head = 0;
+    --Count;
+    return Item;
 }
 
 bool TStrItemPool::TRing::Put(TStrItem* Item) noexcept {

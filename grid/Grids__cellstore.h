@@ -64,13 +64,9 @@ private:
         std::vector<TStrItem*> Items;
         std::size_t Head = 0;
         std::size_t Count = 0;
-        TStrItem* Take() {
-            TStrItem* Item = Items[Head];
-            if (++Head == Items.size())
-                Head = 0;
-            --Count;
-            return Item;
-        }
+        // Out of line: MakeEmpty stays small enough to be inlined into a
+        // fill's every cell.
+        TStrItem* Take();
         // Put where the ring has room; false when full.
         bool PutInRoom(TStrItem* Item) noexcept {
             if (Count == Items.size())
@@ -94,6 +90,7 @@ private:
     static constexpr std::size_t kBlockItems = 512;
     // Room for an item: a freed one, or the next of the last block.
     TSlot* TakeSlot();
+    TSlot* TakeSlotInNewBlock();
     TStrItem* NewItem(const std::string& S, TObject* AObject);
     // Free where the column's ring is full or not made yet.
     void FreeOutOfRoom(TStrItem* Item, int Column) noexcept;
@@ -101,8 +98,10 @@ private:
     std::vector<TRing> FRings;
     std::vector<std::unique_ptr<TSlot[]>> FBlocks;
     TSlot* FFree = nullptr;
-    // Rooms of the last block never used yet.
-    std::size_t FUnused = 0;
+    // Rooms of the last block never used yet: a new window's every cell
+    // takes the next.
+    TSlot* FNextRoom = nullptr;
+    TSlot* FRoomsEnd = nullptr;
     std::size_t FLive = 0;
     bool FKeeping = true;
 };
@@ -424,12 +423,9 @@ inline TStrItemPool::TSlot* TStrItemPool::TakeSlot() {
         FFree = Slot->Next;
         return Slot;
     }
-    if (FUnused == 0) {
-        // Rooms are written before they are read: no zeroing.
-        FBlocks.push_back(std::make_unique_for_overwrite<TSlot[]>(kBlockItems));
-        FUnused = kBlockItems;
-    }
-    return &FBlocks.back()[kBlockItems - FUnused--];
+    if (FNextRoom == FRoomsEnd)
+        return TakeSlotInNewBlock();
+    return FNextRoom++;
 }
 
 // Inline: a result cleared gives back every cell's item.
