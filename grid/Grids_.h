@@ -175,7 +175,8 @@ public:
     ~TCustomGrid_() override;
 
     // Counts and extents.
-    int ColCount() const override { return FColCount; }
+    // Final: a fill asks for it at every cell.
+    int ColCount() const final { return FColCount; }
     void SetColCount(int Value);
     int RowCount() const { return FRowCount; }
     void SetRowCount(int Value);
