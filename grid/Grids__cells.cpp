@@ -49,7 +49,15 @@ void TStrItemPool::ReleaseItem(TStrItem* Item) noexcept {
     // No item is left: every block goes back.
     FBlocks.clear();
     FFree = nullptr;
-    FUnused = 0;
+    FNextRoom = FRoomsEnd = nullptr;
+}
+
+TStrItemPool::TSlot* TStrItemPool::TakeSlotInNewBlock() {
+    // Rooms are written before they are read: no zeroing.
+    FBlocks.push_back(std::make_unique_for_overwrite<TSlot[]>(kBlockItems));
+    FNextRoom = FBlocks.back().get();
+    FRoomsEnd = FNextRoom + kBlockItems;
+    return FNextRoom++;
 }
 
 TStrItem* TStrItemPool::TRing::Take() {
@@ -330,20 +338,14 @@ void TStringSparseList::StoreNewItem(int Index, const std::string& S, bool Inser
     }
 }
 
-void TStringSparseList::DropItem(TStrItem* Item, int Index) noexcept {
-    if (FPool)
-        FPool->Free(Item, Index);
-    else
-        FreeStrItem(Item);
-}
-
 void TStringSparseList::DropAllItems() noexcept {
     // The slots are emptied as the items go; a clear or the list's end
-    // follows at once.
-    FList.EmptyKeepingSections([this](int Index, void* Item) { DropItem(static_cast<TStrItem*>(Item), Index); });
+    // follows at once. The pool is asked once, not for every item.
+    if (TStrItemPool* Pool = FPool)
+        FList.EmptyKeepingSections([Pool](int Index, void* Item) { Pool->Free(static_cast<TStrItem*>(Item), Index); });
+    else
+        FList.EmptyKeepingSections([](int, void* Item) { FreeStrItem(static_cast<TStrItem*>(Item)); });
 }
-
-int TStringSparseList::Count() const { return FList.Count(); }
 
 std::string TStringSparseList::Get(int Index) const {
     const TStrItem* Item = ItemOf(FList, Index);
@@ -399,7 +401,7 @@ void TStringSparseList::Clear() {
 }
 
 void TStringSparseList::ClearItems() {
-    FList.EmptyKeepingSections([this](int Index, void* Item) { DropItem(static_cast<TStrItem*>(Item), Index); });
+    DropAllItems();
     DoChange();
 }
 

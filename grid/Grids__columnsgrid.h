@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+class TGridCellRows;
 class TGridGColumn;
 class TGuptaColumn;
+class TSparseList_;
 
 using TNewRecord = std::function<void(TObject* Sender, int NewRow)>;
 using TDelRecord = std::function<void(TObject* Sender, int DelRow)>;
@@ -338,11 +340,3 @@ private:
     TGridCoord FFlashCell;
     std::string FFlashText;
 };
-
-template <class TFill>
-void TColumnsGrid::SetCellsInPlace(int ACol, int ARow, TFill&& Fill) {
-    // The row's and the column's views are made when they are asked for.
-    FCellRows->EnsureRow(ARow, ColCount())->PutInPlace(ACol, Fill);
-    if (!FBulkFill)
-        UpdateCell(ACol, ARow);
-}

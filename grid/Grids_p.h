@@ -3,6 +3,7 @@
 
 #include "FlagScope.h"
 #include "Grids_.h"
+#include "Grids__cellstore.h"
 
 // The first cell shown when Last is to be the last fully visible one; Last
 // itself when even it does not fit.
@@ -41,3 +42,11 @@ std::unique_ptr<TLayoutColumn> MakeColumnLayout(TGridGColumn* Column);
 // The column as the column-kind code-list set-up sees its owners; the column
 // owns it.
 std::unique_ptr<TCodeListOwner> MakeColumnCodeListOwner(TGridGColumn* Column);
+
+template <class TFill>
+void TColumnsGrid::SetCellsInPlace(int ACol, int ARow, TFill&& Fill) {
+    // The row's and the column's views are made when they are asked for.
+    FCellRows->EnsureRow(ARow, ColCount())->PutInPlace(ACol, Fill);
+    if (!FBulkFill)
+        UpdateCell(ACol, ARow);
+}

@@ -207,6 +207,36 @@ TEST(DbGridRefreshBackground, RefreshRowsStopsTheRunningFetchFirst) {
     EXPECT_EQ(Shown, dbgridkit::Range(0, static_cast<int>(Shown.size()) - 1)) << "the rows fetched so far, read again";
 }
 
+// A row whose middle column's handler changes its text and writes the
+// row's other cells: the handler's text is shown, a cell it wrote before its
+// column keeps the handler's text, and a cell after it is the query's, in
+// the first window as in the rows the background fetch fills.
+TEST(DbGridFillHandler, MiddleColumnsHandlerWritesTheRowBetweenTheQuerysCells) {
+    DbGridForm View;
+    View.Grid->SetGuptaOptions({goAutoCreateColumn, goBackgroundFetch});
+    const std::string Sql = "SELECT ID, NAME, N FROM " + dbgridkit::ThousandRows() + " ORDER BY ID";
+    View.Run(Sql);
+    View.WaitUntil([&] { return !View.Grid->BackgroundActive(); });
+    TGDbGrid* Grid = View.Grid;
+    const int IdCol = Grid->FindColumn("ID")->GridCol();
+    const int NCol = Grid->FindColumn("N")->GridCol();
+    Grid->FindColumn("NAME")->OnGridAfterFetch = [&](const std::string&, std::string& Text, int ARow) {
+        Grid->SetCells(IdCol, ARow, "h" + Text);
+        Grid->SetCells(NCol, ARow, "stale");
+        Text += "!";
+    };
+    Grid->Populate();
+    ASSERT_TRUE(Grid->BackgroundActive());
+    View.WaitUntil([&] { return !Grid->BackgroundActive(); });
+    ASSERT_EQ(Grid->RowCount() - Grid->FixedRows(), 1000);
+    for (int Id : {0, 1, 499, 999}) {
+        const int R = Grid->RecNoToGridRow(Id);
+        EXPECT_EQ(Grid->GetCells(IdCol, R), "hname" + std::to_string(Id)) << Id;
+        EXPECT_EQ(Grid->FindColumn("NAME")->GetCellText(R), "name" + std::to_string(Id) + "!") << Id;
+        EXPECT_EQ(Grid->GetCells(NCol, R), std::to_string(Id % 7)) << Id;
+    }
+}
+
 // A grid whose filling of one row fails once armed, as a re-read that raises.
 class TFailingFillGrid : public TGDbGrid {
 public:

@@ -5,6 +5,7 @@
 
 #include "Forms.h"
 #include "Grids_.h"
+#include "Grids__cellstore.h"
 #include "GuiDriver.h"
 
 #include <memory>
