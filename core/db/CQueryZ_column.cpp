@@ -139,15 +139,11 @@ inline bool TGuptaColumn::AssignPlainText(std::string& Text) const {
         AssignZeroEnded(Text, FBuffer.get(), BufferSize);
         return true;
     case dtFloat:
-    case dtDecimal: {
+    case dtDecimal:
         AssignZeroEnded(Text, FBuffer.get(), BufferSize);
-        // In place, as DotToDecimalSeparator does: a grid converts a value
-        // for every fetched row.
-        const char Separator = FormatSettings.DecimalSeparator;
-        if (const std::size_t At = Text.find('.'); Separator != '.' && At != std::string::npos)
-            Text[At] = Separator;
+        // In place: a grid converts a value for every fetched row.
+        DotToDecimalSeparatorInPlace(Text);
         return true;
-    }
     default:
         return false;
     }

@@ -79,13 +79,17 @@ std::string DecimalSeparatorToDot(const std::string& text) {
     return result;
 }
 
-std::string DotToDecimalSeparator(std::string text) {
+void DotToDecimalSeparatorInPlace(std::string& text) {
     const char sep = FormatSettings.DecimalSeparator;
     if (sep != '.') {
         const auto at = text.find('.');
         if (at != std::string::npos)
             text[at] = sep;
     }
+}
+
+std::string DotToDecimalSeparator(std::string text) {
+    DotToDecimalSeparatorInPlace(text);
     return text;
 }
 

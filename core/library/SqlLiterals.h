@@ -35,6 +35,8 @@ std::string RowIdSelectPrefix(TDbKind kind);
 std::string FloatToSqlText(double number);
 std::string DecimalSeparatorToDot(const std::string& text);
 std::string DotToDecimalSeparator(std::string text);
+// DotToDecimalSeparator on the text itself.
+void DotToDecimalSeparatorInPlace(std::string& text);
 // EConvertError when the text is no number.
 double SqlFloatTextToFloat(const std::string& text);
 // day.month.year with "." always; 0 for "" and "NULL"; EConvertError
