@@ -8,20 +8,64 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
-TStrItem* MakeStrItem(const std::string& S, TObject* AObject) { return new TStrItem{AObject, S}; }
+// ---- TCellText ----
+
+void TCellText::AssignGrown(std::string_view S) {
+    if (S.size() > UINT32_MAX)
+        throw std::length_error("cell text too long");
+    // The text is copied before the old room goes: it may lie there.
+    auto* Room = new char[S.size()];
+    std::memcpy(Room, S.data(), S.size());
+    if (OnHeap())
+        delete[] FHeap;
+    FHeap = Room;
+    FRoom = static_cast<std::uint32_t>(S.size());
+    FSize = FRoom;
+}
+
+void TCellText::shrink_to_fit() {
+    if (!OnHeap() || FSize == FRoom)
+        return;
+    char* Old = FHeap;
+    if (FSize <= kInlineRoom) {
+        std::memcpy(FInline, Old, FSize);
+        FRoom = kInlineRoom;
+    } else {
+        auto* Room = new char[FSize];
+        std::memcpy(Room, Old, FSize);
+        FHeap = Room;
+        FRoom = FSize;
+    }
+    delete[] Old;
+}
+
+// ---- TStrItem ----
+
+TStrItem* MakeStrItem(const std::string& S, TObject* AObject) {
+    auto* Item = new TStrItem;
+    Item->FObject = AObject;
+    try {
+        Item->FText.assign(S);
+    } catch (...) {
+        delete Item;
+        throw;
+    }
+    return Item;
+}
 
 void FreeStrItem(TStrItem* Item) { delete Item; }
 
 // ---- TStrItemPool ----
 
 void TStrItemPool::AssignText(TStrItem& Item, const std::string& S) {
-    // A string keeps its room on assignment: one long text would hold its
+    // A text keeps its room on assignment: one long text would hold its
     // room for every short text after it.
-    const bool LongRoom = Item.FString.capacity() > kKeptTextRoom;
-    Item.FString.assign(S);
+    const bool LongRoom = Item.FText.capacity() > kKeptTextRoom;
+    Item.FText.assign(S);
     if (LongRoom && S.size() <= kKeptTextRoom)
-        Item.FString.shrink_to_fit();
+        Item.FText.shrink_to_fit();
 }
 
 TStrItemPool::~TStrItemPool() { SetKeeping(false); }
@@ -29,7 +73,14 @@ TStrItemPool::~TStrItemPool() { SetKeeping(false); }
 TStrItem* TStrItemPool::NewItem(const std::string& S, TObject* AObject) {
     TSlot* Slot = TakeSlot();
     try {
-        TStrItem* Item = ::new (static_cast<void*>(Slot->Room)) TStrItem{AObject, S};
+        TStrItem* Item = ::new (static_cast<void*>(Slot->Room)) TStrItem;
+        try {
+            Item->FText.assign(S);
+        } catch (...) {
+            Item->~TStrItem();
+            throw;
+        }
+        Item->FObject = AObject;
         ++FLive;
         return Item;
     } catch (...) {
@@ -349,7 +400,7 @@ void TStringSparseList::DropAllItems() noexcept {
 
 std::string TStringSparseList::Get(int Index) const {
     const TStrItem* Item = ItemOf(FList, Index);
-    return Item ? Item->FString : std::string();
+    return Item ? Item->FText.str() : std::string();
 }
 
 TObject* TStringSparseList::GetObject(int Index) const {

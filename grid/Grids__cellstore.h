@@ -3,6 +3,7 @@
 // list for every row written to, its items from a pool kept by column.
 
 #include "Classes.h"
+#include "Grids__celltext.h"
 #include "SysExceptions.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@
 // One stored cell.
 struct TStrItem {
     TObject* FObject = nullptr;
-    std::string FString;
+    TCellText FText;
 };
 TStrItem* MakeStrItem(const std::string& S, TObject* AObject);
 void FreeStrItem(TStrItem* Item);
@@ -254,7 +255,7 @@ public:
     std::string Get(int Index) const override;
     TObject* GetObject(int Index) const override;
     void Put(int Index, const std::string& S) override;
-    // Put with the text written by Fill (std::string&) straight into the
+    // Put with the text written by Fill (TCellText&) straight into the
     // item, which holds the old text or none: a writer that makes the text
     // needs no copy of its own. An empty text clears the item, as does a
     // Fill that raises.
@@ -440,7 +441,7 @@ inline TStrItem* TStrItemPool::MakeEmpty(int Column) {
     const auto C = static_cast<std::size_t>(Column);
     if (Column >= 0 && C < FRings.size() && FRings[C].Count > 0) {
         TStrItem* Kept = FRings[C].Take();
-        Kept->FString.clear();
+        Kept->FText.clear();
         Kept->FObject = nullptr;
         return Kept;
     }
@@ -471,12 +472,12 @@ void TStringSparseList::PutInPlace(int Index, TFill&& Fill) {
     const bool Made = !Item;
     if (Made)
         Item = FPool ? FPool->MakeEmpty(Index) : MakeStrItem(std::string(), nullptr);
-    const bool LongRoom = Item->FString.capacity() > TStrItemPool::kKeptTextRoom;
+    const bool LongRoom = Item->FText.capacity() > TStrItemPool::kKeptTextRoom;
     bool Filled = false;
     try {
-        Fill(Item->FString);
+        Fill(Item->FText);
         Filled = true;
-        if (!Item->FString.empty() && Made) {
+        if (!Item->FText.empty() && Made) {
             if (Slot) {
                 *Slot = Item;
                 FList.Filled(Index);
@@ -490,13 +491,13 @@ void TStringSparseList::PutInPlace(int Index, TFill&& Fill) {
         DropItem(Item, Index);
         throw;
     }
-    if (Filled && Item->FString.empty()) {
+    if (Filled && Item->FText.empty()) {
         if (!Made)
             FList.Put(Index, nullptr);
         DropItem(Item, Index);
-    } else if (LongRoom && Item->FString.size() <= TStrItemPool::kKeptTextRoom) {
+    } else if (LongRoom && Item->FText.size() <= TStrItemPool::kKeptTextRoom) {
         // As an assigned text: a long text's room is not kept for short ones.
-        Item->FString.shrink_to_fit();
+        Item->FText.shrink_to_fit();
     }
     DoChange();
 }

@@ -121,7 +121,7 @@ int TColumnsGrid::StoredRowCount() const {
 std::string TColumnsGrid::GetCells(int ACol, int ARow) const { return FCellRows->Get(ACol, ARow); }
 
 void TColumnsGrid::SetCells(int ACol, int ARow, const std::string& Value) {
-    SetCellsInPlace(ACol, ARow, [&Value](std::string& Text) { Text.assign(Value); });
+    SetCellsInPlace(ACol, ARow, [&Value](TCellText& Text) { Text.assign(Value); });
 }
 
 TObject* TColumnsGrid::GetObjects(int ACol, int ARow) const { return FCellRows->GetObject(ACol, ARow); }

@@ -10,6 +10,7 @@
 #include "KelErrors.h"
 #include "MaskUtils.h"
 #include "SysExceptions.h"
+#include "SqlLiterals.h"
 #include "SysStrings.h"
 #include "FillCiselnik.h"
 #include "uTCiseln.h"
@@ -377,8 +378,17 @@ void TGridGColumn::FillCellFromQuery(int ARow) {
     // Where nothing changes the text on its way, the query writes it into
     // the cell.
     if (!OnGridAfterFetch && DataKind != dtDate)
-        FStringGrid_->SetCellsInPlace(FStringGrid_->FixedCols() + FIndex, ARow,
-                                      [this](std::string& Text) { QueryColumn->AssignAsString(Text); });
+        FStringGrid_->SetCellsInPlace(FStringGrid_->FixedCols() + FIndex, ARow, [this](TCellText& Text) {
+            std::string_view View;
+            bool Decimal = false;
+            if (!QueryColumn->PlainTextView(View, Decimal)) {
+                Text.assign(QueryColumn->GetAsString());
+                return;
+            }
+            Text.assign(View);
+            if (Decimal)
+                DotToDecimalSeparatorInPlace(Text.data(), Text.size());
+        });
     else
         FillCellThroughText(ARow);
 }

@@ -11,8 +11,10 @@
 #include "uQueryDf.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TExecThread;
@@ -47,6 +49,19 @@ public:
     // GetAsString's text, written into Text: a fill of many rows reuses the
     // room of one string for a text or number column.
     void AssignAsString(std::string& Text);
+    // For a writer that copies the text where it lies: the text of a kind
+    // shown as its buffer holds it (empty for NULL), valid until the next
+    // fetch, with Decimal telling that its dot is to become the decimal
+    // separator; false for the kinds GetAsString formats.
+    // Inline: a grid fills a cell of every column of every row through it.
+    bool PlainTextView(std::string_view& Text, bool& Decimal) {
+        const TPlainKind Kind = PlainKindOf(DataType);
+        if (Kind == TPlainKind::None)
+            return false;
+        Decimal = Kind == TPlainKind::Decimal;
+        Text = IsNull() ? std::string_view() : BufferView();
+        return true;
+    }
 
     // Grows the buffer to hold n bytes (never shrinks it); a bound buffer is
     // bound again, so the bridge never writes into freed memory.
@@ -76,6 +91,24 @@ private:
     // The text of a kind shown as its buffer holds it (a number with the
     // decimal separator); false for the kinds GetAsString formats.
     bool AssignPlainText(std::string& Text) const;
+    // The buffer's zero-ended text: the bridge ends each value with a zero
+    // byte, and a value that fills the buffer ends at its size.
+    std::string_view BufferView() const {
+        if (!FBuffer || BufferSize <= 0)
+            return {};
+        return {FBuffer.get(), strnlen(FBuffer.get(), static_cast<std::size_t>(BufferSize))};
+    }
+    enum class TPlainKind { None, AsIs, Decimal };
+    static TPlainKind PlainKindOf(TDataType Type) {
+        switch (Type) {
+        case dtString:
+        case dtSmallint:
+        case dtInteger: return TPlainKind::AsIs;
+        case dtFloat:
+        case dtDecimal: return TPlainKind::Decimal;
+        default: return TPlainKind::None;
+        }
+    }
     std::string TimeText();
     std::string DateTimeText();
 

@@ -44,19 +44,16 @@ std::string TGuptaColumn::BufferText() const {
 
 namespace {
 
-// The bridge ends each value with a zero byte; a value that fills the
-// buffer ends at its size. Appended to the emptied text: the buffer is
-// never the text itself, and an append needs no overlap check. Inline, as
-// a grid fills a cell of every column of every row through it.
-inline void AssignZeroEnded(std::string& Text, const char* Buffer, std::int32_t Size) {
+// Appended to the emptied text: the buffer is never the text itself, and
+// an append needs no overlap check.
+void AssignView(std::string& Text, std::string_view View) {
     Text.clear();
-    if (Buffer && Size > 0)
-        Text.append(Buffer, strnlen(Buffer, static_cast<std::size_t>(Size)));
+    Text.append(View.data(), View.size());
 }
 
 }  // namespace
 
-void TGuptaColumn::AssignBufferText(std::string& Text) const { AssignZeroEnded(Text, FBuffer.get(), BufferSize); }
+void TGuptaColumn::AssignBufferText(std::string& Text) const { AssignView(Text, BufferView()); }
 
 void TGuptaColumn::AllocateBuffer(int size, int nilCode, int otherCode) {
     FBuffer.reset();
@@ -130,23 +127,14 @@ std::string TGuptaColumn::DateTimeText() {
     return date + " " + time + "." + fraction;
 }
 
-// Inline: a grid converts the value of every cell it fills through it.
-inline bool TGuptaColumn::AssignPlainText(std::string& Text) const {
-    switch (DataType) {
-    case dtString:
-    case dtSmallint:
-    case dtInteger:
-        AssignZeroEnded(Text, FBuffer.get(), BufferSize);
-        return true;
-    case dtFloat:
-    case dtDecimal:
-        AssignZeroEnded(Text, FBuffer.get(), BufferSize);
-        // In place: a grid converts a value for every fetched row.
-        DotToDecimalSeparatorInPlace(Text);
-        return true;
-    default:
+bool TGuptaColumn::AssignPlainText(std::string& Text) const {
+    const TPlainKind Kind = PlainKindOf(DataType);
+    if (Kind == TPlainKind::None)
         return false;
-    }
+    AssignView(Text, BufferView());
+    if (Kind == TPlainKind::Decimal)
+        DotToDecimalSeparatorInPlace(Text);
+    return true;
 }
 
 void TGuptaColumn::AssignAsString(std::string& Text) {

@@ -5,6 +5,8 @@
 #include "KelDates.h"
 #include "SysExceptions.h"
 
+#include <cstring>
+
 namespace {
 
 std::string Padded(int value, int digits) {
@@ -79,14 +81,15 @@ std::string DecimalSeparatorToDot(const std::string& text) {
     return result;
 }
 
-void DotToDecimalSeparatorInPlace(std::string& text) {
+void DotToDecimalSeparatorInPlace(char* text, std::size_t size) {
     const char sep = FormatSettings.DecimalSeparator;
-    if (sep != '.') {
-        const auto at = text.find('.');
-        if (at != std::string::npos)
-            text[at] = sep;
-    }
+    if (sep == '.')
+        return;
+    if (auto* at = static_cast<char*>(std::memchr(text, '.', size)))
+        *at = sep;
 }
+
+void DotToDecimalSeparatorInPlace(std::string& text) { DotToDecimalSeparatorInPlace(text.data(), text.size()); }
 
 std::string DotToDecimalSeparator(std::string text) {
     DotToDecimalSeparatorInPlace(text);

@@ -37,6 +37,7 @@ std::string DecimalSeparatorToDot(const std::string& text);
 std::string DotToDecimalSeparator(std::string text);
 // DotToDecimalSeparator on the text itself.
 void DotToDecimalSeparatorInPlace(std::string& text);
+void DotToDecimalSeparatorInPlace(char* text, std::size_t size);
 // EConvertError when the text is no number.
 double SqlFloatTextToFloat(const std::string& text);
 // day.month.year with "." always; 0 for "" and "NULL"; EConvertError

@@ -221,11 +221,11 @@ TEST(CellItemPool, FreedItemsAreMadeAgainFirstInFirstOutByColumn) {
     EXPECT_EQ(Pool.Make("x", nullptr, 1), B);
     TStrItem* Again = Pool.Make("y", nullptr, 1);
     EXPECT_EQ(Again, A);
-    EXPECT_EQ(Again->FString, "y");
+    EXPECT_EQ(Again->FText.view(), "y");
     EXPECT_EQ(Again->FObject, nullptr) << "an item made again takes no object from before";
     TStrItem* Fresh = Pool.Make("z", nullptr, 1);
     EXPECT_NE(Fresh, C) << "another column's kept item is not taken";
-    EXPECT_EQ(Fresh->FString, "z");
+    EXPECT_EQ(Fresh->FText.view(), "z");
     EXPECT_EQ(Pool.Make("w", nullptr, 3), C);
     EXPECT_EQ(Pool.Kept(), 0u);
     for (TStrItem* Item : {A, B, C, Fresh})
@@ -254,7 +254,7 @@ TEST(CellItemPool, TheRingWrapsAndGrowsKeepingTheOrder) {
         }
     }
     EXPECT_EQ(Pool.Kept(), 0u);
-    EXPECT_EQ(Items[0]->FString, "round 5");
+    EXPECT_EQ(Items[0]->FText.view(), "round 5");
     for (TStrItem* Item : Items)
         Pool.Free(Item, 0);
     EXPECT_EQ(Pool.Kept(), Items.size());
@@ -277,7 +277,7 @@ TEST(CellItemPool, ItemsComeFromBlocksThatGoBackWhenNoItemIsLeft) {
     EXPECT_GE(Pool.Blocks(), 2u);
     EXPECT_LT(Pool.Blocks(), Items.size() / 100) << "many items share a block";
     for (int I = 0; I < 3000; ++I)
-        EXPECT_EQ(Items[static_cast<std::size_t>(I)]->FString, "cell " + std::to_string(I) + " of a long enough text");
+        EXPECT_EQ(Items[static_cast<std::size_t>(I)]->FText.view(), "cell " + std::to_string(I) + " of a long enough text");
     // An item of a column past the kept ones goes back to its block and is
     // the room of the next new item.
     TStrItem* Far = Items[0];
@@ -296,7 +296,7 @@ TEST(CellItemPool, ItemsComeFromBlocksThatGoBackWhenNoItemIsLeft) {
     EXPECT_EQ(Pool.Blocks(), 0u) << "a pool without items holds no block";
     Pool.SetKeeping(true);
     TStrItem* Next = Pool.Make("after", nullptr, 1);
-    EXPECT_EQ(Next->FString, "after");
+    EXPECT_EQ(Next->FText.view(), "after");
     Pool.Free(Next, 1);
     EXPECT_EQ(Pool.Kept(), 1u);
 }
@@ -305,16 +305,16 @@ TEST(CellItemPool, AnItemMadeAgainKeepsOnlyModestTextRoom) {
     TStrItemPool Pool;
     const std::string Name(40, 'n');
     TStrItem* Item = Pool.Make(Name, nullptr, 2);
-    const char* Room = Item->FString.data();
+    const char* Room = Item->FText.data();
     Pool.Free(Item, 2);
     Item = Pool.Make(std::string(30, 'm'), nullptr, 2);
-    EXPECT_EQ(Item->FString.data(), Room) << "a shorter text of the column fits the room it had";
+    EXPECT_EQ(Item->FText.data(), Room) << "a shorter text of the column fits the room it had";
     Pool.Free(Item, 2);
     Item = Pool.Make(std::string(5000, 'x'), nullptr, 2);
     Pool.Free(Item, 2);
     Item = Pool.Make("short", nullptr, 2);
-    EXPECT_EQ(Item->FString, "short");
-    EXPECT_LE(Item->FString.capacity(), TStrItemPool::kKeptTextRoom) << "a long text's room is given back";
+    EXPECT_EQ(Item->FText.view(), "short");
+    EXPECT_LE(Item->FText.capacity(), TStrItemPool::kKeptTextRoom) << "a long text's room is given back";
     Pool.Free(Item, 2);
 }
 
@@ -322,13 +322,13 @@ TEST(CellItemPool, ACellOverwrittenInPlaceKeepsOnlyModestTextRoom) {
     TStringSparseList List(sbSmall);
     auto ItemAt0 = [&] { return static_cast<TStrItem*>(List.List().Get(0)); };
     List.Put(0, std::string(40, 'n'));
-    const char* Room = ItemAt0()->FString.data();
+    const char* Room = ItemAt0()->FText.data();
     List.Put(0, std::string(30, 'm'));
-    EXPECT_EQ(ItemAt0()->FString.data(), Room) << "a shorter text fits the room the cell had";
+    EXPECT_EQ(ItemAt0()->FText.data(), Room) << "a shorter text fits the room the cell had";
     List.Put(0, std::string(5000, 'x'));
     List.Put(0, "short");
     EXPECT_EQ(List.Get(0), "short");
-    EXPECT_LE(ItemAt0()->FString.capacity(), TStrItemPool::kKeptTextRoom) << "a long text's room is given back";
+    EXPECT_LE(ItemAt0()->FText.capacity(), TStrItemPool::kKeptTextRoom) << "a long text's room is given back";
 }
 
 TEST(CellItemPool, AWriteInPlaceActsAsPutAndAFailedWriteLeavesNoText) {
@@ -341,10 +341,10 @@ TEST(CellItemPool, AWriteInPlaceActsAsPutAndAFailedWriteLeavesNoText) {
         List->OnChange = [&Changes](TObject*) { ++Changes; };
         auto ItemAt = [List](int Index) { return static_cast<TStrItem*>(List->List().Get(Index)); };
         auto Write = [List](int Index, const std::string& Text) {
-            List->PutInPlace(Index, [&Text](std::string& Cell) { Cell.assign(Text); });
+            List->PutInPlace(Index, [&Text](TCellText& Cell) { Cell.assign(Text); });
         };
         auto Raise = [List](int Index) {
-            List->PutInPlace(Index, [](std::string& Cell) {
+            List->PutInPlace(Index, [](TCellText& Cell) {
                 Cell.assign("half");
                 throw std::runtime_error("fill failed");
             });
@@ -358,7 +358,7 @@ TEST(CellItemPool, AWriteInPlaceActsAsPutAndAFailedWriteLeavesNoText) {
         EXPECT_EQ(List->Get(3), "kratší") << Name;
         Write(3, std::string(5000, 'x'));
         Write(3, "short");
-        EXPECT_LE(ItemAt(3)->FString.capacity(), TStrItemPool::kKeptTextRoom) << Name << ": long room given back";
+        EXPECT_LE(ItemAt(3)->FText.capacity(), TStrItemPool::kKeptTextRoom) << Name << ": long room given back";
         Write(1, "");
         EXPECT_EQ(ItemAt(1), nullptr) << Name << ": an empty text stores no item";
         Write(3, "");
@@ -378,12 +378,12 @@ TEST(CellItemPool, AWriteInPlaceActsAsPutAndAFailedWriteLeavesNoText) {
     Pooled.Put(5, std::string(5000, 'x'));
     const TStrItem* Long = static_cast<TStrItem*>(Pooled.List().Get(5));
     Pooled.ClearItems();
-    Pooled.PutInPlace(5, [](std::string& Cell) { Cell.assign("short"); });
+    Pooled.PutInPlace(5, [](TCellText& Cell) { Cell.assign("short"); });
     const auto* Again = static_cast<TStrItem*>(Pooled.List().Get(5));
     EXPECT_EQ(Again, Long);
-    EXPECT_EQ(Again->FString, "short");
+    EXPECT_EQ(Again->FText.view(), "short");
     EXPECT_EQ(Again->FObject, nullptr);
-    EXPECT_LE(Again->FString.capacity(), TStrItemPool::kKeptTextRoom);
+    EXPECT_LE(Again->FText.capacity(), TStrItemPool::kKeptTextRoom);
 }
 
 TEST(CellItemPool, WritesInPlaceAcrossSectionsAreSeenAndAllClearedItemsGoBack) {
@@ -409,13 +409,13 @@ TEST(CellItemPool, WritesInPlaceAcrossSectionsAreSeenAndAllClearedItemsGoBack) {
         for (int Index : Case.Cells) {
             EXPECT_EQ(List.Get(Index), "") << Case.Name << " " << Index;
             const std::string Text = "cell " + std::to_string(Index);
-            List.PutInPlace(Index, [&Text](std::string& Cell) { Cell.assign(Text); });
+            List.PutInPlace(Index, [&Text](TCellText& Cell) { Cell.assign(Text); });
             EXPECT_EQ(List.Get(Index), Text) << Case.Name << ": the written cell is read back at once";
             High = std::max(High, Index);
             EXPECT_EQ(List.Count(), High + 1) << Case.Name;
         }
         for (int Index : Case.Emptied)
-            List.PutInPlace(Index, [](std::string& Cell) { Cell.clear(); });
+            List.PutInPlace(Index, [](TCellText& Cell) { Cell.clear(); });
         List.ClearItems();
         EXPECT_EQ(List.Count(), 0) << Case.Name;
         for (int Index : Case.Cells)
@@ -479,7 +479,7 @@ TEST(CellItemPool, RowsClearedAndFilledAgainTakeBackTheirOwnItems) {
             for (int C = 0; C < 5; ++C) {
                 const auto* Item = static_cast<const TStrItem*>(Rows.Row(R)->List().Get(C));
                 All.push_back(Item);
-                All.push_back(Item->FString.data());
+                All.push_back(Item->FText.data());
             }
         return All;
     };

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -247,23 +249,32 @@ TEST_F(CardList, CardAskedForBecomesCurrentInAnyOrder) {
 
 TEST_F(CardList, RowChangeReachesTheHostOnceAfterThePause) {
     std::vector<int> changes;
+    std::vector<qint64> pauses;
     QElapsedTimer sinceLastMove;
-    qint64 pause = -1;
     Frame->OnCardChanged = [&](const std::string&, int IDKA) {
         changes.push_back(IDKA);
-        pause = sinceLastMove.elapsed();
+        pauses.push_back(sinceLastMove.elapsed());
     };
     Frame->OpenSeries(kMarkedSeries, 0);
     Frame->grdKar->SetFocus();
+    // A loaded machine may stall between two keys as long as the pause:
+    // then a change reaches the host there, as it should.
+    qint64 longestGap = 0;
     for (int i = 0; i < 50; ++i) {
+        if (i > 0)
+            longestGap = std::max(longestGap, sinceLastMove.elapsed());
         KeyClick(Qt::Key_Down);
         sinceLastMove.start();
     }
-    EXPECT_TRUE(changes.empty());
+    const std::size_t duringMoves = changes.size();
+    if (longestGap < Tvlkar::kRowChangePause) {
+        EXPECT_EQ(duringMoves, 0u) << "no key came a pause after the one before";
+    }
     Pump(1200);
-    ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0], 51);
-    EXPECT_GE(pause, Tvlkar::kRowChangePause);
+    ASSERT_EQ(changes.size(), duringMoves + 1);
+    EXPECT_EQ(changes.back(), 51);
+    for (qint64 pause : pauses)
+        EXPECT_GE(pause, Tvlkar::kRowChangePause);
 }
 
 TEST_F(CardList, LongTextsOnlyWhileTheirColumnsShow) {
