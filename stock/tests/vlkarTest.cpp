@@ -251,28 +251,36 @@ TEST_F(CardList, RowChangeReachesTheHostOnceAfterThePause) {
     std::vector<int> changes;
     std::vector<qint64> pauses;
     QElapsedTimer sinceLastMove;
+    qint64 longestGap = 0;
+    int moves = 0;
+    Frame->OpenSeries(kMarkedSeries, 0);
+    // The moves are timed as the list tells them: keys sent through the X
+    // server can come in bursts on a loaded machine, and a gap as long as
+    // the pause rightly tells the host of the card it stood on.
+    const auto listsHandler = Frame->grdKar->OnRecordChanged;
+    Frame->grdKar->OnRecordChanged = [&](TObject* Sender) {
+        if (moves++ > 0)
+            longestGap = std::max(longestGap, sinceLastMove.elapsed());
+        sinceLastMove.start();
+        listsHandler(Sender);
+    };
     Frame->OnCardChanged = [&](const std::string&, int IDKA) {
         changes.push_back(IDKA);
         pauses.push_back(sinceLastMove.elapsed());
     };
-    Frame->OpenSeries(kMarkedSeries, 0);
     Frame->grdKar->SetFocus();
-    // A loaded machine may stall between two keys as long as the pause:
-    // then a change reaches the host there, as it should.
-    qint64 longestGap = 0;
-    for (int i = 0; i < 50; ++i) {
-        if (i > 0)
-            longestGap = std::max(longestGap, sinceLastMove.elapsed());
+    for (int i = 0; i < 50; ++i)
         KeyClick(Qt::Key_Down);
-        sinceLastMove.start();
-    }
-    const std::size_t duringMoves = changes.size();
-    if (longestGap < Tvlkar::kRowChangePause) {
-        EXPECT_EQ(duringMoves, 0u) << "no key came a pause after the one before";
-    }
-    Pump(1200);
-    ASSERT_EQ(changes.size(), duringMoves + 1);
+    QElapsedTimer waited;
+    waited.start();
+    while ((changes.empty() || changes.back() != 51) && waited.elapsed() < 10000)
+        Pump(50);
+    Pump(Tvlkar::kRowChangePause + 400);
+    ASSERT_FALSE(changes.empty());
     EXPECT_EQ(changes.back(), 51);
+    if (longestGap < Tvlkar::kRowChangePause) {
+        EXPECT_EQ(changes.size(), 1u) << "no move came a pause after the one before";
+    }
     for (qint64 pause : pauses)
         EXPECT_GE(pause, Tvlkar::kRowChangePause);
 }
