@@ -112,6 +112,22 @@ bool Matches(const TMsg& m, HWND wnd, UINT lo, UINT hi) {
     return m.message >= lo && m.message <= hi;
 }
 
+// The tick of a timer killed or set again goes from the queue, as the
+// system forgets a timer's pending WM_TIMER: a restarted timer waits its
+// whole interval.
+void DropWaitingTick(HWND wnd, UINT_PTR id, TimerRec& rec) {
+    if (!rec.Waiting)
+        return;
+    rec.Waiting = false;
+    std::lock_guard lock(queueMutex);
+    auto& q = Queue();
+    for (auto it = q.begin(); it != q.end(); ++it)
+        if (it->hwnd == wnd && it->message == WM_TIMER && it->wParam == id) {
+            q.erase(it);
+            return;
+        }
+}
+
 void QueueTimer(HWND wnd, UINT_PTR id, TimerRec& rec) {
     rec.Waiting = true;
     rec.Due = Clock::now() + std::chrono::milliseconds(rec.Interval);
@@ -231,9 +247,9 @@ UINT_PTR SetTimer(HWND wnd, UINT_PTR id, UINT interval) {
     if (!IsWindow(wnd))
         return 0;
     TimerRec& rec = Timers()[{wnd, id}];
+    DropWaitingTick(wnd, id, rec);
     rec.Interval = interval;
     rec.Due = Clock::now() + std::chrono::milliseconds(interval);
-    rec.Waiting = false;
     if (QCoreApplication::instance()) {
         if (!rec.Qt) {
             rec.Qt = std::make_unique<QTimer>();
@@ -249,4 +265,11 @@ UINT_PTR SetTimer(HWND wnd, UINT_PTR id, UINT interval) {
     return id;
 }
 
-bool KillTimer(HWND wnd, UINT_PTR id) { return Timers().erase({wnd, id}) != 0; }
+bool KillTimer(HWND wnd, UINT_PTR id) {
+    auto it = Timers().find({wnd, id});
+    if (it == Timers().end())
+        return false;
+    DropWaitingTick(wnd, id, it->second);
+    Timers().erase(it);
+    return true;
+}

@@ -77,6 +77,43 @@ TEST(Timer, FiresFromTheLoopAndStopsWhenDisabled) {
     EXPECT_EQ(ticks, stopped);
 }
 
+TEST(Timer, ATickDueBeforeARestartIsNotToldAfterIt) {
+    // The frames' pauses restart their timer at each move; a tick that came
+    // due just before a move and waits in the queue must not end the new
+    // pause at once. The move here is a Qt timer due with the tick, run
+    // after it and before the queue is handled.
+    TTimer timer(nullptr);
+    timer.SetEnabled(false);
+    timer.SetInterval(40);
+    std::vector<qint64> ticks;
+    QElapsedTimer sinceRestart;
+    timer.SetOnTimer([&](TObject*) { ticks.push_back(sinceRestart.elapsed()); });
+    int caught = 0;
+    for (int round = 0; round < 10 && caught < 3; ++round) {
+        ticks.clear();
+        bool tickWaited = false;
+        timer.SetEnabled(true);
+        QTimer::singleShot(40, Qt::PreciseTimer, [&] {
+            tickWaited = QueuedMessageCount() > 0;
+            timer.SetEnabled(false);
+            timer.SetEnabled(true);
+            sinceRestart.start();
+        });
+        QElapsedTimer waited;
+        waited.start();
+        while ((!sinceRestart.isValid() || ticks.empty()) && waited.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        timer.SetEnabled(false);
+        if (!tickWaited)
+            continue;
+        ++caught;
+        ASSERT_FALSE(ticks.empty());
+        EXPECT_GE(ticks.back(), 35) << "round " << round;
+        sinceRestart.invalidate();
+    }
+    EXPECT_GT(caught, 0) << "no tick was caught waiting in the queue";
+}
+
 TEST(Timer, PeekMessageTakesOnlyTimerMessagesWhenAsked) {
     // The clock starts before the timer, so a slow form creation cannot make the tick look early.
     QElapsedTimer clock;
