@@ -46,7 +46,7 @@ namespace {
 
 // Appended to the emptied text: the buffer is never the text itself, and
 // an append needs no overlap check.
-void AssignView(std::string& Text, std::string_view View) {
+inline void AssignView(std::string& Text, std::string_view View) {
     Text.clear();
     Text.append(View.data(), View.size());
 }
@@ -127,7 +127,8 @@ std::string TGuptaColumn::DateTimeText() {
     return date + " " + time + "." + fraction;
 }
 
-bool TGuptaColumn::AssignPlainText(std::string& Text) const {
+// Inline: the console's text output reads every value it prints through it.
+inline bool TGuptaColumn::AssignPlainText(std::string& Text) const {
     const TPlainKind Kind = PlainKindOf(DataType);
     if (Kind == TPlainKind::None)
         return false;
