@@ -43,17 +43,7 @@ void TCellText::shrink_to_fit() {
 
 // ---- TStrItem ----
 
-TStrItem* MakeStrItem(const std::string& S, TObject* AObject) {
-    auto* Item = new TStrItem;
-    Item->FObject = AObject;
-    try {
-        Item->FText.assign(S);
-    } catch (...) {
-        delete Item;
-        throw;
-    }
-    return Item;
-}
+TStrItem* MakeStrItem(const std::string& S, TObject* AObject) { return new TStrItem{AObject, TCellText(S)}; }
 
 void FreeStrItem(TStrItem* Item) { delete Item; }
 
@@ -73,14 +63,7 @@ TStrItemPool::~TStrItemPool() { SetKeeping(false); }
 TStrItem* TStrItemPool::NewItem(const std::string& S, TObject* AObject) {
     TSlot* Slot = TakeSlot();
     try {
-        TStrItem* Item = ::new (static_cast<void*>(Slot->Room)) TStrItem;
-        try {
-            Item->FText.assign(S);
-        } catch (...) {
-            Item->~TStrItem();
-            throw;
-        }
-        Item->FObject = AObject;
+        TStrItem* Item = ::new (static_cast<void*>(Slot->Room)) TStrItem{AObject, TCellText(S)};
         ++FLive;
         return Item;
     } catch (...) {

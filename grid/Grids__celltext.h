@@ -48,8 +48,6 @@ public:
     // fits there, else into a block of the text's size.
     void shrink_to_fit();
 
-    friend bool operator==(const TCellText& A, std::string_view B) { return A.view() == B; }
-
 private:
     bool OnHeap() const { return FRoom > kInlineRoom; }
     // Out of line: a cell seldom outgrows its room.
