@@ -26,7 +26,9 @@ TFrmModifyDRDKEvid::TFrmModifyDRDKEvid(TComponent* AOwner, const std::string& AK
     SetCaption("Modifikace číselníků");
     SetClientWidth(589);
     SetClientHeight(142);
-    Panel1->SetHeight(100);
+    // The edits above, the buttons' panel of 36 and the status bar of 23
+    // below share the client area.
+    Panel1->SetHeight(83);
     edDRDK = AddDocEdit(this, "edDRDK", A::acDRDK_CISELNIK, 14, 32, 70, 19, 0, "Label2", "Druh dokladu");
     edKod = AddDocEdit(this, "edKod", A::acDERD_CISELNIK, 91, 32, 65, 19, 1, "Label1", "Pro řadu");
     edKod->SetTabStop(false);

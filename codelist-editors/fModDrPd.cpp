@@ -26,7 +26,9 @@ TFrmModifyDRDKPDU::TFrmModifyDRDKPDU(TComponent* AOwner, const std::string& AKey
     SetCaption("Modifikace číselníků");
     SetClientWidth(599);
     SetClientHeight(141);
-    Panel1->SetHeight(100);
+    // The edits above, the buttons' panel of 36 and the status bar of 23
+    // below share the client area.
+    Panel1->SetHeight(82);
     edKod = AddDocEdit(this, "edKod", A::acDRDK_CISELNIK, 8, 32, 89, 21, 0, "Label1", "Druh dokladu");
     Edit1 = PlaceControl<TEdit>(this, Panel1, "Edit1", 112, 32, 57, 21);
     Edit1->SetTabOrder(5);

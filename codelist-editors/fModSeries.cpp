@@ -28,7 +28,7 @@ const char* const kTooShort = "Kód číselníku musí mít dva znaky";
 const TSeriesEditorKind& AddressSeriesKind() {
     // The edits carry the warehouse series' kinds; the columns are RA's.
     static const TSeriesEditorKind kind{
-        "TFrmModifyRA", "RA", 531, 128, 91, {109, 204, 300, 396}, {68, 48}, {2, 3},
+        "TFrmModifyRA", "RA", 531, 128, 91, 3, {109, 204, 300, 396}, {68, 48}, {2, 3},
         {{"edKod", "Label1", "Řada adres", A::acRS_CISELNIK, "", 16, 48, 65, 19, 0},
          {"edNazev", "Label2", "Název řady adres", A::acNZRS_CISELNIK, "NZRA", 88, 48, 353, 19, 1},
          {"edII", "Label4", "Ident. instal", A::acII_CISELNIK, "II", 448, 48, 65, 21, 4}},
@@ -38,7 +38,7 @@ const TSeriesEditorKind& AddressSeriesKind() {
 
 const TSeriesEditorKind& StockSeriesKind() {
     static const TSeriesEditorKind kind{
-        "TFrmModifyRS", "RS", 693, 165, 108, {190, 285, 381, 477}, {83, 62}, {1, 2},
+        "TFrmModifyRS", "RS", 693, 165, 108, 23, {190, 285, 381, 477}, {83, 62}, {1, 2},
         {{"edKod", "Label1", "Řada skladů", A::acRS_CISELNIK, "", 16, 62, 65, 19, 0},
          {"edNazev", "Label2", "Název řady skladů", A::acNZRS_CISELNIK, "NZRS", 88, 62, 297, 19, 3},
          {"edFLZSKA", "Label3", "Vydávat do záp. stavů", A::acFLZSKA_CISELNIK, "FLZSKA", 390, 61, 57, 19, 4},
@@ -60,6 +60,7 @@ TFrmModifySeries::TFrmModifySeries(TComponent* AOwner, const std::string& AKey, 
     SetClientWidth(FKind.ClientWidth);
     SetClientHeight(FKind.ClientHeight);
     Panel1->SetHeight(FKind.PanelHeight);
+    sbStatusMessage->SetHeight(FKind.StatusBarHeight);
     for (const TSeriesEdit& item : FKind.Edits) {
         auto* edit = PlaceControl<TGuptaEdit>(this, Panel1, item.Name, item.Left, item.Top, item.Width, item.Height);
         edit->SetActionCode(item.Kind);

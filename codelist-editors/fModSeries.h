@@ -30,6 +30,7 @@ struct TSeriesEditorKind {
     int ClientWidth;
     int ClientHeight;
     int PanelHeight;
+    int StatusBarHeight;
     int ButtonLeft[4];  // rename, OK, Storno, help
     int KeyEditTop[2];  // geKodNEW, geKodText
     int KeyEditTab[2];

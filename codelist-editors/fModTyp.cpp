@@ -55,6 +55,8 @@ TFrmModifyTyp::TFrmModifyTyp(TComponent* AOwner, const std::string& AKey, TCisel
     geSKTPDK = AddDocEdit(this, "geSKTPDK", A::acSKTPDK_CISELNIK, 109, 26, 34, 21, 2, "Label8", "Skupina");
     edCleneni = AddDocEdit(this, "edCleneni", A::acKDCL_CISELNIK, 150, 26, 33, 21, 3, "Label4", "Členění");
     edNazev = AddDocEdit(this, "edNazev", A::acNZTP_CISELNIK, 188, 26, 143, 21, 4, "Label2", "Název typu dokladu");
+    // "Členění" is wider than its edit: the next caption keeps a gap after it.
+    static_cast<TLabel*>(FindComponent("Label2"))->SetLeft(191);
     edPopis = AddDocEdit(this, "edPopis", A::acNZDK_CISELNIK, 335, 26, 141, 21, 5, "Label3", "Název dokladu");
     edUctovat = AddDocEdit(this, "edUctovat", A::acFLUC_CISELNIK, 480, 26, 33, 21, 6, "Label5", "Účtovat");
     geKodNEW->SetBounds(44, 49, 59, 19);

@@ -72,7 +72,9 @@ void TfrmCfgPRE::BuildControls() {
         l->SetCaption(caption);
         return l;
     };
-    chkDohlAuto = check("chkDohlAuto", 5, 5, 385,
+    // The external caption is longer by "(platí pro PRP)" and takes the
+    // room the panel has beyond the internal one's 385.
+    chkDohlAuto = check("chkDohlAuto", 5, 5, FExternal ? 390 : 385,
                         FExternal ? "Dohledávat cílovou kartu automaticky po zápisu zdrojové karty (platí pro PRP)"
                                   : "Dohledávat cílovou kartu automaticky po zadání zdrojové karty");
     lblKombIdent = label("lblKombIdent_int", 5, 27, "Kombinace identifikátorů, podle kterých se dohledává cílová karta:");

@@ -71,6 +71,11 @@ void TfrmCfg02::BuildControls() {
     btnPouzit->OnClick = [this](TObject* Sender) { btnPouzitClick(Sender); };
 
     pnBase->SetBevelOuter(bvNone);
+    // The page control keeps its margins to the panel's sides as the panel
+    // changes with a member's form size; they are taken from the panel's
+    // designed size, the client above the bottom panel, as the form holds it
+    // now (the panel itself aligns only once the form is made).
+    pnBase->SetBounds(0, 0, ClientWidth(), ClientHeight() - pnBottom->Height());
     pcBase = PlaceControl<TPageControl>(this, pnBase, "pcBase", 5, 4, 452, 406);
     pcBase->SetAnchors({akLeft, akTop, akRight, akBottom});
     const std::pair<TTabSheet**, const char*> sheets[] = {

@@ -53,12 +53,12 @@ TfrmCfg17::TfrmCfg17(TComponent* AOwner, int AScreenNo, int AIDM, const std::str
         b->SetCaption(caption);
         return b;
     };
-    cbCastka = box("cbCastka", 4, 1, 97, "částka");
+    cbCastka = box("cbCastka", 2, 1, 97, "částka");
     cbCastka->SetChecked(true);
-    cbPojem = box("cbPojem", 4, 18, 62, "pojem");
+    cbPojem = box("cbPojem", 2, 18, 62, "pojem");
     cbPojemNuly = box("cbPojemNuly", 70, 18, 134, "doplnit nuly zleva");
-    cbZakaznik = box("cbZakaznik", 4, 35, 97, "zákazník");
-    cbVice = box("cbVice", 4, 52, 203, "párování skupin s více než 2 položkami");
+    cbZakaznik = box("cbZakaznik", 2, 35, 97, "zákazník");
+    cbVice = box("cbVice", 2, 52, 206, "párování skupin s více než 2 položkami");
     cbPojem->OnClick = [this](TObject* Sender) { cbPojemClick(Sender); };
     cbZakaznik->OnClick = [this](TObject* Sender) { cbZakaznikClick(Sender); };
     cbVice->OnClick = [this](TObject* Sender) { cbViceClick(Sender); };

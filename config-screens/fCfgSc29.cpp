@@ -54,7 +54,7 @@ T* PlaceCaptioned(TComponent* Owner, TWinControl* Parent, const char* Name, int 
 
 TKelSpeedButton* PlaceButton(TComponent* Owner, TWinControl* Parent, const char* Name, int Left, int Top,
                              TBtnActionCode Kind) {
-    auto* button = PlaceControl<TKelSpeedButton>(Owner, Parent, Name, Left, Top, 92, 25);
+    auto* button = PlaceControl<TKelSpeedButton>(Owner, Parent, Name, Left, Top, 97, 25);
     button->SetActionCode(Kind);
     return button;
 }
@@ -124,18 +124,18 @@ void TfrmCfg29::BuildControls() {
     Label4 = PlaceCaptioned<TLabel>(this, list, "Label4", 10, 24, 300,
                                     "Skladová karta bude hledána (na CTRL+MEZERNÍK )");
     Label3 = PlaceCaptioned<TLabel>(this, list, "Label3", 10, 40, 100, "dle položky:");
-    rbSlText = PlaceCaptioned<TRadioButton>(this, list, "rbSlText", 20, 56, 200, "Složený text karty (default)");
-    rbTika1 = PlaceCaptioned<TRadioButton>(this, list, "rbTika1", 20, 73, 200, "Identifikátor");
-    rbTika0 = PlaceCaptioned<TRadioButton>(this, list, "rbTika0", 20, 90, 200, "Označení(SKP)");
-    rbNzKa = PlaceCaptioned<TRadioButton>(this, list, "rbNzKa", 20, 107, 200, "Název karty");
-    rbCK = PlaceCaptioned<TRadioButton>(this, list, "rbCK", 20, 124, 200, "Čárový kód");
+    rbSlText = PlaceCaptioned<TRadioButton>(this, list, "rbSlText", 20, 56, 190, "Složený text karty (default)");
+    rbTika1 = PlaceCaptioned<TRadioButton>(this, list, "rbTika1", 20, 73, 190, "Identifikátor");
+    rbTika0 = PlaceCaptioned<TRadioButton>(this, list, "rbTika0", 20, 90, 190, "Označení(SKP)");
+    rbNzKa = PlaceCaptioned<TRadioButton>(this, list, "rbNzKa", 20, 107, 190, "Název karty");
+    rbCK = PlaceCaptioned<TRadioButton>(this, list, "rbCK", 20, 124, 190, "Čárový kód");
     rbSlText->SetChecked(true);
-    edCis = PlaceButton(this, list, "edCis", 218, 54, TBtnActionCode::bacKonfSKL1);
+    edCis = PlaceButton(this, list, "edCis", 212, 54, TBtnActionCode::bacKonfSKL1);
     edCis->OnClick = [this](TObject* Sender) { edCisClick(Sender); };
     chkRozdil = PlaceCaptioned<TCheckBox>(this, list, "chkRozdil", 10, 146, 300,
                                           "Povolit jiný složený text pro přenos do dokladu");
     chkRozdil->OnClick = rozdilClick;
-    edDK = PlaceButton(this, list, "edDK", 218, 166, TBtnActionCode::bacKonfSKL2);
+    edDK = PlaceButton(this, list, "edDK", 212, 166, TBtnActionCode::bacKonfSKL2);
     edDK->OnClick = [this](TObject* Sender) { edDKClick(Sender); };
 
     TGroupBox* reader = PlaceBlock(this, pnBase, Panel4, "Panel4", "GroupBox5", "pnCaption4",
@@ -143,7 +143,7 @@ void TfrmCfg29::BuildControls() {
     pnConectCR = PlaceControl<TPanel>(this, reader, "pnConectCR", 10, 24, 150, 21);
     pnConectCR->SetBevelOuter(bvLowered);
     pnConectCR->SetCaption("");
-    btnSetCtecku = PlaceControl<TKelSpeedButton>(this, reader, "btnSetCtecku", 170, 22, 25, 25);
+    btnSetCtecku = PlaceControl<TKelSpeedButton>(this, reader, "btnSetCtecku", 170, 24, 45, 25);
     btnSetCtecku->SetActionCode(TBtnActionCode::bacCtecka);
     btnSetCtecku->SetHint("Nastavení portu čtecího zařízení");
     btnSetCtecku->OnClick = [this](TObject* Sender) { btnSetCteckuClick(Sender); };
@@ -162,9 +162,9 @@ void TfrmCfg29::BuildControls() {
     };
     const TFeeGroup groups[] = {
         {"GroupBox6", "Na dokladu vykazovat recyklační poplatek", Bounds(10, 26, 300, 64)},
-        {"GroupBox7", "Zdanění recyklačního poplatku", Bounds(322, 26, 304, 64)},
+        {"GroupBox7", "Zdanění recyklačního poplatku", Bounds(322, 26, 308, 64)},
         {"GroupBox8", "Cena zboží v ceníku", Bounds(10, 96, 300, 64)},
-        {"GroupBox9", "Kód op. pro samostatně vykaz. řádek s recyklačním poplatkem", Bounds(322, 96, 304, 64)},
+        {"GroupBox9", "Kód op. pro samostatně vykaz. řádek s recyklačním poplatkem", Bounds(322, 96, 308, 64)},
     };
     TGroupBox* fee[4];
     for (int i = 0; i < 4; ++i) {

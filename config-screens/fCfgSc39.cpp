@@ -110,6 +110,7 @@ void TfrmCfg39::BuildWindowPage() {
         const std::string first = "chkIdg" + id + "_1_1";
         const std::string second = "chkIdg" + id + "_2_1";
         ListBoxes[i][0] = PlaceBox(this, GroupBox1, first.c_str(), 18, top, 15);
+        ListBoxes[i][0]->SetCaption("");
         ListBoxes[i][1] = PlaceBox(this, GroupBox1, second.c_str(), 47, top, 150);
         for (TCheckBox* box : ListBoxes[i]) {
             box->OnEnter = enter;

@@ -45,7 +45,8 @@ constexpr const char* kSuffixes[] = {"ce", "dp", "zk", "zd"};
 constexpr const char* kSidedSuffixes[] = {"MD", "", "", "DA"};
 
 constexpr int kLabelLeft = 8;
-constexpr int kFirstColumnLeft = 176;
+// The fourth column ends inside the page, its caption "Základ daně" too.
+constexpr int kFirstColumnLeft = 170;
 constexpr int kColumnStep = 56;
 constexpr int kEditWidth = 50;
 constexpr int kRowStep = 17;

@@ -71,6 +71,7 @@ void TfrmCfgUctPages::BuildPages(const TPagesLayout& Layout, std::span<const TTo
         const std::string first = "chkIdg" + id + "_1_1";
         const std::string second = "chkIdg" + id + "_2_1";
         ListBoxes[i][0] = PlaceBox(GroupBox1, first.c_str(), 18, top, 15);
+        ListBoxes[i][0]->SetCaption("");
         ListBoxes[i][1] = PlaceBox(GroupBox1, second.c_str(), 47, top, 150);
         for (TCheckBox* b : ListBoxes[i]) {
             b->SetParentFont(false);

@@ -165,7 +165,7 @@ void TKartaForm::CreateControls() {
     btnPrepKoef->SetCaption("");
     btnPrepKoef->SetHint("Přepočítací koeficient MJ");
 
-    rdgRozsah = Place<TRadioGroup>(this, pnLow, "rdgRozsah", 300, 42, 162, 80);
+    rdgRozsah = Place<TRadioGroup>(this, pnLow, "rdgRozsah", 296, 42, 170, 80);
     rdgRozsah->SetCaption("Zadané hodnoty zapsat do všech");
     rdgRozsah->Items()->Add("označených karet");
     rdgRozsah->Items()->Add("neoznačených karet");
@@ -196,10 +196,11 @@ void TKartaForm::CreateControls() {
     shSmazat = Place<TShape>(this, pnButtons, "shSmazat", 62, 20, 12, 10);
     shSmazat->Brush()->SetColor(DavOprClearedColor);
     lbSmazat = AddLabel(this, pnButtons, "lbSmazat", "Pole pro smazání = aktivuje kl. DEL", 78, 18, 170);
-    btnOk = Button(this, pnButtons, "btnOk", TBtnActionCode::bacOK, "<Ctrl>+<Enter>", 250, 55);
-    btnStorno = Button(this, pnButtons, "btnStorno", TBtnActionCode::bacStorno, "<Esc>", 307, 55);
-    edKopiruj = Button(this, pnButtons, "edKopiruj", TBtnActionCode::bacKopie, "", 364, 55);
-    btnDuplKa = Button(this, pnButtons, "btnDuplKa", TBtnActionCode::bacDuplKa, "Duplicitní karty", 421, 53);
+    // The buttons right of the legend, the last as wide as its caption.
+    btnOk = Button(this, pnButtons, "btnOk", TBtnActionCode::bacOK, "<Ctrl>+<Enter>", 250, 45);
+    btnStorno = Button(this, pnButtons, "btnStorno", TBtnActionCode::bacStorno, "<Esc>", 297, 45);
+    edKopiruj = Button(this, pnButtons, "edKopiruj", TBtnActionCode::bacKopie, "", 344, 45);
+    btnDuplKa = Button(this, pnButtons, "btnDuplKa", TBtnActionCode::bacDuplKa, "Duplicitní karty", 391, 80);
 
     btnOk->OnClick = [this](TObject*) { OkAction(); };
     btnStorno->OnClick = [this](TObject*) { CancelAction(); };

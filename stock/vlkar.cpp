@@ -68,13 +68,14 @@ Tvlkar::Tvlkar(TComponent* AOwner) : TPanel(AOwner) {
     edRS->SetActionCode(TActionCode::acRS);
     chkARCH = PlaceControl<TCheckBox>(this, pnBottom, "chkARCH", 44, 22, 150, 17);
     chkARCH->SetCaption("Zobr. archivované karty");
-    btnHledej = PlaceControl<TKelSpeedButton>(this, pnBottom, "btnHledej", 200, 18, 25, 25);
+    // The buttons as wide as their kinds' captions, between the check box and the totals.
+    btnHledej = PlaceControl<TKelSpeedButton>(this, pnBottom, "btnHledej", 200, 18, 36, 25);
     btnHledej->SetActionCode(TBtnActionCode::bacHledej);
-    btnOmez = PlaceControl<TKelSpeedButton>(this, pnBottom, "btnOmez", 228, 18, 25, 25);
+    btnOmez = PlaceControl<TKelSpeedButton>(this, pnBottom, "btnOmez", 239, 18, 49, 25);
     btnOmez->SetActionCode(TBtnActionCode::bacOmez);
-    btnRazeni = PlaceControl<TKelSpeedButton>(this, pnBottom, "btnRazeni", 256, 18, 25, 25);
+    btnRazeni = PlaceControl<TKelSpeedButton>(this, pnBottom, "btnRazeni", 291, 18, 41, 25);
     btnRazeni->SetActionCode(TBtnActionCode::bacRazeni);
-    btnNajdi = PlaceControl<TKelSpeedButton>(this, pnBottom, "btnNajdi", 284, 18, 25, 25);
+    btnNajdi = PlaceControl<TKelSpeedButton>(this, pnBottom, "btnNajdi", 335, 18, 31, 25);
     btnNajdi->SetActionCode(TBtnActionCode::bacNajdi);
     pnSum = PlaceControl<TPanel>(this, pnBottom, "pnSum", 640 - 250, 0, 250, kBottomHeight);
     pnSum->SetAlign(alRight);

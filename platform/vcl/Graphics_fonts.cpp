@@ -7,32 +7,75 @@
 #include "SysStrings.h"
 #include "VclQt.h"
 
+#include <QCoreApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
 
 namespace {
 
+// The original drew its forms in Windows' raster "MS Sans Serif" at 96
+// pixels per inch, and the forms' sizes are made for its widths. Wine's
+// faces of the Windows fonts (Debian's fonts-wine) have those widths: its
+// "MS Sans Serif" is the raster font itself, in the sizes Windows had, and
+// its "Tahoma" stands in for the sizes and styles the raster font lacks, as
+// Tahoma has MS Sans Serif's widths at the dialog sizes. Without them the
+// metric-compatible Liberation fonts are next, then DejaVu.
+const char* const WineFontFolder = "/usr/share/wine/fonts";
+const char* const WineFontFiles[] = {"ms_sans_serif.ttf", "tahoma.ttf", "tahomabd.ttf"};
+
+// Application fonts live as long as the application object that loaded them.
+QCoreApplication*& WineFacesLoadedFor() {
+    static QCoreApplication* app = nullptr;
+    return app;
+}
+
+bool WineFaces() { return WineFacesLoadedFor() && WineFacesLoadedFor() == QCoreApplication::instance(); }
+
+// The raster face's sizes: the character height (a negative Height) with the
+// cell height the face is chosen by.
+struct RasterSize {
+    int CharHeight;
+    int CellHeight;
+};
+constexpr RasterSize SansSerifSizes[] = {{11, 13}, {13, 16}, {16, 20}};
+
+int RasterCellHeight(const TFont& font) {
+    if (!WineFaces() || font.Style().Contains(fsBold) || font.Style().Contains(fsItalic))
+        return 0;
+    int h = font.Height();
+    for (const RasterSize& s : SansSerifSizes)
+        if (h == -s.CharHeight || h == s.CellHeight)
+            return s.CellHeight;
+    return 0;
+}
+
 QStringList FamiliesFor(const std::string& name) {
     std::string upper = UpperCase(name);
+    static const QStringList sans = {u"Tahoma"_qs, u"Liberation Sans"_qs, u"DejaVu Sans"_qs};
+    static const QStringList arial = {u"Liberation Sans"_qs, u"DejaVu Sans"_qs};
+    static const QStringList mono = {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs};
     static const std::map<std::string, QStringList> map = {
-        {"MS SANS SERIF", {u"Liberation Sans"_qs, u"DejaVu Sans"_qs}},
-        {"MICROSOFT SANS SERIF", {u"Liberation Sans"_qs, u"DejaVu Sans"_qs}},
-        {"TAHOMA", {u"Liberation Sans"_qs, u"DejaVu Sans"_qs}},
-        {"ARIAL", {u"Liberation Sans"_qs, u"DejaVu Sans"_qs}},
-        {"ARIAL CE", {u"Liberation Sans"_qs, u"DejaVu Sans"_qs}},
-        {"SEGOE UI", {u"Liberation Sans"_qs, u"DejaVu Sans"_qs}},
-        {"SYSTEM", {u"Liberation Sans"_qs, u"DejaVu Sans"_qs}},
-        {"FIXEDSYS", {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs}},
-        {"COURIER", {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs}},
-        {"COURIER NEW", {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs}},
-        {"COURIER NEW CE", {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs}},
-        {"LUCIDA CONSOLE", {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs}},
-        {"TERMINAL", {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs}},
+        {"MS SANS SERIF", sans},
+        {"MICROSOFT SANS SERIF", sans},
+        {"MS SHELL DLG", sans},
+        {"TAHOMA", sans},
+        {"ARIAL", arial},
+        {"ARIAL CE", arial},
+        {"SEGOE UI", arial},
+        {"SYSTEM", arial},
+        {"FIXEDSYS", mono},
+        {"COURIER", mono},
+        {"COURIER NEW", mono},
+        {"COURIER NEW CE", mono},
+        {"LUCIDA CONSOLE", mono},
+        {"TERMINAL", mono},
         {"TIMES NEW ROMAN", {u"Liberation Serif"_qs, u"DejaVu Serif"_qs}},
     };
     auto it = map.find(upper);
@@ -93,10 +136,16 @@ const CachedFont& Lookup(const TFont& font) {
 
 QFont ToQFont(const TFont& font) {
     QFont f;
-    f.setFamilies(FamiliesFor(font.Name()));
     int h = font.Height();
-    // A positive height counts the internal leading too.
-    f.setPixelSize(std::max(1, h < 0 ? -h : (h * 4 + 2) / 5));
+    int cell = UpperCase(font.Name()) == "MS SANS SERIF" ? RasterCellHeight(font) : 0;
+    if (cell > 0) {
+        f.setFamilies({u"MS Sans Serif"_qs});
+        f.setPixelSize(cell);
+    } else {
+        f.setFamilies(FamiliesFor(font.Name()));
+        // A positive height counts the internal leading too.
+        f.setPixelSize(std::max(1, h < 0 ? -h : (h * 4 + 2) / 5));
+    }
     TFontStyles s = font.Style();
     f.setBold(s.Contains(fsBold));
     f.setItalic(s.Contains(fsItalic));
@@ -106,6 +155,17 @@ QFont ToQFont(const TFont& font) {
         f.setFixedPitch(true);
     f.setStyleStrategy(QFont::PreferDefault);
     return f;
+}
+
+void VclLoadFonts() {
+    if (WineFaces() || !QCoreApplication::instance())
+        return;
+    int loaded = 0;
+    for (const char* file : WineFontFiles)
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(WineFontFolder) + u'/' + QString::fromLatin1(file)) >= 0)
+            ++loaded;
+    WineFacesLoadedFor() = loaded == static_cast<int>(std::size(WineFontFiles)) ? QCoreApplication::instance() : nullptr;
+    VclForgetFonts();
 }
 
 QFont CachedQFont(const TFont& font) { return Lookup(font).Font; }

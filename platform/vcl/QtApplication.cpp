@@ -553,6 +553,14 @@ public:
             return Application->HintHidePause();
         return QProxyStyle::styleHint(hint, option, widget, ret);
     }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        // A tab is as wide as its caption and the padding of six pixels
+        // either side that Windows gives it, so that the tabs the forms
+        // were made for fit their page controls.
+        if (metric == PM_TabBarTabHSpace)
+            return 12;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
         if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
             return QProxyStyle::standardIcon(icon, option, widget);
@@ -664,6 +672,7 @@ QApplication* CreateVclQtApplication(int& argc, char** argv) {
 void InstallVclServices() {
     QApplication::setStyle(new TVclStyle);
     QApplication::setPalette(SystemPalette());
+    VclLoadFonts();
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setDoubleClickInterval(static_cast<int>(DoubleClickTime));
     SetKeyStateProvider([](int vk) { return Keys().State(vk); });

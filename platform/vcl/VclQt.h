@@ -24,5 +24,8 @@ QFont ToQFont(const TFont& font);
 QFont CachedQFont(const TFont& font);
 QFontMetrics FontMetricsOf(const TFont& font);
 void VclForgetFonts();
+// Loads the faces of the Windows fonts the forms name, where the machine has
+// them; once for each application object.
+void VclLoadFonts();
 inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 inline TRect FromQRect(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.height()); }

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "WindowLayoutKit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -664,6 +666,30 @@ TEST_F(SortDialog, RowsLoadUnderTheProgressMeter) {
         EXPECT_EQ(mem.RowCount(), stop ? 3 : 45);
         EXPECT_EQ(metr->BarMax[0], 45);  // the last range set: the source's rows
     }
+}
+
+// The dialog drawn on the X server and looked at by the layout check.
+class WindowLayout : public SortDialog {
+protected:
+    void SetUp() override {
+        if (!testkit::OnXServer())
+            GTEST_SKIP() << "the window is looked at as the X server draws it";
+        SortDialog::SetUp();
+        FStarted = true;
+    }
+    void TearDown() override {
+        if (FStarted)
+            SortDialog::TearDown();
+    }
+
+private:
+    bool FStarted = false;
+};
+
+TEST_F(WindowLayout, TheSortDialog) {
+    testkit::WindowFaults faults;
+    faults.CheckShownWindow("sort", &Shown());
+    faults.Expect();
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+// The stock windows drawn on the X server and looked at by the layout
+// check: the card list frame, the stock-card editor for a new card, on a
+// card being changed and in batch mode over marked cards, the duplicate
+// cards dialog and the copy question. Pictures go to the folder
+// KEL_SCREENSHOT_DIR names, when it is set.
+
+#include "EditorTestKit.h"
+
+#include "ExtCtrls.h"
+#include "WindowLayoutKit.h"
+#include "cMQuery.h"
+#include "cOzn.h"
+#include "fDuplKa.h"
+#include "vlkar.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace stocktest;
+
+class WindowLayout : public EditorTest {
+protected:
+    void SetUp() override {
+        if (!testkit::OnXServer())
+            GTEST_SKIP() << "the windows are looked at as the X server draws them";
+        EditorTest::SetUp();
+        FStarted = true;
+        // Two cards of one name, for the duplicate cards dialog.
+        AddCard(4, "Židle dubová", "", "");
+        Host.reset(Create<TForm>(nullptr));
+        Host->SetBounds(0, 0, 900, 500);
+        List = new Tvlkar(Host.get());
+        List->SetParent(Host.get());
+        List->SetAlign(alClient);
+        List->HostForm = Host.get();
+        List->Setup();
+        testkit::ShowActive(Host.get());
+        List->OpenSeries(kSeries, 0);
+        for (int idka : {1, 2}) {
+            List->ListQuery()->FetchRow(idka - 1);
+            List->Marks()->SetRowMarked(true);
+        }
+    }
+    void TearDown() override {
+        if (!FStarted)
+            return;
+        Form.reset();
+        Host.reset();
+        EditorTest::TearDown();
+    }
+    // The editor opened as its opener sets it up and shown modally.
+    void ShowEditor(Byte Mode, int CardId, bool Batch = false) {
+        Open(kSeries, Mode, CardId);
+        if (Batch) {
+            Form->BatchList = List->ListQuery();
+            Form->BatchMarks = List->Marks();
+        }
+        Form->ShowModal();
+    }
+
+    TUniquePtr<TForm> Host;
+    Tvlkar* List = nullptr;
+
+private:
+    bool FStarted = false;
+};
+
+TEST_F(WindowLayout, TheStockCardListTheEditorInEachModeAndItsDialogs) {
+    testkit::WindowFaults faults;
+    faults.CheckShownWindow("card-list", Host.get());
+    faults.CheckWhileShown("card-new", [&] { ShowEditor(0, 0); });
+    faults.CheckWhileShown("card-change", [&] { ShowEditor(1, 1); });
+    faults.CheckWhileShown("card-batch", [&] { ShowEditor(2, 0, true); });
+    // The names make cards one: card 4 has the name of card 1.
+    SetKeySettings(kSeries, true, {false, false, true, false}, {0, 0, 0, 0});
+    Open(kSeries, 1, 1);
+    Run([&](TKartaForm& f) {
+        faults.CheckWhileShown("card-duplicates", [&] { f.btnDuplKa->Click(); });
+        Esc(f);
+    });
+    faults.Expect();
+}
+
+}  // namespace
