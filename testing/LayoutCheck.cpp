@@ -76,12 +76,12 @@ private:
         FReport.Faults.push_back(std::move(fault));
     }
 
-    // Pages of a page control or a notebook count as shown: every page is looked at.
+    // Pages of a page control count as shown: every page is looked at. A
+    // notebook shows the page its program chooses; the others are looked at
+    // when the program shows them.
     static bool CountsVisible(const TControl* control) {
         if (dynamic_cast<const TTabSheet*>(control))
             return static_cast<const TTabSheet*>(control)->TabVisible();
-        if (dynamic_cast<const TPage*>(control))
-            return true;
         return control->Visible();
     }
 
@@ -261,6 +261,14 @@ private:
         for (TControl* c : shown) {
             CheckCaption(c);
             TRect r = c->BoundsRect();
+            // A label that paints no background of its own is seen as its
+            // text; its box beyond the text is not seen.
+            if (auto* label = dynamic_cast<TCustomLabel*>(c); label && (label->Transparent() || label->ParentColor())) {
+                std::optional<TRect> text = LabelTextRect(label);
+                if (!text)
+                    continue;
+                r = *text;
+            }
             if (!dynamic_cast<TTabSheet*>(c) &&
                 (r.Left < client.Left || r.Top < client.Top || r.Right > client.Right || r.Bottom > client.Bottom))
                 Add(LayoutFaultKind::Outside, c, RectText(r) + " in " + RectText(client) + " of " + PathOf(parent, FWindow));

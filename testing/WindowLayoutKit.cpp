@@ -18,12 +18,13 @@ namespace testkit {
 
 namespace {
 
-void PageControlsOf(TWinControl* parent, std::vector<TPageControl*>& found) {
+template <class Pages>
+void PagesOf(TWinControl* parent, std::vector<Pages*>& found) {
     for (int i = 0; i < parent->ControlCount(); ++i) {
-        if (auto* pages = dynamic_cast<TPageControl*>(parent->Controls(i)))
+        if (auto* pages = dynamic_cast<Pages*>(parent->Controls(i)))
             found.push_back(pages);
         if (auto* child = dynamic_cast<TWinControl*>(parent->Controls(i)))
-            PageControlsOf(child, found);
+            PagesOf(child, found);
     }
 }
 
@@ -59,7 +60,7 @@ void WindowFaults::CheckShownWindow(const std::string& Name, TCustomForm* Form) 
     take(CheckLayout(Form));
     Picture(Form, Name);
     std::vector<TPageControl*> pageControls;
-    PageControlsOf(Form, pageControls);
+    PagesOf(Form, pageControls);
     for (TPageControl* pages : pageControls) {
         TTabSheet* first = pages->ActivePage();
         for (int i = 0; i < pages->PageCount(); ++i) {
@@ -123,6 +124,11 @@ void WindowFaults::Expect() const {
             names += n + " ";
         return names;
     }();
+    std::set<std::string> kinds(FChecked.begin(), FChecked.end());
+    std::cout << "Windows looked at:";
+    for (const std::string& kind : kinds)
+        std::cout << ' ' << kind;
+    std::cout << '\n';
     if (!FDesignFaults.empty())
         std::cout << "Faults of the windows' own design:\n" << Describe(FDesignFaults);
 }

@@ -65,34 +65,36 @@ void TfZobrazeniCiselnikuA::BuildAddressPages() {
     gtUlice = ValueControl<TGuptaText>(this, address, "gtUlice", TActionCode::acULICE, dsADPage, 4, 46, 250);
     gtPSC = ValueControl<TGuptaText>(this, address, "gtPSC", TActionCode::acPSC, dsADPage, 4, 60, 50);
     gtMesto = ValueControl<TGuptaText>(this, address, "gtMesto", TActionCode::acMESTO, dsADPage, 58, 60, 196);
+    // The right column ends inside the browser's default client width (492).
     TitleLabel(this, address, "lICO", "IČO", 262, 4);
-    gtICO = ValueControl<TGuptaText>(this, address, "gtICO", TActionCode::acICO, dsADPage, 326, 4, 180);
+    gtICO = ValueControl<TGuptaText>(this, address, "gtICO", TActionCode::acICO, dsADPage, 326, 4, 160);
     TitleLabel(this, address, "lDIC", "DIČ", 262, 18);
-    gtDIC = ValueControl<TGuptaText>(this, address, "gtDIC", TActionCode::acDIC, dsADPage, 326, 18, 180);
+    gtDIC = ValueControl<TGuptaText>(this, address, "gtDIC", TActionCode::acDIC, dsADPage, 326, 18, 160);
     TitleLabel(this, address, "lBA", "Banka", 262, 32);
-    glBA = ValueControl<TGuptaLabel>(this, address, "glBA", TActionCode::acBA, dsADPage, 326, 32, 180);
+    glBA = ValueControl<TGuptaLabel>(this, address, "glBA", TActionCode::acBA, dsADPage, 326, 32, 160);
     TitleLabel(this, address, "lBAUC", "Číslo účtu", 262, 46);
     // The account joins two columns: filled by ShowAddressDetail.
-    glBAUC = ValueControl<TGuptaLabel>(this, address, "glBAUC", TActionCode::acBAUC, nullptr, 326, 46, 180);
+    glBAUC = ValueControl<TGuptaLabel>(this, address, "glBAUC", TActionCode::acBAUC, nullptr, 326, 46, 160);
     glNSK = ValueControl<TGuptaLabel>(this, address, "glNSK", TActionCode::acNSK, dsADPage, 326, 60, 60);
-    glSPECIF = ValueControl<TGuptaLabel>(this, address, "glSPECIF", TActionCode::acSPECIF, dsADPage, 390, 60, 116);
+    glSPECIF = ValueControl<TGuptaLabel>(this, address, "glSPECIF", TActionCode::acSPECIF, dsADPage, 390, 60, 96);
     TitleLabel(this, address, "lTelefon", "Telefon", 262, 74);
-    gtTelefon = ValueControl<TGuptaText>(this, address, "gtTelefon", TActionCode::acTELEFON, dsADPage, 326, 74, 180);
+    gtTelefon = ValueControl<TGuptaText>(this, address, "gtTelefon", TActionCode::acTELEFON, dsADPage, 326, 74, 160);
     TitleLabel(this, address, "lFAX", "Fax", 262, 88);
-    gtFAX = ValueControl<TGuptaText>(this, address, "gtFAX", TActionCode::acFAX, dsADPage, 326, 88, 180);
+    gtFAX = ValueControl<TGuptaText>(this, address, "gtFAX", TActionCode::acFAX, dsADPage, 326, 88, 160);
     glPNAD1 = ValueControl<TGuptaLabel>(this, bottom, "glPNAD1", TActionCode::acPNAD1, dsADPage, 4, 0, 440);
     glPNAD2 = ValueControl<TGuptaLabel>(this, bottom, "glPNAD2", TActionCode::acPNAD2, dsADPage, 4, 13, 440);
-    bPrepniDA = PlaceControl<TKelSpeedButton>(this, bottom, "bPrepniDA", 480, 0, 25, 25);
+    // The switch buttons wide enough for their kind's caption "Přepni".
+    bPrepniDA = PlaceControl<TKelSpeedButton>(this, bottom, "bPrepniDA", 465, 0, 40, 25);
     bPrepniDA->SetActionCode(TBtnActionCode::bacPrepni);
     bPrepniDA->SetAnchors({akTop, akRight});
     bPrepniDA->OnClick = [this](TObject* Sender) { bPrepniDAClick(Sender); };
 
     TPage* properties = nbDetail->Pages(kPropertiesPage);
-    TPanel* side = PlaceControl<TPanel>(this, properties, "pVlastnostiBok", 480, 0, 33, 142);
+    TPanel* side = PlaceControl<TPanel>(this, properties, "pVlastnostiBok", 465, 0, 48, 142);
     side->SetAlign(alRight);
     side->SetBevelOuter(bvNone);
     side->SetCaption("");
-    bPrepniVL = PlaceControl<TKelSpeedButton>(this, side, "bPrepniVL", 4, 4, 25, 25);
+    bPrepniVL = PlaceControl<TKelSpeedButton>(this, side, "bPrepniVL", 4, 4, 40, 25);
     bPrepniVL->SetActionCode(TBtnActionCode::bacPrepni);
     bPrepniVL->OnClick = [this](TObject* Sender) { bPrepniDAClick(Sender); };
     grHOVLAD = PlaceControl<TGDbGrid>(this, properties, "grHOVLAD", 0, 0, 480, 142);
@@ -133,16 +135,16 @@ void TfZobrazeniCiselnikuA::BuildAddressPages() {
     glPSC_ADOD = ValueControl<TGuptaLabel>(this, supplier, "glPSC_ADOD", TActionCode::acPSC, dsADDOPage, 4, 60, 50);
     glMESTO_ADOD = ValueControl<TGuptaLabel>(this, supplier, "glMESTO_ADOD", TActionCode::acMESTO, dsADDOPage, 58, 60, 196);
     TitleLabel(this, supplier, "lICO_ADDO", "IČO", 262, 4);
-    glICO_ADDO = ValueControl<TGuptaLabel>(this, supplier, "glICO_ADDO", TActionCode::acICO, dsADDOPage, 326, 4, 180);
+    glICO_ADDO = ValueControl<TGuptaLabel>(this, supplier, "glICO_ADDO", TActionCode::acICO, dsADDOPage, 326, 4, 160);
     TitleLabel(this, supplier, "lDIC_ADDO", "DIČ", 262, 18);
-    glDIC_ADDO = ValueControl<TGuptaLabel>(this, supplier, "glDIC_ADDO", TActionCode::acDIC, dsADDOPage, 326, 18, 180);
+    glDIC_ADDO = ValueControl<TGuptaLabel>(this, supplier, "glDIC_ADDO", TActionCode::acDIC, dsADDOPage, 326, 18, 160);
     TitleLabel(this, supplier, "lTELEFON_ADOD", "Telefon", 262, 32);
     glTELEFON_ADOD =
-        ValueControl<TGuptaLabel>(this, supplier, "glTELEFON_ADOD", TActionCode::acTELEFON, dsADDOPage, 326, 32, 180);
+        ValueControl<TGuptaLabel>(this, supplier, "glTELEFON_ADOD", TActionCode::acTELEFON, dsADDOPage, 326, 32, 160);
     TitleLabel(this, supplier, "lFAX_ADOD", "Fax", 262, 46);
-    glFAX_ADOD = ValueControl<TGuptaLabel>(this, supplier, "glFAX_ADOD", TActionCode::acFAX, dsADDOPage, 326, 46, 180);
+    glFAX_ADOD = ValueControl<TGuptaLabel>(this, supplier, "glFAX_ADOD", TActionCode::acFAX, dsADDOPage, 326, 46, 160);
     glPAND1_ADDO = ValueControl<TGuptaLabel>(this, supplier, "glPAND1_ADDO", TActionCode::acPNAD1, dsADDOPage, 4, 74, 250);
-    glPNAD2_ADDO = ValueControl<TGuptaLabel>(this, supplier, "glPNAD2_ADDO", TActionCode::acPNAD2, dsADDOPage, 262, 74, 244);
+    glPNAD2_ADDO = ValueControl<TGuptaLabel>(this, supplier, "glPNAD2_ADDO", TActionCode::acPNAD2, dsADDOPage, 262, 74, 224);
 
     // Both note kinds name the notes' common field; the labels show the
     // address's own two columns.

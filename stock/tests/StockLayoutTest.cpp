@@ -1,7 +1,8 @@
 // The stock windows drawn on the X server and looked at by the layout
-// check: the card list frame, the stock-card editor for a new card, on a
-// card being changed and in batch mode over marked cards, the duplicate
-// cards dialog and the copy question. Pictures go to the folder
+// check: the card list frame and the dialogs it opens (the quick find and
+// the search in the list), the stock-card editor
+// for a new card, on a card being changed and in batch mode over marked
+// cards, and the duplicate cards dialog. Pictures go to the folder
 // KEL_SCREENSHOT_DIR names, when it is set.
 
 #include "EditorTestKit.h"
@@ -69,6 +70,10 @@ private:
 TEST_F(WindowLayout, TheStockCardListTheEditorInEachModeAndItsDialogs) {
     testkit::WindowFaults faults;
     faults.CheckShownWindow("card-list", Host.get());
+    // The dialogs the list's buttons open (the sort dialog has its own
+    // window test).
+    faults.CheckWhileShown("card-list-quick-find", [&] { testkit::Click(List->btnNajdi); });
+    faults.CheckWhileShown("card-list-search", [&] { List->SearchInList(); });
     faults.CheckWhileShown("card-new", [&] { ShowEditor(0, 0); });
     faults.CheckWhileShown("card-change", [&] { ShowEditor(1, 1); });
     faults.CheckWhileShown("card-batch", [&] { ShowEditor(2, 0, true); });

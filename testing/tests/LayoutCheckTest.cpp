@@ -1,6 +1,7 @@
 // The layout check on a window made with one fault of each kind it finds:
 // a cut label and check box, a group box caption, a button outside its
-// panel, a button under a panel, two labels run together.
+// panel, a label whose text passes its window's edge, a button under a
+// panel, two labels run together.
 
 #include "ExtCtrls.h"
 #include "Forms.h"
@@ -49,6 +50,13 @@ public:
         Skupina->SetCaption("Skupina");
         Cleneni = PlaceControl<TLabel>(this, this, "lCleneni", 46, 100, 40, 13);
         Cleneni->SetCaption("Členění");
+        // Boxes past the edge: only the text of the second is past it.
+        BoxPast = PlaceControl<TLabel>(this, this, "lBoxPast", 200, 8, 150, 13);
+        BoxPast->SetAutoSize(false);
+        BoxPast->SetCaption("IČO");
+        TextPast = PlaceControl<TLabel>(this, this, "lTextPast", 280, 28, 60, 13);
+        TextPast->SetAutoSize(false);
+        TextPast->SetCaption("Číslo účtu");
     }
     TLabel* Fits;
     TLabel* Cut;
@@ -61,6 +69,8 @@ public:
     TGroupBox* Group;
     TLabel* Skupina;
     TLabel* Cleneni;
+    TLabel* BoxPast;
+    TLabel* TextPast;
 };
 
 TEST(WindowLayout, TheCheckFindsEachFaultOfAWindowMadeWithThemAndNothingElse) {
@@ -76,6 +86,7 @@ TEST(WindowLayout, TheCheckFindsEachFaultOfAWindowMadeWithThemAndNothingElse) {
         {"lCut", LayoutFaultKind::CaptionCut},        {"chkCut", LayoutFaultKind::CaptionCut},
         {"pnSmall.btnOutside", LayoutFaultKind::Outside}, {"btnUnder", LayoutFaultKind::Covered},
         {"gbCut", LayoutFaultKind::CaptionCut},       {"lSkupina", LayoutFaultKind::RunTogether},
+        {"lTextPast", LayoutFaultKind::Outside},
     };
     EXPECT_EQ(found, expected) << testkit::Describe(report.Faults);
     EXPECT_EQ(report.Faults.size(), expected.size()) << testkit::Describe(report.Faults);
@@ -87,6 +98,7 @@ TEST(WindowLayout, TheCheckFindsEachFaultOfAWindowMadeWithThemAndNothingElse) {
     window->Status->SetTop(130);
     window->Group->SetWidth(100);
     window->Cleneni->SetLeft(60);
+    window->TextPast->SetLeft(230);
     testkit::Pump();
     const testkit::LayoutReport mended = testkit::CheckLayout(window.get());
     EXPECT_TRUE(mended.Clean()) << testkit::Describe(mended.Faults);

@@ -16,14 +16,13 @@
 #include "fMetr.h"
 #include "fSort.h"
 #include "uMetrLoad.h"
+#include "WindowLayoutKit.h"
 #include "WorkContext.h"
 #include "uCfgDef_params.h"
 
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-
-#include "WindowLayoutKit.h"
 
 #include <gtest/gtest.h>
 
