@@ -137,24 +137,26 @@ function(kel_add_benchmark name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};KEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KEL_BENCH_SMOKE=1")
 endfunction()
 
-# kel_add_xcb_tests(target FILTER pattern [TIMEOUT s]): the tests of the test
+# kel_add_xcb_tests(target FILTER pattern [TIMEOUT s] [SUFFIX s]): the tests of the test
 # program target that the GoogleTest filter names run once more, named
 # "xcb.<suite>.<test>" and labelled xcb, on Qt's xcb platform under a virtual
 # X server that each test program starts for itself (testing/TestDisplay.h:
 # no window manager; GuiDriver's keys and clicks go through the server's
 # XTest), so that they may run side by side. The program's main calls
-# testkit::UseTestDisplay.
+# testkit::UseTestDisplay. SUFFIX ends the names (".firebird" for the same
+# tests of a program on another engine).
 function(kel_add_xcb_tests target)
   if(NOT KEL_BUILD_TESTS OR NOT TARGET ${target})
     return()
   endif()
-  cmake_parse_arguments(ARG "" "FILTER;TIMEOUT" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILTER;TIMEOUT;SUFFIX" "" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "xcb."
+    TEST_SUFFIX "${ARG_SUFFIX}"
     TEST_FILTER "${ARG_FILTER}"
     TEST_LIST ${target}_xcb_TESTS
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin

@@ -64,8 +64,9 @@ void TfrmKalk::BuildControls() {
     btnHelp->SetHint("Nápověda <F1>");
     btnExport = button("btnExport", TBtnActionCode::bacExport, 28);
     btnExport->SetWidth(50);
+    // Clear of the right panel of the 215-pixel window.
     edSmaz = button("edSmaz", TBtnActionCode::bacSmaz, 79);
-    edSmaz->SetWidth(50);
+    edSmaz->SetWidth(46);
     btnHelp->OnClick = [this](TObject* Sender) { btnHelpClick(Sender); };
     btnExport->OnClick = [this](TObject* Sender) { btnExportClick(Sender); };
     edSmaz->OnClick = [this](TObject* Sender) { edSmazClick(Sender); };

@@ -4,6 +4,7 @@
 #include "KelSpeedButton.h"
 #include "PlaceControl.h"
 #include "StdCtrls.h"
+#include "addbtn95.h"
 
 int CollapsedCopyMode(int Mode, bool StopAsking, bool Copy) {
     if (!StopAsking)
@@ -26,7 +27,11 @@ TfrmPrenKa::TfrmPrenKa(TComponent* AOwner) : TFrmBase(AOwner, kIdm) {
     lbDotaz = PlaceControl<TLabel>(this, this, "lbDotaz", 12, 10, 280, 16);
     lbDotaz->SetCaption("Přenést údaje z aktuální karty ?");
     lbDotaz->Font()->SetStyle({fsBold});
-    chkDoNeZobr = PlaceControl<TCheckBox>(this, this, "chkDoNeZobr", 12, 38, 294, 30);
+    // Two lines: the caption is wider than the box.
+    auto* wrapped = PlaceControl<TCheckBox95>(this, this, "chkDoNeZobr", 12, 38, 294, 30);
+    wrapped->SetWordWrap(true);
+    wrapped->SetVerticalAlignment(vaCenter);
+    chkDoNeZobr = wrapped;
     chkDoNeZobr->SetCaption("&Tento dotaz příště nezobrazovat a řídit se nastavením v konfiguraci");
         lbPozn = PlaceControl<TLabel>(this, this, "lbPozn", 28, 70, 280, 14);
     lbPozn->SetCaption("(viz příkaz \"K\" v okně pro zadání nové karty).");

@@ -66,16 +66,17 @@ Tvlkar::Tvlkar(TComponent* AOwner) : TPanel(AOwner) {
     lbRS->SetCaption("RS");
     edRS = PlaceControl<TGuptaEdit>(this, pnBottom, "edRS", 4, 20, 32, 21);
     edRS->SetActionCode(TActionCode::acRS);
-    chkARCH = PlaceControl<TCheckBox>(this, pnBottom, "chkARCH", 44, 22, 150, 17);
+    chkARCH = PlaceControl<TCheckBox>(this, pnBottom, "chkARCH", 44, 22, 130, 17);
     chkARCH->SetCaption("Zobr. archivované karty");
-    // The buttons as wide as their kinds' captions, between the check box and the totals.
-    btnHledej = PlaceControl<TKelSpeedButton>(this, pnBottom, "btnHledej", 200, 18, 36, 25);
+    // The buttons as wide as their kinds' captions, between the check box and
+    // the totals, also in the 595-pixel source card picker.
+    btnHledej = PlaceControl<TKelSpeedButton>(this, pnBottom, "btnHledej", 176, 18, 36, 25);
     btnHledej->SetActionCode(TBtnActionCode::bacHledej);
-    btnOmez = PlaceControl<TKelSpeedButton>(this, pnBottom, "btnOmez", 239, 18, 49, 25);
+    btnOmez = PlaceControl<TKelSpeedButton>(this, pnBottom, "btnOmez", 214, 18, 49, 25);
     btnOmez->SetActionCode(TBtnActionCode::bacOmez);
-    btnRazeni = PlaceControl<TKelSpeedButton>(this, pnBottom, "btnRazeni", 291, 18, 41, 25);
+    btnRazeni = PlaceControl<TKelSpeedButton>(this, pnBottom, "btnRazeni", 265, 18, 41, 25);
     btnRazeni->SetActionCode(TBtnActionCode::bacRazeni);
-    btnNajdi = PlaceControl<TKelSpeedButton>(this, pnBottom, "btnNajdi", 335, 18, 31, 25);
+    btnNajdi = PlaceControl<TKelSpeedButton>(this, pnBottom, "btnNajdi", 308, 18, 31, 25);
     btnNajdi->SetActionCode(TBtnActionCode::bacNajdi);
     pnSum = PlaceControl<TPanel>(this, pnBottom, "pnSum", 640 - 250, 0, 250, kBottomHeight);
     pnSum->SetAlign(alRight);

@@ -1,7 +1,7 @@
 // The entry editors drawn on the X server and looked at by the layout
 // check: every editor of the dispatcher's table as the dispatcher opens it
 // for a new entry (the suppliers' one on a card, the kinds of the other
-// registers on a series). Pictures go to the folder KEL_SCREENSHOT_DIR names, when
+// registers on a series), the price-list window and the chart of accounts. Pictures go to the folder KEL_SCREENSHOT_DIR names, when
 // it is set.
 
 #include "EditorKit.h"
@@ -46,8 +46,12 @@ TEST_F(WindowLayout, EveryEntryEditorAsTheDispatcherOpensIt) {
     // The kinds of the other registers are given to a series that exists.
     const std::string series = editorkit::Rows("SELECT MIN(DE || RD) FROM " + editorkit::TableOf("RD") +
                                                " WHERE DE <> 'PDU'");
+    const std::string priceList = editorkit::Rows("SELECT MIN(IDCN) FROM " + testkit::WorkTable("SKLCN") +
+                                                  " WHERE RS = '01'");
     for (const TDispatchRow& row : DispatchTable()) {
-        if (!row.Factory)
+        // The price lists and the chart of accounts have windows of their own.
+        const bool ownWindow = row.Step == TDispatchStep::PriceList || row.Step == TDispatchStep::ChartOfAccounts;
+        if (!row.Factory && !ownWindow)
             continue;
         std::string codes = row.Codes;
         std::string code = codes.substr(0, codes.find(','));
@@ -58,8 +62,12 @@ TEST_F(WindowLayout, EveryEntryEditorAsTheDispatcherOpensIt) {
         // A new entry with the code edit open: every control of the editor
         // shows, and no list is read for a proposed code.
         std::string key;
-        int mode = 6;
-        if (std::string(row.Editor) == "TFrmModifyADDO") {
+        int mode = ownWindow ? 0 : 6;
+        if (row.Step == TDispatchStep::PriceList) {
+            // A price list changed: a new one needs the list's open cursor.
+            key = priceList;
+            mode = 1;
+        } else if (std::string(row.Editor) == "TFrmModifyADDO") {
             key = address;
             mode = 4;
         } else if (std::string(row.Editor) == "TFrmModifyDRDKEvid") {

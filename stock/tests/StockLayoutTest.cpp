@@ -2,7 +2,8 @@
 // check: the card list frame and the dialogs it opens (the quick find and
 // the search in the list), the stock-card editor
 // for a new card, on a card being changed and in batch mode over marked
-// cards, and the duplicate cards dialog. Pictures go to the folder
+// cards, the duplicate cards dialog, the editor's settings screen, the
+// source card picker and the copy question. Pictures go to the folder
 // KEL_SCREENSHOT_DIR names, when it is set.
 
 #include "EditorTestKit.h"
@@ -82,7 +83,20 @@ TEST_F(WindowLayout, TheStockCardListTheEditorInEachModeAndItsDialogs) {
     Open(kSeries, 1, 1);
     Run([&](TKartaForm& f) {
         faults.CheckWhileShown("card-duplicates", [&] { f.btnDuplKa->Click(); });
+        faults.CheckWhileShown("card-settings", [&] { f.btnCfg->Click(); });
         Esc(f);
+    });
+    // A new card in an empty series copies from a card it picks.
+    Open(kEmptySeries, 0);
+    Run([&](TKartaForm& f) {
+        faults.CheckWhileShown("card-source-picker", [&] { testkit::Click(f.edKopiruj); });
+        Esc(f);
+    });
+    // A new card on a current one asks whether to copy it first.
+    Config()->Param(&IDG432, TKartaForm::kCfgModule, "", -1, "", "").SetAsInteger(2);
+    faults.CheckWhileShown("card-copy-question", [&] {
+        Open(kSeries, 0, 2);
+        Run([&](TKartaForm& f) { Esc(f); });
     });
     faults.Expect();
 }
