@@ -292,9 +292,17 @@ TEST_F(ColumnComposer, TheListDrawsNamesAndFlagsInTheirColours) {
     TRect shownRow, hiddenRow, selectedRow;
     ASSERT_TRUE(Open(FiveColumns(), &IDG231, [&](TfrmCfg04* screen) {
         Select(screen, {4});
-        shownRow = screen->lbVyber->ItemRect(0);
-        hiddenRow = screen->lbVyber->ItemRect(2);
-        selectedRow = screen->lbVyber->ItemRect(4);
+        // The rows in the grabbed picture, which holds the list's border too.
+        TListBox* list = screen->lbVyber;
+        const TPoint client = list->ClientToScreen({0, 0});
+        const TPoint outer = list->Parent()->ClientToScreen({list->Left(), list->Top()});
+        const auto inPicture = [&](TRect r) {
+            OffsetRect(r, client.X - outer.X, client.Y - outer.Y);
+            return r;
+        };
+        shownRow = inPicture(list->ItemRect(0));
+        hiddenRow = inPicture(list->ItemRect(2));
+        selectedRow = inPicture(list->ItemRect(4));
         screen->lbVyber->Repaint();
         image = testkit::Grab(screen->lbVyber);
         testkit::Escape(screen->lbVyber);

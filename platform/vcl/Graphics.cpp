@@ -458,6 +458,13 @@ bool GetTextMetrics(const TCanvas* canvas, TTextMetric& m) {
     m.tmExternalLeading = std::max(0, fm.leading());
     m.tmAveCharWidth = fm.averageCharWidth();
     m.tmMaxCharWidth = fm.maxWidth();
+    // A bitmap face in a font file (Wine's raster "MS Sans Serif") carries
+    // no true average or maximum; the raster font's own are those of "x"
+    // and of its widest letter.
+    if (m.tmAveCharWidth <= 0 || m.tmAveCharWidth > 2 * m.tmHeight)
+        m.tmAveCharWidth = fm.horizontalAdvance(QLatin1Char('x'));
+    m.tmMaxCharWidth = std::max({m.tmMaxCharWidth, fm.horizontalAdvance(QLatin1Char('W')),
+                                 fm.horizontalAdvance(QLatin1Char('M'))});
     m.tmOverhang = 0;
     return true;
 }

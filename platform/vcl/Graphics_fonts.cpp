@@ -23,7 +23,7 @@ namespace {
 // The original drew its forms in Windows' raster "MS Sans Serif" at 96
 // pixels per inch, and the forms' sizes are made for its widths. Wine's
 // faces of the Windows fonts (Debian's fonts-wine) have those widths: its
-// "MS Sans Serif" is the raster font itself, in the sizes Windows had, and
+// "MS Sans Serif" is the raster font itself at the dialog size, and
 // its "Tahoma" stands in for the sizes and styles the raster font lacks, as
 // Tahoma has MS Sans Serif's widths at the dialog sizes. Without them the
 // metric-compatible Liberation fonts are next, then DejaVu.
@@ -39,12 +39,14 @@ QCoreApplication*& WineFacesLoadedFor() {
 bool WineFaces() { return WineFacesLoadedFor() && WineFacesLoadedFor() == QCoreApplication::instance(); }
 
 // The raster face's sizes: the character height (a negative Height) with the
-// cell height the face is chosen by.
+// cell height the face is chosen by. The face's file holds 13, 16 and 20
+// pixels, but an application font gives Qt only its first size; the larger
+// ones are Tahoma's.
 struct RasterSize {
     int CharHeight;
     int CellHeight;
 };
-constexpr RasterSize SansSerifSizes[] = {{11, 13}, {13, 16}, {16, 20}};
+constexpr RasterSize SansSerifSizes[] = {{11, 13}};
 
 int RasterCellHeight(const TFont& font) {
     if (!WineFaces() || font.Style().Contains(fsBold) || font.Style().Contains(fsItalic))
@@ -153,7 +155,12 @@ QFont ToQFont(const TFont& font) {
     f.setStrikeOut(s.Contains(fsStrikeOut));
     if (font.Pitch() == fpFixed)
         f.setFixedPitch(true);
-    f.setStyleStrategy(QFont::PreferDefault);
+    // Where Tahoma stands in for the raster font at its sizes (bold,
+    // italic, 10 and 12 points), it is drawn unsmoothed as the raster font
+    // was.
+    const bool standIn = WineFaces() && cell == 0 && f.pixelSize() <= 20 &&
+                         FamiliesFor(font.Name()).front() == u"Tahoma"_qs;
+    f.setStyleStrategy(standIn ? QFont::NoAntialias : QFont::PreferDefault);
     return f;
 }
 

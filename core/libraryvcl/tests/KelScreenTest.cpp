@@ -180,10 +180,18 @@ TEST_F(DrawnText, AmpersandsStandAndTabsExpand) {
 TEST_F(DrawnText, EllipsisEndsOnlyATextThatDoesNotFit) {
     const std::string longText = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
     const TRect r = Rect(10, 0, 150, 30);
+    // The last column inside the rectangle that the whole text inks.
+    Draw(Rect(r.Left, r.Top, 400, r.Bottom), 0, 0, longText, 0, false);
+    int lastInside = -1;
+    for (int x = r.Left; x < r.Right; ++x)
+        for (int y = r.Top; y < r.Bottom; ++y)
+            if (canvas->Pixel(x, y) != clWhite)
+                lastInside = x;
+    ASSERT_GT(lastInside, r.Right - canvas->TextWidth("W"));
     Ink cut = Draw(r, 0, 0, longText, 0, false);
     Ink ended = Draw(r, 0, 0, longText, 0, true);
     EXPECT_LT(ended.right, r.Right);
-    EXPECT_EQ(cut.right, r.Right - 1) << "without the ellipsis clipped at the rectangle's edge";
+    EXPECT_EQ(cut.right, lastInside) << "without the ellipsis clipped at the rectangle's edge";
     // The dots of the ellipsis stand low: the last columns hold no tall W.
     int lastTall = -1;
     for (int x = r.Left; x < r.Right; ++x)
