@@ -4,8 +4,9 @@
 // room its control paints it in (labels that size themselves aside), no two
 // labels of one parent run their texts together, no visible control lies
 // outside its parent's client area, and no button or caption is covered by
-// a sibling drawn above it. Every page of a page control or notebook is
-// looked at, shown or not.
+// a sibling drawn above it. Every page of a page control is looked at,
+// shown or not; a notebook's shown page only. A label that paints no
+// background counts by its text, not its box.
 
 #include <string>
 #include <vector>
