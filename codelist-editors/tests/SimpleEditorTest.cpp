@@ -170,7 +170,7 @@ TEST_F(SimpleEditorTest, EveryMemberWritesItsCaseAndAnnouncesItsKind) {
         {"TFrmModifyII", "II", "ABX", 24, {{12, 3, "ABX"}}},
         {"TFrmModifyMVM", "KDVM", "AB", 0, {}},
         {"TFrmModifyMPZ", "KDPZ", "AB", 0, {}},
-        {"TFrmModifyMU", "MU", "A", 28, {{4, 0, "", 1}, {12, 6, "A"}}},
+        {"TFrmModifyMU", "MU", "AB", 28, {{4, 0, "", 1}, {12, 6, "AB"}}},
         {"TFrmModifyZO", "ZO", "AB", 28, {{4, 0, "", 1}, {12, 5, "AB"}}},
     };
     for (const Case& c : cases) {
