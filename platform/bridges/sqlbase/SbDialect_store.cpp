@@ -52,8 +52,22 @@ void Translator::WrapStores(const std::string& table, const std::vector<std::str
             if (name != columns[k])
                 continue;
             auto [function, arguments] = StoreFunction(type);
-            if (!function.empty())
-                Wrap(a, b, function, arguments);
+            if (function.empty())
+                break;
+            // A number written out goes to an amount as its text: SQLite
+            // would read it as a binary number first, with its last digits
+            // changed beyond 15.
+            if (function == "kel_to_decimal") {
+                const bool signed_ = b - a == 2 && (IsOp(t_, a, "-") || IsOp(t_, a, "+"));
+                if ((b - a == 1 || signed_) && t_[b - 1].kind == Tk::Number) {
+                    const std::string text = (IsOp(t_, a, "-") ? "-" : "") + t_[b - 1].text;
+                    const Token literal = Make(Tk::String, text, t_[a].src, t_[a].space);
+                    t_.erase(t_.begin() + static_cast<long>(a), t_.begin() + static_cast<long>(b));
+                    t_.insert(t_.begin() + static_cast<long>(a), literal);
+                    b = a + 1;
+                }
+            }
+            Wrap(a, b, function, arguments);
             break;
         }
     }
@@ -81,6 +95,7 @@ void Translator::StoreValues() {
             columns.push_back(columnName(name));
             values.emplace_back(name + 2, b);
         }
+        NullEmptyValues(values);
         WrapStores(table, columns, values);
         return;
     }
@@ -114,8 +129,11 @@ void Translator::StoreValues() {
                 return;
             i = IsOp(t_, close + 1, ",") ? close + 2 : t_.size();
         }
-        for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-            WrapStores(table, columns, SplitCommas(t_, *row + 1, Close(t_, *row)));
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+            const std::vector<Range> values = SplitCommas(t_, *row + 1, Close(t_, *row));
+            NullEmptyValues(values);
+            WrapStores(table, columns, values);
+        }
         return;
     }
     if (IsKw(t_, at, "SELECT")) {
@@ -129,6 +147,7 @@ void Translator::StoreValues() {
                 b -= 2;
             values.emplace_back(a, b);
         }
+        NullEmptyValues(values);
         WrapStores(table, columns, values);
     }
 }
