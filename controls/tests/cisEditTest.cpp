@@ -6,8 +6,7 @@
 
 #include "Clipbrd.h"
 #include "DataEntryMessages.h"
-#include "DbfTable.h"
-#include "KelTexts.h"
+#include "ShippedTexts.h"
 #include "GuiDriver.h"
 #include "KelSpeedButton.h"
 #include "cHint.h"
@@ -372,8 +371,7 @@ TEST_F(PasteEdit, TypingByInputKind) {
 // Tab hangs the bubble under the edit. Saved as cisedit.png, the bubble drawn
 // where it stands over the form.
 TEST_F(CodeListEdit, ScreenshotWithTheButtonAndTheBubble) {
-    ClearTextCache();
-    FirstTextTable().Open(std::string(KEL_DBF_FIXTURES) + "/texts1.dbf");
+    const testkit::ShippedTexts texts;
     auto* title = Create<TLabel>(Form.get());
     title->SetParent(Form.get());
     title->SetName("lbKDME");
@@ -401,7 +399,7 @@ TEST_F(CodeListEdit, ScreenshotWithTheButtonAndTheBubble) {
     TKelHintWindow* bubble = HintBubble();
     ASSERT_NE(bubble, nullptr);
     testkit::ProcessEvents();
-    EXPECT_EQ(bubble->Caption(), GetText(158));
+    EXPECT_EQ(bubble->Caption(), "Údaj musí být vyplněn.");
     const TPoint edit = Currency->ClientToScreen({0, Currency->Height()});
     const TPoint at = bubble->ClientToScreen({0, 0});
     EXPECT_GE(at.Y, edit.Y - 1);
@@ -415,8 +413,6 @@ TEST_F(CodeListEdit, ScreenshotWithTheButtonAndTheBubble) {
     if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
         picture.save(QString::fromLocal8Bit(dir) + u"/cisedit.png"_qs);
     HideHintBubble();
-    FirstTextTable().Close();
-    ClearTextCache();
 }
 
 }  // namespace
