@@ -87,14 +87,16 @@ TEST_F(EditorFormTest, EscAndStornoEndTheDialogWithTwoAndTheDispatcherCopiesNoth
     EXPECT_EQ(Rows("SELECT KDME FROM " + TableOf("KDME") + " WHERE KDME = 'QQQ'"), "");
 }
 
-// A new currency whose required name is left by Tab: the bubble hangs under
-// the name with the words of the text tables beside the programs, and no box
-// tells of a text missing.
+// A new currency whose name, made required, is left empty by Tab: the
+// bubble hangs under the name with the words of the text tables beside the
+// programs, and no box tells of a text missing. (The name's kind lets it be
+// empty.)
 TEST_F(EditorFormTest, ARequiredValueLeftEmptyShowsItsBubbleInWords) {
     auto list = ListOf("KDME");
     std::string bubble = "<none>";
     bool stayed = false;
     EditWith<TFrmModifyKDME>(list.get(), "QQQ", 0, [&](TFrmModifyKDME* form) {
+        form->NameEdit->Required = true;
         form->NameEdit->SetFocus();
         testkit::ProcessEvents();
         ASSERT_EQ(form->NameEdit->Text(), "");

@@ -228,9 +228,15 @@ TEST_F(CodeListEdit, OptionsOfAMissingCode) {
     }
 }
 
-// Checks that need no list: a required empty value shows bubble 1, and while
-// the code-list button is down anything passes.
+// Checks that need no list: an empty currency passes as its kind is not
+// required; made required, an empty value shows bubble 1; while the
+// code-list button is down anything passes.
 TEST_F(CodeListEdit, RequiredAndTheButtonDown) {
+    EXPECT_FALSE(Currency->Required);
+    EXPECT_EQ(Currency->Perform(WM_KEEPKEY, VK_TAB, 0), 0);
+    EXPECT_EQ(HintBubble(), nullptr);
+    EXPECT_TRUE(Currency->IsValidValue(""));
+    Currency->Required = true;
     EXPECT_EQ(Currency->Perform(WM_KEEPKEY, VK_TAB, 0), 1);
     ASSERT_NE(HintBubble(), nullptr);
     HideHintBubble();
@@ -386,6 +392,8 @@ TEST_F(CodeListEdit, ScreenshotWithTheButtonAndTheBubble) {
     cis->SetActionCode(TBtnActionCode::bacCis);
     cis->SetBounds(142, 10, 21, 21);
     Currency->Ciselnik().SetLinkedControl(cis);
+    // The bubble of a required edit left empty.
+    Currency->Required = true;
     Next->SetFocus();
     testkit::ProcessEvents();
     EXPECT_FALSE(cis->Enabled());
