@@ -339,7 +339,7 @@ TEST_F(AddressEditorTest, AnEmptyIcoAndDicAreNotLookedUp) {
     EXPECT_EQ(Address("BEZICO", "AD"), "BEZICO");
 }
 
-// An individual has an IČO and no DIČ (Part 10.104): Tab leaves the empty
+// An individual has an IČO and no DIČ: Tab leaves the empty
 // DIČ, and the OK button and Ctrl+Enter, pressed while it has the focus,
 // save the address without one.
 class AddressWithoutDic : public AddressEditorTest {};

@@ -128,7 +128,7 @@ TEST_F(CardEditor, FirstCardOfAnEmptySeriesAfterTheRequiredFields) {
     EXPECT_EQ(static_cast<unsigned char>(CapturedNotices()[0].Payload[0]), 0u) << "Operation 0";
 }
 
-// An empty warehouse and an empty unit pass (Part 11.101): Tab leaves each
+// An empty warehouse and an empty unit pass: Tab leaves each
 // of them, and OK saves the card without them.
 TEST_F(CardEditor, TabLeavesAnEmptyWarehouseAndUnitAndOkSavesTheCard) {
     Open(kEmptySeries, 0);
