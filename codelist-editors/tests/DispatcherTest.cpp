@@ -223,6 +223,8 @@ TEST_F(DispatcherTest, EachDeleteAnnouncesItsRecordByteForByte) {
         int Size;  // 0: no notice
         TParamChanged Kind;
         std::vector<Field> Fields;
+        // The table code of the rows where the list's own names no table.
+        const char* Table = nullptr;
     } const cases[] = {
         {"KS", "(KS, NZKS) VALUES ('0308', 'Symbol')", "0308", 28, pchKS, {{8, 10, "0308"}}},
         {"KDME", "(KDME, NZKDME) VALUES ('QQQ', 'Měna')", "QQQ", 20, pchKDME, {{8, 3, "QQQ"}}},
@@ -239,17 +241,26 @@ TEST_F(DispatcherTest, EachDeleteAnnouncesItsRecordByteForByte) {
         {"KDSK", "(RS, KDSK, NZKDSK) VALUES ('01', 'K1', 'Druh')", "K1", 32, pchKDSK, {{4, 0, "", 1}, {15, 6, "K1"}}},
         {"KDVM", "(KDVM, NZVM) VALUES ('V1', 'Místo')", "V1", 0, pchKS, {}},
         {"KDPZ", "(KDPZ, NZPZ) VALUES ('P1', 'Místo')", "P1", 0, pchKS, {}},
+        {"SKLRS", "(RS, FIFO, II, NZRS) VALUES ('Q3', 'N', '001', 'Sklad')", "Q3", 24, pchRS,
+         {{4, 0, "", 1}, {12, 2, "Q3"}}, "RS"},
+        {"KDIN_CIS", "(ATBL, KDIN, SAZN, TPIN, NZKDIN) VALUES ('A', 'Q1', 'Sazba', '01', 'Inventura')", "Q1", 0,
+         pchKS, {}, "KDIN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Code);
         testkit::ClearCapturedNotices();
-        Exec("INSERT INTO " + TableOf(c.Code) + " " + c.Insert);
+        const std::string table = TableOf(c.Table ? c.Table : c.Code);
+        Exec("INSERT INTO " + table + " " + c.Insert);
         auto list = ListOf(c.Code);
+        Boxes->Clear();
         Boxes->Answer(mrYes);
         EXPECT_TRUE(Plain(list.get(), c.Key, 2, true));
+        ASSERT_EQ(BoxTexts().size(), 1u) << "the engine's question alone";
+        EXPECT_EQ(BoxTexts()[0].rfind("Smazat položku \"" + std::string(c.Key), 0), 0u) << BoxTexts()[0];
+        EXPECT_EQ(list->TableCode(), c.Code);
         const TDispatchRow* row = FindDispatchRow(c.Code);
         const std::string key = row->Delete[0].Column;
-        EXPECT_EQ(Rows("SELECT " + key + " FROM " + TableOf(c.Code) + " WHERE " + key + " = '" + c.Key + "'"), "");
+        EXPECT_EQ(Rows("SELECT " + key + " FROM " + table + " WHERE " + key + " = '" + c.Key + "'"), "");
         if (c.Size == 0) {
             EXPECT_TRUE(testkit::CapturedNotices().empty());
             continue;

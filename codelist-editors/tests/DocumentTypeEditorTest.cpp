@@ -150,6 +150,24 @@ TEST_F(DocumentTypeTest, AChangedGroupGivesOnlyTheAccountFlag) {
     EXPECT_EQ(NoticesOf(pchTPDK), std::vector<std::string>{RecordOf(36, 1, {{4, 0, "", 1}, {12, 0, "", 2024}, {20, 5, "F1"}})});
 }
 
+// A type saved without its group is refused on both engines with the one
+// message of a value missing; nothing is written and the dialog stays.
+TEST_F(DocumentTypeTest, ATypeWithoutAGroupIsRefusedWithOneMessage) {
+    auto list = TypeList("PFA");
+    bool open = false;
+    EXPECT_FALSE(EditWith<TFrmModifyTyp>(list.get(), "T3", 0, [&](TFrmModifyTyp* form) {
+        EXPECT_FALSE(form->geSKTPDK->ReadOnly());
+        EXPECT_EQ(form->geSKTPDK->Text(), "");
+        form->edCleneni->SetText("A");
+        form->edNazev->SetText("Bez skupiny");
+        form->bOk->Click();
+        open = form->ModalResult() == 0;
+    }));
+    EXPECT_TRUE(open);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Nejsou vyplněny všechny položky"});
+    EXPECT_EQ(Rows("SELECT TPDK FROM " + Types + " WHERE TPDK = 'T3'"), "");
+}
+
 TEST_F(DocumentTypeTest, TheNoticeCarriesFiveCharactersOfTheCode) {
     auto list = TypeList("PFA");
     EXPECT_TRUE(EditWith<TFrmModifyTyp>(list.get(), "ABCDEF", 0, [](TFrmModifyTyp* form) {

@@ -7,6 +7,7 @@
 #include "CGuptaEd.h"
 #include "GuiDriver.h"
 #include "KelSpeedButton.h"
+#include "SqliteTestDb.h"
 #include "fModRDPD.h"
 #include "uCisEnv.h"
 #include "uModuleHooks.h"
@@ -110,6 +111,51 @@ TEST_F(ProcessingSeriesTest, TheProcessingCodeIsChangedAlone) {
     EXPECT_EQ(processing, "B");
     EXPECT_EQ(Rows("SELECT DE, ATZPPD, NZRD FROM " + Series + " WHERE RD = '01' ORDER BY DE"),
               "PKL,B,Pokladna;PKP,B,Pokladna;PKV,B,Pokladna");
+}
+
+// Most series of a database have no owner (IIJDU): the editor changes one
+// as the published routine does, on both engines, and no save leaves a
+// zero-length owner where the owner's foreign key would refuse it.
+TEST_F(ProcessingSeriesTest, ASeriesWithoutAnOwnerIsChanged) {
+    ASSERT_EQ(Rows("SELECT COUNT(*) FROM " + Series + " WHERE IIJDU IS NULL AND DE IN ('BVY', 'PKL')"), "3");
+    auto bank = ModuleList("BVY");
+    EXPECT_TRUE(EditWith<TFrmModifyRDPD>(bank.get(), "BV", 1, [](TFrmModifyRDPD* form) {
+        EXPECT_EQ(form->edIIJDU->Text(), "");
+        form->edNZRD->SetText("Banka hlavní");
+        form->eATZPPD->SetText("A");
+        form->bOk->Click();
+    }));
+    EXPECT_TRUE(Boxes->Boxes().empty()) << BoxTexts().front();
+    EXPECT_EQ(Rows("SELECT NZRD, ATZPPD FROM " + Series + " WHERE DE = 'BVY' AND RD = 'BV' AND IIJDU IS NULL"),
+              "Banka hlavní,A");
+
+    testkit::FormWatch watch([] { return testkit::FindForm<TFrmModifyRDPD>(); },
+                             [](TCustomForm* shown) {
+                                 auto* form = static_cast<TFrmModifyRDPD*>(shown);
+                                 form->eATZPPD->SetText("B");
+                                 form->bOk->Click();
+                                 if (form->ModalResult() == 0)
+                                     form->SetModalResult(mrCancel);
+                                 return true;
+                             });
+    std::string processing;
+    EXPECT_TRUE(EditSeriesProcessingProc(24, "PKL", "PK", processing));
+    EXPECT_TRUE(Boxes->Boxes().empty()) << BoxTexts().front();
+    EXPECT_EQ(processing, "B");
+    EXPECT_EQ(Rows("SELECT ATZPPD FROM " + Series + " WHERE DE = 'PKL' AND RD = 'PK' AND IIJDU IS NULL"), "B");
+
+    // A new series without an owner.
+    EXPECT_TRUE(EditWith<TFrmModifyRDPD>(bank.get(), "B7", 0, [](TFrmModifyRDPD* form) {
+        form->edNZRD->SetText("Banka vedlejší");
+        form->eATZPPD->SetText("A");
+        form->bOk->Click();
+    }));
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM " + Series + " WHERE RD = 'B7' AND IIJDU IS NULL"), "1");
+    if (!testkit::WorkOnFirebird()) {
+        const auto file = testkit::WorkDatabaseFolder() / (testkit::WorkDatabaseName() + ".db");
+        EXPECT_EQ(testkit::Sqlite3Cli(file, "SELECT COUNT(*) FROM " + Series + " WHERE IIJDU = '';\n"), "0\n");
+        EXPECT_EQ(testkit::Sqlite3Cli(file, "SELECT COUNT(*) FROM " + Series + " WHERE IIJDU IS NULL;\n"), "23\n");
+    }
 }
 
 TEST_F(ProcessingSeriesTest, AGuestChangesNoProcessingCode) {

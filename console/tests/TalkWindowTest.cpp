@@ -7,6 +7,8 @@
 #include "DbBuilder.h"
 #include "ExtCtrls.h"
 #include "FirebirdServer.h"
+#include "FirebirdTestDb.h"
+#include "KelErrorCode.h"
 #include "Menus.h"
 #include "ScopedEnv.h"
 #include "SqliteTestDb.h"
@@ -24,6 +26,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -239,6 +242,45 @@ TEST_F(TalkWindow, CommitAndRollbackTypedOrClickedEndTheTransaction) {
     EXPECT_EQ(LastOut(), "Transaction commited");
     Click(form->btnRollBack);
     EXPECT_EQ(Run(count), Lines{"Command executed"});
+}
+
+// The database file removed while the console is connected: the commit
+// fails with the bridge's 1009 instead of being acknowledged and lost, the
+// work is rolled back, and the console goes on.
+TEST_F(TalkWindow, ACommitIntoARemovedDatabaseFileFailsAndTheConsoleGoesOn) {
+    std::optional<testkit::SqliteTestDb> sqlite;
+    std::optional<testkit::FirebirdTestDb> firebird;
+    std::filesystem::path file;
+    std::string folder;
+    if (kFirebird) {
+        firebird.emplace("GONE");
+        file = firebird->File();
+        folder = firebird->Folder().string();
+    } else {
+        sqlite.emplace("GONE");
+        file = sqlite->File();
+    }
+    ASSERT_EQ(PressF2({"GONE", folder, ""}).Count, 1);
+    ASSERT_NE(LastOut().find(" Connected "), std::string::npos) << LastOut();
+    EXPECT_EQ(Run("create table GT (ID integer)"), Lines{"Command executed"});
+    EXPECT_EQ(Run("insert into GT (ID) values (1)"), Lines{"Command executed"});
+    EXPECT_EQ(Run("commit"), Lines{"Transaction commited"});
+    EXPECT_EQ(Run("insert into GT (ID) values (2)"), Lines{"Command executed"});
+    ASSERT_TRUE(std::filesystem::remove(file));
+
+    Click(form->btnCommit);
+    EXPECT_EQ(LastOut(), "ERROR: Transaction not commited");
+    EXPECT_TRUE(recorder.Boxes().empty());
+    const Lines rows = Run("select ID from GT");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), "Rows fetched 1") << "the insert was rolled back";
+    // What the console reports in its one line is the bridge's numbered error.
+    EXPECT_EQ(Run("insert into GT (ID) values (3)"), Lines{"Command executed"});
+    EXPECT_EQ(testkit::ErrorCode([&] { form->Query->Commit(); }), 1009);
+    EXPECT_EQ(Run("commit"), Lines{"ERROR: Transaction not commited"});
+    sqlite.reset();  // the bridge's folder is DEMO's again
+    ConnectToDemo();
+    EXPECT_EQ(Run("select DRDK from KT where DRDK = 'FV'").back(), "Rows fetched 1");
 }
 
 TEST_F(TalkWindow, FailingStatementPrintsTheErrorAndTheConsoleGoesOn) {

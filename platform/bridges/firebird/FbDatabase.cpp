@@ -66,6 +66,15 @@ private:
     Firebird::IXpbBuilder* builder_;
 };
 
+// A server address of this computer: "localhost", "127.x.x.x" or "::1",
+// perhaps with "/port".
+bool IsLoopback(const std::string& address) {
+    std::string host = address.substr(0, address.find('/'));
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    return Upper(host) == "LOCALHOST" || host.rfind("127.", 0) == 0 || host == "::1";
+}
+
 }  // namespace
 
 FbDatabase::FbDatabase(std::string name, std::string user) : name_(std::move(name)), user_(std::move(user)) {}
@@ -163,6 +172,13 @@ void FbDatabase::Attach(const ConnectTarget& target, const std::string& password
             throw BridgeError(kBryErrLogin, bry::ErrorMessage(kBryErrLogin, name_ + ": " + failure.Text));
         throw bridgeError;
     }
+    // The file is watched where this computer has it: opened by the
+    // embedded engine, or by a server on this computer, which holds it in
+    // its own process.
+    if (!remote_)
+        file_ = bry::OpenFileWatch(target.Path);
+    else if (IsLoopback(target.Address))
+        file_ = bry::OpenFileWatch(target.Path, true);
 }
 
 void FbDatabase::Release() {
@@ -229,6 +245,15 @@ void FbDatabase::EndForCursors(bool keepPreservedResults) {
 }
 
 void FbDatabase::Commit() {
+    if (file_.Removed()) {
+        try {
+            Rollback();
+        } catch (const BridgeError&) {
+            // The removed file is what the caller must learn of.
+        }
+        throw BridgeError(kBryErrIo, bry::ErrorMessage(kBryErrIo, name_ + ": soubor databáze byl odstraněn, "
+                                                                          "změny nebyly uloženy"));
+    }
     bool retain = AnyPreservedResult();
     EndForCursors(true);
     if (!transaction_)

@@ -7,6 +7,7 @@
 // drops them. While a preserved cursor has an open result, the transaction
 // ends retaining its context, so that the result stays open.
 
+#include "BryFileWatch.h"
 #include "FbApi.h"
 #include "FbConnectName.h"
 
@@ -35,6 +36,8 @@ public:
     bool HasPendingWork() const { return pending_; }
     void MarkPendingWork() { pending_ = true; }
 
+    // Refused, and rolled back, once the database file has been removed:
+    // the engine would write into a file nobody can open again.
     void Commit();
     void Rollback();
     // After a change of the database's structure, so that the next
@@ -88,6 +91,7 @@ private:
     int users_ = 0;
     Firebird::IAttachment* attachment_ = nullptr;
     Firebird::ITransaction* transaction_ = nullptr;
+    bry::OpenFileWatch file_;
     bool pending_ = false;
     int isolation_ = 2;
     int lockTimeout_ = 10;

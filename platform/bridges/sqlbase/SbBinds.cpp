@@ -1,6 +1,7 @@
 // Bind variables: the values the program binds, as SQLite takes them, and
 // their binding to the statement's parameters.
 
+#include "SbDecimal.h"
 #include "SbEngine.h"
 #include "SbText.h"
 
@@ -73,6 +74,13 @@ BoundValue ConvertBound(const void* data, std::int32_t length, std::uint8_t type
         auto [e2, c2] = std::from_chars(n.data(), n.data() + n.size(), d);
         // "nan" and "inf" are read as numbers too: no column takes them.
         if (c2 == std::errc() && e2 == n.data() + n.size() && std::isfinite(d)) {
+            // A decimal of more digits than the binary number holds goes as
+            // its text, which the column's conversion reads exactly.
+            if (type == bbtDecimal && !DoubleKeepsText(n, d)) {
+                v.kind = BoundValue::Text;
+                v.bytes = std::string(n);
+                return v;
+            }
             v.kind = BoundValue::Real;
             v.real = d;
             return v;

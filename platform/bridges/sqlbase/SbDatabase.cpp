@@ -130,7 +130,7 @@ std::string DatabaseFolder() {
     return (ProgramFolder() / "data").string();
 }
 
-Database::Database(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+Database::Database(std::string path, sqlite3* db) : path_(std::move(path)), db_(db), file_(path_) {}
 
 Database::~Database() {
     // Work nobody committed is not kept.
@@ -209,6 +209,15 @@ void Database::EndTransaction(bool commit) {
 }
 
 void Database::Commit() {
+    if (file_.Removed()) {
+        try {
+            EndTransaction(false);
+        } catch (const SbError&) {
+            // The removed file is what the caller must learn of.
+        }
+        throw Error(kBryErrIo, std::filesystem::path(path_).filename().string() +
+                                   ": soubor databáze byl odstraněn, změny nebyly uloženy");
+    }
     EndTransaction(true);
 }
 

@@ -1,6 +1,8 @@
 #include "SbDecimal.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace sb {
@@ -127,6 +129,52 @@ Int128 Rescaled(Int128 units, int from, int to) {
 
 bool FitsInt64(Int128 units) {
     return units >= -Int128(9223372036854775807LL) - 1 && units <= Int128(9223372036854775807LL);
+}
+
+bool HeldExactly(Int128 units, int scale) {
+    if (scale == 0 && FitsInt64(units))
+        return true;  // a whole number, kept as one
+    const double value = DoubleOfUnits(units, scale);
+    // Larger numbers read with 15 digits, whatever their scale.
+    if (!(std::fabs(value) < 1e18))
+        return false;
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, scale);
+    Int128 back = 0;
+    if (ec != std::errc() ||
+        !UnitsOfText(std::string_view(buffer, static_cast<std::size_t>(end - buffer)), scale, back) ||
+        back != units)
+        return false;
+    // A whole amount is kept as a whole number; any other reads as text
+    // with 15 significant digits.
+    if (units % Power10(scale) == 0)
+        return true;
+    Int128 digits = units < 0 ? -units : units;
+    while (digits % 10 == 0)
+        digits /= 10;
+    return digits < Power10(15);
+}
+
+bool DoubleKeepsText(std::string_view text, double value) {
+    int significant = 0, decimals = 0;
+    bool point = false;
+    for (char c : text) {
+        if (c == 'e' || c == 'E')
+            return true;  // written by a program, as a binary number
+        if (c == '.' || c == ',') {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            if (significant > 0 || c != '0')
+                ++significant;
+            if (point)
+                ++decimals;
+        }
+    }
+    if (significant <= 15)
+        return true;
+    Int128 exact = 0, kept = 0;
+    const int scale = std::min(decimals, 18);
+    return UnitsOfText(text, scale, exact) && UnitsOfDouble(value, scale, kept) && exact == kept;
 }
 
 }  // namespace sb

@@ -24,5 +24,13 @@ int WholeDigits(Int128 units, int scale);
 Int128 Rescaled(Int128 units, int from, int to);
 // Whether units fit a 64-bit integer.
 bool FitsInt64(Int128 units);
+// Whether the number SQLite keeps for the decimal (ResultUnits) reads back
+// with the same digits, at its scale and as text: a whole amount that the
+// binary number holds, any other of at most 15 significant digits, as many
+// as SQLBase's decimals have.
+bool HeldExactly(Int128 units, int scale);
+// Whether the binary number of a decimal text has the text's value: true
+// for every text of up to 15 significant digits.
+bool DoubleKeepsText(std::string_view text, double value);
 
 }  // namespace sb

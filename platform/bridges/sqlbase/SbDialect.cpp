@@ -56,6 +56,8 @@ Translation Translator::Run() {
         SelectInto(0);
     Binds();
     Functions();
+    if (r_.command != Command::Create)
+        EmptyComparisons();
     if (r_.command != Command::Create && r_.command != Command::Insert)
         NullComparisons();
     switch (r_.command) {

@@ -99,6 +99,10 @@ private:
     void Binds();
     void Functions();
     void NullComparisons();
+    // A comparison with a zero-length text holds for NULL too.
+    void EmptyComparisons();
+    // A zero-length text written into a column is NULL.
+    void NullEmptyValues(const std::vector<Range>& values);
     void CollectTables(std::size_t from, std::size_t end);
     // The tables of every FROM inside the statement's subqueries.
     void InnerTables();

@@ -81,6 +81,7 @@ void Translator::StoreValues() {
             columns.push_back(columnName(name));
             values.emplace_back(name + 2, b);
         }
+        NullEmptyValues(values);
         WrapStores(table, columns, values);
         return;
     }
@@ -114,8 +115,11 @@ void Translator::StoreValues() {
                 return;
             i = IsOp(t_, close + 1, ",") ? close + 2 : t_.size();
         }
-        for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-            WrapStores(table, columns, SplitCommas(t_, *row + 1, Close(t_, *row)));
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+            const std::vector<Range> values = SplitCommas(t_, *row + 1, Close(t_, *row));
+            NullEmptyValues(values);
+            WrapStores(table, columns, values);
+        }
         return;
     }
     if (IsKw(t_, at, "SELECT")) {
@@ -129,6 +133,7 @@ void Translator::StoreValues() {
                 b -= 2;
             values.emplace_back(a, b);
         }
+        NullEmptyValues(values);
         WrapStores(table, columns, values);
     }
 }

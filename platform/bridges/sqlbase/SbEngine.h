@@ -6,6 +6,7 @@
 // Every operation runs under the engine's lock and reports failures as
 // SbError; the exports turn them into Err.
 
+#include "BryFileWatch.h"
 #include "SbDialect.h"
 #include "SbErrors.h"
 #include "SbRowStore.h"
@@ -46,6 +47,8 @@ public:
     // Rolls back the transaction a failing call began, without ending the
     // cursors' statements: for them no transaction took place.
     void AbandonTransaction();
+    // Refused, and rolled back, once the file has been removed: SQLite
+    // would write into a file nobody can open again.
     void Commit();
     void Rollback();
     void SetTimeout(int seconds);
@@ -57,6 +60,7 @@ private:
 
     std::string path_;
     sqlite3* db_;
+    bry::OpenFileWatch file_;
     bool transaction_ = false;
     long long schemaVersion_ = -1;
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> columns_;

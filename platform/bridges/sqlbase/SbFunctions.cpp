@@ -324,6 +324,14 @@ void IsNa(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, IsNull(argv[0]) ? 1 : 0);
 }
 
+// kel_empty(value): the comparison with a zero-length text, which SQLBase
+// reads as NULL.
+void Empty(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int type = sqlite3_value_type(argv[0]);
+    sqlite3_result_int(ctx, type == SQLITE_NULL || ((type == SQLITE_TEXT || type == SQLITE_BLOB) &&
+                                                    sqlite3_value_bytes(argv[0]) == 0));
+}
+
 void Exact(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0]) || IsNull(argv[1])) {
         sqlite3_result_int(ctx, IsNull(argv[0]) && IsNull(argv[1]) ? 1 : 0);
@@ -568,6 +576,7 @@ int RegisterFunctions(sqlite3* db) {
         {"kel_month", 1, DatePart<1>, true},
         {"kel_day", 1, DatePart<2>, true},
         {"kel_isna", 1, IsNa, true},
+        {"kel_empty", 1, Empty, true},
         {"kel_exact", 2, Exact, true},
         {"kel_mod", 2, Mod, true},
         {"kel_int", 1, Int, true},

@@ -227,6 +227,12 @@ void ToDecimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
         Refuse(ctx, kBryErrOutOfRange, Shown(argv[0]) + " přesahuje " + std::to_string(precision) + " číslic");
         return;
     }
+    // SQLite keeps the amount as a binary number: one it cannot hold would
+    // read back with other last digits.
+    if (!HeldExactly(units, scale)) {
+        Refuse(ctx, kBryErrOutOfRange, Shown(argv[0]) + " má více platných číslic, než databáze uloží přesně");
+        return;
+    }
     ResultUnits(ctx, units, scale);
 }
 

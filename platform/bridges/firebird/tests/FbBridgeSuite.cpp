@@ -11,6 +11,7 @@ class EmbeddedDatabase : public brytest::BridgeTestDatabase {
 public:
     std::string ConnectName() const override { return db_.File().string(); }
     std::string MissingConnectName() const override { return (db_.Folder() / "MISSING.FDB").string(); }
+    std::filesystem::path File() const override { return db_.File(); }
 
 private:
     testkit::FirebirdTestDb db_;

@@ -16,6 +16,8 @@ public:
     std::optional<std::pair<std::string, std::string>> Login() const override {
         return std::make_pair(Server().Login().User, Server().Login().Password);
     }
+    // The server runs on this computer: its file is this one.
+    std::filesystem::path File() const override { return file_; }
     static testkit::FirebirdServer& Server() { return testkit::FirebirdServer::Shared(); }
 
 private:

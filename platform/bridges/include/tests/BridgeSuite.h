@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <list>
 #include <map>
@@ -35,6 +36,8 @@ public:
     // The login of the database (user, password) where the engine's is
     // known only once the database is (a server's).
     virtual std::optional<std::pair<std::string, std::string>> Login() const { return std::nullopt; }
+    // The database file on this computer; empty where the test cannot reach it.
+    virtual std::filesystem::path File() const { return {}; }
 };
 
 struct BridgeEngine {

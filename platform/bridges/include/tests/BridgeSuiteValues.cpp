@@ -3,6 +3,8 @@
 
 #include "BridgeSuite.h"
 
+#include <algorithm>
+
 namespace brytest {
 
 // A prepare forgets every value bound before it, by number and by name: a
@@ -125,6 +127,75 @@ TEST_P(BridgeTest, NumbersThatAreNoNumbersAreRefused) {
         }
     Commit(cursor_);
     EXPECT_EQ(Select(cursor_, "SELECT COUNT(*) FROM T"), (std::vector<Row>{{"0"}})) << "nothing stored";
+}
+
+namespace {
+
+// A number's text without the zeros that end its decimals: an amount reads
+// at its scale on Firebird (5.0000), as it is kept on SQLite (5).
+std::string Digits(const std::optional<std::string>& text) {
+    std::string digits = text.value_or("<NULL>");
+    if (digits.find('.') != std::string::npos) {
+        digits.erase(digits.find_last_not_of('0') + 1);
+        if (digits.back() == '.')
+            digits.pop_back();
+    }
+    return digits;
+}
+
+}  // namespace
+
+// An amount of more significant digits than a binary number holds, as a
+// DECIMAL(18,4) takes them: Firebird keeps it; the SQLite bridge, whose
+// numbers are binary, keeps it or refuses it with 321, and never stores
+// other last digits.
+TEST_P(BridgeTest, LongAmountsAreKeptExactlyOrRefused) {
+    Exec(cursor_, "CREATE TABLE T (ID INTEGER, AMT DECIMAL(18,4))");
+    Commit(cursor_);
+    const bool exactEngine = Engine().Library == "BryUGFncBRD.dll";
+    const struct {
+        const char* Given;
+        const char* Read;
+        bool KeptEverywhere;  // of at most 15 significant digits
+    } cases[] = {
+        {"12345678901234.5678", "12345678901234.5678", false},
+        {"-12345678901234.5678", "-12345678901234.5678", false},
+        {"99999999999999.9999", "99999999999999.9999", false},
+        {"1234567890123.4567", "1234567890123.4567", false},
+        {"12345678901.2345", "12345678901.2345", true},
+        {"12345678901234.5", "12345678901234.5000", true},
+        {"99999999999999", "99999999999999.0000", true},
+        {"-0.0001", "-0.0001", true},
+    };
+    int id = 0;
+    for (const auto& c : cases)
+        for (const bool bound : {false, true}) {
+            ++id;
+            SCOPED_TRACE(std::string(c.Given) + (bound ? " bound" : " written"));
+            std::string comma = c.Given;
+            std::replace(comma.begin(), comma.end(), '.', ',');
+            const std::string insert = "INSERT INTO T VALUES (" + std::to_string(id) + ", ";
+            const std::int32_t err = bound ? TryExecBound(cursor_, insert + ":1)", {{comma, bbtDecimal}})
+                                           : TryExec(cursor_, insert + c.Given + ")");
+            const std::string read = "SELECT AMT FROM T WHERE ID = " + std::to_string(id);
+            if (err == 0) {
+                EXPECT_EQ(Digits(Value(cursor_, read)), Digits(c.Read));
+            } else {
+                EXPECT_FALSE(exactEngine || c.KeptEverywhere) << ErrorText(err);
+                EXPECT_EQ(err, kBryErrOutOfRange);
+                EXPECT_EQ(Select(cursor_, read), std::vector<Row>{});
+            }
+        }
+    // A product that grows past the digits is refused alike, keeping the row.
+    Exec(cursor_, "INSERT INTO T VALUES (100, 1234567890.1234)");
+    const std::int32_t err = TryExec(cursor_, "UPDATE T SET AMT = AMT * 10000 + 0.5678 WHERE ID = 100");
+    const std::string amount = Digits(Value(cursor_, "SELECT AMT FROM T WHERE ID = 100"));
+    if (err == 0)
+        EXPECT_EQ(amount, "12345678901234.5678");
+    else
+        EXPECT_EQ(amount, "1234567890.1234") << ErrorText(err);
+    EXPECT_TRUE(err == 0 || (!exactEngine && err == kBryErrOutOfRange)) << ErrorText(err);
+    Commit(cursor_);
 }
 
 }  // namespace brytest

@@ -753,6 +753,62 @@ TEST_P(SqlBaseTest, StatementsTheSystemSendsRun) {
     EXPECT_EQ(One("SELECT COUNT(*) FROM SEOZ WHERE OZ IS NULL"), "2") << "SET assigns NULL";
 }
 
+// SQLBase takes a zero-length text for NULL: the system writes an empty
+// value as '' into a column with a foreign key, an update empties a value
+// with it, and a condition on '' finds the rows without a value.
+TEST_P(SqlBaseTest, AZeroLengthTextIsNull) {
+    Exec(cursor_, "CREATE TABLE II (II VARCHAR(3) NOT NULL PRIMARY KEY)");
+    Exec(cursor_, "INSERT INTO II VALUES ('001')");
+    Exec(cursor_, "CREATE TABLE RD (RD VARCHAR(2) NOT NULL, II VARCHAR(3) REFERENCES II (II), "
+                  "IIJDU VARCHAR(3) REFERENCES II (II), NZRD VARCHAR(30), N INTEGER)");
+    Exec(cursor_, "INSERT INTO RD (RD, II, IIJDU, NZRD, N) VALUES ('01', '001', '', '', 1)");
+    Exec(cursor_, "INSERT INTO RD VALUES ('02', '001', '001', 'Druhá', 2), ('03', '', '', 'Třetí', 3)");
+    Exec(cursor_, "INSERT INTO RD (RD, II, IIJDU, NZRD, N) SELECT '04', '', '', NZRD, 4 FROM RD WHERE RD = '02'");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM RD WHERE IIJDU IS NULL"), "3");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM RD WHERE NZRD IS NULL"), "1");
+    EXPECT_EQ(TryExec(cursor_, "INSERT INTO RD (RD, IIJDU) VALUES ('05', 'XYZ')"), kBryErrNoParent)
+        << "a value that is not empty keeps its foreign key";
+    EXPECT_EQ(TryExec(cursor_, "INSERT INTO II VALUES ('')"), kBryErrNotNull);
+
+    Exec(cursor_, "UPDATE RD SET IIJDU = '', NZRD = 'Změněná' WHERE RD = '02'");
+    Exec(cursor_, "UPDATE RD SET II = '001', IIJDU = '001' WHERE RD = ''");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM RD WHERE IIJDU IS NULL"), "4") << "no row has an empty code";
+    EXPECT_EQ(One("SELECT NZRD FROM RD WHERE RD = '02'"), "Změněná");
+
+    // A zero-length text from a function, or a row written before the rule,
+    // compares as NULL too; a text of blanks is a value.
+    Commit(cursor_);
+    testkit::Sqlite3Cli(File().File(), "INSERT INTO RD (RD, NZRD, N) VALUES ('06', '', 6), ('07', ' ', 7);");
+    const struct {
+        const char* Condition;
+        const char* Rows;
+    } cases[] = {
+        {"IIJDU = ''", "1,2,3,4,6,7"},
+        {"'' = IIJDU", "1,2,3,4,6,7"},
+        {"IIJDU <> ''", ""},
+        {"II != ''", "1,2"},
+        {"NZRD = ''", "1,6"},
+        {"NOT NZRD = ''", "2,3,4,7"},
+        {"(N = 2 OR NZRD = '') AND N < 6", "1,2"},
+        {"@NULLVALUE(NZRD, '') = ''", "1,6"},
+        {"NZRD || '' = ''", "1,6"},
+        {"RD = '01' || ''", "1"},
+        {"@LENGTH(NZRD) = 0 AND NZRD <> ''", ""},
+        {"CASE WHEN NZRD = '' THEN 1 ELSE 0 END = 1", "1,6"},
+        {"@UPPER(@SUBSTRING(NZRD, 0, 1)) <> ''", "2,3,4,7"},
+    };
+    for (const auto& c : cases) {
+        auto rows = Select(cursor_, std::string("SELECT N FROM RD WHERE ") + c.Condition + " ORDER BY N");
+        std::string found;
+        for (const Row& row : rows)
+            found += (found.empty() ? "" : ",") + row[0].value_or("<NULL>");
+        EXPECT_EQ(found, c.Rows) << c.Condition;
+    }
+    EXPECT_EQ(One("SELECT @LENGTH(@NULLVALUE(NZRD, '')) FROM RD WHERE N = 1"), "0") << "a function's '' stays text";
+    EXPECT_EQ(One("SELECT 'a' || '' || 'b' FROM ONE"), "ab");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM ONE WHERE X = 'jedna' AND '' = ''"), "1");
+}
+
 INSTANTIATE_TEST_SUITE_P(SqlBase75, SqlBaseTest, ::testing::Values(SqlBase75()), EngineName);
 
 }  // namespace brytest

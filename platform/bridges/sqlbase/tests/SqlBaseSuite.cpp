@@ -11,6 +11,7 @@ class SqliteDatabase : public brytest::BridgeTestDatabase {
 public:
     std::string ConnectName() const override { return db_.Name(); }
     std::string MissingConnectName() const override { return "NOSUCHDB"; }
+    std::filesystem::path File() const override { return db_.File(); }
 
 private:
     testkit::SqliteTestDb db_;
