@@ -53,15 +53,15 @@ TEST_F(DocumentTypeTest, ACashDeskTypeStandsUnderItsThreeKinds) {
                                             EXPECT_EQ(form->edKod->Text(), "T1");
                                             EXPECT_FALSE(form->geSKTPDK->ReadOnly()) << "PKL has no fixed group";
                                             form->geSKTPDK->SetText("STV");
-                                            // The type name's edit holds ten characters.
-                                            EXPECT_EQ(form->edNazev->Text(), "Stvrzenka ");
+                                            // The group's name whole: the edit's length limits typing only.
+                                            EXPECT_EQ(form->edNazev->Text(), "Stvrzenka o zaplacení");
                                             EXPECT_EQ(form->edPopis->Text(), "STVRZENKA O ZAPLACENÍ");
                                             EXPECT_EQ(form->edUctovat->Text(), "A");
                                             form->edCleneni->SetText("A");
                                             form->bOk->Click();
                                         },
                                         &values));
-    EXPECT_EQ(values, "T1;PKL;STVRZENKA O ZAPLACENÍ;A;A;Stvrzenka ;STV");
+    EXPECT_EQ(values, "T1;PKL;STVRZENKA O ZAPLACENÍ;A;A;Stvrzenka o zaplacení;STV");
     EXPECT_EQ(Rows("SELECT DE, SKTPDK, FLUC FROM " + Types + " WHERE TPDK = 'T1' ORDER BY DE"),
               "PKL,STV,A;PKP,STV,A;PKV,STV,A");
     EXPECT_EQ(NoticesOf(pchTPDK), std::vector<std::string>{RecordOf(36, 0, {{4, 0, "", 1}, {12, 0, "", 2024}, {20, 5, "T1"}})});
@@ -93,12 +93,12 @@ TEST_F(DocumentTypeTest, AReservationTypeIsStoredUnderOrdersReceived) {
         EXPECT_EQ(form->edDE->Text(), "REZ");
         EXPECT_EQ(form->geSKTPDK->Text(), "REZ");
         EXPECT_TRUE(form->geSKTPDK->ReadOnly());
-        EXPECT_EQ(form->edNazev->Text(), "Rezervace ");
+        EXPECT_EQ(form->edNazev->Text(), "Rezervace zboží");
         EXPECT_EQ(form->edUctovat->Text(), "N");
         form->edCleneni->SetText("A");
         form->bOk->Click();
     }));
-    EXPECT_EQ(Rows("SELECT DE, SKTPDK, NZTP FROM " + Types + " WHERE TPDK = 'R1'"), "OBD,REZ,Rezervace ");
+    EXPECT_EQ(Rows("SELECT DE, SKTPDK, NZTP FROM " + Types + " WHERE TPDK = 'R1'"), "OBD,REZ,Rezervace zboží");
     std::string shown;
     EXPECT_FALSE(EditWith<TFrmModifyTyp>(list.get(), "R1", 1, [&](TFrmModifyTyp* form) {
         shown = form->edDE->Text() + "," + form->geSKTPDK->Text() + "," + form->edCleneni->Text();
@@ -114,12 +114,12 @@ TEST_F(DocumentTypeTest, TheTransferGroupsAreThoseOfTheKind) {
     EXPECT_FALSE(EditWith<TFrmModifyTyp>(list.get(), "", 6, [](TFrmModifyTyp* form) {
         form->edDE->SetText("PRE");
         form->geSKTPDK->SetText("PRP");
-        EXPECT_EQ(form->edNazev->Text(), "Externí př");
+        EXPECT_EQ(form->edNazev->Text(), "Externí převod příjem");
         form->geSKTPDK->SetText("PRS");
         EXPECT_EQ(form->edNazev->Text(), "");
         form->edDE->SetText("PRS");
         EXPECT_EQ(form->geSKTPDK->Text(), "PRS");
-        EXPECT_EQ(form->edNazev->Text(), "Přesuny zb");
+        EXPECT_EQ(form->edNazev->Text(), "Přesuny zboží");
     }));
 }
 
@@ -168,13 +168,25 @@ TEST_F(DocumentTypeTest, ATypeWithoutAGroupIsRefusedWithOneMessage) {
     EXPECT_EQ(Rows("SELECT TPDK FROM " + Types + " WHERE TPDK = 'T3'"), "");
 }
 
+// A code handed in longer than the type column is shown whole; the engine
+// refuses it, the dialog stays, and the notice goes out all the same with
+// five characters of the code.
 TEST_F(DocumentTypeTest, TheNoticeCarriesFiveCharactersOfTheCode) {
     auto list = TypeList("PFA");
-    EXPECT_TRUE(EditWith<TFrmModifyTyp>(list.get(), "ABCDEF", 0, [](TFrmModifyTyp* form) {
+    std::string shown;
+    int result = -1;
+    EXPECT_FALSE(EditWith<TFrmModifyTyp>(list.get(), "ABCDEF", 0, [&](TFrmModifyTyp* form) {
+        shown = form->edKod->Text();
         form->geSKTPDK->SetText("DDK");
         form->edCleneni->SetText("A");
         form->bOk->Click();
+        result = form->ModalResult();
+        testkit::KeyClick(Qt::Key_Escape);
     }));
+    EXPECT_EQ(shown, "ABCDEF");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Hodnoty jsou mimo rozsah"});
+    EXPECT_EQ(Rows("SELECT TPDK FROM " + Types + " WHERE TPDK LIKE 'ABC%'"), "");
     EXPECT_EQ(NoticesOf(pchTPDK), std::vector<std::string>{RecordOf(36, 0, {{4, 0, "", 1}, {12, 0, "", 2024}, {20, 5, "ABCDE"}})});
 }
 

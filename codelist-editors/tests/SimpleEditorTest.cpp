@@ -189,7 +189,12 @@ TEST_F(SimpleEditorTest, EveryMemberWritesItsCaseAndAnnouncesItsKind) {
                                    shown = editor->ClassName() == c.Class && editor->ClientWidth() == kind->ClientWidth &&
                                            editor->ClientHeight() == kind->ClientHeight &&
                                            editor->Caption() == kind->Caption;
-                                   editor->CodeEdit->SetText(typed);
+                                   // Typed: the edit's length limits typing, not a text set by code.
+                                   testkit::Activate(form);
+                                   editor->CodeEdit->SetText("");
+                                   editor->CodeEdit->SetFocus();
+                                   testkit::ProcessEvents();
+                                   Type(typed);
                                    if (editor->NameEdit)
                                        editor->NameEdit->SetText("Jméno");
                                    editor->bOk->Click();
