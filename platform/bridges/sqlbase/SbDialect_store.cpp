@@ -52,8 +52,22 @@ void Translator::WrapStores(const std::string& table, const std::vector<std::str
             if (name != columns[k])
                 continue;
             auto [function, arguments] = StoreFunction(type);
-            if (!function.empty())
-                Wrap(a, b, function, arguments);
+            if (function.empty())
+                break;
+            // A number written out goes to an amount as its text: SQLite
+            // would read it as a binary number first, with its last digits
+            // changed beyond 15.
+            if (function == "kel_to_decimal") {
+                const bool signed_ = b - a == 2 && (IsOp(t_, a, "-") || IsOp(t_, a, "+"));
+                if ((b - a == 1 || signed_) && t_[b - 1].kind == Tk::Number) {
+                    const std::string text = (IsOp(t_, a, "-") ? "-" : "") + t_[b - 1].text;
+                    const Token literal = Make(Tk::String, text, t_[a].src, t_[a].space);
+                    t_.erase(t_.begin() + static_cast<long>(a), t_.begin() + static_cast<long>(b));
+                    t_.insert(t_.begin() + static_cast<long>(a), literal);
+                    b = a + 1;
+                }
+            }
+            Wrap(a, b, function, arguments);
             break;
         }
     }

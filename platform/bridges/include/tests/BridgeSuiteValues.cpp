@@ -183,6 +183,8 @@ TEST_P(BridgeTest, LongAmountsAreKeptExactlyOrRefused) {
             } else {
                 EXPECT_FALSE(exactEngine || c.KeptEverywhere) << ErrorText(err);
                 EXPECT_EQ(err, kBryErrOutOfRange);
+                EXPECT_NE(CursorErrorText(cursor_).find(c.Given), std::string::npos)
+                    << "the amount as given: " << CursorErrorText(cursor_);
                 EXPECT_EQ(Select(cursor_, read), std::vector<Row>{});
             }
         }
