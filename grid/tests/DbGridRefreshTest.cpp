@@ -447,7 +447,8 @@ TEST_F(DbGridInsert, InsertedRowIsShownInItsSortedPlace) {
         EXPECT_EQ(View.CurrentId(), C.Id) << C.Name;
         EXPECT_EQ(Grid()->GridRowToRecNo(Grid()->Row()), C.RecNo) << C.Name;
         EXPECT_EQ(View.Query->RowCount(), C.Rows + 1) << C.Name;
-        gridkit::Pump(250);
+        // The query follows onto the new row once the grid's posted work has run.
+        View.WaitUntil([&] { return View.Query->RowNo - 1 == C.RecNo; });
         EXPECT_EQ(View.Query->RowNo - 1, C.RecNo) << C.Name << ": the query follows onto the new row";
         EXPECT_FALSE(Grid()->Empty()) << C.Name;
         EXPECT_FALSE(Grid()->PaintLock()) << C.Name;
