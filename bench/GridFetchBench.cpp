@@ -23,8 +23,7 @@
 #include "CGDbGrid.h"
 #include "Cp1250.h"
 #include "CQueryZ.h"
-#include "DbfTable.h"
-#include "KelTexts.h"
+#include "ShippedTexts.h"
 #include "OffscreenBench.h"
 #include "SqliteTestDb.h"
 #include "WinDirs.h"
@@ -285,7 +284,7 @@ int main(int argc, char** argv) {
         return 1;
     SetProgramArguments({"-GUPTA"});
     // The fetch indicator's text.
-    FirstTextTable().Open(std::string(KEL_DBF_FIXTURES) + "/texts1.dbf");
+    testkit::OpenShippedTexts();
     auto Db = std::make_unique<testkit::SqliteTestDb>("GRIDBNCH");
     testkit::Sqlite3Cli(Db->File(), BigScript());
     GetSharedDatabase().SetSqlDatabase(Db->Name());

@@ -95,6 +95,11 @@ TFrmModifySimple::TFrmModifySimple(TComponent* AOwner, const std::string& AKey, 
         SavedTableCode = Ciselnik->TableCode();
         Ciselnik->SetTableCode(FKind.OwnTableCode);
     }
+    // A member that writes its code as typed takes it in the case it is
+    // typed; the code kinds are upper case.
+    const bool typedCase = !FKind.UpperAtCreation && !FKind.UpperAtOk;
+    if (typedCase)
+        CodeEdit->SetCharCase(ecNormal);
     CodeEdit->SetText(FKind.UpperAtCreation ? CzUpperCase(Key) : Key);
     if (FKind.SeriesScoped)
         EditorRS = RequireCiselnikEnvironment().StockSeries;
@@ -102,6 +107,8 @@ TFrmModifySimple::TFrmModifySimple(TComponent* AOwner, const std::string& AKey, 
     if (NameEdit) {
         geKodText->SetText(Key);
         geKodNEW->SetActionCode(CodeEdit->ActionCode());
+        if (typedCase)
+            geKodNEW->SetCharCase(ecNormal);
     } else {
         sbStatusMessage->SetVisible(false);
     }

@@ -2,6 +2,8 @@
 
 #include "DisplayLost.h"
 #include "Forms.h"
+#include "KelErrors.h"
+#include "KelTexts.h"
 #include "cConfig.h"
 #include "cGuptaDb.h"
 #include "fSort.h"
@@ -9,6 +11,7 @@
 #include "uAppStart.h"
 #include "uBridge.h"
 #include "uCodeListEditors.h"
+#include "uSysDir.h"
 
 #include <cstdlib>
 
@@ -31,6 +34,16 @@ void EndAtDisplayLoss() {
     FinalizeApplicationAtExit();
 }
 
+// The numbered texts from the tables beside the program. A table that cannot
+// be read is told once, and the program goes on without its texts.
+void OpenTheTextTables() {
+    try {
+        OpenTextTables(ProgramDirectory());
+    } catch (const EKel& e) {
+        Application->ShowException(e);
+    }
+}
+
 }  // namespace
 
 void KelTalkStartUp() {
@@ -38,6 +51,7 @@ void KelTalkStartUp() {
     (void)registered;
     SetDisplayLostProc(EndAtDisplayLoss);
     GetSharedDatabase();
+    OpenTheTextTables();
     AppStart();
     InitializeCodeListEditors();  // the code-list engine reaches the entry editors
     InitializeSortDialog();
@@ -47,6 +61,7 @@ void KelTalkShutDown() {
     FinalizeCodeListEditors();
     FinalizeConfig();
     FreeAppStart();
+    CloseTextTables();
     UnloadBridge();
     FreeSharedDatabase();
 }

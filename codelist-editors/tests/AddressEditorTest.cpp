@@ -84,7 +84,7 @@ TEST_F(AddressEditorTest, ANewAddressWithAMissingInvoicingAddressTakesTwoSteps) 
                            form->LabelOf("ICO")->Caption() == "11112222" && form->LabelOf("ULICE")->Caption() == "Dlouhá";
             seen.Emptied = form->EditOf("INSTITUCE")->Text().empty() && form->EditOf("ICO")->Text().empty() &&
                            form->EditOf("CSULICE")->Text().empty();
-            // The focus is on the DIČ, which its kind requires.
+            // The focus is on the DIČ.
             form->EditOf("INSTITUCE")->SetText("Fakturační s.r.o.");
             form->EditOf("DIC")->SetText("CZ99887766");
             form->bOk->Click();
@@ -286,6 +286,46 @@ TEST_F(AddressEditorTest, AnEmptyIcoAndDicAreNotLookedUp) {
     }));
     EXPECT_TRUE(Boxes->Boxes().empty()) << BoxTexts().front();
     EXPECT_EQ(Address("BEZICO", "AD"), "BEZICO");
+}
+
+// An individual has an IČO and no DIČ (Part 10.104): Tab leaves the empty
+// DIČ, and the OK button and Ctrl+Enter, pressed while it has the focus,
+// save the address without one.
+class AddressWithoutDic : public AddressEditorTest {};
+
+TEST_F(AddressWithoutDic, TabLeavesTheEmptyDicAndOkOrCtrlEnterSaves) {
+    const struct {
+        const char* Code;
+        const char* Ico;
+        bool CtrlEnter;
+    } cases[] = {{"NOVAK", "71234567", false}, {"SVOBODA", "81234567", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Code);
+        testkit::ClearCapturedNotices();
+        bool left = false;
+        EXPECT_TRUE(Edit("", 6, [&](TFrmModifyAD* form) {
+            form->edKod->SetText(c.Code);
+            form->EditOf("INSTITUCE")->SetText("Jan Novák");
+            form->EditOf("ICO")->SetText(c.Ico);
+            TGuptaEdit* dic = form->EditOf("DIC");
+            testkit::Activate(form);
+            dic->SetFocus();
+            testkit::ProcessEvents();
+            testkit::KeyClick(Qt::Key_Tab, testkit::ModNone, "\t");
+            testkit::ProcessEvents();
+            left = form->ActiveControl() != dic && dic->Text().empty();
+            dic->SetFocus();
+            testkit::ProcessEvents();
+            if (c.CtrlEnter)
+                testkit::KeyClick(Qt::Key_Return, testkit::ModCtrl);
+            else
+                testkit::Click(form->bOk);
+        }));
+        EXPECT_TRUE(left);
+        EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+        EXPECT_EQ(Address(c.Code, "AD, ICO, DIC"), std::string(c.Code) + "," + c.Ico + ",");
+        EXPECT_EQ(NoticesOf(pchAD), std::vector<std::string>{RecordOf(32, 0, {{4, 0, "", 1}, {15, 9, c.Code}})});
+    }
 }
 
 TEST_F(AddressEditorTest, ABarCodeFillsAnEmptyCodeOnly) {

@@ -3,6 +3,7 @@
 // questions, usage checks and notices, and the stock-card delete.
 #include "EditorKit.h"
 
+#include "ActionCode.h"
 #include "Forms.h"
 #include "KelDates.h"
 #include "KelErrorCode.h"
@@ -93,6 +94,48 @@ TEST_F(DispatcherTest, TheTableHoldsFiftyRowsOfDistinctCodesWithTheirEditorsAndD
     }
     EXPECT_EQ(factories, 47);
     EXPECT_EQ(FindDispatchRow("XYZ"), nullptr);
+}
+
+// Every column kind of a code that a change record carries holds the
+// record's whole key room (Part 10.205): the key column of each list whose
+// delete announces a record, and the lists whose editors alone announce one.
+TEST(ChangeRecordRooms, EveryKindOfAnAnnouncedKeyHoldsTheRecordsRoom) {
+    std::vector<std::pair<std::string, TParamChanged>> announced = {{"KDIN", pchKDIN}, {"DRDK", pchDRDK}};
+    for (const TDispatchRow& row : DispatchTable()) {
+        if (!row.Notice)
+            continue;
+        for (const TDeleteColumn& column : row.Delete)
+            if (column.Column && column.Value == TDeleteValue::Key)
+                announced.emplace_back(column.Column, row.NoticeKind);
+    }
+    // The search kinds shorten or compress what they look up.
+    const std::set<std::string> search = {"acAD_COMPRESS_ONLY"};
+    std::set<std::string> columns;
+    int kinds = 0;
+    for (const auto& [column, notice] : announced) {
+        const TPchLayout* layout = PchLayout(notice);
+        ASSERT_NE(layout, nullptr) << column;
+        if (layout->KeyLength == 0)
+            continue;
+        columns.insert(column);
+        int ofColumn = 0;
+        for (int i = 0; i < ActionCodeTableCount; ++i) {
+            const auto kind = static_cast<TActionCode>(i);
+            TActionCodeInfo info;
+            if (!GetActionCodeInfo(kind, info) || info.FieldName != column || info.DataType != dtString ||
+                search.count(std::string(EnumName(kind))))
+                continue;
+            ++ofColumn;
+            EXPECT_GE(info.MaxLength, layout->KeyLength)
+                << EnumName(kind) << " of " << column << " in " << PchKindName(notice);
+        }
+        EXPECT_GT(ofColumn, 0) << column;
+        kinds += ofColumn;
+    }
+    EXPECT_EQ(columns, (std::set<std::string>{"AD", "ADDO", "AK", "CNSK", "DRDK", "II", "KDIN", "KDKONO", "KDME",
+                                              "KDMJ", "KDSK", "KDZE", "KS", "MU", "OP", "RA", "RD", "RS", "SKOP",
+                                              "SPKA", "ST", "TPDK", "TPPL", "UC", "ZA", "ZO"}));
+    EXPECT_GT(kinds, 100);
 }
 
 TEST_F(DispatcherTest, AnEmptyKeyToChangeOrDeleteEndsBeforeTheRightsButForSwift) {

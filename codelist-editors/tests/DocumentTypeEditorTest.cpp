@@ -53,7 +53,7 @@ TEST_F(DocumentTypeTest, ACashDeskTypeStandsUnderItsThreeKinds) {
                                             EXPECT_EQ(form->edKod->Text(), "T1");
                                             EXPECT_FALSE(form->geSKTPDK->ReadOnly()) << "PKL has no fixed group";
                                             form->geSKTPDK->SetText("STV");
-                                            // The group's name whole: the edit's length limits typing only.
+                                            // The type name takes the group's name whole.
                                             EXPECT_EQ(form->edNazev->Text(), "Stvrzenka o zaplacení");
                                             EXPECT_EQ(form->edPopis->Text(), "STVRZENKA O ZAPLACENÍ");
                                             EXPECT_EQ(form->edUctovat->Text(), "A");

@@ -1,5 +1,6 @@
 // The base editor form: the proposed code that the code's kind refuses,
-// the key-prefix warning, the mode table of the show, Esc and Storno.
+// the key-prefix warning, the mode table of the show, Esc and Storno, the
+// bubble of a required value left empty.
 #include "EditorKit.h"
 
 #include "CGuptaEd.h"
@@ -7,6 +8,7 @@
 #include "Forms.h"
 #include "KelErrorCode.h"
 #include "KelSpeedButton.h"
+#include "cHint.h"
 #include "fModKDME.h"
 #include "uTCiseln.h"
 
@@ -83,6 +85,31 @@ TEST_F(EditorFormTest, EscAndStornoEndTheDialogWithTwoAndTheDispatcherCopiesNoth
         EXPECT_EQ(values, "");
     }
     EXPECT_EQ(Rows("SELECT KDME FROM " + TableOf("KDME") + " WHERE KDME = 'QQQ'"), "");
+}
+
+// A new currency whose name, made required, is left empty by Tab: the
+// bubble hangs under the name with the words of the text tables beside the
+// programs, and no box tells of a text missing. (The name's kind lets it be
+// empty.)
+TEST_F(EditorFormTest, ARequiredValueLeftEmptyShowsItsBubbleInWords) {
+    auto list = ListOf("KDME");
+    std::string bubble = "<none>";
+    bool stayed = false;
+    EditWith<TFrmModifyKDME>(list.get(), "QQQ", 0, [&](TFrmModifyKDME* form) {
+        form->NameEdit->Required = true;
+        form->NameEdit->SetFocus();
+        testkit::ProcessEvents();
+        ASSERT_EQ(form->NameEdit->Text(), "");
+        testkit::KeyClick(Qt::Key_Tab, testkit::ModNone, "\t");
+        testkit::ProcessEvents();
+        if (TKelHintWindow* shown = HintBubble())
+            bubble = shown->Caption();
+        stayed = form->ActiveControl() == form->NameEdit;
+        HideHintBubble();
+    });
+    EXPECT_EQ(bubble, "Údaj musí být vyplněn.");
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
 TEST_F(EditorFormTest, TheShowRefusesAModeAboveTwelve) {

@@ -50,21 +50,34 @@ TEST_F(SeriesScopedEditorTest, AGroupOfTheSecondSeriesIsLoadedAndChangedAlone) {
     EXPECT_EQ(NoticesOf(pchCNSK), std::vector<std::string>{RecordOf(32, 1, {{4, 0, "", 1}, {15, 6, "A1"}})});
 }
 
+// A warehouse code as typed, in upper case, whole up to the six characters
+// of the card's KDSK (Part 12.123) and the notice's room (Part 10.205).
 TEST_F(SeriesScopedEditorTest, ANewWarehouseIsWrittenWithTheSeriesOfTheEditor) {
     const std::string table = testkit::WorkTable("KDSK");
     RequireCiselnikEnvironment().StockSeries = "02";
-    auto list = ListOf("KDSK");
-    bool shown = false;
-    EXPECT_TRUE(EditWith<TfrmModifyKDSK>(list.get(), "", 6, [&](TfrmModifyKDSK* form) {
-        shown = form->Caption() == "Modifikace číselníků" && form->ClientWidth() == 425 &&
-                form->ClientHeight() == 110 && form->GetHelpNumber() == 304 && form->RightsModule == "KDS";
-        form->CodeEdit->SetText("s");
-        form->NameEdit->SetText("Sklad sedm");
-        form->bOk->Click();
-    }));
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(Rows("SELECT RS, KDSK, NZKDSK FROM " + table + " WHERE KDSK = 'S'"), "02,S,Sklad sedm");
-    EXPECT_EQ(NoticesOf(pchKDSK), std::vector<std::string>{RecordOf(32, 0, {{4, 0, "", 1}, {15, 6, "S"}})});
+    const struct {
+        const char* Typed;
+        const char* Written;
+    } cases[] = {{"s1", "S1"}, {"sklad12", "SKLAD1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        testkit::ClearCapturedNotices();
+        auto list = ListOf("KDSK");
+        bool shown = false;
+        EXPECT_TRUE(EditWith<TfrmModifyKDSK>(list.get(), "", 6, [&](TfrmModifyKDSK* form) {
+            shown = form->Caption() == "Modifikace číselníků" && form->ClientWidth() == 425 &&
+                    form->ClientHeight() == 110 && form->GetHelpNumber() == 304 && form->RightsModule == "KDS" &&
+                    form->ActiveControl() == form->CodeEdit;
+            testkit::Activate(form);
+            testkit::TypeText(c.Typed);
+            form->NameEdit->SetText("Sklad sedm");
+            form->bOk->Click();
+        }));
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(Rows("SELECT RS, KDSK, NZKDSK FROM " + table + " WHERE KDSK = '" + c.Written + "'"),
+                  std::string("02,") + c.Written + ",Sklad sedm");
+        EXPECT_EQ(NoticesOf(pchKDSK), std::vector<std::string>{RecordOf(32, 0, {{4, 0, "", 1}, {15, 6, c.Written}})});
+    }
 }
 
 class SpecificationEditorTest : public SeriesScopedEditorTest {
@@ -79,6 +92,8 @@ protected:
     std::unique_ptr<TCiselnik> List;
 };
 
+// The supplier text typed whole up to the twenty characters of the
+// notice's room (Part 10.205); the twenty-first is not taken.
 TEST_F(SpecificationEditorTest, ANewSpecificationIsWrittenWithKzmjZeroAndAnnouncedAsTyped) {
     bool renameHidden = false;
     std::string values;
@@ -87,14 +102,17 @@ TEST_F(SpecificationEditorTest, ANewSpecificationIsWrittenWithKzmjZeroAndAnnounc
                                              renameHidden = !form->bPrejmenovani->Visible() &&
                                                             !form->bPrejmenovani->Enabled() &&
                                                             !form->sbStatusMessage->Visible();
-                                             form->eSPKA->SetText("m1");
+                                             testkit::Activate(form);
+                                             form->eSPKA->SetFocus();
+                                             testkit::TypeText("dodavatel12345678901x");
                                              form->bOk->Click();
                                          },
                                          &values));
     EXPECT_TRUE(renameHidden);
-    EXPECT_EQ(values, "M1;2;0;01");
-    EXPECT_EQ(Rows("SELECT SPKA, IDKA, KZMJ, RS FROM " + Table), "M1,2,0,01");
-    EXPECT_EQ(NoticesOf(pchSPKA), std::vector<std::string>{RecordOf(44, 0, {{4, 0, "", 1}, {16, 20, "M1"}})});
+    const std::string written = "DODAVATEL12345678901";
+    EXPECT_EQ(values, written + ";2;0;01");
+    EXPECT_EQ(Rows("SELECT SPKA, IDKA, KZMJ, RS FROM " + Table), written + ",2,0,01");
+    EXPECT_EQ(NoticesOf(pchSPKA), std::vector<std::string>{RecordOf(44, 0, {{4, 0, "", 1}, {16, 20, written}})});
     EXPECT_EQ(List->TableCode(), "SKLSPKA");
 }
 

@@ -125,6 +125,22 @@ TEST_F(SimpleEditorTest, ARenamedConstantSymbolKeepsTheOldCodeInItsResultsAndNot
     EXPECT_EQ(list->TableCode(), "KS") << "the descriptor's own code is back";
 }
 
+// A responsible person's code keeps the case it is typed in, also when it
+// is renamed (Part 10.102); the notice carries the old code.
+TEST_F(SimpleEditorTest, ARenamedPersonKeepsTheCaseTyped) {
+    Exec("INSERT INTO " + TableOf("ZO") + " (ZO, NZZO) VALUES ('ab', 'Osoba')");
+    auto list = ListOf("ZO");
+    EXPECT_TRUE(ModifyWith(list.get(), "ab", 1, false, [&](TFrmMainCiselnik* form) {
+        form->bPrejmenovani->Click();
+        form->geKodNEW->SetText("");
+        testkit::Activate(form);
+        Type("cd");
+        testkit::KeyClick(Qt::Key_Return, testkit::ModCtrl);
+    }));
+    EXPECT_EQ(Rows("SELECT ZO, NZZO FROM " + TableOf("ZO") + " WHERE ZO IN ('ab', 'cd', 'CD')"), "cd,Osoba");
+    EXPECT_EQ(NoticesOf(pchZO), std::vector<std::string>{RecordOf(28, 1, {{4, 0, "", 1}, {12, 5, "ab"}})});
+}
+
 TEST_F(SimpleEditorTest, ANewInstallationNeedsThreeCharacters) {
     auto list = ListOf("II");
     std::string values;
@@ -152,8 +168,11 @@ TEST_F(SimpleEditorTest, ANewInstallationNeedsThreeCharacters) {
     EXPECT_EQ(Rows("SELECT II, NZII FROM " + TableOf("II") + " WHERE II = 'ABC'"), "ABC,Tři");
 }
 
-// Each member in mode 6: the code "ab" written in its case, the name, the
-// results, and the notice of its kind with the code as typed.
+// Each member with the code "ab": handed in as the proposed code of a new
+// entry (mode 0) and typed into the code edit (mode 6). It is written in
+// Czech upper case by the members that make it so and as typed by ZO, KDMJ
+// and TPPL (Part 10.102); the notice of the member's kind carries the code
+// edit's text.
 TEST_F(SimpleEditorTest, EveryMemberWritesItsCaseAndAnnouncesItsKind) {
     struct Case {
         const char* Class;
@@ -164,61 +183,65 @@ TEST_F(SimpleEditorTest, EveryMemberWritesItsCaseAndAnnouncesItsKind) {
     } const cases[] = {
         // The symbols' code edit keeps the case typed: the notice carries it.
         {"TFrmModifyKS", "KS", "AB", 28, {{8, 10, "ab"}}},
-        {"TFrmModifyTPPL", "TPPL", "AB", 40, {{4, 0, "", 1}, {12, 0, "", 2024}, {16, 16, "AB"}}},
+        {"TFrmModifyTPPL", "TPPL", "ab", 40, {{4, 0, "", 1}, {12, 0, "", 2024}, {16, 16, "ab"}}},
         {"TFrmModifyKDME", "KDME", "AB", 20, {{8, 3, "AB"}}},
-        {"TFrmModifyKDMJ", "KDMJ", "AB", 24, {{8, 5, "AB"}}},
+        {"TFrmModifyKDMJ", "KDMJ", "ab", 24, {{8, 5, "ab"}}},
         {"TFrmModifyII", "II", "ABX", 24, {{12, 3, "ABX"}}},
         {"TFrmModifyMVM", "KDVM", "AB", 0, {}},
         {"TFrmModifyMPZ", "KDPZ", "AB", 0, {}},
-        {"TFrmModifyMU", "MU", "A", 28, {{4, 0, "", 1}, {12, 6, "A"}}},
-        {"TFrmModifyZO", "ZO", "AB", 28, {{4, 0, "", 1}, {12, 5, "AB"}}},
+        {"TFrmModifyMU", "MU", "AB", 28, {{4, 0, "", 1}, {12, 6, "AB"}}},
+        {"TFrmModifyZO", "ZO", "ab", 28, {{4, 0, "", 1}, {12, 5, "ab"}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Class);
-        const TSimpleEditorKind* kind = SimpleEditorKind(c.Class);
-        ASSERT_NE(kind, nullptr);
-        testkit::ClearCapturedNotices();
-        auto list = ListOf(c.Code);
-        // The code edit's kind makes the typed code upper case and cuts it.
-        const std::string typed = std::string(c.Written).size() == 3 ? "abx" : "ab";
-        std::string values;
-        bool shown = false;
-        EXPECT_TRUE(ModifyWith(list.get(), "", 6, false,
-                               [&](TFrmMainCiselnik* form) {
-                                   auto* editor = static_cast<TFrmModifySimple*>(form);
-                                   shown = editor->ClassName() == c.Class && editor->ClientWidth() == kind->ClientWidth &&
-                                           editor->ClientHeight() == kind->ClientHeight &&
-                                           editor->Caption() == kind->Caption;
-                                   // Typed: the edit's length limits typing, not a text set by code.
-                                   testkit::Activate(form);
-                                   editor->CodeEdit->SetText("");
-                                   editor->CodeEdit->SetFocus();
-                                   testkit::ProcessEvents();
-                                   Type(typed);
-                                   if (editor->NameEdit)
-                                       editor->NameEdit->SetText("Jméno");
-                                   editor->bOk->Click();
-                               },
-                               &values));
-        EXPECT_TRUE(shown);
-        const std::string key = kind->KeyColumn;
-        const std::string name = kind->NameColumn;
-        const std::string table = TableOf(c.Code);
-        if (name.empty()) {
-            EXPECT_EQ(Rows("SELECT " + key + " FROM " + table + " WHERE " + key + " = '" + c.Written + "'"), c.Written);
-            EXPECT_EQ(values, c.Written);
-        } else {
-            EXPECT_EQ(Rows("SELECT " + key + ", " + name + " FROM " + table + " WHERE " + key + " = '" + c.Written + "'"),
-                      std::string(c.Written) + ",Jméno");
-            EXPECT_EQ(values, std::string(c.Written) + ";Jméno");
+    for (const int mode : {0, 6}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Class) + " in mode " + std::to_string(mode));
+            const TSimpleEditorKind* kind = SimpleEditorKind(c.Class);
+            ASSERT_NE(kind, nullptr);
+            const std::string key = kind->KeyColumn;
+            const std::string name = kind->NameColumn;
+            const std::string table = TableOf(c.Code);
+            Exec("DELETE FROM " + table + " WHERE " + key + " IN ('ab', 'AB', 'abx', 'ABX')");
+            testkit::ClearCapturedNotices();
+            auto list = ListOf(c.Code);
+            const std::string typed = std::string(c.Written).size() == 3 ? "abx" : "ab";
+            std::string values;
+            bool shown = false;
+            EXPECT_TRUE(ModifyWith(list.get(), mode == 0 ? typed : "", mode, false,
+                                   [&](TFrmMainCiselnik* form) {
+                                       auto* editor = static_cast<TFrmModifySimple*>(form);
+                                       shown = editor->ClassName() == c.Class &&
+                                               editor->ClientWidth() == kind->ClientWidth &&
+                                               editor->ClientHeight() == kind->ClientHeight &&
+                                               editor->Caption() == kind->Caption;
+                                       if (mode == 6) {
+                                           // On the X server the keys go where its focus is.
+                                           testkit::Activate(form);
+                                           Type(typed);
+                                       }
+                                       if (editor->NameEdit)
+                                           editor->NameEdit->SetText("Jméno");
+                                       editor->bOk->Click();
+                                   },
+                                   &values));
+            EXPECT_TRUE(shown);
+            if (name.empty()) {
+                EXPECT_EQ(Rows("SELECT " + key + " FROM " + table + " WHERE " + key + " = '" + c.Written + "'"),
+                          c.Written);
+                EXPECT_EQ(values, c.Written);
+            } else {
+                EXPECT_EQ(
+                    Rows("SELECT " + key + ", " + name + " FROM " + table + " WHERE " + key + " = '" + c.Written + "'"),
+                    std::string(c.Written) + ",Jméno");
+                EXPECT_EQ(values, std::string(c.Written) + ";Jméno");
+            }
+            const std::vector<std::string> notices = NoticesOf(kind->NoticeKind);
+            if (c.NoticeSize == 0) {
+                EXPECT_TRUE(testkit::CapturedNotices().empty());
+            } else {
+                EXPECT_EQ(notices, std::vector<std::string>{RecordOf(c.NoticeSize, 0, c.Fields)});
+            }
+            EXPECT_EQ(list->TableCode(), c.Code);
         }
-        const std::vector<std::string> notices = NoticesOf(kind->NoticeKind);
-        if (c.NoticeSize == 0) {
-            EXPECT_TRUE(testkit::CapturedNotices().empty());
-        } else {
-            EXPECT_EQ(notices, std::vector<std::string>{RecordOf(c.NoticeSize, 0, c.Fields)});
-        }
-        EXPECT_EQ(list->TableCode(), c.Code);
     }
 }
 

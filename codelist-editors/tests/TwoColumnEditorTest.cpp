@@ -140,17 +140,20 @@ TEST_F(InstitutionEditorTest, ANewInstitutionGetsItsTypeAndFlagsAndTwoNotices) {
                                              typeLocked = form->edTPIN->ReadOnly() && form->edTPIN->Text() == "01" &&
                                                           !form->bPrejmenovani->Visible() &&
                                                           form->ActiveControl() == form->edKod;
-                                             form->edKod->SetText("in1");
+                                             // Typed whole: the code holds the five characters
+                                             // of the notice's room.
+                                             testkit::Activate(form);
+                                             testkit::TypeText("abcd");
                                              form->edKDINCS->SetText("100");
                                              form->edNZKDIN->SetText("Roční");
                                              form->bOk->Click();
                                          },
                                          &values));
     EXPECT_TRUE(typeLocked);
-    EXPECT_EQ(values, "IN1;01;100;Roční;N;A");
-    EXPECT_EQ(Rows("SELECT KDIN, TPIN, KDINCS, NZKDIN, ATBL, SAZN FROM " + Table), "IN1,01,100,Roční,N,A");
+    EXPECT_EQ(values, "ABCD;01;100;Roční;N;A");
+    EXPECT_EQ(Rows("SELECT KDIN, TPIN, KDINCS, NZKDIN, ATBL, SAZN FROM " + Table), "ABCD,01,100,Roční,N,A");
     EXPECT_EQ(testkit::CapturedNoticeKinds(), (std::vector<TParamChanged>{pchKDIN, pchZAM}));
-    EXPECT_EQ(NoticesOf(pchKDIN), std::vector<std::string>{RecordOf(28, 0, {{4, 0, "", 1}, {12, 5, "IN1"}})});
+    EXPECT_EQ(NoticesOf(pchKDIN), std::vector<std::string>{RecordOf(28, 0, {{4, 0, "", 1}, {12, 5, "ABCD"}})});
     EXPECT_EQ(NoticesOf(pchZAM), std::vector<std::string>{RecordOf(24, 0, {{4, 0, "", 1}})});
     EXPECT_EQ(List->TableCode(), "KDIN_CIS");
 }

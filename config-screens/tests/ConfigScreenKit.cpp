@@ -1,10 +1,9 @@
 #include "ConfigScreenKit.h"
 
 #include "BtnActionCode.h"
-#include "DbfTable.h"
 #include "FFrmBase.h"
-#include "KelTexts.h"
 #include "PlaceControl.h"
+#include "ShippedTexts.h"
 #include "StdCtrls.h"
 #include "cConfig.h"
 #include "uCfgScreens.h"
@@ -18,7 +17,7 @@
 namespace testkit {
 
 void StartConfigScreens() {
-    FirstTextTable().Open(std::string(KEL_DBF_FIXTURES) + "/texts1.dbf");
+    OpenShippedTexts();
     InitializeDictionaries();
     InitializeModuleWindows();  // change notices and read codes reach the module windows
     InitializeConfigScreens();

@@ -2,7 +2,10 @@
 // window, the console window as the only window, the shared connection freed
 // at the end.
 #include "ChildProcess.h"
+#include "Cp1250.h"
+#include "DbfTable.h"
 #include "DialogRecorder.h"
+#include "KelTexts.h"
 #include "SqliteTestDb.h"
 #include "TempDir.h"
 #include "WinDirs.h"
@@ -12,6 +15,7 @@
 #include "fTalk.h"
 #include "uDbKind.h"
 #include "uSortDialog.h"
+#include "uSysDir.h"
 #include "uTalkStart.h"
 
 #include <QTimer>
@@ -33,8 +37,11 @@ TEST(KelTalkStart, ShowsTheConsoleWindowAloneAndShutsDown) {
     bool sharedBeforeWindow = false;
     bool shown = false;
     bool sortDialog = false;
+    std::string yes, no;
     QTimer::singleShot(0, [&] {
         forms = Screen->FormCount();
+        yes = GetText(40);
+        no = GetText(2);
         sortDialog = CreateSortDialog != nullptr && SetSortOrderHook != nullptr;
         if (TCustomForm* main = Application->MainForm()) {
             caption = main->Caption();
@@ -50,11 +57,34 @@ TEST(KelTalkStart, ShowsTheConsoleWindowAloneAndShutsDown) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(sharedBeforeWindow);
     EXPECT_TRUE(sortDialog);  // the start fills the window side's procedure variables
+    // The words for Yes and No from the text tables beside the program.
+    EXPECT_EQ(yes, "Ano");
+    EXPECT_EQ(no, "Ne");
     EXPECT_EQ(GetDbKind(), dbkSqlBase11);
     // Shut down: the window and the shared connection are gone.
     EXPECT_EQ(frmTalk, nullptr);
     EXPECT_EQ(SharedDatabaseOrNull(), nullptr);
     EXPECT_EQ(Screen->FormCount(), 0);
+    EXPECT_FALSE(FirstTextTable().Active());
+    EXPECT_FALSE(SecondTextTable().Active());
+}
+
+// The start opens the text tables of the program's folder before any window
+// is made, without a box; the shut-down closes them.
+TEST(KelTalkStart, OpensTheTextTablesBesideTheProgramBeforeAnyWindow) {
+    SetProgramArguments({"-GUPTA"});
+    testkit::DialogRecorder boxes;
+    KelTalkStartUp();
+    EXPECT_EQ(Screen->FormCount(), 0);
+    EXPECT_EQ(FirstTextTable().FileName(), ProgramDirectory() + kFirstTextTableFile);
+    EXPECT_TRUE(FirstTextTable().Active());
+    EXPECT_TRUE(SecondTextTable().Active());
+    EXPECT_EQ(GetText(40), "Ano");
+    EXPECT_EQ(GetText(2), "Ne");
+    EXPECT_TRUE(boxes.Boxes().empty());
+    KelTalkShutDown();
+    EXPECT_FALSE(FirstTextTable().Active());
+    EXPECT_FALSE(SecondTextTable().Active());
 }
 
 // The program started as a child process of the test (this very binary, run
@@ -83,6 +113,83 @@ void RunAsChild(const std::string& programSwitch) {
     KelTalkRun();
     std::fprintf(stderr, "the program ran\n");
     std::_Exit(3);
+}
+
+// The program started as a child in a folder of its own that lacks text
+// tables: it tells, at the main window's first show, the boxes shown so far,
+// then the word for Yes, and closes.
+constexpr const char* kTextsChild = "KEL_TALK_TEXTS_CHILD";
+
+void StartWithTheTablesThatAreThere() {
+    auto* recorder = new testkit::DialogRecorder;  // lives until the exit
+    SetProgramArguments({"-GUPTA"});
+    QTimer::singleShot(0, [recorder] {
+        // On one line: the message's break of a long line goes, its other
+        // line breaks become "|".
+        std::string texts;
+        for (const TMessageBoxRequest& box : recorder->Boxes()) {
+            std::string shown = box.Text;
+            for (std::size_t cut; (cut = shown.find("\n\r ")) != std::string::npos;)
+                shown.erase(cut, 3);
+            for (char& c : shown)
+                if (c == '\n' || c == '\r')
+                    c = '|';
+            texts += "[" + text::Cp1250ToUtf8Lossy(shown) + "]";
+        }
+        std::fprintf(stderr, "at the window: forms=%d boxes=%d %s\n", Screen->FormCount(),
+                     static_cast<int>(recorder->Boxes().size()), texts.c_str());
+        std::fprintf(stderr, "yes=%s\n", text::Cp1250ToUtf8Lossy(GetText(40)).c_str());
+        if (TCustomForm* main = Application->MainForm())
+            main->Close();
+    });
+    std::fprintf(stderr, "ended %d\n", KelTalkRun());
+    std::_Exit(0);
+}
+
+// A text table missing beside the program: one box at the start names each
+// missing file with the reader's error, the window still comes, and what the
+// other table holds is there.
+TEST(KelTalkStartWithoutTexts, TellsTheMissingTableOnceAndStarts) {
+    if (std::getenv(kTextsChild)) {
+        StartWithTheTablesThatAreThere();
+        return;
+    }
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    const struct {
+        const char* Name;
+        bool First;  // the first table beside the program; the second never is
+        const char* Yes;
+    } cases[] = {
+        {"both missing", false, ""},
+        {"the second missing", true, "Ano"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testkit::TempDir own;
+        const std::filesystem::path program = own.File(self.filename().string());
+        std::filesystem::copy_file(self, program);
+        std::filesystem::copy_file(self.parent_path() / "libSqlWntm.so", own.File("libSqlWntm.so"));
+        if (c.First)
+            std::filesystem::copy_file(self.parent_path() / kFirstTextTableFile, own.File(kFirstTextTableFile));
+        testkit::ProgramOptions options;
+        options.Arguments = {"--gtest_filter=KelTalkStartWithoutTexts.*"};
+        options.WorkingDir = own.Path();
+        options.Env[kTextsChild] = "1";
+        options.Env["QT_QPA_PLATFORM"] = "offscreen";
+        const testkit::ProgramRun run = testkit::RunProgram(program, options);
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_NE(run.Err.find("ended 0"), std::string::npos) << run.Err;
+        // The main window alone, after one box.
+        const std::size_t at = run.Err.find("at the window: forms=1 boxes=1 [");
+        ASSERT_NE(at, std::string::npos) << run.Err;
+        const std::string box = run.Err.substr(at, run.Err.find('\n', at) - at);
+        for (const auto& [missing, file] : {std::pair{!c.First, kFirstTextTableFile}, std::pair{true, kSecondTextTableFile}}) {
+            const std::string named =
+                text::Cp1250ToUtf8("Chyba 20257(Chyba čtení DBF souboru: ") + own.File(file).string() + ")";
+            EXPECT_EQ(box.find(named) != std::string::npos, missing) << file << "\n" << box;
+        }
+        EXPECT_NE(run.Err.find(std::string("yes=") + c.Yes + "\n"), std::string::npos) << run.Err;
+    }
 }
 
 // A missing client ends the program with its box and exit code 0 before any

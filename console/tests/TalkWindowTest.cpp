@@ -442,11 +442,11 @@ TEST_F(TalkWindow, OpensTheDemoOfTheRunCommandAndListsItsDocumentKinds) {
     ASSERT_EQ(LastOut(), ConnectedLine(kFirebird ? demo.Folder() : seen.DbDir, "DEMO"));
     const Lines out = Run(kReadmeStatement);
     ASSERT_EQ(out.size(), 25u);
-    // The series name is 30 long.
-    EXPECT_EQ(out[0], "DRDK,DE ,NZRD" + std::string(26, ' ') + ",");
-    EXPECT_EQ(out[1], "====,===," + std::string(30, '=') + ",");
-    EXPECT_EQ(out[2], "BE   BVY Výpisy účtu v EUR" + std::string(14, ' '));
-    EXPECT_EQ(out[16], "PK   PKL Pokladna" + std::string(23, ' '));
+    // The series name is 50 long; the header pads a name by at most 39.
+    EXPECT_EQ(out[0], "DRDK,DE ,NZRD" + std::string(39, ' ') + ",");
+    EXPECT_EQ(out[1], "====,===," + std::string(43, '=') + ",");
+    EXPECT_EQ(out[2], "BE   BVY Výpisy účtu v EUR" + std::string(34, ' '));
+    EXPECT_EQ(out[16], "PK   PKL Pokladna" + std::string(43, ' '));
     EXPECT_EQ(out[24], "Rows fetched 22");
     std::string kinds;
     for (std::size_t i = 2; i < 24; ++i)

@@ -80,7 +80,7 @@ TEST_F(DataBound, ColumnKindSetsTheColumn) {
     EXPECT_EQ(Name->FieldName, "NZKDME");
     EXPECT_EQ(Name->Title, "Název měny");
     EXPECT_EQ(Name->MaxLength(), 30);
-    EXPECT_TRUE(Name->Required);
+    EXPECT_FALSE(Name->Required);
     EXPECT_FALSE(Name->HasCodeList);
     EXPECT_TRUE(Code->HasCodeList);
     EXPECT_EQ(Code->CharCase(), ecUpperCase);
@@ -105,6 +105,13 @@ TEST_F(DataBound, ColumnKindSetsTheColumn) {
     EXPECT_NE(Dialogs.Boxes()[0].Text.find("ActionCodeList.inc nebo\n\r"), std::string::npos);
     EXPECT_EQ(Name->ActionCode(), TActionCode::acNZKDME);
     EXPECT_EQ(Name->FieldName, "NZKDME");
+
+    // A required kind makes the edit required, and a kind that is not
+    // releases it again.
+    TGuptaEdit* series = Form->AddEdit("edRD", TActionCode::acRD);
+    EXPECT_TRUE(series->Required);
+    series->SetActionCode(TActionCode::acNZKDME);
+    EXPECT_FALSE(series->Required);
 
     // Controls without a kind bind nothing and keep their first title.
     auto* bare = Create<TGuptaLabel>(Form.get());

@@ -6,8 +6,7 @@
 
 #include "Clipbrd.h"
 #include "DataEntryMessages.h"
-#include "DbfTable.h"
-#include "KelTexts.h"
+#include "ShippedTexts.h"
 #include "GuiDriver.h"
 #include "KelSpeedButton.h"
 #include "cHint.h"
@@ -229,9 +228,15 @@ TEST_F(CodeListEdit, OptionsOfAMissingCode) {
     }
 }
 
-// Checks that need no list: a required empty value shows bubble 1, and while
-// the code-list button is down anything passes.
+// Checks that need no list: an empty currency passes as its kind is not
+// required; made required, an empty value shows bubble 1; while the
+// code-list button is down anything passes.
 TEST_F(CodeListEdit, RequiredAndTheButtonDown) {
+    EXPECT_FALSE(Currency->Required);
+    EXPECT_EQ(Currency->Perform(WM_KEEPKEY, VK_TAB, 0), 0);
+    EXPECT_EQ(HintBubble(), nullptr);
+    EXPECT_TRUE(Currency->IsValidValue(""));
+    Currency->Required = true;
     EXPECT_EQ(Currency->Perform(WM_KEEPKEY, VK_TAB, 0), 1);
     ASSERT_NE(HintBubble(), nullptr);
     HideHintBubble();
@@ -372,8 +377,7 @@ TEST_F(PasteEdit, TypingByInputKind) {
 // Tab hangs the bubble under the edit. Saved as cisedit.png, the bubble drawn
 // where it stands over the form.
 TEST_F(CodeListEdit, ScreenshotWithTheButtonAndTheBubble) {
-    ClearTextCache();
-    FirstTextTable().Open(std::string(KEL_DBF_FIXTURES) + "/texts1.dbf");
+    const testkit::ShippedTexts texts;
     auto* title = Create<TLabel>(Form.get());
     title->SetParent(Form.get());
     title->SetName("lbKDME");
@@ -388,6 +392,8 @@ TEST_F(CodeListEdit, ScreenshotWithTheButtonAndTheBubble) {
     cis->SetActionCode(TBtnActionCode::bacCis);
     cis->SetBounds(142, 10, 21, 21);
     Currency->Ciselnik().SetLinkedControl(cis);
+    // The bubble of a required edit left empty.
+    Currency->Required = true;
     Next->SetFocus();
     testkit::ProcessEvents();
     EXPECT_FALSE(cis->Enabled());
@@ -401,7 +407,7 @@ TEST_F(CodeListEdit, ScreenshotWithTheButtonAndTheBubble) {
     TKelHintWindow* bubble = HintBubble();
     ASSERT_NE(bubble, nullptr);
     testkit::ProcessEvents();
-    EXPECT_EQ(bubble->Caption(), GetText(158));
+    EXPECT_EQ(bubble->Caption(), "Údaj musí být vyplněn.");
     const TPoint edit = Currency->ClientToScreen({0, Currency->Height()});
     const TPoint at = bubble->ClientToScreen({0, 0});
     EXPECT_GE(at.Y, edit.Y - 1);
@@ -415,8 +421,6 @@ TEST_F(CodeListEdit, ScreenshotWithTheButtonAndTheBubble) {
     if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
         picture.save(QString::fromLocal8Bit(dir) + u"/cisedit.png"_qs);
     HideHintBubble();
-    FirstTextTable().Close();
-    ClearTextCache();
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include "DbfTable.h"
 #include "Dialogs.h"
+#include "KelErrors.h"
 
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,3 +57,29 @@ std::string GetText(int number) {
 std::string GetTextFmt(int number, const std::vector<TVarRec>& args) { return Format(GetText(number), args); }
 
 void ClearTextCache() { Catalogue().Cache.clear(); }
+
+void OpenTextTables(const std::string& folder) {
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    std::vector<TErrData> failed;
+    for (auto [table, file] : {std::pair{&FirstTextTable(), kFirstTextTableFile},
+                               std::pair{&SecondTextTable(), kSecondTextTableFile}}) {
+        try {
+            table->Open(prefix + file);
+        } catch (const EKel& e) {
+            failed.push_back(e.Entries.back());
+        }
+    }
+    ClearTextCache();
+    if (failed.empty())
+        return;
+    const EKel first(failed[0].Code, failed[0].Text);
+    if (failed.size() == 1)
+        throw first;
+    throw EKel(failed[1].Code, failed[1].Text, first);
+}
+
+void CloseTextTables() {
+    FirstTextTable().Close();
+    SecondTextTable().Close();
+    ClearTextCache();
+}

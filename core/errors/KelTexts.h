@@ -11,11 +11,21 @@
 class TDbfTable;
 
 // Texts 1 to 50000 (record n holds text n) and texts from 50001 on (record n
-// holds text 50000 + n); both with the character field "txt". Nothing in the
-// system opens them; whoever provides the tables opens them before the first
-// lookup.
+// holds text 50000 + n); both with the character field "txt".
 TDbfTable& FirstTextTable();
 TDbfTable& SecondTextTable();
+
+// The files of the two tables, as the build writes them beside the programs.
+inline constexpr const char* kFirstTextTableFile = "MessageTexts1.dbf";
+inline constexpr const char* kSecondTextTableFile = "MessageTexts2.dbf";
+
+// Opens both tables from the folder (with or without its trailing "/"). A
+// table that cannot be read stays closed, so that its numbers answer as
+// numbers the catalogue lacks; once both are tried, the reader's errors of
+// those tables are raised as one EKel, an entry per table.
+void OpenTextTables(const std::string& folder);
+// Closes both tables and forgets every text read.
+void CloseTextTables();
 
 // The text with that number, every backslash-r turned into a line break (LF
 // CR). A number the tables lack shows "Text číslo <n> nenalezen !" and gives

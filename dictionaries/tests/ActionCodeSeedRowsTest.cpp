@@ -51,11 +51,6 @@ bool LimitsTheText(const TActionCodeInfo& info) {
 }
 
 TEST(ActionCodeSeedRows, EverySeedValueFitsTheLengthOfItsColumnsKind) {
-    // Kinds known not to fit, with the reason they stay so.
-    const std::map<std::string, std::string> exceptions = {
-        {"acNZPLTI", "payment-title names run to 120 characters; the kind keeps 15, on which the database builder's "
-                     "widening of a column to its longest row is shown"},
-    };
     ASSERT_GT(SeedValues().size(), 1000u);
     std::map<std::string, std::string> misfits;  // kind -> first misfit
     int checked = 0;
@@ -71,8 +66,7 @@ TEST(ActionCodeSeedRows, EverySeedValueFitsTheLengthOfItsColumnsKind) {
                                   std::to_string(seed.Value.size()) + " > " + std::to_string(info.MaxLength) + ")");
     }
     EXPECT_GT(checked, 1000);
-    for (const auto& [kind, misfit] : misfits) EXPECT_TRUE(exceptions.count(kind)) << kind << ": " << misfit;
-    for (const auto& [kind, reason] : exceptions) EXPECT_TRUE(misfits.count(kind)) << kind << " fits now: " << reason;
+    for (const auto& [kind, misfit] : misfits) ADD_FAILURE() << kind << ": " << misfit;
 }
 
 // Values of the formats the columns hold in practice.

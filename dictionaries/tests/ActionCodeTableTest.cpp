@@ -1,6 +1,7 @@
 // The whole table against the figures it is known by: value patterns and their
-// sizes, lengths, code lists and required values, field-name rules, captions,
-// formats taken at lookup, and the sets of kinds that share their values.
+// sizes and code lists, the lengths of the columns, the required kinds,
+// field-name rules, captions, formats taken at lookup, and the sets of kinds
+// that share their values.
 
 #include "ActionCode.h"
 #include "ActionCodeTestSupport.h"
@@ -82,9 +83,7 @@ struct Pattern {
     const char* Source;
     TAlignment Alignment;
     int Rows;
-    std::vector<std::pair<int, int>> Lengths;  // length (-1: of the format), rows
     int CodeLists;
-    int Required;
     std::vector<TActionCode> Examples;
 };
 
@@ -93,13 +92,6 @@ const std::vector<Pattern>& Patterns() {
 #include "ActionCodePatterns.inc"
     };
     return patterns;
-}
-
-std::string PlainFieldName(const std::string& name) {
-    std::string s = name.substr(2);
-    s = s.substr(0, s.find('_'));
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 TEST(ActionCodeTable, RowsAndKindsWithoutRow) {
@@ -154,32 +146,9 @@ TEST(ActionCodeTable, ValuePatterns) {
         const auto& rows = byKey.at(key);
         EXPECT_EQ(static_cast<int>(rows.size()), p.Rows) << what;
 
-        std::map<int, int> lengths;
-        int lists = 0, required = 0;
-        for (const Row* r : rows) {
-            ++lengths[r->Info.MaxLength];
-            lists += r->Info.HasCodeList;
-            required += r->Info.Required;
-        }
+        int lists = 0;
+        for (const Row* r : rows) lists += r->Info.HasCodeList;
         EXPECT_EQ(lists, p.CodeLists) << what;
-        EXPECT_EQ(required, p.Required) << what;
-
-        // A length "of the format" is a number once the format is known; where it
-        // equals a fixed length of the same pattern the two are counted together.
-        const int formatLength = static_cast<int>(rows.front()->Info.DisplayFormat.size());
-        std::map<int, int> stated;
-        int statedRows = 0, fewest = p.Rows;
-        for (const auto& [length, count] : p.Lengths) {
-            stated[length < 0 ? formatLength : length] += count;
-            statedRows += count;
-            fewest = std::min(fewest, count);
-        }
-        for (const auto& [length, count] : stated) { EXPECT_EQ(lengths[length], count) << what << " length " << length; }
-        for (const auto& [length, count] : lengths) {
-            if (stated.count(length)) continue;
-            EXPECT_LT(statedRows, p.Rows) << what << " has an unlisted length " << length;
-            EXPECT_LT(count, fewest) << what << " length " << length << " outnumbers a listed one";
-        }
         for (TActionCode example : p.Examples) {
             const Row* r = Find(example);
             ASSERT_NE(r, nullptr);
@@ -189,16 +158,6 @@ TEST(ActionCodeTable, ValuePatterns) {
 }
 
 TEST(ActionCodeTable, FieldNames) {
-    int plain = 0, empty = 0, other = 0;
-    for (const Row& r : Table()) {
-        if (r.Info.FieldName.empty()) ++empty;
-        else if (r.Info.FieldName == PlainFieldName(r.Name)) ++plain;
-        else ++other;
-    }
-    EXPECT_EQ(plain, 1574);
-    EXPECT_EQ(empty, 309);
-    EXPECT_EQ(other, 291);
-
     struct Case {
         TActionCode kind;
         const char* field;
@@ -218,12 +177,30 @@ TEST(ActionCodeTable, FieldNames) {
     for (const Case& c : cases) { EXPECT_EQ(Find(c.kind)->Info.FieldName, c.field) << EnumName(c.kind); }
     for (const Row& r : Table())
         if (r.Name.rfind("acISPV_", 0) == 0) { EXPECT_EQ(r.Info.FieldName, r.Name.substr(7)) << r.Name; }
+
+    // Stored values name their columns, numbered columns keep their number.
+    const Case stored[] = {
+        {TActionCode::acKZFH, "KZFH"},  {TActionCode::acKZFH_, "KZFH"}, {TActionCode::acKZMJ_, "KZMJ"},
+        {TActionCode::acKZMJ, "KZMJ"},  {TActionCode::acKDME1, "KDME1"}, {TActionCode::acKDME2, "KDME2"},
+        {TActionCode::acPNAD1, "PNAD1"}, {TActionCode::acPNAD2, "PNAD2"}, {TActionCode::acUHVA1, "UHVA1"},
+        {TActionCode::acIDKC9, "IDKC9"}, {TActionCode::acTXPL2, "TXPL2"}, {TActionCode::acOH1, "OH1"},
+    };
+    for (const Case& c : stored) { EXPECT_EQ(Find(c.kind)->Info.FieldName, c.field) << EnumName(c.kind); }
 }
 
 TEST(ActionCodeTable, Captions) {
-    int same = 0;
-    for (const Row& r : Table()) same += r.Info.Title == r.Info.Description;
-    EXPECT_EQ(same, 1335);
+    // The stock card's columns as its editor and card frame name them.
+    const char* stock[][2] = {
+        {"acKDSK", "Sklad"},         {"acKDSK_CISELNIK", "Sklad"},     {"acTIKA0", "Označení(SKP)"},
+        {"acTIKA1", "Identifikátor"}, {"acCK", "Čárový kód"},          {"acCNSK", "Skupina"},
+        {"acPNKA", "Poznámka"},       {"acNZKA", "Název karty"},       {"acKZFH", "Kon. st."},
+        {"acINOD", "Informace pro odběratele"},                        {"acINPN", "Interní poznámky"},
+    };
+    for (const auto& c : stock) {
+        const Row* r = Find(static_cast<TActionCode>(ActionCodeValue(c[0])));
+        ASSERT_NE(r, nullptr) << c[0];
+        EXPECT_EQ(r->Info.Title, c[1]) << c[0];
+    }
 
     const char* catalogue[][2] = {
         {"acCOLNAME", "Colname"},     {"acCOLTYPE", "Coltype"},       {"acCREATOR", "Creator"},
@@ -343,18 +320,17 @@ TEST(ActionCodeTable, KindsOfOneUse) {
     EXPECT_EQ(Find(TActionCode::acDO)->Info.MaxLength, 12);
     EXPECT_EQ(Find(TActionCode::acUO)->Info.MaxLength, 12);
 
-    // Yes/no letters.
-    int yesNo = 0, yesNoOfOne = 0;
+    // Yes/no letters: one letter, A or N.
+    int yesNo = 0;
     std::set<std::string> booleans;
     for (const Row& r : Table()) {
         if (r.Info.CharClass != 1) continue;
         ++yesNo;
-        yesNoOfOne += r.Info.MaxLength == 1;
         EXPECT_EQ(r.Info.CharCase, ecUpperCase) << r.Name;
         if (r.Info.DataType == dtBoolean) booleans.insert(r.Name);
+        else { EXPECT_EQ(r.Info.MaxLength, 1) << r.Name; }
     }
     EXPECT_EQ(yesNo, 60);
-    EXPECT_EQ(yesNoOfOne, 54);
     EXPECT_EQ(booleans, (std::set<std::string>{"acBoolean", "acBooleanAN_cis", "acDOZA", "acDS", "acFLSK", "acZADO",
                                                 "acCFG_BOL", "acFLDPPR"}));
     EXPECT_EQ(Find(TActionCode::acCFG_BOL)->Info.Alignment, taRightJustify);
@@ -470,6 +446,66 @@ TEST(ActionCodeTable, CodeListsMatchTheCodeListSetUp) {
         if (r.Info.HasCodeList) withList.insert(r.Name);
     EXPECT_EQ(withList, expected);
     EXPECT_EQ(withList.size(), 354u);
+}
+
+// Only the kinds shown required and those that the windows make optional
+// where an empty value may pass.
+TEST(ActionCodeTable, RequiredKinds) {
+    std::set<std::string> required;
+    for (const Row& r : Table())
+        if (r.Info.Required) required.insert(r.Name);
+    EXPECT_EQ(required, (std::set<std::string>{"acATMD_BVY", "acCSDK", "acDMPO", "acDMDODDMM", "acRD",
+                                                "acRD_CISELNIK", "acGDOC_LABEL", "acCFAUPA", "acRA", "acRS",
+                                                "acRS_SKL"}));
+}
+
+// Every text kind of one column has one length, as the builder gives the
+// column the length of the column's own kind.
+TEST(ActionCodeTable, TextKindsOfOneColumnHaveOneLength) {
+    // Kinds that keep a length of their own (ActionCodeTable.md says why).
+    const std::set<std::string> own = {
+        "acAD_COMPRESS_ONLY", "acBAUC_RKAD", "acPRBAUC_RKAD", "acNSK_RKAD", "acDIC_RKAD", "acICO_RKAD",
+        "acSPECIF_RKAD", "acPODDSL_SHORT", "acEMAIL_ZAL", "acEMAIL_ZAL_HESLO", "acEMAIL_ZAL_UCET",
+        "acEMAIL_ZAL_SERVER"};
+    std::map<std::string, std::map<int, std::vector<std::string>>> columns;
+    for (const Row& r : Table()) {
+        if (r.Info.DataType != dtString || r.Info.FieldName.empty() || own.count(r.Name) ||
+            r.Name.rfind("acISP", 0) == 0)
+            continue;
+        columns[r.Info.FieldName][r.Info.MaxLength].push_back(r.Name);
+    }
+    EXPECT_GT(columns.size(), 700u);
+    for (const auto& [column, lengths] : columns) {
+        if (lengths.size() == 1) continue;
+        std::string seen;
+        for (const auto& [length, kinds] : lengths)
+            for (const std::string& kind : kinds) seen += " " + kind + " " + std::to_string(length);
+        ADD_FAILURE() << column << ":" << seen;
+    }
+}
+
+// Lengths that the Parts give the columns, whatever the patterns' counts.
+TEST(ActionCodeTable, LengthsTheDataGives) {
+    const struct {
+        const char* kind;
+        int length;
+    } cases[] = {
+        // The declared lengths of the stock card's columns.
+        {"acKDSK", 6}, {"acKDSK_CISELNIK", 6}, {"acTIKA0", 20}, {"acTIKA0_CISELNIK", 20}, {"acTIKA1", 20},
+        {"acTIKA1_CISELNIK", 20}, {"acNZKA", 32}, {"acNZKA_CISELNIK", 32}, {"acCK", 15}, {"acCK_CISELNIK", 15},
+        {"acPNKA", 30},
+        // The qualifiers of a configuration value, a string value, the row marks.
+        {"acDE", 3}, {"acPRDE", 3}, {"acOP", 6}, {"acOPJDU", 6}, {"acRS", 2}, {"acTGRS_CISELNIK", 2}, {"acRA", 2},
+        {"acPRRA", 2}, {"acTPDK", 5}, {"acPRTPDK", 5}, {"acUN", 5}, {"acCFG_STR", 100}, {"acOZ", 16},
+        {"acNZDE", 80},
+        // The seed rows: the payment titles' names.
+        {"acNZPLTI", 120},
+    };
+    for (const auto& c : cases) {
+        const int value = ActionCodeValue(c.kind);
+        ASSERT_GE(value, 0) << c.kind;
+        EXPECT_EQ(Find(static_cast<TActionCode>(value))->Info.MaxLength, c.length) << c.kind;
+    }
 }
 
 }  // namespace

@@ -4,8 +4,7 @@
 
 #include "CGDataS.h"
 #include "Forms.h"
-#include "KelTexts.h"
-#include "DbfTable.h"
+#include "ShippedTexts.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
 
@@ -19,7 +18,7 @@ DbGridForm::DbGridForm(const TMakeGrid& Make, int Width, int Height)
       Query(std::make_unique<TGuptaQuery>(nullptr)),
       Form(CreateUnique<TForm>(nullptr)) {
     static const bool TextsOpen = [] {
-        FirstTextTable().Open(std::string(KEL_DBF_FIXTURES) + "/texts1.dbf");
+        testkit::OpenShippedTexts();
         return true;
     }();
     (void)TextsOpen;

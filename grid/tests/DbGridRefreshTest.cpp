@@ -10,10 +10,12 @@
 #include "EngineDb.h"
 #include "KelErrorCode.h"
 #include "KelErrors.h"
+#include "MessageWait.h"
 #include "cQueryG.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -447,8 +449,9 @@ TEST_F(DbGridInsert, InsertedRowIsShownInItsSortedPlace) {
         EXPECT_EQ(View.CurrentId(), C.Id) << C.Name;
         EXPECT_EQ(Grid()->GridRowToRecNo(Grid()->Row()), C.RecNo) << C.Name;
         EXPECT_EQ(View.Query->RowCount(), C.Rows + 1) << C.Name;
-        // The query follows onto the new row once the grid's posted work has run.
-        View.WaitUntil([&] { return View.Query->RowNo - 1 == C.RecNo; });
+        // The query follows in a later step of the message loop, however
+        // long a loaded machine takes to come to it.
+        testkit::RunMessagesUntil([&] { return View.Query->RowNo - 1 == C.RecNo; }, std::chrono::seconds(10));
         EXPECT_EQ(View.Query->RowNo - 1, C.RecNo) << C.Name << ": the query follows onto the new row";
         EXPECT_FALSE(Grid()->Empty()) << C.Name;
         EXPECT_FALSE(Grid()->PaintLock()) << C.Name;

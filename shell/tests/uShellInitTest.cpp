@@ -1,12 +1,11 @@
 // The shell's start hands the grid's refused values to the controls' bubble.
 #include "uShellInit.h"
 
-#include "DbfTable.h"
 #include "DialogRecorder.h"
 #include "Forms.h"
 #include "Grids_.h"
 #include "StdCtrls.h"
-#include "KelTexts.h"
+#include "ShippedTexts.h"
 #include "cHint.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +15,7 @@ namespace {
 
 TEST(ShellStart, TheGridsRefusedValueShowsTheControlsBubbleAndHidesIt) {
     testkit::DialogRecorder boxes;
-    ClearTextCache();
-    FirstTextTable().Open(std::string(KEL_DBF_FIXTURES) + "/texts1.dbf");
+    const testkit::ShippedTexts texts;
     TUniquePtr<TForm> form = CreateUnique<TForm>(nullptr);
     form->SetBounds(40, 40, 400, 200);
     auto* edit = new TEdit(form.get());
@@ -31,8 +29,6 @@ TEST(ShellStart, TheGridsRefusedValueShowsTheControlsBubbleAndHidesIt) {
     HideGridHintBubble();
     const bool hidden = HintBubble() == nullptr;
     SetGridHintBubbleHooks({});
-    FirstTextTable().Close();
-    ClearTextCache();
 
     EXPECT_TRUE(shown);
     EXPECT_TRUE(hidden);

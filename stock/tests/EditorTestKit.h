@@ -16,8 +16,6 @@
 #include "StdCtrls.h"
 #include "StockTestKit.h"
 #include "WorkContext.h"
-#include "DbfTable.h"
-#include "KelTexts.h"
 #include "cConfig.h"
 #include "cEdDavOp.h"
 #include "uCfgDef_params.h"
@@ -77,7 +75,6 @@ protected:
             testkit::WorkExec("INSERT INTO " + stores + " (RS, KDSK, NZKDSK) VALUES ('" + rs + "', '" + kStore +
                               "', 'Hlavní sklad')");
         }
-        FirstTextTable().Open(std::string(KEL_DBF_FIXTURES) + "/texts1.dbf");
         const char* const cards[][2] = {
             {"Židle dubová", "DV1001"}, {"Stůl jídelní rozkládací", "DV1002"}, {"Skříň šatní", "DV1003"}};
         int idka = 0;

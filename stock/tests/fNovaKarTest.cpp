@@ -128,6 +128,36 @@ TEST_F(CardEditor, FirstCardOfAnEmptySeriesAfterTheRequiredFields) {
     EXPECT_EQ(static_cast<unsigned char>(CapturedNotices()[0].Payload[0]), 0u) << "Operation 0";
 }
 
+// An empty warehouse and an empty unit pass (Part 11.101): Tab leaves each
+// of them, and OK saves the card without them.
+TEST_F(CardEditor, TabLeavesAnEmptyWarehouseAndUnitAndOkSavesTheCard) {
+    Open(kEmptySeries, 0);
+    std::vector<std::string> stayed;
+    std::string error = "not run";
+    const int result = Run([&](TKartaForm& f) {
+        f.edNZKA->SetText("Šroub M6");
+        f.edTIKA0->SetText("M6");
+        testkit::Activate(&f);
+        for (TGuptaEditDavOpr* edit : {f.edKDSK, f.edKDMJ}) {
+            edit->SetText("");
+            edit->SetFocus();
+            ProcessEvents();
+            KeyClick(Qt::Key_Tab, ModNone, "\t");
+            ProcessEvents();
+            if (f.ActiveControl() == edit)
+                stayed.push_back(edit->Name());
+        }
+        error = Error(f);
+        f.edKDMJ->SetFocus();
+        ProcessEvents();
+        Ok(f);
+    });
+    EXPECT_TRUE(stayed.empty()) << stayed.front();
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(result, mrOk);
+    EXPECT_EQ(StoredCard(kEmptySeries, 1, "NZKA,TIKA0,KDSK,KDMJ"), "Šroub M6,M6,,");
+}
+
 TEST_F(CardEditor, TheNextNumberOfASeriesAndTheSecondOfTwoWritersIsRefused) {
     Open(kSeries, 0);
     // Another workstation saves its card under the same number while this

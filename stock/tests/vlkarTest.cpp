@@ -127,6 +127,24 @@ TEST_F(CardList, FortyTwoColumnsInOrderWithOZAndFLORHidden) {
         EXPECT_EQ(grid->FindColumn(filled)->FieldName, "") << filled;
 }
 
+// Every column the query gives reads its field: the stock value "Kon. st."
+// (acKZFH) and the other stored and computed values; only the long texts
+// are filled after the fetch.
+TEST_F(CardList, EveryQueriedColumnReadsItsField) {
+    TGDbGrid* grid = Frame->grdKar;
+    int named = 0;
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        TGridGColumn* column = grid->GetColumn(i);
+        const std::string source = column->SourceFieldName;
+        if (source == "INOD" || source == "INPN")
+            continue;
+        EXPECT_EQ(column->FieldName, source);
+        ++named;
+    }
+    EXPECT_EQ(named, 40);
+    EXPECT_EQ(grid->ColumnByName("KZFH")->Title(), "Kon. st.");
+}
+
 TEST_F(CardList, ArchivedCardsHiddenAndShownInTheHighlightColour) {
     Frame->OpenSeries(kRS, 0);
     EXPECT_EQ(Cards(), (std::vector<int>{1, 2, 3, 5, 6}));

@@ -1,9 +1,11 @@
 // The work database as the builder made it: every table of each company and
 // year, one type per field, the rows of the work context.
 
+#include "ActionCode.h"
 #include "DbDemoData.h"
 #include "DbSchemaModel.h"
 #include "KelErrors.h"
+#include "SysStrings.h"
 #include "WorkContext.h"
 #include "WorkContextDb.h"
 #include "uScrDf.h"
@@ -108,6 +110,93 @@ TEST(WorkDatabase, EveryFieldHasOneTypeInEveryTable) {
         EXPECT_EQ(typeOf.at(date).first, typeOf.at("DMOD").first) << date;
     EXPECT_NE(typeOf.at("DMAK").first, typeOf.at("NZSB").first);
     EXPECT_NE(typeOf.at("DMAK").first, typeOf.at("DMOD").first);
+}
+
+// The declared length of every text column of the tables of company 1 and
+// year 2024, by physical table and column ("SKLKARS001.NZKA").
+std::map<std::string, int> DeclaredTextLengths() {
+    const std::string sql =
+        WorkOnFirebird()
+            ? "SELECT TRIM(R.RDB$RELATION_NAME) || '.' || TRIM(R.RDB$FIELD_NAME), F.RDB$FIELD_LENGTH FROM "
+              "RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON R.RDB$FIELD_SOURCE = F.RDB$FIELD_NAME WHERE "
+              "F.RDB$FIELD_TYPE IN (14, 37)"
+            : "SELECT C.TBNAME || '.' || C.NAME, C.LENGTH FROM SYSCOLUMNS C WHERE C.COLTYPE IN ('CHAR', 'VARCHAR')";
+    std::map<std::string, int> lengths;
+    const std::string rows = WorkRows(sql);
+    std::size_t begin = 0;
+    while (begin < rows.size()) {
+        const std::size_t end = std::min(rows.find(';', begin), rows.size());
+        const std::string row = rows.substr(begin, end - begin);
+        begin = end + 1;
+        const std::size_t comma = row.rfind(',');
+        lengths[UpperCase(row.substr(0, comma))] = std::stoi(row.substr(comma + 1));
+    }
+    return lengths;
+}
+
+// The database has the builder's text columns, each as long as the column
+// kinds of its field say; the stock card's columns have the lengths that
+// Part 12.123 declares.
+TEST(WorkDatabase, TextColumnsHaveTheLengthsOfTheirKinds) {
+    const std::map<std::string, int> declared = DeclaredTextLengths();
+    // Field: the width of its text columns; the fields the builder's list
+    // types (tools/DbFieldTypes.inc, each with its reason) are left out.
+    std::map<std::string, int> builtWidth;
+    int columns = 0;
+    for (const TTableSpec& table : Model().Tables) {
+        const std::string physical = WorkTable(table.Name, kWorkCompanies[0], kWorkYears[1]);
+        for (const TColumnSpec& column : table.Columns) {
+            if (column.Type != TSqlType::Text)
+                continue;
+            ++columns;
+            const auto found = declared.find(physical + "." + UpperCase(column.Name));
+            if (found == declared.end()) {
+                ADD_FAILURE() << physical << "." << column.Name << " is not a text column";
+                continue;
+            }
+            EXPECT_EQ(found->second, column.Width) << physical << "." << column.Name;
+            if (!column.Listed)
+                builtWidth[UpperCase(column.Name)] = column.Width;
+        }
+    }
+    EXPECT_GT(columns, 2000);
+    // The kinds that are not the column's length, and why
+    // (dictionaries/ActionCodeTable.md, "Lengths").
+    const std::set<std::string> own = {
+        // Search texts, compressed or shortened for the look-up.
+        "acAD_COMPRESS_ONLY", "acBAUC_RKAD", "acPRBAUC_RKAD", "acNSK_RKAD", "acDIC_RKAD", "acICO_RKAD",
+        "acSPECIF_RKAD", "acPODDSL_SHORT",
+        // The e-mail settings are no address columns.
+        "acEMAIL_ZAL", "acEMAIL_ZAL_HESLO", "acEMAIL_ZAL_UCET", "acEMAIL_ZAL_SERVER"};
+    int kinds = 0;
+    for (int i = 0; i < ActionCodeTableCount; ++i) {
+        TActionCodeInfo info;
+        const auto kind = static_cast<TActionCode>(i);
+        const std::string name(EnumName(kind));
+        if (!GetActionCodeInfo(kind, info) || info.DataType != dtString || info.FieldName.empty() || own.count(name) ||
+            name.rfind("acISP", 0) == 0)
+            continue;
+        const auto built = builtWidth.find(info.FieldName);
+        if (built == builtWidth.end())
+            continue;  // no table has the field, or not as text
+        ++kinds;
+        // A text kind without a length gets the longest text.
+        const int length = info.MaxLength > 0 ? info.MaxLength : kDefaultTextWidth;
+        if (length != built->second)
+            ADD_FAILURE() << name << " of " << info.FieldName << ": " << info.MaxLength << ", built " << built->second;
+    }
+    EXPECT_GT(kinds, 700);
+    const struct {
+        const char* Column;
+        int Length;
+    } stockCard[] = {{"KDSK", 6}, {"TIKA0", 20}, {"TIKA1", 20}, {"NZKA", 32}, {"CK", 15}, {"PNKA", 30}};
+    for (const auto& c : stockCard) {
+        EXPECT_EQ(declared.at(WorkTable("SKLKARS", kWorkCompanies[0], kWorkYears[1]) + "." + c.Column), c.Length)
+            << c.Column;
+        TActionCodeInfo info;
+        ASSERT_TRUE(GetActionCodeInfo(static_cast<TActionCode>(ActionCodeValue(std::string("ac") + c.Column)), info));
+        EXPECT_EQ(info.MaxLength, c.Length) << c.Column;
+    }
 }
 
 // SQLite would take a text into a number column; Firebird would not.

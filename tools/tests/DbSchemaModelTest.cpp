@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -136,14 +137,22 @@ TEST(SchemaModel, EveryFieldHasOneTypeInEveryTable) {
 }
 
 TEST(SchemaModel, WidensTextToTheLongestRowAndMarksIt) {
+    // The payment titles' names fit their kind; a row of the caller's longer
+    // than the kind widens the column to it.
     const TColumnSpec& plti = Column("PLTI", "NZPLTI");
-    EXPECT_TRUE(plti.Widened);
+    EXPECT_FALSE(plti.Widened);
     std::size_t longest = 0;
     for (const TSeedRow& row : Model().Rows)
         if (row.Table == "PLTI")
             longest = std::max(longest, row.Values[1].size());
     EXPECT_EQ(plti.Width, static_cast<int>(longest));
-    EXPECT_GT(plti.Width, 15);
+    EXPECT_EQ(plti.Width, 120);
+
+    const TSeedRow longer{"PLTI", {"PLTI", "NZPLTI"}, {"999", std::string(150, 'x')}};
+    const TSchemaModel widened = BuildSchemaModel(std::span<const TSeedRow>(&longer, 1));
+    const TColumnSpec* column = widened.FindTable("PLTI")->FindColumn("NZPLTI");
+    EXPECT_TRUE(column->Widened);
+    EXPECT_EQ(column->Width, 150);
 }
 
 TEST(SchemaModel, ReferencingColumnsTakeTheTypeOfTheParentKey) {

@@ -23,7 +23,7 @@ TEST_F(SqlBuildWork, ColumnLengthsFromTheCatalogue) {
         const char* Column;
         int Length;
     } const cases[] = {
-        {"SKLKARS", -1, "NZKA", 25}, {"UR", 124, "UC", 6},     {"RR", -1, "OZUCOB", 2},  {"KDME", -1, "KDME", 3},
+        {"SKLKARS", -1, "NZKA", 32}, {"UR", 124, "UC", 6},     {"RR", -1, "OZUCOB", 2},  {"KDME", -1, "KDME", 3},
         {"AD", -1, "INSTITUCE", 50}, {"SKLKARS", -1, "NIC", 0}, {"AD", -1, "AD' OR 'A'='A", 0},
     };
     for (const Case& c : cases)

@@ -2,8 +2,13 @@
 #include "DialogRecorder.h"
 #include "KelErrors.h"
 #include "KelTexts.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -86,6 +91,95 @@ TEST_F(TextCatalogue, TableWithoutTheTextFieldRaises) {
 
 TEST_F(TextCatalogue, FormattedTexts) {
     EXPECT_EQ(GetTextFmt(4, {12, "skladu"}), "12 položek v skladu");
+}
+
+// The tables opened from a folder under the names the build gives them, as
+// the programs' start opens them.
+class TextTablesOfAFolder : public ::testing::Test {
+protected:
+    void TearDown() override { CloseTextTables(); }
+    // The fixtures copied in under the names of the catalogue; nullptr
+    // leaves a table out, "" puts bytes there that are no dBASE table.
+    void Provide(const char* first, const char* second) {
+        for (auto [fixture, name] : {std::pair{first, kFirstTextTableFile}, std::pair{second, kSecondTextTableFile}}) {
+            if (!fixture)
+                continue;
+            if (*fixture)
+                std::filesystem::copy_file(Fixture(fixture), Dir.File(name));
+            else
+                testkit::WriteFile(Dir.File(name), "no table");
+        }
+    }
+    std::string Path(const char* name) const { return Dir.File(name).string(); }
+    // The entries of what opening raised; none when it raised nothing.
+    std::vector<TErrData> OpenEntries(const std::string& folder) {
+        try {
+            OpenTextTables(folder);
+        } catch (const EKel& e) {
+            return e.Entries;
+        }
+        return {};
+    }
+    testkit::TempDir Dir;
+};
+
+TEST_F(TextTablesOfAFolder, BothTablesOpenFromTheFolderWithOrWithoutItsSlash) {
+    Provide("texts1.dbf", "texts2.dbf");
+    for (const std::string& folder : {Dir.Path().string(), Dir.Path().string() + "/"}) {
+        SCOPED_TRACE(folder);
+        testkit::DialogRecorder boxes;
+        EXPECT_TRUE(OpenEntries(folder).empty());
+        EXPECT_EQ(GetText(1), "První text");
+        EXPECT_EQ(GetText(50001), "První text druhé tabulky");
+        EXPECT_TRUE(boxes.Boxes().empty());
+        CloseTextTables();
+    }
+}
+
+TEST_F(TextTablesOfAFolder, ATableThatCannotBeReadIsNamedAndTheOtherStillAnswers) {
+    struct Case {
+        const char* Name;
+        const char* First;
+        const char* Second;
+        std::vector<const char*> Named;  // the files the error names, in order
+    } const cases[] = {
+        {"the first missing", nullptr, "texts2.dbf", {kFirstTextTableFile}},
+        {"the second missing", "texts1.dbf", nullptr, {kSecondTextTableFile}},
+        {"the first no table", "", "texts2.dbf", {kFirstTextTableFile}},
+        {"both missing", nullptr, nullptr, {kFirstTextTableFile, kSecondTextTableFile}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const char* name : {kFirstTextTableFile, kSecondTextTableFile})
+            std::filesystem::remove(Dir.File(name));
+        Provide(c.First, c.Second);
+        const std::vector<TErrData> entries = OpenEntries(Dir.Path().string());
+        ASSERT_EQ(entries.size(), c.Named.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].Code, 20257);
+            EXPECT_EQ(entries[i].Text, "Chyba čtení DBF souboru: " + Path(c.Named[i]));
+        }
+        // What could be read answers; the rest answers as numbers the
+        // catalogue lacks.
+        testkit::DialogRecorder boxes;
+        EXPECT_EQ(GetText(1), c.First && *c.First ? "První text" : "");
+        EXPECT_EQ(GetText(50001), c.Second ? "První text druhé tabulky" : "");
+        EXPECT_EQ(boxes.Boxes().size(), entries.size());
+        CloseTextTables();
+    }
+}
+
+TEST_F(TextTablesOfAFolder, ClosingForgetsTheTextsRead) {
+    Provide("texts1.dbf", "texts2.dbf");
+    OpenTextTables(Dir.Path().string());
+    EXPECT_EQ(GetText(1), "První text");
+    CloseTextTables();
+    EXPECT_FALSE(FirstTextTable().Active());
+    EXPECT_FALSE(SecondTextTable().Active());
+    testkit::DialogRecorder boxes;
+    EXPECT_EQ(GetText(1), "");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].Text, "Text číslo 1 nenalezen !");
 }
 
 TEST(TextBytes, CzechLiteralsAreWindows1250) {

@@ -2,9 +2,8 @@
 """Writes the dBASE fixtures of the text catalogue tests with python3-dbf,
 a writer independent of our reader. Usage: make_text_tables.py OUTDIR
 
-The first table also takes the wording files beside this script
-(wording/*.tsv: a number, a tab and the text per line, UTF-8)."""
-import glob
+Every text of the first table that is not given below is "Text " and its
+number, so that a test tells which number a window asked for."""
 import os
 import sys
 
@@ -36,25 +35,6 @@ first = {
     50000: 'Poslední text první tabulky',
 }
 
-
-def add_wording(texts):
-    here = os.path.dirname(os.path.abspath(__file__))
-    for path in sorted(glob.glob(os.path.join(here, 'wording', '*.tsv'))):
-        with open(path, encoding='utf-8') as f:
-            for line_no, line in enumerate(f, 1):
-                line = line.rstrip('\n')
-                if not line or line.startswith('#'):
-                    continue
-                number, text = line.split('\t', 1)
-                number = int(number)
-                if number in texts:
-                    sys.exit('%s:%d: text %d is given twice' % (path, line_no, number))
-                if len(text) > 254:
-                    sys.exit('%s:%d: text %d is longer than 254' % (path, line_no, number))
-                texts[number] = text
-
-
-add_wording(first)
 table('texts1.dbf', 'TXT C(254)',
       ((first.get(n, 'Text %d' % n),) for n in range(1, 50001)))
 table('texts2.dbf', 'ID N(5,0); Txt C(40); POZN C(10)',

@@ -143,9 +143,9 @@ protected:
     }
     // Chooses KDSK ascending and CNSK descending, the example of the order text.
     static void ChooseExample(TfrmSort& d) {
-        Select(d.lbLeft, {RowOf(d.lbLeft, "Kód skupiny")});
+        Select(d.lbLeft, {RowOf(d.lbLeft, "Sklad")});
         d.Vpravo->Click();
-        Select(d.lbLeft, {RowOf(d.lbLeft, "Č. ceníku")});
+        Select(d.lbLeft, {RowOf(d.lbLeft, "Skupina")});
         d.Vpravo->Click();
         Select(d.lbRight, {1});
         d.Desc->Click();
@@ -170,27 +170,27 @@ TEST_F(SortDialog, TheChosenOrderReadsAsTheQueryAppendsIt) {
     d.GetHelpIdm(help);
     EXPECT_EQ(help, 238);
     EXPECT_EQ(d.lbLeft->ItemHeight(), 13);
-    EXPECT_EQ(Rows(d.lbLeft), "Datum,Kód skupiny,Měrná jednotka,Název karty,Č. ceníku");
+    EXPECT_EQ(Rows(d.lbLeft), "Datum,Měrná jednotka,Název karty,Sklad,Skupina");
     ChooseExample(d);
-    EXPECT_EQ(Rows(d.lbRight), "Kód skupiny+,Č. ceníku-");
-    EXPECT_EQ(d.lbJMCF->Caption(), "Kód skupiny,Č. ceníku");
+    EXPECT_EQ(Rows(d.lbRight), "Sklad+,Skupina-");
+    EXPECT_EQ(d.lbJMCF->Caption(), "Sklad,Skupina");
     d.OKBtn->Click();
     EXPECT_EQ(d.ModalResult(), mrOk);
     EXPECT_EQ(order, "KDSK ASC ,CNSK DESC ,RS ASC,IDKA ASC");
     EXPECT_EQ(d.RawOrderBy, "KDSK ASC ,CNSK DESC ");
-    EXPECT_EQ(info, "Kód skupiny,Č. ceníku");
+    EXPECT_EQ(info, "Sklad,Skupina");
 
     // Stored and loaded again by the next dialog of the same module and user.
     d.Perform(WM_SAVESORT, 0, 0);
-    EXPECT_EQ(StoredText(), "KDSK ASC ,CNSK DESC ~SORTINFO~Kód skupiny,Č. ceníku");
+    EXPECT_EQ(StoredText(), "KDSK ASC ,CNSK DESC ~SORTINFO~Sklad,Skupina");
     FreshConfig();
     TfrmSort& again = Make();
     EXPECT_EQ(order, "KDSK ASC ,CNSK DESC ,RS ASC,IDKA ASC");
-    EXPECT_EQ(info, "Kód skupiny,Č. ceníku");
+    EXPECT_EQ(info, "Sklad,Skupina");
     EXPECT_EQ(again.LoadedOrderBy, "KDSK ASC ,CNSK DESC ");
     EXPECT_EQ(again.lbJMCF->Caption(), "Třídění: Aktuální nastavení");
     again.Show();
-    EXPECT_EQ(Rows(again.lbRight), "Kód skupiny+,Č. ceníku-");
+    EXPECT_EQ(Rows(again.lbRight), "Sklad+,Skupina-");
     EXPECT_EQ(Rows(again.lbLeft), "Datum,Měrná jednotka,Název karty");
     EXPECT_TRUE(again.lbLeft->Selected(0));
 
@@ -283,9 +283,9 @@ TEST_F(SortDialog, StoredTextsAndTheKeyColumnsMakeTheOrder) {
     } cases[] = {
         {nullptr, "RS,IDKA", "RS ASC,IDKA ASC", "", ""},
         {"KDSK ASC", "RS,IDKA", "RS ASC,IDKA ASC", "", ""},  // no ~SORTINFO~
-        {"KDSK DESC~SORTINFO~Kód", "RS,IDKA", "KDSK DESC,RS ASC,IDKA ASC", "Kód", "Kód skupiny-"},
+        {"KDSK DESC~SORTINFO~Kód", "RS,IDKA", "KDSK DESC,RS ASC,IDKA ASC", "Kód", "Sklad-"},
         {"XYZ ASC ,mj desc ~SORTINFO~x", "IDKA", "XYZ ASC ,mj desc ,IDKA ASC", "x", "Měrná jednotka-"},
-        {"KDSK ASC ~SORTINFO~", "KD,IDKA", "KDSK ASC ,IDKA ASC", "", "Kód skupiny+"},  // KD stands in KDSK
+        {"KDSK ASC ~SORTINFO~", "KD,IDKA", "KDSK ASC ,IDKA ASC", "", "Sklad+"},  // KD stands in KDSK
         {"~SORTINFO~", "IDKA", "IDKA ASC", "", ""},
     };
     for (const Case& c : cases) {
@@ -355,21 +355,21 @@ TEST_F(SortDialog, ColumnsMoveBetweenTheListsAndUpAndDown) {
     TfrmSort& d = Shown();
     d.VpravoAll->Click();
     EXPECT_EQ(d.lbLeft->Items()->Count(), 0);
-    EXPECT_EQ(Rows(d.lbRight), "Datum+,Kód skupiny+,Měrná jednotka+,Název karty+,Č. ceníku+");
+    EXPECT_EQ(Rows(d.lbRight), "Datum+,Měrná jednotka+,Název karty+,Sklad+,Skupina+");
     Select(d.lbRight, {3, 4});
     d.Nahoru->Click();
-    EXPECT_EQ(Rows(d.lbRight), "Datum+,Kód skupiny+,Název karty+,Č. ceníku+,Měrná jednotka+");
+    EXPECT_EQ(Rows(d.lbRight), "Datum+,Měrná jednotka+,Sklad+,Skupina+,Název karty+");
     EXPECT_TRUE(d.lbRight->Selected(2) && d.lbRight->Selected(3) && !d.lbRight->Selected(4));
     d.Dolu->Click();
     d.Dolu->Click();  // already at the end: nothing
-    EXPECT_EQ(Rows(d.lbRight), "Datum+,Kód skupiny+,Měrná jednotka+,Název karty+,Č. ceníku+");
+    EXPECT_EQ(Rows(d.lbRight), "Datum+,Měrná jednotka+,Název karty+,Sklad+,Skupina+");
     Select(d.lbRight, {0});
     d.Nahoru->Click();  // already first: nothing
     EXPECT_EQ(d.lbRight->Items()->Strings(0), "Datum");
     Select(d.lbRight, {0, 2});
     d.Vlevo->Click();
-    EXPECT_EQ(Rows(d.lbLeft), "Datum,Měrná jednotka");  // the left list keeps its order
-    EXPECT_EQ(d.lbJMCF->Caption(), "Kód skupiny,Název karty,Č. ceníku");
+    EXPECT_EQ(Rows(d.lbLeft), "Datum,Název karty");  // the left list keeps its order
+    EXPECT_EQ(d.lbJMCF->Caption(), "Měrná jednotka,Sklad,Skupina");
     d.VlevoAll->Click();
     EXPECT_EQ(d.lbRight->Items()->Count(), 0);
     EXPECT_EQ(d.lbJMCF->Caption(), "");
@@ -380,13 +380,13 @@ TEST_F(SortDialog, DirectionsOfTheSelectedRows) {
     d.VpravoAll->Click();
     Select(d.lbRight, {1, 2});
     d.Desc->Click();
-    EXPECT_EQ(Rows(d.lbRight), "Datum+,Kód skupiny-,Měrná jednotka-,Název karty+,Č. ceníku+");
+    EXPECT_EQ(Rows(d.lbRight), "Datum+,Měrná jednotka-,Název karty-,Sklad+,Skupina+");
     Select(d.lbRight, {2, 3});
     d.lbRightDblClick(d.lbRight);
-    EXPECT_EQ(Rows(d.lbRight), "Datum+,Kód skupiny-,Měrná jednotka+,Název karty-,Č. ceníku+");
+    EXPECT_EQ(Rows(d.lbRight), "Datum+,Měrná jednotka-,Název karty+,Sklad-,Skupina+");
     Select(d.lbRight, {0, 1});
     d.Asc->Click();
-    EXPECT_EQ(Rows(d.lbRight), "Datum+,Kód skupiny+,Měrná jednotka+,Název karty-,Č. ceníku+");
+    EXPECT_EQ(Rows(d.lbRight), "Datum+,Měrná jednotka+,Název karty+,Sklad-,Skupina+");
 }
 
 TEST_F(SortDialog, RowsDroppedWithinTheRightListMoveAsABlock) {
@@ -403,14 +403,14 @@ TEST_F(SortDialog, RowsDroppedWithinTheRightListMoveAsABlock) {
         int target;
         const char* rows;
     } cases[] = {
-        {{2, 3, 4}, 1, "D,M,N,Č,K"},   // onto the row just above: up by one
-        {{2, 3, 4}, 3, "D,K,M,N,Č"},   // onto one of themselves: nothing
-        {{0, 1}, 3, "M,N,D,K,Č"},      // the last lands on the target
-        {{0, 1}, 5, "M,N,Č,D,K"},      // below the last row: to the end
-        {{1, 3}, 0, "K,N,D,M,Č"},      // the rows between close up
+        {{2, 3, 4}, 1, "Dat,Náz,Skl,Sku,Měr"},  // onto the row just above: up by one
+        {{2, 3, 4}, 3, "Dat,Měr,Náz,Skl,Sku"},  // onto one of themselves: nothing
+        {{0, 1}, 3, "Náz,Skl,Dat,Měr,Sku"},     // the last lands on the target
+        {{0, 1}, 5, "Náz,Skl,Sku,Dat,Měr"},     // below the last row: to the end
+        {{1, 3}, 0, "Měr,Skl,Dat,Náz,Sku"},     // the rows between close up
     };
     for (const Case& c : cases) {
-        // The same start each time: the captions' initials D K M N Č.
+        // The same start each time: the captions begin Dat Měr Náz Skl Sku.
         d.VlevoAll->Click();
         d.VpravoAll->Click();
         d.lbRight->ClearSelection();
@@ -419,7 +419,7 @@ TEST_F(SortDialog, RowsDroppedWithinTheRightListMoveAsABlock) {
         dropOn(c.target);
         std::string initials;
         for (int i = 0; i < d.lbRight->Items()->Count(); ++i)
-            initials += (i ? "," : "") + d.lbRight->Items()->Strings(i).substr(0, 1);
+            initials += (i ? "," : "") + d.lbRight->Items()->Strings(i).substr(0, 3);
         EXPECT_EQ(initials, c.rows) << "target " << c.target;
         int selected = 0;
         for (int i = 0; i < d.lbRight->Items()->Count(); ++i)
@@ -451,7 +451,7 @@ TEST_F(SortDialog, TheMouseDragsColumnsFromListToList) {
 
 TEST_F(SortDialog, KeysWorkTheListsAndTheButtons) {
     TfrmSort& d = Shown();
-    Select(d.lbLeft, {RowOf(d.lbLeft, "Datum"), RowOf(d.lbLeft, "Kód skupiny"), RowOf(d.lbLeft, "Měrná jednotka")});
+    Select(d.lbLeft, {RowOf(d.lbLeft, "Datum"), RowOf(d.lbLeft, "Měrná jednotka"), RowOf(d.lbLeft, "Sklad")});
     d.Vpravo->Click();
     struct Case {
         const char* what;
@@ -463,26 +463,26 @@ TEST_F(SortDialog, KeysWorkTheListsAndTheButtons) {
         const char* right;
         const char* left;
     } cases[] = {
-        {"Space toggles", true, "Datum", VK_SPACE, {}, true, "Datum-,Kód skupiny+,Měrná jednotka+",
-         "Název karty,Č. ceníku"},
+        {"Space toggles", true, "Datum", VK_SPACE, {}, true, "Datum-,Měrná jednotka+,Sklad+",
+         "Název karty,Skupina"},
         {"Space on the left is the list's", false, "Název karty", VK_SPACE, {}, false,
-         "Datum-,Kód skupiny+,Měrná jednotka+", "Název karty,Č. ceníku"},
-        {"Alt+Down moves down", true, "Datum", VK_DOWN, {ssAlt}, true, "Kód skupiny+,Datum-,Měrná jednotka+",
-         "Název karty,Č. ceníku"},
-        {"Down alone is the list's", true, "Datum", VK_DOWN, {}, false, "Kód skupiny+,Datum-,Měrná jednotka+",
-         "Název karty,Č. ceníku"},
-        {"Alt+Up moves up", true, "Datum", VK_UP, {ssAlt}, true, "Datum-,Kód skupiny+,Měrná jednotka+",
-         "Název karty,Č. ceníku"},
-        {"Ctrl+Up is the list's", true, "Datum", VK_UP, {ssCtrl}, false, "Datum-,Kód skupiny+,Měrná jednotka+",
-         "Název karty,Č. ceníku"},
-        {"Ctrl+Left moves left", true, "Datum", VK_LEFT, {ssCtrl}, true, "Kód skupiny+,Měrná jednotka+",
-         "Datum,Název karty,Č. ceníku"},
+         "Datum-,Měrná jednotka+,Sklad+", "Název karty,Skupina"},
+        {"Alt+Down moves down", true, "Datum", VK_DOWN, {ssAlt}, true, "Měrná jednotka+,Datum-,Sklad+",
+         "Název karty,Skupina"},
+        {"Down alone is the list's", true, "Datum", VK_DOWN, {}, false, "Měrná jednotka+,Datum-,Sklad+",
+         "Název karty,Skupina"},
+        {"Alt+Up moves up", true, "Datum", VK_UP, {ssAlt}, true, "Datum-,Měrná jednotka+,Sklad+",
+         "Název karty,Skupina"},
+        {"Ctrl+Up is the list's", true, "Datum", VK_UP, {ssCtrl}, false, "Datum-,Měrná jednotka+,Sklad+",
+         "Název karty,Skupina"},
+        {"Ctrl+Left moves left", true, "Datum", VK_LEFT, {ssCtrl}, true, "Měrná jednotka+,Sklad+",
+         "Datum,Název karty,Skupina"},
         {"Alt+Left on the left list only takes the key", false, "Datum", VK_LEFT, {ssAlt}, true,
-         "Kód skupiny+,Měrná jednotka+", "Datum,Název karty,Č. ceníku"},
-        {"Alt+Shift+Left is the list's", true, "Kód skupiny", VK_LEFT, {ssAlt, ssShift}, false,
-         "Kód skupiny+,Měrná jednotka+", "Datum,Název karty,Č. ceníku"},
-        {"Alt+Right moves right", false, "Datum", VK_RIGHT, {ssAlt}, true, "Kód skupiny+,Měrná jednotka+,Datum-",
-         "Název karty,Č. ceníku"},
+         "Měrná jednotka+,Sklad+", "Datum,Název karty,Skupina"},
+        {"Alt+Shift+Left is the list's", true, "Měrná jednotka", VK_LEFT, {ssAlt, ssShift}, false,
+         "Měrná jednotka+,Sklad+", "Datum,Název karty,Skupina"},
+        {"Alt+Right moves right", false, "Datum", VK_RIGHT, {ssAlt}, true, "Měrná jednotka+,Sklad+,Datum-",
+         "Název karty,Skupina"},
     };
     for (const Case& c : cases) {
         TListBox* focused = c.rightFocused ? d.lbRight : d.lbLeft;
@@ -555,7 +555,7 @@ TEST_F(SortDialog, FaultsOfTheColumnsAndTheStore) {
         TfrmSort& d = Make({"KDSK", "NOSUCHKIND", "CNSK", "NONE", "MJ"});
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].Text, "ActionCode není definován");
-        EXPECT_EQ(Rows(d.lbLeft), "Kód skupiny,Č. ceníku");  // NONE ends the columns
+        EXPECT_EQ(Rows(d.lbLeft), "Sklad,Skupina");  // NONE ends the columns
     }
     EXPECT_EQ(ErrorCode([&] { Make({"KDSK", "MZS0"}); }), 20154);
     query.sKeyColumns.clear();
@@ -585,7 +585,7 @@ TEST_F(SortDialog, FaultsOfTheColumnsAndTheStore) {
         EXPECT_EQ(ErrorCode([&] { Make(); }), 20109);
     }
     {
-        Config()->Param(&IDG71, 5, kDE, kRR, kRD, "").SetLongText(0, "KDSK ASC ~SORTINFO~Kód skupiny");
+        Config()->Param(&IDG71, 5, kDE, kRR, kRD, "").SetLongText(0, "KDSK ASC ~SORTINFO~Sklad");
         MissingLongTextColumn missing;
         FreshConfig();
         EXPECT_EQ(ErrorCode([&] { Make(); }), 20107);
@@ -638,7 +638,7 @@ TEST_F(SortDialog, TheInMemoryQuerySortsByTheChoiceAndStoresIt) {
     EXPECT_EQ(mem.Columns(3)->AsInteger(), 3);  // the row that was current
     FreshConfig();
     EXPECT_EQ(Config()->Param(&IDG71, 7, kDE, kRR, kRD, "").GetLongText(0),
-              "KDSK ASC ,CNSK DESC ~SORTINFO~Kód skupiny,Č. ceníku");
+              "KDSK ASC ,CNSK DESC ~SORTINFO~Sklad,Skupina");
 }
 
 // Rows loaded under the program's progress meter: its bar steps with the
