@@ -4,7 +4,8 @@
 //   the last row in the grid: in a window just opened, and in a window that
 //   shows the rows of an earlier run; beside the same rows fetched through
 //   the query and the bridge alone (no grid);
-// - moving a windowed grid to record 99,999 and back to record 0, each on
+// - moving a windowed grid to record 99,999 and back to record 0 (with its
+//   columns fitted to the values read, fit:1, and without, fit:0), each on
 //   a statement just run, so that the first move finds the result uncounted,
 //   and then once more over the counted result;
 //   beside it SQLite stepping the same statement from its first row to its
@@ -209,9 +210,11 @@ void BM_BridgeFetch(benchmark::State& state) {
 BENCHMARK(BM_BridgeFetch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A windowed grid, as the console's: to the last record and back to the
-// first, each move timed on its own.
+// first, each move timed on its own; with fit:1 its columns widen to the
+// values of the rows read, as the console's do.
 void BM_MoveToLastAndBack(benchmark::State& state) {
     GridWindow W({goAutoCreateColumn, goFeedbackFetch, goDataSetUpdate, goForgetRows});
+    W.Grid->SetFitColumnsToValues(state.range(0) != 0);
     double ToLast = 0, Back = 0, ToLastCounted = 0, BackCounted = 0;
     const int Last = Rows() - 1;
     for (auto _ : state) {
@@ -243,7 +246,7 @@ void BM_MoveToLastAndBack(benchmark::State& state) {
     state.counters["counted_to_last_ms"] = ToLastCounted / N;
     state.counters["counted_back_ms"] = BackCounted / N;
 }
-BENCHMARK(BM_MoveToLastAndBack)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MoveToLastAndBack)->ArgName("fit")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::string DatabaseFile;
 

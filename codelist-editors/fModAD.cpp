@@ -177,8 +177,10 @@ TFrmModifyAD::TFrmModifyAD(TComponent* AOwner, const std::string& AKey, TCiselni
     EditOf("SWIFT")->OnSetBeforeCiselnik = [this](TObject* Sender, bool& Break, bool Validating) {
         geSWIFTSetBeforeCiselnik(Sender, Break, Validating);
     };
+    // Grouped from the characters without blanks, so that an IBAN typed in
+    // groups is drawn as typed and one typed without blanks in groups too.
     EditOf("IBAN")->OnBeforeWriteText = [](TObject*, TCanvas*, std::string& Text) {
-        Text = FormatInGroupsOfFour(Text);
+        Text = FormatInGroupsOfFour(RemoveSpaces(Text));
     };
 
     SavedTableCode = Ciselnik->TableCode();
@@ -486,7 +488,8 @@ void TFrmModifyAD::bOkClick(TObject* Sender) {
         const std::string country = EditOf("KDZE")->Text();
         TGuptaEdit* iban = EditOf("IBAN");
         if (!country.empty() && !iban->Text().empty() && !IbanValidForCountry(country, iban->Text()) &&
-            !Yes("Nesprávně zadaná hodnota IBAN - \"" + FormatInGroupsOfFour(iban->Text()) + "\"\r\nPokračovat?",
+            !Yes("Nesprávně zadaná hodnota IBAN - \"" + FormatInGroupsOfFour(RemoveSpaces(iban->Text())) +
+                     "\"\r\nPokračovat?",
                  "Chyba", TMsgDlgType::mtWarning, 0)) {
             FocusControl(iban);
             return;

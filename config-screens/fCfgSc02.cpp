@@ -199,6 +199,8 @@ void TfrmCfg02::BuildDocTypeTab() {
     btnSmazRadek->SetActionCode(TBtnActionCode::bacSmazRadekAk);
     btnSmazRadek->OnClick = [this](TObject* Sender) { btnSmazRadekClick(Sender); };
 
+    Bevel1 = PlaceControl<TBevel>(this, ts2, "Bevel1", 5, 40, 430, 2);
+    Bevel1->SetShape(bsTopLine);
     lblUTTU = PlaceLabel(this, ts2, "lblUTTU", 5, 43, "Automaticky doplňovaný úvodní text tuzemský");
     grdUTTU = PlaceTextGrid("grdUTTU", "TXTU", 58);
     lblZTTU = PlaceLabel(this, ts2, "lblZTTU", 5, 117, "Automaticky doplňovaný závěrečný text tuzemský");

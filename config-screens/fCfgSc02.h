@@ -75,6 +75,7 @@ public:
     TLabel* lblTpDk;
     TGuptaEdit* edTpDk;
     TKelSpeedButton* btnSmazRadek;
+    TBevel* Bevel1;
     TLabel* lblUTTU;
     TColumnsGrid* grdUTTU;
     TLabel* lblZTTU;

@@ -153,6 +153,10 @@ TfrmTalk::TfrmTalk(TComponent* AOwner) : TForm(AOwner) {
     grdOut->SetAlign(alClient);
     grdOut->SetFixColWidth(11);
     grdOut->SetGuptaOptions({goAutoCreateColumn, goFeedbackFetch, goDataSetUpdate, goForgetRows});
+    // A result's columns are as wide as the values shown, and the user sizes
+    // them by their borders in the title row.
+    grdOut->SetFitColumnsToValues(true);
+    grdOut->SetOptions(grdOut->Options() + TGridOptions_{goColSizing});
     grdOut->Loaded();
     grdOut->Hide();
     SetActiveControl(Memo1);
@@ -408,6 +412,16 @@ void TfrmTalk::RunStatement(const std::string& Text) {
             grdOut->Populate();
             return;
         }
+        // Stop hides its button while the stopped output ends; it stands
+        // again for the next statement however the output ended.
+        struct TStopButtonBack {
+            TButton* Button;
+            std::shared_ptr<bool> Alive;
+            ~TStopButtonBack() {
+                if (*Alive)
+                    Button->Show();
+            }
+        } stopBack{btnStop, alive};
         PrintHeader();
         PrintRows();
         if (!*alive || !CountRowsLettingMessagesThrough())

@@ -98,6 +98,12 @@ public:
     void ClearColumns();
     // Pixels for a column of Length characters titled Name.
     int ColumnWidth(int Length, const std::string& Name);
+    // Each row filled from a record widens the columns whose values it does
+    // not fit, up to kFitColumnChars characters; a column sized by the user
+    // keeps its width. The rows of a background fetch are not measured.
+    bool FitColumnsToValues() const { return FFitColumnsToValues; }
+    void SetFitColumnsToValues(bool Value);
+    static constexpr int kFitColumnChars = 32;
 
     // ---- saved layouts ----
     // The layouts (not owned) applied whenever the grid builds its columns
@@ -229,6 +235,7 @@ private:
     // The position lock taken by the background fetch, released once.
     void ReleaseBackgroundLock();
     void ApplySavedLayout();
+    void FitColumnsToRow(int ARow);
     // The rest of an insert's adjusting, once the query has counted the row.
     bool TakeInsertedRow();
 
@@ -261,5 +268,6 @@ private:
     // Kept between row fills, so that a fill allocates nothing.
     std::vector<bool> FFilledCols;
     std::vector<int> FStaleCols;
+    bool FFitColumnsToValues = false;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

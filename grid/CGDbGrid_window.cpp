@@ -186,6 +186,8 @@ void TGDbGrid::FillGridRow(int ARow) {
         GetRowStrings(Cleared)->Clear();
     for (int I = 0; I < ColumnCount(); ++I)
         GetColumn(I)->FillCellFromQuery(ARow);
+    if (FFitColumnsToValues && !FBackgroundActive)
+        FitColumnsToRow(ARow);
     if (FixedCols() >= 1 && OnGetMark)
         InvalidateCell(0, ARow);
     DoInternalAfterFetch(ARow);

@@ -104,25 +104,18 @@ std::string TColumnsGrid::GetDisplayText(int ACol, int ARow, const TRect& Rect, 
     if (!Column)
         return Text;
     try {
-        std::string Work = Text;
         Alignment = Column->Alignment();
-        if (Column->WhiteSpaceZero && Work == "0") {
-            Work.clear();
-        } else {
-            if (!Column->NoDisplayFormat)
-                Work = Column->FormatValue(Column->DisplayFormat(), Work);
-            if (Column->AdjustDisplayText) {
-                const TDataType Kind = Column->DataKind;
-                if (Kind == dtSmallint || Kind == dtInteger || Kind == dtFloat || Kind == dtDecimal) {
-                    // A number keeps its digits: one too wide for its cell is
-                    // drawn from its first digit and cut at the cell's edge,
-                    // never shortened to an exponent or "#" that loses them.
-                    if (!TextFitsWidth(Work, Rect.Right - Rect.Left, Canvas()))
-                        Alignment = taLeftJustify;
-                } else {
-                    Ellipsis = true;
-                }
-            }
+        std::string Work = Column->DrawnText(Text);
+        if (Column->AdjustDisplayText) {
+            const TDataType Kind = Column->DataKind;
+            // A text too wide for its cell ends in the ellipsis, a number
+            // too: its leading digits and the mark, never read as another
+            // value, as an exponent of one digit, a run of "#" or digits cut
+            // at the cell's edge would be.
+            Ellipsis = true;
+            if ((Kind == dtSmallint || Kind == dtInteger || Kind == dtFloat || Kind == dtDecimal) &&
+                !TextFitsWidth(Work, Rect.Right - Rect.Left, Canvas()))
+                Alignment = taLeftJustify;
         }
         return Work;
     } catch (const std::exception& E) {

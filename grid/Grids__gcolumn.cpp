@@ -360,6 +360,12 @@ std::string TGridGColumn::FormatValue(const std::string& Format, const std::stri
     }
 }
 
+std::string TGridGColumn::DrawnText(const std::string& Text) const {
+    if (WhiteSpaceZero && Text == "0")
+        return {};
+    return NoDisplayFormat ? Text : FormatValue(FDisplayFormat, Text);
+}
+
 // ---- the database grid's query column ----
 
 void TGridGColumn::BindQueryColumn() {

@@ -90,6 +90,10 @@ public:
     // The text as Format shows a value of the column's type; the text itself
     // when either is empty or the text does not convert.
     std::string FormatValue(const std::string& Format, const std::string& Text) const;
+    // What the grid draws for a cell text before it fits it to the cell:
+    // empty for a "0" under WhiteSpaceZero, else formatted unless
+    // NoDisplayFormat.
+    std::string DrawnText(const std::string& Text) const;
     // EKel 24026.
     std::string GetListColumnName() const;
 

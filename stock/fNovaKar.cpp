@@ -162,7 +162,6 @@ void TKartaForm::CreateControls() {
     btnPrepKoef = PlaceControl<TKelSpeedButton>(this, pnTop, "btnPrepKoef", 334, 80 + kCaptionHeight, 24,
                                                 kEditHeight);
     btnPrepKoef->SetActionCode(TBtnActionCode::bacPRKFMJ);
-    btnPrepKoef->SetCaption("");
     btnPrepKoef->SetHint("Přepočítací koeficient MJ");
 
     rdgRozsah = Place<TRadioGroup>(this, pnLow, "rdgRozsah", 300, 42, 162, 80);

@@ -103,6 +103,12 @@ TfrmProdCn::TfrmProdCn(TComponent* AOwner) : TFrmBase(AOwner, kIdm) {
         edKDME[n] = AddEdit(this, gbColumns, "edKDME" + number, TActionCode::acKDME, left, top, 44);
         edCEn[n] = AddEdit(this, gbColumns, "edCE" + number, TActionCode::acCE, left + 48, top, 120);
     }
+    // Numbers show in their general form, as the calculation holds them:
+    // every decimal of a price, the column as its number.
+    for (TGuptaEdit* edit : edCEn)
+        edit->SetDisplayFormat("");
+    for (TGuptaEdit* edit : {edSLCN, edPredMj})
+        edit->SetDisplayFormat("");
     lbNoVat = AddLabel(this, gbColumns, "lbNoVat", "BEZ DPH", 10, 106, 70);
     lbNoVat->Font()->SetColor(clBlue);
     lbWithVat = AddLabel(this, gbColumns, "lbWithVat", "VČETNĚ DPH", 90, 106, 90);

@@ -224,6 +224,57 @@ TEST_F(AddressEditorTest, ACzechIbanIsCheckedAndStoredWithoutBlanks) {
     EXPECT_EQ(Address("IBAN3", "IBAN"), bad);
 }
 
+// An IBAN typed at the keyboard, in groups of four, run together or in
+// other groups, is drawn in groups of four once it is left, and stored
+// without blanks; a wrong one typed in groups is asked about in its groups.
+TEST_F(AddressEditorTest, AnIbanTypedWithOrWithoutBlanksIsDrawnInGroupsOfFour) {
+    const struct {
+        const char* Code;
+        const char* Typed;
+    } cases[] = {
+        {"IBANG", "CZ65 0800 0000 1920 0014 5399"},
+        {"IBANR", "CZ6508000000192000145399"},
+        {"IBANO", "CZ 6508 000000 19200014 5399"},
+    };
+    for (const auto& c : cases) {
+        std::string drawn;
+        EXPECT_TRUE(Edit("", 6, [&](TFrmModifyAD* form) {
+            testkit::Activate(form);
+            form->edKod->SetText(c.Code);
+            form->EditOf("KDZE")->SetText("CZ");
+            TGuptaEdit* iban = form->EditOf("IBAN");
+            const TBefWriteText own = iban->OnBeforeWriteText;
+            iban->OnBeforeWriteText = [&drawn, own](TObject* Sender, TCanvas* Canvas, std::string& Text) {
+                own(Sender, Canvas, Text);
+                drawn = Text;
+            };
+            iban->SetFocus();
+            testkit::ProcessEvents();
+            testkit::TypeText(c.Typed);
+            form->EditOf("INSTITUCE")->SetFocus();
+            testkit::ProcessEvents();
+            drawn.clear();
+            iban->Repaint();
+            if (const char* folder = std::getenv("KEL_SCREENSHOT_DIR"); folder && &c == &cases[2]) {
+                EXPECT_TRUE(testkit::Grab(form).save(QString::fromUtf8(folder) + QStringLiteral("/address-iban.png")));
+            }
+            form->bOk->Click();
+        })) << c.Typed;
+        EXPECT_EQ(drawn, "CZ65 0800 0000 1920 0014 5399") << c.Typed;
+        EXPECT_EQ(Address(c.Code, "IBAN"), "CZ6508000000192000145399") << c.Typed;
+    }
+    EXPECT_TRUE(Boxes->Boxes().empty());
+    Boxes->Answer(mrNo);
+    EXPECT_FALSE(Edit("", 6, [&](TFrmModifyAD* form) {
+        form->edKod->SetText("IBANB");
+        form->EditOf("KDZE")->SetText("CZ");
+        form->EditOf("IBAN")->SetText("CZ65 0800 0000 1920 0014 5398");
+        form->bOk->Click();
+    }));
+    ASSERT_EQ(Boxes->Boxes().size(), 1u);
+    EXPECT_EQ(Boxes->Boxes()[0].Text, "Nesprávně zadaná hodnota IBAN - \"CZ65 0800 0000 1920 0014 5398\"\r\nPokračovat?");
+}
+
 TEST_F(AddressEditorTest, ARegionOfAForeignAddressIsAskedAndYesSavesIt) {
     Boxes->Answer(mrYes);
     EXPECT_TRUE(Edit("", 6, [&](TFrmModifyAD* form) {
@@ -288,7 +339,7 @@ TEST_F(AddressEditorTest, AnEmptyIcoAndDicAreNotLookedUp) {
     EXPECT_EQ(Address("BEZICO", "AD"), "BEZICO");
 }
 
-// An individual has an IČO and no DIČ (Part 10.104): Tab leaves the empty
+// An individual has an IČO and no DIČ: Tab leaves the empty
 // DIČ, and the OK button and Ctrl+Enter, pressed while it has the focus,
 // save the address without one.
 class AddressWithoutDic : public AddressEditorTest {};

@@ -97,7 +97,7 @@ TEST_F(DispatcherTest, TheTableHoldsFiftyRowsOfDistinctCodesWithTheirEditorsAndD
 }
 
 // Every column kind of a code that a change record carries holds the
-// record's whole key room (Part 10.205): the key column of each list whose
+// record's whole key room: the key column of each list whose
 // delete announces a record, and the lists whose editors alone announce one.
 TEST(ChangeRecordRooms, EveryKindOfAnAnnouncedKeyHoldsTheRecordsRoom) {
     std::vector<std::pair<std::string, TParamChanged>> announced = {{"KDIN", pchKDIN}, {"DRDK", pchDRDK}};

@@ -51,7 +51,7 @@ TEST_F(SeriesScopedEditorTest, AGroupOfTheSecondSeriesIsLoadedAndChangedAlone) {
 }
 
 // A warehouse code as typed, in upper case, whole up to the six characters
-// of the card's KDSK (Part 12.123) and the notice's room (Part 10.205).
+// of the card's KDSK and the notice's room.
 TEST_F(SeriesScopedEditorTest, ANewWarehouseIsWrittenWithTheSeriesOfTheEditor) {
     const std::string table = testkit::WorkTable("KDSK");
     RequireCiselnikEnvironment().StockSeries = "02";
@@ -93,7 +93,7 @@ protected:
 };
 
 // The supplier text typed whole up to the twenty characters of the
-// notice's room (Part 10.205); the twenty-first is not taken.
+// notice's room; the twenty-first is not taken.
 TEST_F(SpecificationEditorTest, ANewSpecificationIsWrittenWithKzmjZeroAndAnnouncedAsTyped) {
     bool renameHidden = false;
     std::string values;

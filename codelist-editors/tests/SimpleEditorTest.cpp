@@ -126,7 +126,7 @@ TEST_F(SimpleEditorTest, ARenamedConstantSymbolKeepsTheOldCodeInItsResultsAndNot
 }
 
 // A responsible person's code keeps the case it is typed in, also when it
-// is renamed (Part 10.102); the notice carries the old code.
+// is renamed; the notice carries the old code.
 TEST_F(SimpleEditorTest, ARenamedPersonKeepsTheCaseTyped) {
     Exec("INSERT INTO " + TableOf("ZO") + " (ZO, NZZO) VALUES ('ab', 'Osoba')");
     auto list = ListOf("ZO");
@@ -171,7 +171,7 @@ TEST_F(SimpleEditorTest, ANewInstallationNeedsThreeCharacters) {
 // Each member with the code "ab": handed in as the proposed code of a new
 // entry (mode 0) and typed into the code edit (mode 6). It is written in
 // Czech upper case by the members that make it so and as typed by ZO, KDMJ
-// and TPPL (Part 10.102); the notice of the member's kind carries the code
+// and TPPL; the notice of the member's kind carries the code
 // edit's text.
 TEST_F(SimpleEditorTest, EveryMemberWritesItsCaseAndAnnouncesItsKind) {
     struct Case {

@@ -1,8 +1,9 @@
 // Pictures of the document modules' screens opened for their group ids: the
 // issued invoices on "Základní" and on "Dle typu dokladu" with a type
-// chosen, and the transfer notes on "Externí převody", saved as
-// cfg03.png, cfg03-doctype.png and cfg16-external.png in the folder
-// KEL_SCREENSHOT_DIR names.
+// chosen, the transfer notes on "Externí převody" and the payment orders on
+// their "Pojem" tab, saved as cfg03.png, cfg03-doctype.png,
+// cfg16-external.png and cfg12-term.png in the folder KEL_SCREENSHOT_DIR
+// names.
 
 #include "CGuptaEd.h"
 #include "ComCtrls.h"
@@ -45,6 +46,10 @@ TEST_F(DocMemberPictures, ScreenshotsOfTheIssuedInvoicesAndTheTransferNotes) {
     Shoot({.IDM = 193, .DE = "PRV", .RR = 24, .RD = "R1", .RA = "01", .RS = "02"}, [](TfrmCfgDocMember* screen) {
         screen->pcBase->SetActivePage(screen->ts5);
         testkit::SaveClientPicture(screen, "cfg16-external.png");
+    });
+    Shoot({.IDM = 140, .DE = "EPU", .RR = 24, .RD = "R1", .RA = "01", .RS = "02"}, [](TfrmCfgDocMember* screen) {
+        screen->pcBase->SetActivePage(screen->ts3);
+        testkit::SaveClientPicture(screen, "cfg12-term.png");
     });
 }
 

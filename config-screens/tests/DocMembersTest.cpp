@@ -9,6 +9,7 @@
 #include "DialogRecorder.h"
 #include "ExtCtrls.h"
 #include "Graphics.h"
+#include "Grids__columnsgrid.h"
 #include "KelErrorCode.h"
 #include "KelFiles.h"
 #include "KelSpeedButton.h"
@@ -60,7 +61,7 @@ const std::vector<MemberCase>& Cases() {
          {"chkIDG661_1", "chkIDG662_1"}, {766, 767}},
         {1, "frmCfg06", "BVY", " bankovních výpisů", 296, {735, 736, 0, 0, 0, 0, 853, 883}, {},
          {"chkIDG4_1", "edIDG41_1", "lblDG41_1", "chkIdg36_1_1", "chkIdg303_2_1", "btnCfgAdr", "chkIDG661_1",
-          "grdUTTU", "grdZTVA", "lblUTTU", "btnSmazRadek"},
+          "grdUTTU", "grdZTVA", "lblUTTU", "Bevel1", "btnSmazRadek"},
          {662, 644}},
         {6, "frmCfg07", "PKL", " pokladny", 331, {737, 0, 0, 0, 0, 753, 854, 883}, {{6, 1790}}, {"chkIDG662_1"},
          {295, 661, 835}},
@@ -78,7 +79,7 @@ const std::vector<MemberCase>& Cases() {
          {"chkIDG661_1", "chkIDG662_1"}, {766, 767}},
         {140, "frmCfg12", "EPU", " evidence příkazů k inkasu/úhradě", 296, {744, 745, 850, 0, 0, 0, 0, 883}, {},
          {"pnlCopyNzOp", "edIDG41_1", "lblDG41_1", "chkIdg33_1_1", "chkIdg303_2_1", "grdUTTU", "lblZTVA",
-          "btnSmazRadek", "GroupBoxPO"},
+          "Bevel1", "btnSmazRadek", "GroupBoxPO"},
          {865}},
         {169, "frmCfg13", "PRI", " příjemek", 296, {746, 0, 0, 0, 0, 0, 0, 883}, {}, {"chkIdg115_1_1"}, {661, 295}},
         {164, "frmCfg14", "DOL", " dodacích listů", 441, {747, 748, 0, 0, 0, 754, 0, 883}, {{6, 1790}},
@@ -168,6 +169,18 @@ TEST_F(DocMembers, EachGroupOpensItsScreenWithItsCaptionTabsAndHelp) {
             }
             for (const auto& [tab, text] : c.TabTexts)
                 EXPECT_EQ(Tab(screen, tab)->Caption(), GetText(text));
+            // A "Pojem" tab shown is named for the field it checks.
+            if (c.Help[2] != 0) {
+                EXPECT_EQ(screen->ts3->Caption().rfind("Pojem", 0), 0u) << screen->ts3->Caption();
+            }
+            // Where the text grids of "Dle typu dokladu" show, the bevel
+            // stands above them.
+            if (c.Help[1] != 0 && screen->grdUTTU->Visible()) {
+                EXPECT_TRUE(screen->Bevel1->Visible());
+                EXPECT_EQ(screen->Bevel1->Parent(), screen->ts2);
+                EXPECT_LT(screen->Bevel1->Top(), screen->lblUTTU->Top());
+                EXPECT_GT(screen->Bevel1->Top(), screen->btnSmazRadek->Top() + screen->btnSmazRadek->Height());
+            }
             for (const char* name : c.Hidden) {
                 SCOPED_TRACE(name);
                 auto* control = static_cast<TControl*>(screen->FindComponent(name));

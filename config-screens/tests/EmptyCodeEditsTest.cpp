@@ -1,6 +1,6 @@
 // The code edits of the configuration screens and panels that may stay
 // empty: emptied with the keyboard, Tab leaves each of them, and OK or the
-// panel's save stores the empty value the Part gives.
+// panel's save stores the empty value.
 
 #include "CGuptaEd.h"
 #include "ComCtrls.h"
@@ -81,7 +81,7 @@ protected:
     TKelSpeedButton* Button = nullptr;
 };
 
-// TfrmCfg29 (Part 12.106): the stored warehouse of the restriction and the
+// TfrmCfg29: the stored warehouse of the restriction and the
 // recycling fee's operation, whose default is REPO, both emptied; OK
 // (Ctrl+Enter) stores the two texts empty.
 TEST_F(EmptyCodeEdits, TheStockCardSelectionStoresAnEmptyWarehouseAndOperation) {
@@ -108,7 +108,7 @@ TEST_F(EmptyCodeEdits, TheStockCardSelectionStoresAnEmptyWarehouseAndOperation) 
     EXPECT_EQ(StoredRows(&IDG757), 1) << "the empty operation is stored, not the default";
 }
 
-// TfrmCfg39 (Part 12.143): the four operation codes of the cash book, each
+// TfrmCfg39: the four operation codes of the cash book, each
 // emptied; the OK button stores them empty under their OP qualifiers.
 TEST_F(EmptyCodeEdits, TheCashBookTransferStoresItsFourOperationsEmpty) {
     const ScreenAddress at{.IDM = 580, .DE = "PDU", .RR = 24, .RD = "R1", .OP = "OPERAC"};
@@ -137,7 +137,7 @@ TEST_F(EmptyCodeEdits, TheCashBookTransferStoresItsFourOperationsEmpty) {
         EXPECT_EQ(Config()->Param(&IDG599, 580, "JDU", 24, "R1", op).GetAsString(), "") << op;
 }
 
-// The D-253 panel of the issued invoices' screen (Part 12.121): the stored
+// The D-253 panel of the issued invoices' screen: the stored
 // rounding operation, emptied, is stored empty by OK.
 TEST_F(EmptyCodeEdits, TheRoundingPanelStoresAnEmptyOperation) {
     const ScreenAddress at{.IDM = 11, .DE = "VFA", .RR = 24, .RD = "R1", .RA = "01", .RS = "02"};
@@ -157,7 +157,7 @@ TEST_F(EmptyCodeEdits, TheRoundingPanelStoresAnEmptyOperation) {
     EXPECT_EQ(Config()->Param(&IDG693, 11, "VFA", 24, "R1", "").GetAsString(), "");
 }
 
-// The internal transfer panel (Part 12.123): the warehouse the target cards
+// The internal transfer panel: the warehouse the target cards
 // are looked up in, emptied, is stored empty in the settings text.
 TEST_F(EmptyCodeEdits, TheTransferPanelStoresAnEmptyWarehouse) {
     Config()->Param(&IDG524, 0, "PRE", -1, "", "")

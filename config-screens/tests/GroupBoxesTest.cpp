@@ -75,14 +75,15 @@ TEST_F(GroupBoxes, TheNumberCheckCaptionsTakeTheModulesWord) {
     struct Case {
         const char* DE;
         int Word;
-        bool Cash;
+        bool PaymentOrders;  // the register of payment orders is named
     };
     for (const Case& c : {Case{"VFA", 2092, false}, Case{"PFA", 2093, false}, Case{"OPO", 2094, false},
                           Case{"EPU", 2094, true}}) {
         SCOPED_TRACE(c.DE);
         TCfgTSTPO1 box(Form.get(), Form.get(), 10, 145, c.DE, 24, "R1");
         const std::string word = GetText(c.Word);
-        EXPECT_EQ(box.Caption(), GetTextFmt(2098, {word}) + (c.Cash ? " " + GetText(2127) : std::string()) + ":");
+        EXPECT_EQ(box.Caption(),
+                  GetTextFmt(2098, {word}) + (c.PaymentOrders ? " " + GetText(2127) : std::string()) + ":");
         EXPECT_EQ(box.cbTstPO1_len->Caption(), GetTextFmt(2099, {word}));
         EXPECT_EQ(box.cbTstPO1_num->Caption(), GetTextFmt(2100, {word}));
         EXPECT_EQ(box.BoundsRect(), Bounds(ScalePixels(10), ScalePixels(145), ScalePixels(425), ScalePixels(66)));

@@ -14,6 +14,7 @@
 #include "SqliteTestDb.h"
 #include "StdCtrls.h"
 #include "TempDir.h"
+#include "TextInk.h"
 #include "WinDirs.h"
 #include "WinWindow.h"
 #include "cKelDb.h"
@@ -368,6 +369,7 @@ TEST_F(TalkWindow, StopEndsALongFetchAfterTheCurrentRow) {
     ConnectToDemo();
     TypeLines({"select ID, KOD, NAZEV, CENA, POZN from BIG"});
     int linesAtStop = -1;
+    bool hiddenAtStop = false;
     Clock::time_point stopped;
     const int before = form->meOut->Lines()->Count();
     // Stop once the first rows reached the pane: the whole listing may take
@@ -382,6 +384,7 @@ TEST_F(TalkWindow, StopEndsALongFetchAfterTheCurrentRow) {
         Click(form->btnStop);
         // The rows printed so far are all in the pane once the click returns.
         linesAtStop = form->meOut->Lines()->Count();
+        hiddenAtStop = !form->btnStop->Visible();
     });
     watcher.start();
     Click(form->btnExec);
@@ -391,11 +394,18 @@ TEST_F(TalkWindow, StopEndsALongFetchAfterTheCurrentRow) {
     EXPECT_EQ(form->meOut->Lines()->Count(), linesAtStop + 1);
     EXPECT_EQ(LastOut(), "Rows fetched " + std::to_string(kBigRows));
     EXPECT_LT(linesAtStop - before - 2, kBigRows);
-    EXPECT_FALSE(form->btnStop->Visible());
+    // Gone while the stopped output ends, the button stands again once it
+    // has ended, drawn in its place.
+    EXPECT_TRUE(hiddenAtStop);
+    EXPECT_TRUE(form->btnStop->Visible());
+    testkit::ProcessEvents();
+    EXPECT_TRUE(testkit::WidgetOf(form->btnStop)->isVisible());
+    // The caption's ink in the bar where the button stands.
+    const QRect place(form->btnStop->Left(), form->btnStop->Top(), form->btnStop->Width(), form->btnStop->Height());
+    EXPECT_FALSE(testkit::InkBounds(testkit::Grab(form->Panel3), place.adjusted(3, 3, -3, -3)).isEmpty());
     // No more rows, but the count reads the rest of the result (on Firebird
     // the bridge keeps the rows it read): seconds on a busy machine.
     EXPECT_LT(afterStop, std::chrono::seconds(10));
-    // The next statement shows the button again.
     Run("select DRDK from KT where DRDK = 'FV'");
     EXPECT_TRUE(form->btnStop->Visible());
 }

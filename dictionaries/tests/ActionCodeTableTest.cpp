@@ -484,7 +484,7 @@ TEST(ActionCodeTable, TextKindsOfOneColumnHaveOneLength) {
     }
 }
 
-// Lengths that the Parts give the columns, whatever the patterns' counts.
+// Lengths that the system's data gives the columns, whatever the patterns' counts.
 TEST(ActionCodeTable, LengthsTheDataGives) {
     const struct {
         const char* kind;

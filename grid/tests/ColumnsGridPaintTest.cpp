@@ -6,6 +6,7 @@
 #include "DialogRecorder.h"
 #include "NumberDigits.h"
 #include "TempDir.h"
+#include "TextInk.h"
 
 #include "ActionCode.h"
 
@@ -87,23 +88,28 @@ TEST_F(ColumnsPaint, AMarkedRowShowsTheMarkAtTheRightOfItsIndicatorCell) {
     EXPECT_EQ(Of(0, 3).Text, "x");
 }
 
-TEST_F(ColumnsPaint, NumbersTooWideForTheirCellKeepTheirDigitsAndStartAtTheLeft) {
+// A number too wide for its cell hands all its digits to the drawing, which
+// shows the leading ones from the cell's left and marks the cut with an
+// ellipsis; one that fits is drawn whole at the right.
+TEST_F(ColumnsPaint, NumbersTooWideForTheirCellShowTheirLeadingDigitsAndAnEllipsis) {
     F.Fill(1);
     TGridGColumn* Cena = Grid->FindColumn("CENA");
     Cena->AdjustDisplayText = true;
     Cena->DataKind = dtFloat;
     Cena->SetAlignment(taRightJustify);
+    enum TMark { Whole, Marked, OnlyTheMark };
     struct Case {
         const char* Name;
         int Width;
         const char* Value;
         const char* Shown;  // the column's format: two decimals
         TAlignment Alignment;
+        TMark Mark;
     };
     const Case Cases[] = {
-        {"fits", 80, "1234,5", "1234,50", taRightJustify},
-        {"cut at the cell's edge", 40, "123456789012", "123456789012,00", taLeftJustify},
-        {"narrower still", 12, "-123456789012", "-123456789012,00", taLeftJustify},
+        {"fits", 80, "1234,5", "1234,50", taRightJustify, Whole},
+        {"cut", 60, "123456789012", "123456789012,00", taLeftJustify, Marked},
+        {"narrower still", 12, "-123456789012", "-123456789012,00", taLeftJustify, OnlyTheMark},
     };
     for (const Case& C : Cases) {
         Cena->SetDisplayWidth(C.Width);
@@ -112,14 +118,21 @@ TEST_F(ColumnsPaint, NumbersTooWideForTheirCellKeepTheirDigitsAndStartAtTheLeft)
         Shoot();
         EXPECT_EQ(Of(3, 1).Text, C.Shown) << C.Name;
         EXPECT_EQ(Of(3, 1).Alignment, C.Alignment) << C.Name;
+        const TRect Cell = Grid->CellRect(3, 1);
+        const QRect Area(Offset.X + Cell.Left, Offset.Y + Cell.Top, Cell.Width(), Cell.Height());
+        const QImage Picture = Image->Image();
+        const QRect Ink = testkit::InkBounds(Picture, Area);
+        ASSERT_FALSE(Ink.isEmpty()) << C.Name;
+        if (C.Mark == OnlyTheMark)
+            continue;  // the dots alone: no digit has room
+        EXPECT_EQ(testkit::EndsInEllipsis(Picture, Area), C.Mark == Marked) << C.Name;
+        // The first digits are what shows of a cut number: ink at the left.
+        if (C.Mark == Marked) {
+            EXPECT_LT(Ink.left() - Area.left(), 6) << C.Name;
+        } else {
+            EXPECT_GT(Ink.left() - Area.left(), 20) << C.Name;
+        }
     }
-    // The first digits are what shows: ink at the cell's left edge.
-    const TRect Cell = Grid->CellRect(3, 1);
-    bool Ink = false;
-    for (int X = Cell.Left; X < Cell.Left + 6; ++X)
-        for (int Y = Cell.Top; Y < Cell.Bottom; ++Y)
-            Ink = Ink || GetRValue(At(X, Y)) < 128;
-    EXPECT_TRUE(Ink);
     EXPECT_EQ(Of(3, 0).Alignment, taRightJustify) << "the title follows the column";
     Cena->WhiteSpaceZero = true;
     Grid->SetCells(3, 1, "0");

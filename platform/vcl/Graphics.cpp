@@ -521,8 +521,13 @@ int DrawText(TCanvas* canvas, const std::string& text, TRect& r, UINT flags) {
         return bound.height();
     }
     if (flags & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) {
-        if (fm.horizontalAdvance(s) > r.Width())
+        if (fm.horizontalAdvance(s) > r.Width()) {
             s = fm.elidedText(s, (flags & DT_PATH_ELLIPSIS) ? Qt::ElideMiddle : Qt::ElideRight, r.Width());
+            // Too narrow even for the ellipsis: its dots as far as they go,
+            // as Windows draws them, so that a cut text never shows as none.
+            if (s.isEmpty())
+                s = QString(QChar(0x2026));
+        }
     }
     QPainter* p = canvas->Painter();
     QRect bound = fm.boundingRect(ToQRect(r), align, s);

@@ -128,7 +128,7 @@ TEST_F(CardEditor, FirstCardOfAnEmptySeriesAfterTheRequiredFields) {
     EXPECT_EQ(static_cast<unsigned char>(CapturedNotices()[0].Payload[0]), 0u) << "Operation 0";
 }
 
-// An empty warehouse and an empty unit pass (Part 11.101): Tab leaves each
+// An empty warehouse and an empty unit pass: Tab leaves each
 // of them, and OK saves the card without them.
 TEST_F(CardEditor, TabLeavesAnEmptyWarehouseAndUnitAndOkSavesTheCard) {
     Open(kEmptySeries, 0);
@@ -457,6 +457,29 @@ TEST_F(CardEditor, ADoubleClickOnOkSavesOneCard) {
         EXPECT_EQ(WorkRows("SELECT COUNT(*) FROM " + CardTable() + " WHERE NZKA = 'Věšák " + std::to_string(asked) + "'"), "1");
     }
     EXPECT_EQ(CapturedNoticeKinds(), (std::vector<TParamChanged>{pchKARS, pchKARS}));
+}
+
+// The button of the unit coefficients beside the unit shows its kind's
+// picture of two arrows, whole in the button, with the hint of its own.
+TEST_F(CardEditor, TheUnitCoefficientButtonShowsItsPicture) {
+    Open(kSeries, 1, 1);
+    Run([&](TKartaForm& f) {
+        TKelSpeedButton* button = f.btnPrepKoef;
+        ASSERT_NE(button->Glyph(), nullptr);
+        EXPECT_EQ(button->Glyph()->Width(), 32);
+        EXPECT_EQ(button->NumGlyphs(), 2);
+        EXPECT_EQ(button->Caption(), "");
+        EXPECT_EQ(button->Hint(), "Přepočítací koeficient MJ");
+        Pump(50);
+        const QImage picture = Grab(button);
+        int navy = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                navy += (picture.pixel(x, y) & 0xFFFFFF) == 0x000080;
+        // Two arrows of 19 pixels each: a shaft of 13 and a head of 6 more.
+        EXPECT_EQ(navy, 2 * 19) << "the arrows, whole and enabled";
+        Esc(f);
+    });
 }
 
 // Under an X server with KEL_SCREENSHOT_DIR set, the editor on a card is

@@ -29,6 +29,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,42 @@ TEST_F(SalePriceLookup, ACardByItsIdentifierWithoutDiscount) {
     EXPECT_TRUE(Dialogs.Boxes().empty());
     EXPECT_EQ(LastUsed(&IDG586), 1);
     EXPECT_EQ(LastUsed(&IDG587), 2);
+}
+
+// The prices show as the price list holds them, every decimal, and the
+// column as its number: what each edit draws when it is painted.
+TEST_F(SalePriceLookup, PricesAndTheColumnAreDrawnWithTheDigitsTheyHold) {
+    WorkExec("UPDATE " + WorkTable("SKLKACN") +
+             " SET ZD1 = 1234.5678, ZD2 = 0.0001, ZD3 = 99999999.9999 WHERE IDKA = " + std::to_string(kDiscountCard));
+    SetLastUsed(1, 2);
+    std::map<TGuptaEdit*, std::string> drawn;
+    Run([&](TfrmProdCn& f) {
+        Enter(f.edTIKA1, "ID-7");
+        const struct {
+            TGuptaEdit* Edit;
+            const char* Shown;
+        } cases[] = {
+            {f.edCEn[0], "1234,5678"}, {f.edCEn[1], "0,0001"}, {f.edCEn[2], "99999999,9999"},
+            {f.edCEn[3], "160"},       {f.edCE, "0,0001"},     {f.edSLCN, "2"},
+        };
+        for (const auto& c : cases)
+            c.Edit->OnBeforeWriteText = [&drawn, edit = c.Edit](TObject*, TCanvas*, std::string& Text) {
+                drawn[edit] = Text;
+            };
+        // The window as it paints, every edit of it.
+        const QImage window = Grab(&f);
+        ASSERT_FALSE(window.isNull());
+        for (const auto& c : cases) {
+            const auto it = drawn.find(c.Edit);
+            ASSERT_NE(it, drawn.end()) << c.Edit->Name() << " not painted";
+            EXPECT_EQ(it->second, c.Shown) << c.Edit->Name();
+            TBitmap measure;
+            measure.Canvas()->Font()->Assign(c.Edit->Font());
+            EXPECT_LT(measure.Canvas()->TextWidth(it->second), c.Edit->ClientWidth()) << c.Edit->Name() << " cut";
+        }
+        if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
+            f.GetFormImage()->SaveToFile(std::string(dir) + "/sale-price-digits.png");
+    });
 }
 
 // The two discount kinds, each with its price, percent and description;

@@ -136,7 +136,7 @@ std::map<std::string, int> DeclaredTextLengths() {
 
 // The database has the builder's text columns, each as long as the column
 // kinds of its field say; the stock card's columns have the lengths that
-// Part 12.123 declares.
+// the card declares.
 TEST(WorkDatabase, TextColumnsHaveTheLengthsOfTheirKinds) {
     const std::map<std::string, int> declared = DeclaredTextLengths();
     // Field: the width of its text columns; the fields the builder's list
