@@ -24,14 +24,14 @@ const std::vector<TFrmTransferBridge::TBridgeEdit> kEdits{
     {&F::eOPTG, &F::lOPTG, "eOPTG", "lOPTG", "Operace pro evid.", A::acOPTG_EV, 432, 80, 9},
 };
 
-// The registers a cash-book code of the direction goes to, as one condition
-// beside the engine's own.
+// The registers a cash-book code of the direction goes to. The engine sets
+// a list's condition in parentheses where it adds its own.
 const char* RegistersOf(const std::string& direction) {
     if (direction == "P")
-        return " ( DE = 'PKP' or DE = 'OPO' or DE = 'BVY' or DE = 'VFA' )";
+        return " DE = 'PKP' or DE = 'OPO' or DE = 'BVY' or DE = 'VFA'";
     if (direction == "V")
-        return " ( DE = 'PKV' or DE = 'OZA' or DE = 'BVY' or DE = 'PFA' )";
-    return " ( DE = 'PFA' or DE = 'VFA' or DE = 'OZA' or DE = 'OPO' or DE = 'PKP' or DE = 'PKV' )";
+        return " DE = 'PKV' or DE = 'OZA' or DE = 'BVY' or DE = 'PFA'";
+    return " DE = 'PFA' or DE = 'VFA' or DE = 'OZA' or DE = 'OPO' or DE = 'PKP' or DE = 'PKV'";
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ const std::vector<TFrmTransferBridge::TBridgeEdit> kEdits{
     {&F::eINRK, &F::lINRK, "eINRK", "lINRK", "Inv. řádku", A::acINRK_PRMUOP, 545, 40, 10},
 };
 
+// The engine sets a list's condition in parentheses where it adds its own.
 const char* const kRegisters =
-    " ( DE = 'PFA' or DE = 'VFA' or DE = 'OZA' or DE = 'OPO' or  DE = 'PKP' or DE = 'BVY' or DE = 'PKV' )";
+    " DE = 'PFA' or DE = 'VFA' or DE = 'OZA' or DE = 'OPO' or  DE = 'PKP' or DE = 'BVY' or DE = 'PKV'";
 
 }  // namespace
 

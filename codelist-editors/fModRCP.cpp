@@ -1,6 +1,7 @@
 #include "fModRCP.h"
 
 #include "CGuptaEd.h"
+#include "KelErrors.h"
 #include "KelConvert.h"
 #include "SqlLiterals.h"
 #include "StdCtrls.h"
@@ -41,7 +42,13 @@ void TFrmModifyRCP::ShowNewMode() {}
 
 void TFrmModifyRCP::ShowChangeMode() { FocusControl(edREPO); }
 
+// A group's row is valid from a date: an empty one is refused with the
+// number of a date without its parts, as a text that does not read is.
 void TFrmModifyRCP::BuildRow(std::vector<std::string>& Columns, std::vector<std::string>& Values) {
+    if (edDMOD->Text().empty()) {
+        FocusControl(edDMOD);
+        throw EKel(36711, Label4->Caption());
+    }
     Columns = {"SKREPO", "DMOD", "REPOMJ", "NZREPO", "CEREPO"};
     Values = {TypedKey(edKod->Text()), DateToSqlText(StrToDateDmy(edDMOD->Text())),
               DecimalSeparatorToDot(edREPO->Text()), edNazev->Text(), DecimalSeparatorToDot(edCEREPO->Text())};

@@ -13,6 +13,7 @@
 #include "PlaceControl.h"
 #include "SqlLiterals.h"
 #include "StdCtrls.h"
+#include "SysExceptions.h"
 #include "SysUtils.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
@@ -45,6 +46,18 @@ void RollbackQuietly(TGuptaQuery& Query) {
         Query.Rollback();
     } catch (const std::exception&) {
         // The error being handled is the one reported.
+    }
+}
+
+// The descriptor's date as the edit holds dates, day.month.two-digit year;
+// a date given with its whole year would not fit the edit. A text that is
+// no date stays as given, for OK to refuse.
+std::string ShownDate(const std::string& Given) {
+    try {
+        const TDateTime date = TextToDate(Given);
+        return date == 0 ? Given : FormatDateTime(ShortDateMask(), date);
+    } catch (const EConvertError&) {
+        return Given;
     }
 }
 
@@ -141,12 +154,12 @@ void TFrmModifyRate::FormShow(TObject* Sender) {
     case 11:
         MakeEditable(edKod);
         FocusControl(edKod);
-        edDM->SetText(Ciselnik->RateDate());
+        edDM->SetText(ShownDate(Ciselnik->RateDate()));
         Fix(edDM);
         break;
     case 12:
         Fix(edKod);
-        edDM->SetText(Ciselnik->RateDate());
+        edDM->SetText(ShownDate(Ciselnik->RateDate()));
         Fix(edDM);
         FocusControl(edKU);
         break;

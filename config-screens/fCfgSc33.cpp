@@ -3,15 +3,20 @@
 #include "CGuptaEd.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "KelErrors.h"
 #include "KelLook.h"
 #include "KelSpeedButton.h"
 #include "PlaceControl.h"
 #include "StdCtrls.h"
+#include "SysExceptions.h"
 #include "Timers.h"
 #include "cConfig.h"
 #include "cCtecka.h"
+#include "uCfgDef_params.h"
 
 #include <initializer_list>
+#include <string_view>
+#include <variant>
 
 namespace {
 
@@ -33,6 +38,16 @@ TLabel* PlaceLabel(TComponent* Owner, TWinControl* Parent, const char* Name, int
 }
 
 TCtecka& Reader() { return *Config()->Reader; }
+
+// The settings of the compiled default text of parameter 330.
+TReaderSettings DefaultSettings() {
+    TReaderSettings values{};
+    ParseReaderSettings(std::string(std::get<std::string_view>(IDG330.DefaultValue)), values);
+    return values;
+}
+
+// The stored settings text (20362) or attached flag (20031) does not read.
+bool StoredTextUnreadable(const EKel& e) { return e.Code == 20362 || e.Code == 20031; }
 
 }  // namespace
 
@@ -100,27 +115,50 @@ void TfrmCfgSc33::BuildControls() {
 
 std::array<TComboBox*, 6> TfrmCfgSc33::SettingBoxes() const { return {cbC, cbB, cbD, cbP, cbS, cbT}; }
 
+bool TfrmCfgSc33::Showable(const TReaderSettings& Values) const {
+    const auto boxes = SettingBoxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (Values[i] < 0 || Values[i] >= boxes[i]->Items()->Count())
+            return false;
+    return true;
+}
+
 // The reader reads the stored settings first, so that the screen shows them
-// also when nothing has loaded the reader yet.
+// also when nothing has loaded the reader yet. A stored text that does not
+// read, or names an item a box does not have, shows the defaults.
 void TfrmCfgSc33::FormShow(TObject*) {
     try {
         SetEditReadOnly(edCK, true);
         TCtecka& reader = Reader();
-        reader.LoadSessionSettings();
+        TReaderSettings shown = DefaultSettings();
+        try {
+            reader.LoadSessionSettings();
+            if (Showable(reader.Settings))
+                shown = reader.Settings;
+        } catch (const EConvertError&) {
+            // An item of the stored text is no number: the defaults stand.
+        } catch (const EKel& e) {
+            if (!StoredTextUnreadable(e))
+                throw;
+        }
         chkCtecka->SetChecked(reader.Enabled);
         const auto boxes = SettingBoxes();
         for (std::size_t i = 0; i < boxes.size(); ++i)
-            boxes[i]->SetItemIndex(reader.Settings[i]);
+            boxes[i]->SetItemIndex(shown[i]);
     } catch (...) {
         Application->HandleException(this);
     }
 }
 
+// A box that shows no item stores its default: the text stored always reads.
 void TfrmCfgSc33::OkAction() {
+    const TReaderSettings defaults = DefaultSettings();
     TReaderSettings values{};
     const auto boxes = SettingBoxes();
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        values[i] = boxes[i]->ItemIndex();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const int index = boxes[i]->ItemIndex();
+        values[i] = index >= 0 && index < boxes[i]->Items()->Count() ? index : defaults[i];
+    }
     Reader().SaveSettings(chkCtecka->Checked(), values);
     SetModalResult(mrOk);
 }

@@ -5,6 +5,7 @@
 // seconds. Opened by the stock-card selection screen, never through the
 // registry.
 
+#include "cCtecka.h"
 #include "fZCfgScr.h"
 
 #include <array>
@@ -63,4 +64,6 @@ public:
 
 private:
     void BuildControls();
+    // Every setting names an item of its box.
+    bool Showable(const TReaderSettings& Values) const;
 };

@@ -21,11 +21,14 @@ bool InRange(int value, int last) { return value >= 0 && value <= last; }
 void ParseReaderSettings(const std::string& Text, TReaderSettings& Values) {
     if (ListItemCount(',', Text) != static_cast<int>(Values.size()))
         throw EKel(20362);
-    for (int i = 0; i < static_cast<int>(Values.size()); ++i) {
+    // Read whole before any is taken: a bad item leaves the settings as they were.
+    TReaderSettings read{};
+    for (int i = 0; i < static_cast<int>(read.size()); ++i) {
         std::string item;
         GetListItem(i, ',', Text, item);
-        Values[i] = StrToInt(item);
+        read[i] = StrToInt(item);
     }
+    Values = read;
 }
 
 std::string ReaderSettingsToText(const TReaderSettings& Values) {

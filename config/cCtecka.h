@@ -67,6 +67,7 @@ private:
 };
 
 // EKel 20362 unless the text holds exactly six items separated by ","; an
-// item that is no number raises the conversion error.
+// item that is no number raises the conversion error. Values change only
+// when the whole text reads.
 void ParseReaderSettings(const std::string& Text, TReaderSettings& Values);
 std::string ReaderSettingsToText(const TReaderSettings& Values);

@@ -40,6 +40,10 @@ struct TCfgCacheEntry {
     std::unique_ptr<TCfgColumnRec> Record;  // the value of a grid column, handed out by reference
     std::string Column;  // JMCO, at most 32 characters
     int Number = 0;      // CSCF: layout or long-text number
+    // The descriptor whose compiled default the entry holds; such an entry
+    // serves that descriptor alone, since one parameter may have two
+    // descriptors with defaults of their own. None for a stored row.
+    PIDG DefaultOf = nullptr;
 
     // The value as text: up to its first zero byte, as a zero-terminated buffer reads.
     std::string Text() const;
@@ -81,7 +85,10 @@ public:
 
     // Typed writing under the lock row of CFLOCK. The cache takes the value
     // only once the database has accepted it; a failed write is rolled back,
-    // which also releases the lock row.
+    // which also releases the lock row. A value equal to the one the
+    // selection reads (a stored row, the default row or the descriptor's
+    // compiled default) writes no row; a stored text that does not read as
+    // the writer's type is written over.
     void SetAsBoolean(bool V);
     void SetAsFloat(double V);
     void SetAsDate(TDateTime V);
@@ -127,6 +134,8 @@ private:
     TCfgCacheEntry* LoadGridLayout();
     TCfgCacheEntry* AddGridDefault(const std::string& Column);
     void UpdateCache(const void* Data, int Length);
+    // The value the selection reads as text; empty when it reads none.
+    std::string ReadText();
     void RunStore(const void* Data, int Length);
     void BindValues(TGuptaQuery& Query, const void* Data, int Length);
 

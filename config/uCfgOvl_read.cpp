@@ -55,7 +55,7 @@ struct DefaultText {
 TCfgCacheEntry* TConfigOvl::FindCacheEntry() {
     PIDG desc = FSelection.Desc;
     for (auto& entry : CacheOf(desc->Id)) {
-        if (entry->Key != FSelection.Key)
+        if (entry->Key != FSelection.Key || (entry->DefaultOf && entry->DefaultOf != desc))
             continue;
         switch (FTableMode) {
         case cfgModeCFDX:
@@ -135,6 +135,7 @@ bool TConfigOvl::LoadValue(TCfgCacheEntry& Entry) {
             Entry.Number = 0;
         }
         Entry.Column.clear();
+        Entry.DefaultOf = nullptr;
         return true;
     }
     if (!FDF)
@@ -146,6 +147,7 @@ bool TConfigOvl::LoadValue(TCfgCacheEntry& Entry) {
 void TConfigOvl::LoadDefault(TCfgCacheEntry& Entry) {
     PIDG desc = FSelection.Desc;
     Entry.Number = FTableMode == cfgModeCFDX ? 0 : FNumber;
+    Entry.DefaultOf = desc;
     const std::uint8_t type = desc->DataType;
     if (type == cfgString || type == cfgText || type == cfgLongText) {
         // Compiled default texts are referred to, not copied.

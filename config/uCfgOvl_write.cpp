@@ -56,8 +56,14 @@ void TConfigOvl::SetAsBoolean(bool V) {
 void TConfigOvl::SetAsFloat(double V) {
     CheckDataType(cfgFloat);
     FTableMode = cfgModeCFDX;
-    if (GetAsFloat() == V)
-        return;
+    try {
+        if (GetAsFloat() == V)
+            return;
+    } catch (const EConfigError& e) {
+        if (e.Code != 20030)
+            throw;
+        // A stored text that is no number is replaced by the new value.
+    }
     WriteValue(FloatToSqlText(V));
 }
 
@@ -70,8 +76,14 @@ void TConfigOvl::SetAsDate(TDateTime V) {
 void TConfigOvl::SetAsInteger(int V) {
     CheckDataType(cfgInteger);
     FTableMode = cfgModeCFDX;
-    if (GetAsInteger() == V)
-        return;
+    try {
+        if (GetAsInteger() == V)
+            return;
+    } catch (const EConfigError& e) {
+        if (e.Code != 20029)
+            throw;
+        // A stored text that is no integer is replaced by the new value.
+    }
     WriteValue(std::to_string(V));
 }
 
@@ -80,7 +92,9 @@ void TConfigOvl::SetAsString(const std::string& S) {
         throw EConfigError(20035, IdgText(FSelection.Desc));
     CheckDataType(cfgString);
     FTableMode = cfgModeCFDX;
-    if (FindCacheEntry() && GetAsString() == S)
+    // Read first, also when nothing is cached: an empty compiled default
+    // leaves no cache entry, and the empty text it reads as is no row to write.
+    if (ReadText() == S)
         return;
     WriteValue(S);
 }
@@ -89,9 +103,14 @@ void TConfigOvl::SetLongText(int N, const std::string& S) {
     CheckDataType(cfgLongText);
     FTableMode = cfgModeCFLONGDX;
     FNumber = N;
-    if (FindCacheEntry() && GetLongText(N) == S)
+    if (ReadText() == S)
         return;
     WriteValue(S);
+}
+
+std::string TConfigOvl::ReadText() {
+    const TCfgCacheEntry* entry = FindValue();
+    return entry ? entry->Text() : std::string();
 }
 
 void TConfigOvl::SetColumnRecord(const std::string& Name, int N, TCfgColumnRec& Rec) {
@@ -183,6 +202,16 @@ void TConfigOvl::BindValues(TGuptaQuery& Query, const void* Data, int Length) {
 }
 
 void TConfigOvl::UpdateCache(const void* Data, int Length) {
+    if (FTableMode != cfgModeCFDXGRID) {
+        // The row now written is the value of every descriptor of the
+        // parameter: the compiled defaults other descriptors cached under
+        // the key give way to it.
+        auto& list = CacheOf(FSelection.Desc->Id);
+        std::erase_if(list, [this](const std::unique_ptr<TCfgCacheEntry>& e) {
+            return e->DefaultOf && e->DefaultOf != FSelection.Desc && e->Key == FSelection.Key &&
+                   (FTableMode == cfgModeCFDX || e->Number == FNumber);
+        });
+    }
     TCfgCacheEntry* entry = FindCacheEntry();
     if (!entry)
         return;
@@ -201,6 +230,7 @@ void TConfigOvl::UpdateCache(const void* Data, int Length) {
         return;
     }
     entry->SetOwned(std::string(static_cast<const char*>(Data), static_cast<std::size_t>(Length)));
+    entry->DefaultOf = nullptr;
 }
 
 void TConfigOvl::Lock() {

@@ -7,6 +7,7 @@
 #include "CodeListSetup.h"
 #include "Conversions.h"
 #include "DataEntryMessages.h"
+#include "Forms.h"
 #include "Dialogs.h"
 #include "KelConvert.h"
 #include "KelDates.h"
@@ -233,6 +234,36 @@ void TGuptaEdit::KeyPress(char& Key) {
         Key = 0;
     if (static_cast<unsigned char>(Key) >= 32 && !IsCharValidForType(Key, DataKind()))
         Key = 0;
+    if (Key != 0)
+        RefuseImpossibleKey(Key);
+}
+
+void TGuptaEdit::RefuseImpossibleKey(char& Key) {
+    if ((DataKind() != dtDate && DataKind() != dtTime) || DisplayFormat().empty())
+        return;
+    if (Key == '\b') {
+        FTypingRefused = false;
+        return;
+    }
+    if (static_cast<unsigned char>(Key) < 32)
+        return;
+    // Typed over a selection or before the end, the text is left to the check.
+    const std::string text = GetText();
+    if (SelLength() > 0 || SelStart() != static_cast<int>(text.size()))
+        return;
+    if (MaxLength() > 0 && static_cast<int>(text.size()) >= MaxLength())
+        return;
+    if (!FTypingRefused && KeyPossible(text, Key))
+        return;
+    Key = 0;
+    FTypingRefused = true;
+    MessageBeep(0);
+}
+
+bool TGuptaEdit::KeyPossible(const std::string& Text, char Key) const {
+    if (DataKind() == dtTime)
+        return IsPossibleTimeEditText(Text + Key);
+    return IsPossibleDateKey(DisplayFormat(), Text, Key, LenientDates);
 }
 
 void TGuptaEdit::CompleteTyped() {
@@ -261,6 +292,8 @@ void TGuptaEdit::CompleteTyped() {
 }
 
 void TGuptaEdit::Change() {
+    // A refused key changes nothing: what changed the text took it back.
+    FTypingRefused = false;
     CompleteTyped();
     TCisEdit::Change();
 }

@@ -130,6 +130,13 @@ protected:
 
 private:
     void CompleteTyped();
+    // A key typed at the end of a date or time that would make a day, month
+    // or time that does not exist is refused with a beep, and so is every
+    // key typed at the end after it until the text changes otherwise, so
+    // that the digits left are never read as another date.
+    void RefuseImpossibleKey(char& Key);
+    bool KeyPossible(const std::string& Text, char Key) const;
+    bool FTypingRefused = false;
 
     TGuptaDataSource* FDataSource = nullptr;
     TActionCode FActionCode = TActionCode::acUnknown;

@@ -309,6 +309,19 @@ void TKartaForm::FormDestroy(TObject* Sender) {
     TSklBase::FormDestroy(Sender);
 }
 
+void TKartaForm::LoadMemo(TGuptaMemoDavOpr* Memo, const std::string& Stored) {
+    Memo->SetValue(Stored);
+    LoadedMemos.push_back({.Memo = Memo, .Stored = Stored, .Shown = Memo->GetValue()});
+}
+
+std::string TKartaForm::MemoText(const TGuptaMemoDavOpr* Memo) const {
+    const std::string shown = Memo->GetValue();
+    for (const TLoadedMemo& loaded : LoadedMemos)
+        if (loaded.Memo == Memo && loaded.Shown == shown)
+            return loaded.Stored;
+    return shown;
+}
+
 void TKartaForm::LoadCard(const std::string& RS, int IDKA, bool CopyMode) {
     TqrWrk work;
     TGuptaQuery& query = *work.Query;
@@ -334,8 +347,9 @@ void TKartaForm::LoadCard(const std::string& RS, int IDKA, bool CopyMode) {
             text = "N";
         (this->*field.Member)->SetText(text);
     }
-    meINOD->SetValue(query.FieldByName("INOD").GetAsString());
-    meINPN->SetValue(query.FieldByName("INPN").GetAsString());
+    LoadedMemos.clear();
+    LoadMemo(meINOD, query.FieldByName("INOD").GetAsString());
+    LoadMemo(meINPN, query.FieldByName("INPN").GetAsString());
     const bool archived = query.FieldByName("FLOR").GetAsString() == "A";
     edFlor->SetCaption(archived ? "Archivní karta" : "Aktivní karta");
     edFlor->Font()->SetColor(archived ? clRed : clNavy);

@@ -202,7 +202,19 @@ private:
     void Rollback(TGuptaQuery& Query);
     void ApplyFlagRule(TGuptaEditDavOpr* Flag, TGuptaEditDavOpr* Dependent);
     void RunOkAction();
+    // Loads a long text into its memo and keeps it as stored.
+    void LoadMemo(TGuptaMemoDavOpr* Memo, const std::string& Stored);
+    // The memo's text to store: the text as it was loaded while the memo
+    // still shows it, so that an unchanged text keeps its bytes.
+    std::string MemoText(const TGuptaMemoDavOpr* Memo) const;
 
     // OK is under way (its checks, questions and save).
     bool OkRunning = false;
+    // A long text as loaded, and the memo's text right after loading it.
+    struct TLoadedMemo {
+        const TGuptaMemoDavOpr* Memo = nullptr;
+        std::string Stored;
+        std::string Shown;
+    };
+    std::vector<TLoadedMemo> LoadedMemos;
 };

@@ -72,7 +72,7 @@ void TKartaForm::BindCard(TGuptaQuery& Query, bool Insert) {
             else
                 bind.SetAsString(edit->GetText());
         } else if (column == "INOD" || column == "INPN") {
-            const std::string text = (column == "INOD" ? meINOD : meINPN)->GetValue();
+            const std::string text = MemoText(column == "INOD" ? meINOD : meINPN);
             if (Insert)
                 bind.SetAsLongString(text);
             else if (text.empty())

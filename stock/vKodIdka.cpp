@@ -11,6 +11,8 @@
 #include "cConfig.h"
 #include "uCfgDef_params.h"
 
+#include <variant>
+
 namespace {
 
 // The nine parameters in the order of the settings: the switch, the four
@@ -21,17 +23,30 @@ TConfigOvl& KeyParam(PIDG Desc, const std::string& RS) {
     return Config()->ParamFor(Desc, -1, -1, Config()->GetCompanyId(), 0, "SKL", -1, "", "", "", RS, "", "");
 }
 
+// The value, or with ShownDefaults the descriptor's default where the stored
+// text does not read as the type (20031 for a yes/no, 20029 for a number).
+template <class T>
+T ReadValue(PIDG Desc, const std::string& RS, bool ShownDefaults, T (TConfigOvl::*Read)(), int Unreadable) {
+    try {
+        return (KeyParam(Desc, RS).*Read)();
+    } catch (const EConfigError& e) {
+        if (!ShownDefaults || e.Code != Unreadable)
+            throw;
+        return std::get<T>(Desc->DefaultValue);
+    }
+}
+
 }  // namespace
 
-bool ReadCardKeySettings(const std::string& RS, TCardKeySettings& Settings) {
+bool ReadCardKeySettings(const std::string& RS, TCardKeySettings& Settings, bool ShownDefaults) {
     if (RS.empty())
         return false;
     bool* flags[] = {&Settings.Enabled, &Settings.UseTIKA0, &Settings.UseTIKA1, &Settings.UseNZKA, &Settings.UseCK};
     int* lengths[] = {&Settings.LenTIKA0, &Settings.LenTIKA1, &Settings.LenNZKA, &Settings.LenCK};
     for (int i = 0; i < 5; ++i)
-        *flags[i] = KeyParam(kParams[i], RS).GetAsBoolean();
+        *flags[i] = ReadValue<bool>(kParams[i], RS, ShownDefaults, &TConfigOvl::GetAsBoolean, 20031);
     for (int i = 0; i < 4; ++i)
-        *lengths[i] = KeyParam(kParams[5 + i], RS).GetAsInteger();
+        *lengths[i] = ReadValue<int>(kParams[5 + i], RS, ShownDefaults, &TConfigOvl::GetAsInteger, 20029);
     return true;
 }
 
@@ -110,9 +125,11 @@ void TfrmKodIDKA::Activate() {
     SetViewMode(true);
 }
 
+// A stored value that does not read shows its default; OK then stores what
+// the frame shows.
 void TfrmKodIDKA::ReadCfg() {
     TCardKeySettings settings;
-    if (!ReadCardKeySettings(RS, settings))
+    if (!ReadCardKeySettings(RS, settings, true))
         return;
     chkPoJdIdKa->SetChecked(settings.Enabled);
     const bool uses[] = {settings.UseTIKA0, settings.UseTIKA1, settings.UseNZKA, settings.UseCK};

@@ -26,8 +26,10 @@ struct TCardKeySettings {
     int LenCK = 0;
 };
 
-// The settings of a series; false and nothing read for an empty series.
-bool ReadCardKeySettings(const std::string& RS, TCardKeySettings& Settings);
+// The settings of a series; false and nothing read for an empty series. A
+// stored text that does not read as its type raises the store's error, or,
+// with ShownDefaults, reads as the parameter's default (what a screen shows).
+bool ReadCardKeySettings(const std::string& RS, TCardKeySettings& Settings, bool ShownDefaults = false);
 // The check is on for the (non-empty) series.
 bool IsCardKeyCheckOn(const std::string& RS);
 

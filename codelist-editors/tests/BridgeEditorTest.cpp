@@ -220,9 +220,9 @@ TEST_F(BridgeEditorTest, TheReverseBridgeOffersTheRegistersOfTheCashBooksDirecti
         form->eOPTG->OnSetBeforeCiselnik(form->eOPTG, stop, false);
         where += stop ? "stopped" : "open";
     });
-    EXPECT_EQ(where, " ( DE = 'PKP' or DE = 'OPO' or DE = 'BVY' or DE = 'VFA' )|"
-                     " ( DE = 'PKV' or DE = 'OZA' or DE = 'BVY' or DE = 'PFA' )|"
-                     " ( DE = 'PFA' or DE = 'VFA' or DE = 'OZA' or DE = 'OPO' or DE = 'PKP' or DE = 'PKV' )|stopped");
+    EXPECT_EQ(where, " DE = 'PKP' or DE = 'OPO' or DE = 'BVY' or DE = 'VFA'|"
+                     " DE = 'PKV' or DE = 'OZA' or DE = 'BVY' or DE = 'PFA'|"
+                     " DE = 'PFA' or DE = 'VFA' or DE = 'OZA' or DE = 'OPO' or DE = 'PKP' or DE = 'PKV'|stopped");
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Hodnota druhu evidence musí být vyplněna"});
 }
 

@@ -8,6 +8,7 @@
 #include "ComCtrls.h"
 #include "KelConvert.h"
 #include "KelErrorCode.h"
+#include "KelErrors.h"
 #include "KelSpeedButton.h"
 #include "SqlLiterals.h"
 #include "fModCodeName.h"
@@ -393,6 +394,34 @@ TEST_F(CodeNameEditorTest, ANewRecyclingFeeRowIsWrittenWithItsDateAndNumbers) {
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM " + TableOf("SKREPO") + " WHERE SKREPO = 'QN' AND DMOD = " +
                    DateToSqlLiteral(StrToDateDmy("1.7.2024")) + " AND REPOMJ = 1.25 AND CEREPO = 10.5"),
               "1");
+}
+
+// A group's row is valid from a date: without one nothing is written, and
+// the error names the field.
+TEST_F(CodeNameEditorTest, ARecyclingFeeRowWithoutItsDateIsRefused) {
+    auto list = ListOf("SKREPO");
+    int code = 0;
+    std::string message;
+    bool open = false, dateFocused = false;
+    EXPECT_FALSE(EditWith<TFrmModifyRCP>(list.get(), "", 6, [&](TFrmModifyRCP* editor) {
+        EXPECT_EQ(editor->edDMOD->Text(), "");
+        editor->edKod->SetText("qe");
+        editor->edNazev->SetText("Bez data");
+        editor->edREPO->SetText("1");
+        try {
+            editor->bOk->Click();
+        } catch (const EKel& e) {
+            code = e.Code;
+            message = e.what();
+        }
+        open = editor->ModalResult() == 0;
+        dateFocused = editor->ActiveControl() == editor->edDMOD;
+    }));
+    EXPECT_EQ(code, 36711);
+    EXPECT_NE(message.find("Platnost od"), std::string::npos) << message;
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(dateFocused);
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM " + TableOf("SKREPO") + " WHERE SKREPO = 'QE'"), "0");
 }
 
 // The marketing codes are one character in the table; the warning looks at

@@ -168,13 +168,25 @@ TEST_F(DocumentTypeTest, ATypeWithoutAGroupIsRefusedWithOneMessage) {
     EXPECT_EQ(Rows("SELECT TPDK FROM " + Types + " WHERE TPDK = 'T3'"), "");
 }
 
+// A code handed in longer than the type column is shown whole; the engine
+// refuses it, the dialog stays, and the notice goes out all the same with
+// five characters of the code.
 TEST_F(DocumentTypeTest, TheNoticeCarriesFiveCharactersOfTheCode) {
     auto list = TypeList("PFA");
-    EXPECT_TRUE(EditWith<TFrmModifyTyp>(list.get(), "ABCDEF", 0, [](TFrmModifyTyp* form) {
+    std::string shown;
+    int result = -1;
+    EXPECT_FALSE(EditWith<TFrmModifyTyp>(list.get(), "ABCDEF", 0, [&](TFrmModifyTyp* form) {
+        shown = form->edKod->Text();
         form->geSKTPDK->SetText("DDK");
         form->edCleneni->SetText("A");
         form->bOk->Click();
+        result = form->ModalResult();
+        testkit::KeyClick(Qt::Key_Escape);
     }));
+    EXPECT_EQ(shown, "ABCDEF");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Hodnoty jsou mimo rozsah"});
+    EXPECT_EQ(Rows("SELECT TPDK FROM " + Types + " WHERE TPDK LIKE 'ABC%'"), "");
     EXPECT_EQ(NoticesOf(pchTPDK), std::vector<std::string>{RecordOf(36, 0, {{4, 0, "", 1}, {12, 0, "", 2024}, {20, 5, "ABCDE"}})});
 }
 

@@ -229,6 +229,33 @@ TEST_F(RateEditorTest, AChangedRateIsExactlyTheLoadedRow) {
     }
 }
 
+// The list's date given with its whole year is the date stored by the modes
+// that take it, not a year cut to two digits.
+TEST_F(RateEditorTest, TheListsDateWithItsWholeYearIsTheDateStored) {
+    struct Case {
+        const char* Code;
+        int Mode;
+        const char* Stored;
+    } const cases[] = {
+        {"KURR", 11, "1.7.2025"}, {"KURR", 12, "1.7.2025"}, {"KUIS", 11, "31.7.2025"}, {"KUIS", 12, "31.7.2025"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Code) + " mode " + std::to_string(c.Mode));
+        const std::string table = TableOf(c.Code);
+        Exec("DELETE FROM " + table);
+        auto list = RateList(c.Code, "01.07.2025");
+        std::string shown;
+        EXPECT_TRUE(EditWith<TFrmModifyRate>(list.get(), "EUR", c.Mode, [&](TFrmModifyRate* form) {
+            shown = form->edDM->Text();
+            form->edKod->SetText("EUR");
+            form->edKU->SetText("25,5");
+            form->bOk->Click();
+        }));
+        EXPECT_EQ(shown, "01.07.25");
+        EXPECT_EQ(Stored(table, c.Stored, "EUR"), "25,5");
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM " + table), "1");
+    }
+}
+
 // A rate deleted meanwhile is not taken for changed.
 TEST_F(RateEditorTest, ARateDeletedWhileOpenIsNotReportedSaved) {
     AddRate(Daily, "1.7.2025", "EUR", "25");

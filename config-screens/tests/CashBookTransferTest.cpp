@@ -123,14 +123,16 @@ TEST_F(CashBookTransfer, StoredValuesLoadAndOkWritesThemUnderJdu) {
     EXPECT_FALSE(Config()->Param(&IDG600, 580, "PDU", 24, "R1", "OPERAC").GetAsBoolean()) << "not under the screen's DE";
 }
 
-// Changing one operation code changes only its own value of 599.
+// Changing one operation code changes only its own value of 599; the
+// codes left as shown write no rows.
 TEST_F(CashBookTransfer, TheFourOperationCodesAreIndependent) {
     Open([](TfrmCfg39* screen) { testkit::Click(screen->btnOk); });
+    EXPECT_EQ(StoredRows(&IDG599), 0);
     Open([](TfrmCfg39* screen) {
         screen->edOpZkV->SetText("ZAOKR");
         testkit::Click(screen->btnOk);
     });
-    EXPECT_EQ(StoredRows(&IDG599), 4);
+    EXPECT_EQ(StoredRows(&IDG599), 1);
     const std::string stored = StoredText(&IDG599);
     EXPECT_EQ(stored.find("ZAOKR"), stored.rfind("ZAOKR")) << stored;
     EXPECT_EQ(Operation("VZK"), "ZAOKR");

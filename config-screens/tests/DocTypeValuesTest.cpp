@@ -315,20 +315,36 @@ TEST_F(DocTypeValues, TheOrdersAndTheInquiriesOfferTheirDocumentTypes) {
 // ---- the issued invoices ----
 
 TEST_F(DocTypeValues, TheRoundingLimitIsKeptWithinOneToNinetyNine) {
-    // Typing takes two digits at most.
-    const std::pair<const char*, const char*> cases[] = {{"0", "1"}, {"", "1"}, {"5", "5"}, {"99", "99"}, {"150", "15"}};
+    // A value above 99 comes only from the store: typing takes two digits.
+    const std::pair<const char*, const char*> cases[] = {{"0", "1"}, {"", "1"}, {"5", "5"}, {"99", "99"}, {"150", "99"}};
+    std::string typed;
     ASSERT_TRUE(Open<TfrmCfg03>(kInvoices, [&](TfrmCfg03* screen) {
         EXPECT_EQ(screen->edIDG767_1->MaxLength(), 2);
-        for (const auto& [typed, kept] : cases) {
-            SCOPED_TRACE(typed);
-            screen->edIDG767_1->SetText(typed);
+        for (const auto& [value, kept] : cases) {
+            SCOPED_TRACE(value);
+            screen->edIDG767_1->SetText(value);
             bool result = true;
-            screen->edIDG767_1->OnValidate(screen->edIDG767_1, typed, true, result);
+            screen->edIDG767_1->OnValidate(screen->edIDG767_1, value, true, result);
             EXPECT_TRUE(result);
             EXPECT_EQ(screen->edIDG767_1->GetText(), kept);
         }
+        screen->edIDG767_1->SetText("");
+        testkit::Keys(screen->edIDG767_1, "150");
+        typed = screen->edIDG767_1->GetText();
         screen->CancelAction();
     }));
+    EXPECT_EQ(typed, "15");
+
+    // A stored value above 99 is shown whole and kept by an unchanged OK.
+    Config()->Param(&IDG767, kInvoices, "VFA", 24, "R1", "").SetAsInteger(150);
+    std::string shown;
+    ASSERT_TRUE(Open<TfrmCfg03>(kInvoices, [&](TfrmCfg03* screen) {
+        shown = screen->edIDG767_1->GetText();
+        testkit::Click(screen->btnOk);
+    }));
+    EXPECT_EQ(shown, "150");
+    EXPECT_EQ(StoredText(&IDG767), "150");
+    EXPECT_TRUE(Stored.empty());
     // A stored value never validated is stored unchanged.
     Config()->Param(&IDG767, kInvoices, "VFA", 24, "R1", "").SetAsInteger(0);
     ASSERT_TRUE(Open<TfrmCfg03>(kInvoices, [&](TfrmCfg03* screen) {

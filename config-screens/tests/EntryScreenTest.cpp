@@ -12,6 +12,7 @@
 #include "cPduEdit.h"
 #include "fCfgSc18.h"
 #include "fCfgSc19.h"
+#include "fCfgUct.h"
 #include "uCfgScreens.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,46 @@ TEST_F(EntryScreen, ThePageRowsRunInThePagesOrder) {
     const std::vector<std::string> eight(8, "A");
     EXPECT_EQ(testkit::ErrorCode([&] { screen->SaveAutoUctCfg(eight); }), 23041);
     EXPECT_EQ(StoredLongTexts(140), 0);
+}
+
+// Parameter 140 has two descriptors, this screen's compact text and the
+// posting text of TfrmCfg20, each with a default of its own: whichever
+// screen opens first in a session, each shows its own default, and an
+// unchanged OK writes no row of 140.
+TEST_F(EntryScreen, BothFormsOf140ShowTheirOwnDefaultWhicheverOpensFirst) {
+    // TfrmCfg20's cells F8.1, F8.4, F9.4, F10.1, F10.4 and N1.4 to N5.4 as its
+    // template has them; the compact default would give F9.4 "N" and N5.4 0.
+    const std::string postingDefaults = "N;N;A;N;N;0;0;0;0;76;";
+    for (const bool entryFirst : {true, false}) {
+        SCOPED_TRACE(entryFirst ? "TfrmCfg18 first" : "TfrmCfg20 first");
+        const testkit::ScopedWorkContext session(TestContext());  // nothing read yet
+        std::vector<std::string> entryShown;
+        std::string postingShown;
+        const auto openEntry = [&] {
+            Open(131, [&](TfrmCfg18* screen) {
+                entryShown = Shown(screen);
+                testkit::Click(screen->btnOk);
+            });
+        };
+        const auto openPosting = [&] {
+            EXPECT_TRUE(WhileShown<TfrmCfgUct>([&] { testkit::OpenGroup(AtGroup(226)); }, [&](TfrmCfgUct* screen) {
+                for (const TPduAutUctEdit* edit : screen->Cells)
+                    if (edit)
+                        postingShown += (edit->Check() ? (edit->Checked() ? "A" : "N") : edit->GetText()) + ";";
+                testkit::Click(screen->btnOk);
+            }));
+        };
+        if (entryFirst) {
+            openEntry();
+            openPosting();
+        } else {
+            openPosting();
+            openEntry();
+        }
+        EXPECT_EQ(entryShown, (std::vector<std::string>{"A", "N", "N", "0", "0", "0", "0", "76", "N"}));
+        EXPECT_EQ(postingShown, postingDefaults);
+        EXPECT_EQ(StoredLongTexts(140), 0);
+    }
 }
 
 // Group 771: no posting page, neither 168 nor 232 nor 140 read or written.

@@ -29,9 +29,11 @@ protected:
     // The texts the six boxes show, joined by "|".
     static std::string Shown(TfrmCfgSc33* Screen) {
         std::string shown;
+        bool first = true;
         for (TComboBox* box : Screen->SettingBoxes()) {
             const int index = box->ItemIndex();
-            shown += std::string(shown.empty() ? "" : "|") + (index >= 0 ? box->Items()->Strings(index) : "?");
+            shown += std::string(first ? "" : "|") + (index >= 0 ? box->Items()->Strings(index) : "?");
+            first = false;
         }
         return shown;
     }
@@ -107,6 +109,40 @@ TEST_F(ReaderScreen, TheDefaultsButtonsStoreTheDefaultsAndOnlyOneShowsThem) {
     }));
     EXPECT_EQ(afterRestore, "COM 2 |9600|8|žádná|1|Xon / Xoff");
     EXPECT_EQ(StoredText(&IDG330), "1,6,3,0,0,1");
+}
+
+// A stored settings text that does not read as six items of the boxes shows
+// the defaults, and OK stores a text of six such items.
+TEST_F(ReaderScreen, ABadStoredTextShowsTheDefaultsAndOkStoresOneThatReads) {
+    const char* const bad[] = {
+        "",              "1,2,3",         "a,b,c,d,e,f",   "1,6,3,0,0",          "1,6,3,0,0,1,0",
+        "1;6;3;0;0;1",   "1,6,3,0,0,",    "10,6,3,0,0,1",  "-1,-1,-1,-1,-1,-1",  "1,13,3,0,0,1",
+        "1,6,4,0,0,1",   "1,6,3,5,0,1",   "1,6,3,0,3,3",
+    };
+    for (const char* text : bad) {
+        SCOPED_TRACE(std::string("\"") + text + "\"");
+        StoreSettings(text);
+        const testkit::ScopedWorkContext session(TestContext());  // nothing read yet
+        std::string shown;
+        ASSERT_TRUE(Open([&](TfrmCfgSc33* screen) {
+            shown = Shown(screen);
+            testkit::Click(screen->btnOk);
+        }));
+        EXPECT_EQ(shown, "COM 2 |9600|8|žádná|1|Xon / Xoff");
+        const std::string stored = StoredText(&IDG330);
+        EXPECT_EQ(stored, "1,6,3,0,0,1");
+        TReaderSettings read{};
+        EXPECT_NO_THROW(ParseReaderSettings(stored, read));
+    }
+    // The empty tenth port is an item of its box: kept as stored.
+    StoreSettings("9,6,3,0,0,1");
+    const testkit::ScopedWorkContext session(TestContext());
+    std::string shown;
+    ASSERT_TRUE(Open([&](TfrmCfgSc33* screen) {
+        shown = Shown(screen);
+        testkit::Escape(screen->cbC);
+    }));
+    EXPECT_EQ(shown, "|9600|8|žádná|1|Xon / Xoff");
 }
 
 // The test field keeps a read code five seconds from the first code; a

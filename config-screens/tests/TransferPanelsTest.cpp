@@ -229,6 +229,12 @@ TEST_F(TransferPanels, AMissingFolderIsOfferedAndAFailureToMakeItIsTold) {
     panel->edDirExpValidate(panel->edDirExp, made, false, valid);
     panel->edDirExpValidate(panel->edDirExp, made, true, valid);
     EXPECT_EQ(dialogs.Boxes().size(), 2u);
+    // The root is a folder there, with or without its separator doubled.
+    for (const char* root : {"/", "//"}) {
+        panel->edDirExp->SetText(root);
+        panel->edDirExpValidate(panel->edDirExp, root, true, valid);
+    }
+    EXPECT_EQ(dialogs.Boxes().size(), 2u);
 
     panel->edDirImp->SetText(file + "/pod");
     dialogs.Answer(mrYes);

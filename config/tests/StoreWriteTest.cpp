@@ -7,6 +7,11 @@
 #include "uBridge.h"
 #include "uSqlClause.h"
 
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <variant>
+
 namespace cfgtest {
 namespace {
 
@@ -28,6 +33,14 @@ const TIDG Date9304{.Id = 9304, .Scope = &Scope9304, .DefaultValue = CfgDefFloat
 const TIDG Str9305{.Id = 9305, .Scope = &Scope9305, .DefaultValue = CfgDefText(""), .DataType = cfgString};
 const TIDG Long9306{.Id = 9306, .Scope = &Scope9306, .DefaultValue = CfgDefText(""), .DataType = cfgLongText};
 const TIDG Grid9307{.Id = 9307, .Scope = &Scope9307, .DefaultValue = CfgDefColumn(&StandardColumnRec), .DataType = cfgColumnLayout};
+
+// One parameter under two descriptors with defaults of their own, as 140 is.
+const TCfgScopeDesc Scope9308{'A', &ModuleOnly, &NoParts, &ModuleOnly, 9308};
+const TIDG Long9308{.Id = 9308, .Scope = &Scope9308, .DefaultValue = CfgDefText("ANN000N"), .DataType = cfgLongText};
+const TIDG Long9308_2{.Id = 9308, .Scope = &Scope9308, .DefaultValue = CfgDefText("***AA**A***076"), .DataType = cfgLongText};
+const TCfgScopeDesc Scope9309{'A', &ModuleOnly, &NoParts, &ModuleOnly, 9309};
+const TIDG Str9309{.Id = 9309, .Scope = &Scope9309, .DefaultValue = CfgDefText("00000"), .DataType = cfgString};
+const TIDG Str9309_2{.Id = 9309, .Scope = &Scope9309, .DefaultValue = CfgDefText("11000"), .DataType = cfgString};
 
 const std::string Key1 = "0001" + std::string(36, '*');
 
@@ -137,6 +150,100 @@ TEST_F(StoreWrite, WriterWithoutACachedValueWritesWithoutComparing) {
     EXPECT_EQ(Dx(9301), "N");
     testkit::FreshConfig();
     EXPECT_EQ(Select(&Str9305).GetAsString(), "");
+}
+
+// A value equal to what the selection reads is no row to write, also where
+// nothing was cached: an empty default caches nothing.
+TEST_F(StoreWrite, AValueEqualToTheOneReadWritesNoRow) {
+    EXPECT_EQ(Select(&Str9305).GetAsString(), "");
+    Select(&Str9305).SetAsString("");
+    Select(&Long9306).SetLongText(1, "");
+    EXPECT_EQ(Select(&Long9306).GetLongText(1), "");
+    Select(&Long9306).SetLongText(1, "");
+    testkit::FreshConfig();
+    Select(&Str9305).SetAsString("");
+    EXPECT_EQ(CfdxRows(9305), "");
+    EXPECT_EQ(testkit::Rows("SELECT COUNT(*) FROM CFLONGDX WHERE IDG=9306"), "0");
+    // The default row of the database is what reads: equal to it, nothing.
+    PutCfdx(9305, Stars40, "A", "výchozí");
+    testkit::FreshConfig();
+    Select(&Str9305).SetAsString("výchozí");
+    EXPECT_EQ(CfdxRows(9305), "A,7,výchozí");
+    Select(&Str9305).SetAsString("");
+    EXPECT_EQ(CfdxRows(9305), "A,7,výchozí;N,0,");
+}
+
+// Each descriptor of a parameter reads its own compiled default, whichever
+// reads first; a row written under either is the value of both.
+TEST_F(StoreWrite, TwoDescriptorsOfOneParameterKeepTheirOwnDefaults) {
+    for (const bool firstFirst : {true, false}) {
+        SCOPED_TRACE(firstFirst ? "first descriptor first" : "second descriptor first");
+        testkit::Exec("DELETE FROM CFLONGDX");
+        testkit::Exec("DELETE FROM CFDX");
+        testkit::FreshConfig();
+        PIDG texts[] = {&Long9308, &Long9308_2};
+        PIDG strings[] = {&Str9309, &Str9309_2};
+        if (!firstFirst) {
+            std::swap(texts[0], texts[1]);
+            std::swap(strings[0], strings[1]);
+        }
+        for (PIDG desc : texts)
+            EXPECT_EQ(Select(desc).GetLongText(0), std::get<std::string_view>(desc->DefaultValue));
+        for (PIDG desc : strings)
+            EXPECT_EQ(Select(desc).GetAsString(), std::get<std::string_view>(desc->DefaultValue));
+        // Each writes back its own default: no row.
+        for (PIDG desc : texts)
+            Select(desc).SetLongText(0, std::string(std::get<std::string_view>(desc->DefaultValue)));
+        for (PIDG desc : strings)
+            Select(desc).SetAsString(std::string(std::get<std::string_view>(desc->DefaultValue)));
+        EXPECT_EQ(testkit::Rows("SELECT COUNT(*) FROM CFLONGDX WHERE IDG=9308"), "0");
+        EXPECT_EQ(CfdxRows(9309), "");
+        // Written under one, read under both.
+        Select(texts[1]).SetLongText(0, "AAA076");
+        Select(strings[1]).SetAsString("10100");
+        for (PIDG desc : texts)
+            EXPECT_EQ(Select(desc).GetLongText(0), "AAA076");
+        for (PIDG desc : strings)
+            EXPECT_EQ(Select(desc).GetAsString(), "10100");
+        EXPECT_EQ(CfdxRows(9309), "N,5,10100");
+    }
+}
+
+// A stored text that does not read as the writer's type is written over by
+// every typed writer, whether it was read before or not.
+TEST_F(StoreWrite, ATextThatDoesNotReadAsTheTypeIsWrittenOver) {
+    const auto readInteger = [](TConfigOvl& c) { c.GetAsInteger(); };
+    const auto readFloat = [](TConfigOvl& c) { c.GetAsFloat(); };
+    struct Case {
+        PIDG Desc;
+        const char* Stored;
+        std::function<void(TConfigOvl&)> Read;
+        std::function<void(TConfigOvl&)> Write;
+        const char* Written;
+    } const cases[] = {
+        {&Int9302, "abc", readInteger, [](TConfigOvl& c) { c.SetAsInteger(22); }, "22"},
+        {&Int9302, "", readInteger, [](TConfigOvl& c) { c.SetAsInteger(0); }, "0"},
+        {&Int9302, "3.5", readInteger, [](TConfigOvl& c) { c.SetAsInteger(3); }, "3"},
+        {&Float9303, "abc", readFloat, [](TConfigOvl& c) { c.SetAsFloat(2.5); }, "2.5"},
+        {&Float9303, "", readFloat, [](TConfigOvl& c) { c.SetAsFloat(0); }, "0"},
+        {&Bool9301, "X", [](TConfigOvl& c) { c.GetAsBoolean(); }, [](TConfigOvl& c) { c.SetAsBoolean(true); }, "A"},
+        {&Date9304, "31.2.2024", [](TConfigOvl& c) { c.GetAsDate(); },
+         [](TConfigOvl& c) { c.SetAsDate(EncodeDate(2024, 2, 29)); }, "29.2.2024"},
+    };
+    for (const bool readFirst : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Stored) + (readFirst ? ", read first" : ""));
+            testkit::Exec("DELETE FROM CFDX");
+            PutCfdx(static_cast<int>(c.Desc->Id), Key1, "N", c.Stored);
+            testkit::FreshConfig();
+            if (readFirst) {
+                EXPECT_NE(RaisedBy([&] { c.Read(Select(c.Desc)); }).Code, 0);
+            }
+            c.Write(Select(c.Desc));
+            EXPECT_EQ(Dx(static_cast<int>(c.Desc->Id)), c.Written);
+        }
+    // Errors of another kind pass on: the type check comes first.
+    EXPECT_EQ(RaisedBy([&] { Select(&Str9305).SetAsInteger(1); }).Code, 20034);
 }
 
 TEST_F(StoreWrite, StringOfMoreThanAHundredCharactersIsRefusedFirst) {

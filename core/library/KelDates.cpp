@@ -1,9 +1,15 @@
 #include "KelDates.h"
 
 #include "Conversions.h"
+#include "DateTime.h"
 #include "FormatSettings.h"
 #include "KelErrors.h"
 #include "SysStrings.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -290,6 +296,84 @@ bool NormalizeDateEditText(const std::string& maskText, int caret, std::string& 
             if (mask[caret] != 'Y')
                 NormalizeDateEditText(maskText, caret + 1, text, lenient);
         }
+    }
+    return true;
+}
+
+namespace {
+
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == separator)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+bool AllDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c); });
+}
+
+}  // namespace
+
+bool IsPossibleDateEditText(const std::string& maskText, const std::string& text, bool lenient) {
+    std::string mask = UpperCase(maskText);
+    FixDateSeparator(mask);
+    const std::vector<std::string> groups = SplitAt(mask, FormatSettings.DateSeparator);
+    const std::vector<std::string> parts = SplitAt(text, FormatSettings.DateSeparator);
+    if (parts.size() > groups.size())
+        return true;
+    int day = -1, month = -1, year = -1;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string& group = groups[i];
+        const std::string& part = parts[i];
+        // A part is whole at its width, or when a separator follows it.
+        if (part.empty() || (part.size() < group.size() && i + 1 == parts.size()))
+            continue;
+        if (!AllDigits(part) || part.size() > group.size() || group.empty())
+            return true;
+        const int value = std::stoi(part);
+        switch (group[0]) {
+        case 'D': day = value; break;
+        case 'M': month = value; break;
+        case 'Y':
+            if (part.size() == group.size())
+                year = group.size() == 2 ? ExpandYear(value) : value;
+            break;
+        default: return true;
+        }
+    }
+    if (day >= 0 && (day < 1 || day > (lenient ? 32 : 31)))
+        return false;
+    if (month >= 0 && (month < 1 || month > (lenient ? 13 : 12)))
+        return false;
+    if (year == 0)
+        return false;
+    if (day < 0 || month < 0 || day == 32 || month == 13)
+        return true;
+    // A year 2000 stands for one not typed yet: its February has 29 days.
+    return day <= DaysInMonth(year > 0 ? year : 2000, month);
+}
+
+bool IsPossibleDateKey(const std::string& mask, const std::string& text, char key, bool lenient) {
+    const std::string typed = text + key;
+    std::string completed = typed;
+    if (!NormalizeDateEditText(mask, static_cast<int>(typed.size()), completed, lenient))
+        return true;
+    // The rules cut a key whose day or month cannot be; they leave the text as it was.
+    return completed != text && IsPossibleDateEditText(mask, completed, lenient);
+}
+
+bool IsPossibleTimeEditText(const std::string& text) {
+    const std::vector<std::string> parts = SplitAt(text, FormatSettings.TimeSeparator);
+    constexpr int last[] = {23, 59, 59};
+    for (std::size_t i = 0; i < parts.size() && i < std::size(last); ++i) {
+        const std::string whole = parts[i].substr(0, 2);
+        if (whole.size() == 2 && AllDigits(whole) && std::stoi(whole) > last[i])
+            return false;
     }
     return true;
 }

@@ -53,6 +53,21 @@ char* ReplaceCharInBuffer(char* buffer, char newChar, char oldChar);
 // 32 and month 13 stand. False only for an empty mask or text.
 bool NormalizeDateEditText(const std::string& mask, int caret, std::string& text, bool lenient);
 
+// Whether a date typed so far into an edit with the date mask can still be a
+// date that exists: every whole part within its range, the day within its
+// month (29 in a February whose year is not typed yet) and, once the year is
+// whole, within that year's month. Lenient lets day 32 and month 13 stand,
+// as the lenient reader takes them. A text of another shape than the mask's
+// is left to the reader.
+bool IsPossibleDateEditText(const std::string& mask, const std::string& text, bool lenient);
+// Whether a key typed at the end of a date edit's text can stand: the typing
+// rules above keep it, and the date they make can still exist (EKel 20052
+// for a mask the rules do not know).
+bool IsPossibleDateKey(const std::string& mask, const std::string& text, char key, bool lenient);
+// Whether a time typed so far (HH:NN or HH:NN:SS) can still exist: every
+// whole part within 0..23 or 0..59.
+bool IsPossibleTimeEditText(const std::string& text);
+
 // What NormalizeTimeEditText needs of a masked edit.
 class TTimeEditAccess {
 public:

@@ -82,6 +82,9 @@ std::string DelBackslash(const std::string& Path) {
 }
 
 bool PathExists(const std::string& Path) {
+    // The root is no entry of a folder that a search could find.
+    if (!Path.empty() && Path.find_first_not_of("/\\") == std::string::npos)
+        return DirectoryExists(Path);
     TSearchRec rec;
     bool found = FindFirst(Path, faAnyFile, rec) == 0;
     FindClose(rec);

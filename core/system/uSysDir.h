@@ -33,5 +33,6 @@ std::string GetComputerNameText();
 
 std::string AddBackslash(const std::string& Path);
 std::string DelBackslash(const std::string& Path);
-// True when a directory search for Path with every attribute allowed finds an entry.
+// True when a directory search for Path with every attribute allowed finds an
+// entry; the root ("/") exists as the folder it is.
 bool PathExists(const std::string& Path);

@@ -23,6 +23,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -168,16 +169,36 @@ void TCustomLabel::Notification(TComponent* component, TOperation operation) {
 
 namespace {
 
-class CaseValidator final : public QValidator {
+// What the user types or pastes: the case rule, and the maximum length,
+// which as on Windows limits typing only (a text set by code is kept whole).
+// Of a typed or pasted text that would go past the limit only what fits is
+// taken; where the text is already longer, nothing more.
+class EditValidator final : public QValidator {
 public:
-    explicit CaseValidator(TEditCharCase c) : FCase(c) {}
-    State validate(QString& input, int&) const override {
-        input = FCase == ecUpperCase ? input.toUpper() : input.toLower();
+    struct TRules {
+        std::function<TEditCharCase()> Case;
+        std::function<int()> Limit;
+        std::function<int()> Before;  // the text's length before this change
+    };
+    explicit EditValidator(TRules rules) : FRules(std::move(rules)) {}
+    State validate(QString& input, int& pos) const override {
+        switch (FRules.Case()) {
+        case ecUpperCase: input = input.toUpper(); break;
+        case ecLowerCase: input = input.toLower(); break;
+        default: break;
+        }
+        const int limit = FRules.Limit();
+        const int room = std::max(limit, FRules.Before());
+        if (limit > 0 && input.size() > room) {
+            const int excess = std::min(static_cast<int>(input.size()) - room, pos);
+            input.remove(pos - excess, excess);
+            pos -= excess;
+        }
         return Acceptable;
     }
 
 private:
-    TEditCharCase FCase;
+    TRules FRules;
 };
 
 class EditWidget final : public QLineEdit {
@@ -228,12 +249,12 @@ void TCustomEdit::InitWidget(const TVclKey&) {
     FSettingText = true;
     w->setText(ToQ(FEditText));
     FSettingText = false;
-    w->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
     w->setReadOnly(FReadOnly);
     w->setEchoMode(FPasswordChar ? QLineEdit::Password : QLineEdit::Normal);
     w->setFrame(FBorderStyle != bsNone);
-    if (FCharCase != ecNormal)
-        w->setValidator(new CaseValidator(FCharCase));
+    w->setValidator(new EditValidator({.Case = [this] { return FCharCase; },
+                                       .Limit = [this] { return FMaxLength; },
+                                       .Before = [this] { return static_cast<int>(FEditText.size()); }}));
 }
 
 void TCustomEdit::PaintHandler(const TVclKey&, QPainter* painter, const TRect& clip) {
@@ -246,6 +267,9 @@ void TCustomEdit::PaintHandler(const TVclKey&, QPainter* painter, const TRect& c
 }
 
 void TCustomEdit::WidgetTextChanged(const TVclKey&, const std::string& text) {
+    // A key the length refused leaves the text as it was: no change.
+    if (text == FEditText)
+        return;
     FEditText = text;
     FModified = true;
     Change();
@@ -267,9 +291,9 @@ std::string TCustomEdit::Cased(const std::string& text) const {
 }
 
 void TCustomEdit::SetText(const std::string& text) {
+    // The maximum length limits typing only, as on Windows: a text set by
+    // code is shown whole.
     std::string t = Cased(text);
-    if (FMaxLength > 0 && static_cast<int>(t.size()) > FMaxLength && !dynamic_cast<TCustomMemo*>(this))
-        t.resize(static_cast<std::size_t>(FMaxLength));
     if (t == FEditText)
         return;
     FEditText = t;
@@ -281,20 +305,13 @@ void TCustomEdit::SetText(const std::string& text) {
     Change();
 }
 
-void TCustomEdit::SetMaxLength(int length) {
-    FMaxLength = length;
-    if (auto* w = dynamic_cast<QLineEdit*>(Widget(VclKey)))
-        w->setMaxLength(length > 0 ? length : 32767);
-}
+// The validator reads the length at each change; the text stays as it is.
+void TCustomEdit::SetMaxLength(int length) { FMaxLength = length; }
 
 void TCustomEdit::SetCharCase(TEditCharCase c) {
     if (c == FCharCase)
         return;
     FCharCase = c;
-    if (auto* w = dynamic_cast<QLineEdit*>(Widget(VclKey))) {
-        delete w->validator();
-        w->setValidator(c == ecNormal ? nullptr : new CaseValidator(c));
-    }
     SetText(FEditText);
 }
 

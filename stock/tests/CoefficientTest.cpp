@@ -80,7 +80,10 @@ protected:
     void Change(const std::function<bool(TfrmPrKf&)>& Edit) {
         Boxes.Answer(mrYes);
         FormWatch editor([] { return FindForm<TfrmPrKf>(); },
-                         [&](TCustomForm* form) { return Edit(static_cast<TfrmPrKf&>(*form)); });
+                         [&](TCustomForm* form) {
+                             Activate(form);  // the keys go to the editor on the X server
+                             return Edit(static_cast<TfrmPrKf&>(*form));
+                         });
         FormWatch choice([] { return FindForm<TfrmIsVZT>(); }, [](TCustomForm* form) {
             Click(static_cast<TfrmIsVZT*>(form)->btnOK);
             return true;
@@ -89,6 +92,8 @@ protected:
     }
     static bool Enter(TfrmPrKf& Editor, const std::string& Koef) {
         Editor.edKoef->SetText(Koef);
+        // On the X server the keys go where its focus is: the editor's.
+        Activate(&Editor);
         KeyClick(Qt::Key_Return, ModCtrl);
         return true;
     }
@@ -210,6 +215,7 @@ TEST_F(Coefficients, ZeroShowsBothLinesAndTheEditorStays) {
         if (step++ == 0)
             return Enter(static_cast<TfrmPrKf&>(*form), "0"), false;
         stayed = form->Visible();
+        Activate(form);
         KeyClick(Qt::Key_Escape);
         return true;
     });
@@ -231,6 +237,7 @@ TEST_F(Coefficients, PairThatIsNotStoredIsAnErrorAndNothingIsCommitted) {
         if (step++ == 0)
             return Enter(static_cast<TfrmPrKf&>(*form), "3"), false;
         stayed = form->Visible();
+        Activate(form);
         KeyClick(Qt::Key_Escape);
         return true;
     });
@@ -247,6 +254,7 @@ TEST_F(Coefficients, MissingCardIsRefused) {
     FormWatch editor([] { return FindForm<TfrmPrKf>(); }, [&](TCustomForm* form) {
         if (step++ == 0)
             return Enter(static_cast<TfrmPrKf&>(*form), "4"), false;
+        Activate(form);
         KeyClick(Qt::Key_Escape);
         return true;
     });
@@ -276,6 +284,7 @@ TEST_F(Coefficients, DatabaseErrorRollsBackBeforeItIsShown) {
         if (step++ == 0)
             return Enter(static_cast<TfrmPrKf&>(*form), "4"), false;
         boxesShown = Boxes.Boxes().size();
+        Activate(form);
         KeyClick(Qt::Key_Escape);
         return true;
     });

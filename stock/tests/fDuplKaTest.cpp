@@ -174,6 +174,49 @@ TEST_F(Duplicates, TheSettingsFrameRefusesACheckWithoutKeyFields) {
     EXPECT_FALSE(other.Enabled) << "the settings are the series' own";
 }
 
+// A length stored as a text that is no number: the frame shows its default,
+// its OK stores the number typed over it, and the editor then saves cards
+// of the series, which it refuses while the text stands.
+TEST_F(Duplicates, ALengthStoredAsNoNumberIsShownAsItsDefaultAndWrittenOver) {
+    SetKeySettings(kSeries, true, {false, false, true, false}, {0, 0, 5, 0});
+    WorkExec("UPDATE CFDX SET DX = 'abc', VE = 3 WHERE IDG = 942");
+    const ScopedWorkContext session(TestContext());  // nothing read yet
+    std::string refusal;
+    const auto saveNewCard = [&](const std::string& Name) {
+        Open(kSeries, 0);
+        Run([&](TKartaForm& f) {
+            f.edNZKA->SetText(Name);
+            f.edTIKA0->SetText("LAV");
+            f.edKDSK->SetText(kStore);
+            Ok(f);
+            refusal = Error(f);
+            if (f.ModalResult() == 0)
+                Esc(f);
+        });
+        return WorkRows("SELECT COUNT(*) FROM " + CardTable() + " WHERE NZKA = '" + Name + "'");
+    };
+    EXPECT_EQ(saveNewCard("Lavice"), "0");
+    ASSERT_EQ(Boxes.Boxes().size(), 1u);
+    EXPECT_NE(Boxes.Boxes().back().Text.find("20029"), std::string::npos) << Boxes.Boxes().back().Text;
+
+    TUniquePtr<TForm> host(Create<TForm>(nullptr));
+    auto* frame = new TfrmKodIDKA(host.get());
+    frame->SetParent(host.get());
+    ShowActive(host.get());
+    frame->SetSeries(kSeries);
+    EXPECT_TRUE(frame->chkNzKa->Checked());
+    EXPECT_EQ(frame->edNzKaLen->GetText(), "0");
+    frame->btnOprava->Click();
+    frame->edNzKaLen->SetText("3");
+    frame->btnOK->Click();
+    EXPECT_FALSE(frame->Editing);
+    EXPECT_EQ(WorkRows("SELECT DX FROM CFDX WHERE IDG = 942"), "3");
+
+    EXPECT_EQ(saveNewCard("Lavice"), "1");
+    EXPECT_EQ(refusal, "");
+    EXPECT_EQ(Boxes.Boxes().size(), 1u);
+}
+
 // Under an X server with KEL_SCREENSHOT_DIR set, the dialog with two
 // duplicates is kept as duplka.png.
 TEST_F(Duplicates, ScreenshotWithTwoDuplicates) {

@@ -207,6 +207,36 @@ TEST_F(CardEditor, ARowChangedByAnotherUserIsShownAsStored) {
     EXPECT_EQ(CapturedNoticeKinds(), std::vector<TParamChanged>{pchKARS});
 }
 
+// A card saved with its long texts untouched keeps them byte for byte; a
+// long text the user changed is stored as its lines, each ending CR LF.
+TEST_F(CardEditor, UntouchedLongTextsKeepTheirBytes) {
+    const std::string info = "Balení po 100 ks\r\nPozor na rez";
+    const std::string note = "řádek jedna\nřádek dvě\n\n";
+    WorkExec("UPDATE " + CardTable() + " SET INOD = '" + info + "', INPN = '" + note + "' WHERE RS = '" +
+             std::string(kSeries) + "' AND IDKA = 2");
+    for (int save = 0; save < 2; ++save) {
+        Open(kSeries, 1, 2);
+        Run([&](TKartaForm& f) {
+            f.edTIKA0->SetText("ST" + std::to_string(save));
+            Ok(f);
+        });
+        EXPECT_EQ(Form->ModalResult(), mrOk);
+        EXPECT_EQ(StoredCard(kSeries, 2, "TIKA0"), "ST" + std::to_string(save));
+        EXPECT_EQ(StoredCard(kSeries, 2, "INOD"), info) << "save " << save;
+        EXPECT_EQ(StoredCard(kSeries, 2, "INPN"), note) << "save " << save;
+    }
+    std::string typed;
+    Open(kSeries, 1, 2);
+    Run([&](TKartaForm& f) {
+        f.meINOD->Lines()->Add("V suchu");
+        typed = f.meINOD->GetValue();
+        Ok(f);
+    });
+    EXPECT_EQ(typed, "Balení po 100 ks\r\nPozor na rez\r\nV suchu\r\n");
+    EXPECT_EQ(StoredCard(kSeries, 2, "INOD"), typed);
+    EXPECT_EQ(StoredCard(kSeries, 2, "INPN"), note);
+}
+
 TEST_F(CardEditor, AnArchivedCardStaysArchived) {
     WorkExec("UPDATE " + CardTable() + " SET FLOR = 'A', TIKA0 = 'V6' WHERE RS = '" + std::string(kSeries) + "' AND IDKA = 3");
     Open(kSeries, 1, 3);

@@ -221,6 +221,54 @@ TEST_F(KelDates, DateTypingMasks) {
     EXPECT_EQ(t, "01");
 }
 
+// A date typed so far that can still exist, part by part, and the keys the
+// typing rules would cut or that would make a date that cannot be.
+TEST_F(KelDates, TypedDatesThatCanStillExist) {
+    struct Case {
+        const char* Mask;
+        const char* Text;
+        bool Lenient;
+        bool Possible;
+    } const cases[] = {
+        {"DD.MM.YY", "3", false, true},          {"DD.MM.YY", "32", false, false},
+        {"DD.MM.YY", "32", true, true},          {"DD.MM.YY", "00", false, false},
+        {"DD.MM.YY", "31.04", false, false},     {"DD.MM.YY", "30.04", false, true},
+        {"DD.MM.YY", "29.02", false, true},      {"DD.MM.YY", "30.02", false, false},
+        {"DD.MM.YY", "29.02.2", false, true},    {"DD.MM.YY", "29.02.23", false, false},
+        {"DD.MM.YY", "29.02.24", false, true},   {"DD.MM.YYYY", "29.02.202", false, true},
+        {"DD.MM.YYYY", "29.02.2100", false, false}, {"DD.MM.YYYY", "29.02.2000", false, true},
+        {"DD.MM.YYYY", "01.01.0000", false, false}, {"DD.MM.YY", "15.13", false, false},
+        {"DD.MM.YY", "15.13", true, true},       {"DD.MM.YY", "31.13", true, true},
+        {"DD.MM.YY", "32.04", true, true},       {"DD.MM.YY", "31.00", false, false},
+        {"MM.YYYY", "13", false, false},         {"MM.YYYY", "02.2023", false, true},
+        {"DD", "31", false, true},               {"DD.MM", "31.11", false, false},
+        {"dd/mm/yy", "31.12.99", false, true},   {"DD.MM.YY", "1.2.3.4", false, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPossibleDateEditText(c.Mask, c.Text, c.Lenient), c.Possible)
+            << c.Mask << " " << c.Text << (c.Lenient ? " lenient" : "");
+
+    struct Key {
+        const char* Text;
+        char Typed;
+        bool Possible;
+    } const keys[] = {
+        {"3", '2', false},     // cut by the rules: day 32
+        {"3", '.', true},      // completed to day 03
+        {"3", '1', true},      {"31.", '4', false},  // completed to April, which has 30 days
+        {"29.02.2", '3', false}, {"29.02.2", '4', true},
+        {"", '.', false},      {"12", '5', true},    // the separator put in, then month 05
+    };
+    for (const Key& k : keys)
+        EXPECT_EQ(IsPossibleDateKey("DD.MM.YY", k.Text, k.Typed, false), k.Possible) << k.Text << " + " << k.Typed;
+    EXPECT_TRUE(IsPossibleDateKey("DD.MM.YY", "3", '2', true)) << "lenient: day 32 stands";
+    EXPECT_EQ(ErrorCode([] { IsPossibleDateKey("YY.MM.DD", "1", '2', false); }), 20052);
+
+    for (const auto& [text, possible] : {std::pair{"23", true}, {"24", false}, {"2", true}, {"23:59:59", true},
+                                         {"23:60", false}, {"12:5", true}, {"12:30:61", false}, {"123", true}})
+        EXPECT_EQ(IsPossibleTimeEditText(text), possible) << text;
+}
+
 class FakeTimeEdit final : public TTimeEditAccess {
 public:
     explicit FakeTimeEdit(std::string text) : text_(std::move(text)), selStart_(static_cast<int>(text_.size())) {}

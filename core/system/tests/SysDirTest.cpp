@@ -105,6 +105,8 @@ TEST(PathHelpers, PathExistsFindsFilesFoldersAndHiddenEntries) {
     EXPECT_TRUE(PathExists(dir.File("FILE.TXT").string()));
     EXPECT_FALSE(PathExists(dir.File("missing").string()));
     EXPECT_FALSE(PathExists(dir.File("missing/deeper").string()));
+    // The root is found by no search of a folder, yet it exists.
+    EXPECT_TRUE(PathExists("/"));
 }
 
 TEST(ComputerName, IsTheHostName) {

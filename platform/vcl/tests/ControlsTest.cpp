@@ -8,6 +8,7 @@
 #include "VclWidgets.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -76,15 +77,33 @@ TEST_F(Controls, EditTextCaseAndLength) {
     edit->SetText("čeština");
     EXPECT_EQ(edit->Text(), "ČEŠTINA");
     edit->SetCharCase(ecNormal);
-    edit->SetMaxLength(3);
+    // As on Windows the length limits typing only: a text set by code, and a
+    // text already there when the length is set, are kept whole.
+    edit->SetText("150");
+    edit->SetMaxLength(2);
+    EXPECT_EQ(edit->Text(), "150");
     edit->SetText("abcdef");
-    EXPECT_EQ(edit->Text(), "abc");
+    EXPECT_EQ(edit->Text(), "abcdef");
     ShowForm();
     edit->SetFocus();
-    edit->SetSelStart(3);
+    edit->SetSelStart(6);
+    changes = 0;
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1("x"));
+    EXPECT_EQ(edit->Text(), "abcdef") << "nothing is typed past the length";
+    EXPECT_EQ(changes, 0) << "a refused key changes nothing";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(edit->Text(), "abcde");
+    edit->SetText("abc");
     edit->SetMaxLength(5);
+    edit->SetSelStart(3);
     QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1("xyzw"));
     EXPECT_EQ(edit->Text(), "abcxy");
+    // A paste takes what fits, at the caret.
+    edit->SetText("ab");
+    edit->SetSelStart(1);
+    QApplication::clipboard()->setText(QString::fromLatin1("12345"));
+    edit->PasteFromClipboard();
+    EXPECT_EQ(edit->Text(), "a123b");
 }
 
 TEST_F(Controls, MemoLinesFollowTheSystemsRules) {
