@@ -2,13 +2,16 @@
 // exports beside the same rows through the SQLite C API, on one prepared
 // statement; and 100,000 or 1,000,000 rows on a new cursor each time, in
 // forward and in result-set mode, with the database file out of the
-// system's cache.
+// system's cache. And an amount column of 1,000,000 rows read as it is
+// beside the same column through @ROUND(..., 4), as the stock-card list
+// reads its stock values; the ratio of the two is printed at the end.
 //
 //   ./bin/kel_sqlite_fetch_bench --benchmark_enable_random_interleaving=true
 //
 // The bridge hands every value to column buffers as Windows-1250 text, as
 // the query lays them out; the direct fetch reads SQLite's UTF-8 texts.
 
+#include "BenchRatios.h"
 #include "BridgeFetch.h"
 #include "Cp1250.h"
 #include "SqliteTestDb.h"
@@ -87,6 +90,14 @@ void BM_DirectFetch(benchmark::State& state) {
     FetchDirect(state);
 }
 
+// One column of every row of the table, on one prepared statement.
+void BM_PlainColumn(benchmark::State& state) {
+    bench::FetchThroughBridge(state, Database().Name().c_str(), "SYSADM", "QUELTR", "SELECT AMOUNT FROM T", false);
+}
+void BM_RoundedColumn(benchmark::State& state) {
+    bench::FetchThroughBridge(state, Database().Name().c_str(), "SYSADM", "QUELTR", "SELECT @ROUND(AMOUNT, 4) FROM T",
+                              false);
+}
 
 // A new cursor for state.range(0) rows (the smoke run's table has fewer).
 void FetchOnNewCursors(benchmark::State& state, bool resultSetMode) {
@@ -106,7 +117,14 @@ BENCHMARK(BM_BridgeFetch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BridgeFetchResultSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewCursorFetch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NewCursorFetchResultSet)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundedColumn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    bench::InitializeInterleaved(argc, argv);
+    bench::RunWithRatios({{"BM_RoundedColumn", "BM_PlainColumn"}});
+    benchmark::Shutdown();
+    return 0;
+}

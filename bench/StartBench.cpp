@@ -7,7 +7,9 @@
 //
 // The bench hears the mapping on the root window (there is no window
 // manager), then ends the program. The programs' files are in the system's
-// cache, as for every start after the first.
+// cache, as for every start after the first. Counter cpu_ms: the processor
+// time the program spent (user and system) up to its end just after the
+// mapping.
 
 #include "TempDir.h"
 
@@ -18,6 +20,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,17 +78,26 @@ public:
         if (failed)
             throw std::runtime_error("cannot start " + program + ": " + std::strerror(failed));
     }
-    ~Child() {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
+    ~Child() { Stop(); }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
     bool Running() const {
         int status = 0;
         return waitpid(pid_, &status, WNOHANG) == 0;
+    }
+
+    // Ends the program; answers the processor seconds it spent.
+    double Stop() {
+        if (pid_ < 0)
+            return 0;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        rusage usage{};
+        wait4(pid_, &status, 0, &usage);
+        pid_ = -1;
+        auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
     }
 
 private:
@@ -187,6 +199,7 @@ void StartUntilMapped(benchmark::State& state, const char* program, std::vector<
     if (!display)
         return;
     const std::string path = (testkit::BinDir() / program).string();
+    double processor = 0;
     for (auto _ : state) {
         display->Settle();
         const Clock::time_point start = Clock::now();
@@ -196,7 +209,9 @@ void StartUntilMapped(benchmark::State& state, const char* program, std::vector<
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        processor += child.Stop();
     }
+    state.counters["cpu_ms"] = benchmark::Counter(processor * 1000, benchmark::Counter::kAvgIterations);
 }
 
 void BM_StartBareQtWindow(benchmark::State& state) { StartUntilMapped(state, "kel_bare_qt_window"); }

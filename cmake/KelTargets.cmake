@@ -14,6 +14,17 @@ set(KEL_LINK_OPTIONS -Wl,-O1 -Wl,--gc-sections)
 if(KEL_LINKER_PACKS_RELOCATIONS)
   list(APPEND KEL_LINK_OPTIONS -Wl,-z,pack-relative-relocs)
 endif()
+# The programs are linked at a fixed address (not position independent): the
+# system's libraries are linked into them, and their tables (some 70,000
+# pointers of vtables, type information and the Parts' tables) then need no
+# relocation at each start, nor a private copy of the pages that hold them.
+# What the loader still binds are the programs' references to Qt and the C++
+# run time.
+check_linker_flag(CXX "-no-pie" KEL_LINKER_FIXED_PROGRAMS)
+set(KEL_PROGRAM_LINK_OPTIONS)
+if(KEL_LINKER_FIXED_PROGRAMS)
+  list(APPEND KEL_PROGRAM_LINK_OPTIONS -no-pie)
+endif()
 
 # Line tables only: backtraces and sanitizer reports keep file and line, and
 # a build of some 180 statically linked programs stays a few gigabytes
@@ -64,6 +75,7 @@ function(kel_add_executable name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kel_target_settings(${name})
+  target_link_options(${name} PRIVATE ${KEL_PROGRAM_LINK_OPTIONS})
   if(ARG_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
@@ -81,6 +93,7 @@ function(kel_add_test name)
   cmake_parse_arguments(ARG "GUI;QT;QTCORE" "TIMEOUT;MAIN" "SOURCES;LINK;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kel_target_settings(${name})
+  target_link_options(${name} PRIVATE ${KEL_PROGRAM_LINK_OPTIONS})
   if(ARG_QT OR ARG_GUI)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
@@ -128,6 +141,7 @@ function(kel_add_benchmark name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LINK;ARGS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kel_target_settings(${name})
+  target_link_options(${name} PRIVATE ${KEL_PROGRAM_LINK_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} kel_testing benchmark::benchmark)
   add_test(NAME ${name}.smoke
     COMMAND ${name} --benchmark_min_time=0.01 ${ARG_ARGS}

@@ -119,22 +119,25 @@ private:
     std::optional<std::string> FPrevious;
 };
 
+// A folder of the builder's own, removed with all it holds when it goes: in
+// the temporary folder, or beside a database while it is built.
 class TScratchFolder {
 public:
-    TScratchFolder() {
+    explicit TScratchFolder(const fs::path& Parent = fs::temp_directory_path(),
+                            const std::string& Prefix = "kelbuilddb-") {
         std::random_device random;
         for (int attempt = 0; attempt < 100; ++attempt) {
-            fs::path candidate = fs::temp_directory_path() / ("kelbuilddb-" + std::to_string(random()));
+            fs::path candidate = Parent / (Prefix + std::to_string(random()));
             std::error_code error;
             if (fs::create_directory(candidate, error)) {
                 FPath = candidate;
                 return;
             }
         }
-        throw EKel(errBuildDatabaseFile, "no temporary folder in " + fs::temp_directory_path().string());
+        throw EKel(errBuildDatabaseFile, "no folder of the builder's own in " + Parent.string());
     }
     ~TScratchFolder() {
-        std::error_code error;  // a leftover temporary folder is harmless
+        std::error_code error;  // a leftover folder is harmless
         fs::remove_all(FPath, error);
     }
     TScratchFolder(const TScratchFolder&) = delete;
@@ -208,10 +211,10 @@ void RemoveLocalFiles(const std::string& File) {
             throw EKel(errBuildDatabaseFile, "cannot remove " + File + suffix + ": " + error.message());
 }
 
-// Makes the empty database the bridge then attaches to; answers what a
-// failure must remove again (empty for a database on a server).
-std::string CreateEmptyDatabase(const TBuildOptions& Options) {
-    if (Options.Engine == TSqlEngine::Firebird && !Options.Address.empty()) {
+// Makes the empty Firebird database the bridge then attaches to; answers
+// what a failure must remove again (empty for a database on a server).
+std::string CreateEmptyFirebirdDatabase(const TBuildOptions& Options) {
+    if (!Options.Address.empty()) {
         if (FirebirdDatabaseAnswers(Options)) {
             if (!Options.Replace)
                 throw EKel(errBuildDatabaseExists,
@@ -232,16 +235,8 @@ std::string CreateEmptyDatabase(const TBuildOptions& Options) {
             throw EKel(errBuildDatabaseExists, file + " exists (--replace removes it first)");
         RemoveLocalFiles(file);
     }
-    if (Options.Engine == TSqlEngine::SqlBase) {
-        try {
-            sqlbase::CreateDatabaseFile(file);
-        } catch (const std::exception& e) {
-            throw EKel(errBuildDatabaseFile, e.what());
-        }
-    } else {
-        RunIsql(CreateDatabaseSql(FirebirdTarget(Options)), "create");
-        SetForcedWrites(FirebirdTarget(Options), false);
-    }
+    RunIsql(CreateDatabaseSql(FirebirdTarget(Options)), "create");
+    SetForcedWrites(FirebirdTarget(Options), false);
     return file;
 }
 
@@ -385,11 +380,16 @@ void BuildContents(const TBuildOptions& Options, const TSchemaModel& Model, cons
     const bool firebird = Options.Engine == TSqlEngine::Firebird;
     const TLogin login = DatabaseLogin(Options.Engine);
     TBridgeSession session(Options.Engine, Report.ConnectName, login.User, login.Password);
-    // The whole database fits the connection's page cache: a transaction
-    // larger than the cache would spill its pages into the log again and
-    // again and read them back.
-    if (!firebird)
+    if (!firebird) {
+        // Nothing else sees the SQLite file while it is built, and a file
+        // that fails is removed: no journal, no wait for the disk, the lock
+        // taken once. The whole database fits the connection's page cache,
+        // so that each page is written once, at the commit.
+        session.Execute("PRAGMA synchronous = OFF");
+        session.Execute("PRAGMA locking_mode = EXCLUSIVE");
+        session.Execute("PRAGMA journal_mode = OFF");
         session.Execute("PRAGMA cache_size = -65536");
+    }
     for (const TTableSpec& table : Model.Tables) {
         for (const TSqlWriter* writer : WritersOfKind(Writers, Options, table.Kind, false)) {
             session.Execute(writer->CreateTable(table));
@@ -402,8 +402,7 @@ void BuildContents(const TBuildOptions& Options, const TSchemaModel& Model, cons
         for (const TSqlWriter* writer : WritersOfKind(Writers, Options, TableKind(view), false))
             session.Execute(writer->CreateView(view));
     // Firebird takes rows into a table only once its definition is
-    // committed; SQLite builds the whole database in one transaction, with
-    // one write of each page and one sync at the end.
+    // committed; SQLite builds the whole database in one transaction.
     if (firebird) {
         session.Commit();
         Report.ServerFunctions = DeclareServerFunctions(session, Functions);
@@ -412,6 +411,44 @@ void BuildContents(const TBuildOptions& Options, const TSchemaModel& Model, cons
     if (Options.Demo)
         Report.DemoRows = InsertRowsEverywhere(session, Writers, Options, Model, DemoRows(), true);
     session.Commit();
+    // The mode the system's connections run in, in the file's header.
+    if (!firebird)
+        session.Execute("PRAGMA journal_mode = WAL");
+}
+
+// The SQLite database is built in a folder of its own beside its place,
+// where no connection of the system looks for it, and moved there once
+// complete; a failure removes the folder and all in it.
+void BuildSqliteDatabase(const TBuildOptions& Options, const TSchemaModel& Model,
+                         const std::vector<TSqlWriter>& Writers, TBuildReport& Report) {
+    const std::string file = LocalFileName(Options);
+    std::error_code error;
+    fs::create_directories(DatabaseFolder(Options), error);
+    if (error)
+        throw EKel(errBuildDatabaseFile, "cannot create the folder " + DatabaseFolder(Options) + ": " + error.message());
+    if (fs::exists(file, error) && !Options.Replace)
+        throw EKel(errBuildDatabaseExists, file + " exists (--replace removes it first)");
+    sqlbase::KeepHeapWhileBuilding();
+    const TScratchFolder building(DatabaseFolder(Options), "." + Options.Name + ".build-");
+    const std::string built = (building.Path() / fs::path(file).filename()).string();
+    try {
+        sqlbase::CreateBuiltDatabaseFile(built);
+    } catch (const std::exception& e) {
+        throw EKel(errBuildDatabaseFile, e.what());
+    }
+    {
+        // The SQLite bridge finds NAME.db in its database folder.
+        TEnvironmentOverride folder(kSqlBaseDbDirVariable, fs::absolute(building.Path()).string());
+        BuildContents(Options, Model, Writers, {}, Report);
+    }
+    // What the old database's journal holds must not meet the new file.
+    if (Options.Replace)
+        RemoveLocalFiles(file);
+    try {
+        sqlbase::PlaceBuiltDatabaseFile(built, file);
+    } catch (const std::exception& e) {
+        throw EKel(errBuildDatabaseFile, e.what());
+    }
 }
 
 }  // namespace
@@ -453,21 +490,19 @@ TBuildReport BuildDatabase(const TBuildOptions& Options) {
     const std::string functions =
         Options.Engine == TSqlEngine::Firebird ? ServerFunctionsScript(Options) : std::string();
     SelectBridge(Options.Engine);
-    std::optional<TEnvironmentOverride> folder;
     if (Options.Engine == TSqlEngine::SqlBase) {
-        // The SQLite bridge finds NAME.db in its database folder.
-        folder.emplace(kSqlBaseDbDirVariable, fs::absolute(DatabaseFolder(Options)).string());
+        BuildSqliteDatabase(Options, model, writers, report);
+        return report;
     }
-    const std::string made = CreateEmptyDatabase(Options);
+    const std::string made = CreateEmptyFirebirdDatabase(Options);
     try {
         BuildContents(Options, model, writers, functions, report);
-        if (Options.Engine == TSqlEngine::Firebird && Options.ForcedWrites)
+        if (Options.ForcedWrites)
             SetForcedWrites(FirebirdTarget(Options), true);
     } catch (...) {
         if (!made.empty()) {
             std::error_code error;  // the failure itself is what the caller must hear of
-            for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-                fs::remove(made + suffix, error);
+            fs::remove(made, error);
         }
         throw;
     }

@@ -15,9 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -149,6 +155,73 @@ TEST_P(DatabaseBuild, ReplacesAnExistingDatabaseWhenTold) {
     options_.Replace = true;
     const TBuildReport report = BuildDatabase(options_);
     EXPECT_EQ(report.DemoRows, 0);
+    auto session = Connect(report);
+    EXPECT_EQ(Count(*session, "CSL001"), 280);
+    EXPECT_EQ(Count(*session, "AD001"), 0);
+}
+
+
+// The SQLite file is built out of sight and moved into place complete: in
+// the folder it stands alone, in the mode the system's connections use.
+TEST_P(DatabaseBuild, PlacesTheFinishedFileAloneAndInWalMode) {
+    options_.Demo = false;
+    BuildDatabase(options_);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"KELTEST.db"});
+    // Bytes 18 and 19 of the header, the versions to write and to read: 2 is WAL.
+    std::ifstream in(File(), std::ios::binary);
+    char header[20] = {};
+    in.read(header, sizeof header);
+    EXPECT_EQ(std::string(header, 16), std::string("SQLite format 3\0", 16));
+    EXPECT_EQ(header[18], 2);
+    EXPECT_EQ(header[19], 2);
+}
+
+// The file size limit stands in for a full disk: the build fails when the
+// pages are written, at its end.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t Bytes) : FHandler(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        rlimit limit = FOld;
+        limit.rlim_cur = Bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit FOld{};
+    void (*FHandler)(int);
+};
+
+// Neither the file nor the folder it was built in is left, and a database
+// that the build was to replace stays as it was.
+TEST_P(DatabaseBuild, AFailedBuildLeavesNothingAndKeepsTheDatabaseItWasToReplace) {
+    {
+        FileSizeLimit disk(256 * 1024);
+        EXPECT_THROW(BuildDatabase(options_), ESqlError);
+    }
+    EXPECT_TRUE(fs::is_empty(dir_.Path()));
+
+    options_.Demo = false;
+    const TBuildReport report = BuildDatabase(options_);
+    options_.Demo = true;
+    options_.Replace = true;
+    {
+        FileSizeLimit disk(256 * 1024);
+        EXPECT_THROW(BuildDatabase(options_), ESqlError);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"KELTEST.db"});
     auto session = Connect(report);
     EXPECT_EQ(Count(*session, "CSL001"), 280);
     EXPECT_EQ(Count(*session, "AD001"), 0);

@@ -274,6 +274,21 @@ void Cursor::RunWrite(sqlite3_stmt* stmt) {
     sqlite3_reset(stmt);
 }
 
+// The engine's own settings of the connection (the database builder's
+// journal and cache) are no work of the shared transaction: one that starts
+// none, such as a change of the journal mode, could not run inside it.
+void Cursor::RunSetting() {
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        SbError e = MapSqliteError(db_->Handle(), rc, Kind());
+        sqlite3_reset(stmt_);
+        throw e;
+    }
+    sqlite3_reset(stmt_);
+}
+
 void Cursor::Execute() {
     if (!compiled_)
         throw Error(kBryErrNoStatement);
@@ -305,6 +320,10 @@ void Cursor::Execute() {
         // execute: a sort or an aggregate is done before execute returns, and
         // a break from another thread ends it there.
         stepped_ = Step();
+        return;
+    }
+    if (tr_.setting) {
+        RunSetting();
         return;
     }
     RunWrite(stmt_);

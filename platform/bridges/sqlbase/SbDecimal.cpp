@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace sb {
@@ -18,7 +19,115 @@ Int128 Power10(int n) {
     return p;
 }
 
+// The powers of ten a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kLastExactPower = 22;
+constexpr std::uint64_t kExactIntegers = std::uint64_t(1) << 53;
+
+std::uint64_t Power10U(int n) {
+    std::uint64_t p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+// The number nearest to units * 10^-places, with the sign of value.
+double DoubleOfRounded(std::uint64_t units, int places, double value) {
+    double magnitude = 0;
+    if (units == 0) {
+        magnitude = 0;
+    } else if (units < kExactIntegers && places >= -kLastExactPower && places <= kLastExactPower) {
+        // Both exact: one correctly rounded operation.
+        const double whole = static_cast<double>(units);
+        magnitude = places >= 0 ? whole / kExactPowers[places] : whole * kExactPowers[-places];
+    } else {
+        char text[48];
+        auto [end, ec] = std::to_chars(text, text + 24, units);
+        *end++ = 'e';
+        end = std::to_chars(end, text + sizeof text, -places).ptr;
+        std::from_chars(text, end, magnitude);
+    }
+    return std::copysign(magnitude, value);
+}
+
+// The rounding where the binary number alone cannot tell it: on the digits
+// of the number's shortest decimal, kept as an integer.
+double RoundShortestDecimal(double value, int places) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    if (ec != std::errc())
+        return value;
+    // "-d.ddde+x": at most 17 digits.
+    std::uint64_t digits = 0;
+    int count = 0;
+    const char* c = text;
+    if (*c == '-')
+        ++c;
+    for (; c < end && *c != 'e'; ++c)
+        if (*c != '.') {
+            digits = digits * 10 + static_cast<std::uint64_t>(*c - '0');
+            ++count;
+        }
+    int exponent = 0;
+    ++c;
+    if (c < end && *c == '+')
+        ++c;
+    std::from_chars(c, end, exponent);
+    // value = digits * 10^(exponent - count + 1); the units of the places
+    // are digits * 10^shift.
+    const int shift = exponent - count + 1 + places;
+    if (shift >= 0)
+        return value;  // no digit beyond the places
+    const int drop = -shift;
+    std::uint64_t units = 0;
+    if (drop <= count) {
+        const std::uint64_t dropped = Power10U(drop);
+        units = digits / dropped + (digits % dropped >= dropped / 2 ? 1 : 0);
+    }
+    return DoubleOfRounded(units, places, value);
+}
+
+// Whether the half (whole + 1/2) * 10^-places lies below the upper end of
+// the numbers that read as magnitude, which is m * 2^q: then the decimal of
+// magnitude is that half or above it. In integers: (2 whole + 1) * 2^-q
+// against (2m + 1) * 10^places, both below 2^105.
+bool HalfReadsAsNumber(double magnitude, double whole, int places) {
+    int exponent = 0;
+    const double mantissa = std::frexp(magnitude, &exponent);
+    const auto m = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+    const int q = exponent - 53;
+    if (q >= 0 || -q > 120)
+        return false;  // not reached: the caller's magnitudes lie between 2^-60 and 2^46
+    __extension__ using UInt128 = unsigned __int128;
+    const UInt128 half = (UInt128(static_cast<std::uint64_t>(whole)) * 2 + 1) << -q;
+    const UInt128 upper = (UInt128(m) * 2 + 1) * static_cast<std::uint64_t>(kExactPowers[places]);
+    return half < upper;
+}
+
 }  // namespace
+
+double RoundDecimal(double value, int places) {
+    if (!std::isfinite(value) || places > 15 || value == 0)
+        return value;
+    if (places < 0)
+        return RoundShortestDecimal(value, places);
+    const double magnitude = std::fabs(value);
+    const double power = kExactPowers[places];
+    const double scaled = magnitude * power;
+    // Below 2^46 units the numbers next to this one lie less than a
+    // sixtieth of a unit apart, so one decimal of places + 1 digits at most
+    // reads as it; above, the shortest decimal's digits decide.
+    if (!(scaled < 0x1p46))
+        return RoundShortestDecimal(value, places);
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    // scaled lies within scaled * 2^-52 of the decimal's units: only a
+    // fraction that close to a half needs the exact look.
+    const bool up = std::fabs(fraction - 0.5) > scaled * 0x1p-50 ? fraction > 0.5
+                                                                 : HalfReadsAsNumber(magnitude, whole, places);
+    return std::copysign((whole + (up ? 1 : 0)) / power, value);
+}
 
 bool UnitsOfText(std::string_view text, int scale, Int128& units) {
     while (!text.empty() && text.front() == ' ')

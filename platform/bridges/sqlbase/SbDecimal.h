@@ -33,4 +33,11 @@ bool HeldExactly(Int128 units, int scale);
 // for every text of up to 15 significant digits.
 bool DoubleKeepsText(std::string_view text, double value);
 
+// The number rounded half away from zero at places decimals (a negative
+// count rounds to tens, hundreds, ...), on its shortest decimal, the digits
+// it was written with: 2.675 at 2 is 2.68 although its binary number lies
+// below the half. Answers the number nearest to the rounded decimal; more
+// than 15 places, an infinity and NaN leave the number as it is.
+double RoundDecimal(double value, int places);
+
 }  // namespace sb

@@ -34,6 +34,7 @@ Translation Translator::Run() {
         {"UNLOAD", Command::Unload}, {"WITH", Command::Select},       {"ALTER", Command::Create}};
     auto found = commands.find(first);
     r_.command = found == commands.end() ? Command::Other : found->second;
+    r_.setting = first == "PRAGMA";
     switch (r_.command) {
     case Command::Commit:
     case Command::Rollback:

@@ -55,6 +55,7 @@ struct Translation {
     bool rowidCondition = false;     // the statement names its row by ROWID
     std::string adjustingCursor;     // INSERT ... ADJUSTING
     bool hiddenRowid = false;        // the select ends with the row number of its table
+    bool setting = false;            // PRAGMA: a setting of the connection, in no transaction
     LoadUnload loadUnload;
 
     // Position in the caller's text of a byte offset in sql.

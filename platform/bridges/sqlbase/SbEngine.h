@@ -187,6 +187,7 @@ private:
     void RunScript(const std::string& script);
     void ExecuteUnload();
     void RunWrite(sqlite3_stmt* stmt);
+    void RunSetting();
     const BoundValue* ValueOf(const BindRef& ref) const;
     StatementKind Kind() const;
     // The declared type of a result column (from 0), "" when unknown.

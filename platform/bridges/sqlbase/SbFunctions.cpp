@@ -6,6 +6,7 @@
 
 #include "SbCollation.h"
 #include "SbDates.h"
+#include "SbDecimal.h"
 #include "SbText.h"
 
 #include <sqlite3.h>
@@ -14,6 +15,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -175,19 +177,6 @@ void LowerFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     for (char& ch : s)
         ch = lower[static_cast<unsigned char>(ch)];
     ResultText(ctx, s);
-}
-
-// Half away from zero, on the decimal text of the number.
-double RoundDecimal(double x, int digits) {
-    if (!std::isfinite(x) || digits > 15)
-        return x;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15e", x);
-    double exact = std::strtod(buffer, nullptr);
-    double scale = std::pow(10.0, digits);
-    double scaled = exact * scale;
-    double rounded = std::round(scaled + (scaled >= 0 ? 1e-9 : -1e-9) * std::fabs(scaled) * 1e-6);
-    return rounded / scale;
 }
 
 void Round(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -608,7 +597,127 @@ int RegisterFunctions(sqlite3* db) {
     return sqlite3_create_collation_v2(db, "KELCZ", SQLITE_UTF8, nullptr, CzechCollation, nullptr);
 }
 
+namespace {
+
+// A number of at most 15 shortest digits laid out as 15 significant digits
+// show it ("%.15g"): by DBL_DIG such digits are the 15 digits of a normal
+// number, with the zeros after them dropped. Answers false for longer
+// digits.
+bool ShortestRealText(double d, std::string& out) {
+    if (!std::isnormal(d) && d != 0)
+        return false;  // the digits of a subnormal number hold less
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, d, std::chars_format::scientific);
+    if (ec != std::errc())
+        return false;
+    const char* c = text;
+    const bool negative = *c == '-';
+    if (negative)
+        ++c;
+    char digits[20];
+    int count = 0;
+    for (; c < end && *c != 'e'; ++c) {
+        if (*c == '.')
+            continue;
+        if (*c < '0' || *c > '9' || count == 15)
+            return false;  // inf, nan, or more digits than 15 show
+        digits[count++] = *c;
+    }
+    if (c == end)
+        return false;
+    int exponent = 0;
+    ++c;
+    if (*c == '+')
+        ++c;
+    std::from_chars(c, end, exponent);
+    char buffer[40];
+    char* o = buffer;
+    if (negative)
+        *o++ = '-';
+    if (exponent >= -4 && exponent < 15) {
+        if (exponent >= 0) {
+            for (int i = 0; i <= exponent; ++i)
+                *o++ = i < count ? digits[i] : '0';
+            if (count > exponent + 1) {
+                *o++ = '.';
+                for (int i = exponent + 1; i < count; ++i)
+                    *o++ = digits[i];
+            }
+        } else {
+            *o++ = '0';
+            *o++ = '.';
+            for (int i = -1; i > exponent; --i)
+                *o++ = '0';
+            for (int i = 0; i < count; ++i)
+                *o++ = digits[i];
+        }
+    } else {
+        // The exponent as the Firebird bridge writes it: 1E+20.
+        *o++ = digits[0];
+        if (count > 1) {
+            *o++ = '.';
+            for (int i = 1; i < count; ++i)
+                *o++ = digits[i];
+        }
+        *o++ = 'E';
+        *o++ = exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10)
+            *o++ = '0';
+        o = std::to_chars(o, buffer + sizeof buffer, magnitude).ptr;
+    }
+    out.assign(buffer, o);
+    return true;
+}
+
+// The common case of the above without the digit search: a number between
+// 10^-4 and 10^15 that is the nearest one to an amount n / 10^s of at most
+// 15 digits (an amount, a rounded value) shows as that amount, the fewest
+// decimals that give the number back.
+bool AmountRealText(double d, std::string& out) {
+    constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double magnitude = std::fabs(d);
+    if (!(magnitude >= 1e-4 && magnitude < 1e15))
+        return false;
+    for (int s = 0; s < 16; ++s) {
+        const double scaled = std::nearbyint(magnitude * powers[s]);
+        if (!(scaled < 1e15))
+            return false;  // more than 15 digits
+        if (scaled / powers[s] != magnitude)
+            continue;
+        char text[40];
+        char* o = text;
+        if (d < 0)
+            *o++ = '-';
+        char digits[20];
+        char* end = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(scaled)).ptr;
+        const int count = static_cast<int>(end - digits);
+        if (count <= s) {
+            *o++ = '0';
+            *o++ = '.';
+            for (int i = count; i < s; ++i)
+                *o++ = '0';
+            o = std::copy(digits, end, o);
+        } else {
+            o = std::copy(digits, end - s, o);
+            if (s > 0) {
+                *o++ = '.';
+                o = std::copy(end - s, end, o);
+            }
+        }
+        out.assign(text, o);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string FormatReal(double d) {
+    std::string shown;
+    if (AmountRealText(d, shown) || ShortestRealText(d, shown))
+        return shown;
     char buffer[32];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::general, 15);
     if (ec != std::errc())

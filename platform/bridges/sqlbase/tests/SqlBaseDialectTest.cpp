@@ -109,6 +109,7 @@ TEST_P(SqlBaseTest, AtFunctionsHaveSqlBaseMeaning) {
         {"@ROUND(2.675, 2)", "2.68"},
         {"@ROUND(-2.5, 0)", "-3"},
         {"@ROUND(1234.5678, -2)", "1200"},
+        {"@ROUND(9999999999999.99, 2)", "9999999999999.99"},
         {"@REPEAT('ab', 3)", "ababab"},
         {"@REPEAT('0', 4 - @LENGTH('12')) || '12'", "0012"},
         {"@SCAN('abcabc', 'ca')", "2"},
