@@ -239,6 +239,8 @@ TEST_F(DocMemberStartPage, CheckpoOpensOnAShownPageAndF1AnswersEachShownPagesTop
             EXPECT_EQ(screen->pcBase->ActivePage(), start) << screen->pcBase->ActivePage()->Caption();
             EXPECT_TRUE(start->TabVisible());
             EXPECT_TRUE(start->Visible());
+            if (c.Group == 164)
+                testkit::SaveClientPicture(screen, "config-delivery-notes-checkpo.png");
             // Boxes are answered throughout: opening "Dle typu dokladu" looks
             // up the module's first document type, which may be missing.
             testkit::DialogRecorder boxes;
