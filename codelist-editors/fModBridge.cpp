@@ -19,9 +19,30 @@
 #include "uSqlBuild.h"
 #include "uTCiseln.h"
 
+#include <stdexcept>
+
 namespace {
 
 void Tell(const char* text) { ShowMessageDlg(text, "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK}); }
+
+// What a half of a bridge says of its operation: the half's heading, the
+// caption of its operation edit, the message of an operation its register
+// lacks, and of an empty operation as the source and as the target.
+struct THalf {
+    const char* Heading;
+    const char* CodeCaption;
+    const char* Missing;
+    const char* RequiredAsSource;
+    const char* RequiredAsTarget;
+};
+const THalf kCashBookHalf{"Peněžní deník", "Kód P/V", "Zadaný kód P/V pro peněžní deník neexistuje.",
+                          "Hodnota zdrojového kódu P/V musí být vyplněna",
+                          "Hodnota cílového kódu P/V musí být vyplněna"};
+const THalf kRegisterHalf{"Evidence", "Operace pro evid.", "Zadaná operace pro evidence neexistuje.",
+                          "Hodnota zdrojové operace musí být vyplněna", "Hodnota cílové operace musí být vyplněna"};
+
+const THalf& SourceHalf(bool RegisterAtSource) { return RegisterAtSource ? kRegisterHalf : kCashBookHalf; }
+const THalf& TargetHalf(bool RegisterAtSource) { return RegisterAtSource ? kCashBookHalf : kRegisterHalf; }
 
 std::string Atmd(const std::string& letter) {
     std::string value;
@@ -31,10 +52,23 @@ std::string Atmd(const std::string& letter) {
 
 }  // namespace
 
+const TFrmTransferBridge::TBridgeMember& TFrmTransferBridge::BridgeMember(const std::string& ClassName) {
+    static const TBridgeMember kMembers[] = {
+#include "fModBridge_members.inc"
+    };
+    for (const TBridgeMember& member : kMembers)
+        if (ClassName == member.ClassName)
+            return member;
+    throw std::invalid_argument("no transfer bridge editor " + ClassName);
+}
+
 TFrmTransferBridge::TFrmTransferBridge(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode,
-                                       int AYear, int Width, int Height, const char* SourceHeading,
-                                       const char* TargetHeading, const std::vector<TBridgeEdit>& Edits)
-    : TFrmMainCiselnik(AOwner, AKey, ACiselnik, AMode, AYear) {
+                                       int AYear, const TBridgeMember& Member)
+    : TFrmMainCiselnik(AOwner, AKey, ACiselnik, AMode, AYear), FMember(Member) {
+    const int Width = Member.Width;
+    const int Height = Member.Height;
+    const THalf& source = SourceHalf(Member.RegisterAtSource);
+    const THalf& target = TargetHalf(Member.RegisterAtSource);
     SetCaption("Modifikace číselníku");
     SetClientWidth(Width);
     SetClientHeight(Height);
@@ -61,21 +95,38 @@ TFrmTransferBridge::TFrmTransferBridge(TComponent* AOwner, const std::string& AK
     Bevel1 = PlaceControl<TBevel>(this, Panel1, "Bevel1", half, 2, 2, Height - 39 - 36 - 4);
     Bevel1->SetShape(bsLeftLine);
     lSource = PlaceControl<TLabel>(this, Panel1, "lSource", 8, 2, 120, 13);
-    lSource->SetCaption(SourceHeading);
+    lSource->SetCaption(source.Heading);
     lTarget = PlaceControl<TLabel>(this, Panel1, "lTarget", half + 6, 2, 120, 13);
-    lTarget->SetCaption(TargetHeading);
+    lTarget->SetCaption(target.Heading);
     for (TLabel* heading : {lSource, lTarget})
         heading->Font()->SetStyle(TFontStyles{fsBold});
-    for (const TBridgeEdit& item : Edits) {
-        TLabel* label = PlaceControl<TLabel>(this, Panel1, item.LabelName, item.Left, 18, item.Width + 20, 13);
-        label->SetCaption(item.Caption);
-        this->*item.Label = label;
-        auto* edit = PlaceControl<TGuptaEdit>(this, Panel1, item.Name, item.Left, 33, item.Width, 19);
-        edit->SetActionCode(item.Kind);
+    // Each edit below its label, the source half's from the left, the
+    // target half's from the member's left.
+    const auto place = [this](TGuptaEdit* TFrmTransferBridge::*Edit, TLabel* TFrmTransferBridge::*Label,
+                              const char* Name, const char* LabelName, const char* Caption, TActionCode Kind, int Left,
+                              int EditWidth, int TabOrder) {
+        TLabel* label = PlaceControl<TLabel>(this, Panel1, LabelName, Left, 18, EditWidth + 20, 13);
+        label->SetCaption(Caption);
+        this->*Label = label;
+        auto* edit = PlaceControl<TGuptaEdit>(this, Panel1, Name, Left, 33, EditWidth, 19);
+        edit->SetActionCode(Kind);
         edit->AlwayAddUpdateData = false;
-        edit->SetTabOrder(item.TabOrder);
-        this->*item.Edit = edit;
-    }
+        edit->SetTabOrder(TabOrder);
+        this->*Edit = edit;
+    };
+    using F = TFrmTransferBridge;
+    using A = TActionCode;
+    const int right = Member.TargetLeft;
+    place(&F::eRRRRSC, &F::lRRRRSC, "eRRRRSC", "lRRRRSC", "Rok", A::acOZUCOB_CIS, 8, 56, Member.SourceYearTabOrder);
+    place(&F::eDESR, &F::lDESR, "eDESR", "lDESR", "Druh evid.", A::acDESR, 68, 40, 3);
+    place(&F::eATMDSC, &F::lATMDSC, "eATMDSC", "lATMDSC", "P/V", A::acATMDSC, 128, 30, 4);
+    place(&F::eOPSC, &F::lOPSC, "eOPSC", "lOPSC", source.CodeCaption, Member.SourceKind, 162, 80, 5);
+    place(&F::eRRRRTG, &F::lRRRRTG, "eRRRRTG", "lRRRRTG", "Rok", A::acOZUCOB_CIS, right, 56, 6);
+    place(&F::eDETG, &F::lDETG, "eDETG", "lDETG", "Druh evid.", A::acDETG, right + 60, 40, 7);
+    place(&F::eATMDTG, &F::lATMDTG, "eATMDTG", "lATMDTG", "P/V", A::acATMDTG, right + 120, 30, 8);
+    place(&F::eOPTG, &F::lOPTG, "eOPTG", "lOPTG", target.CodeCaption, Member.TargetKind, right + 154, 80, 9);
+    if (Member.Inversion)
+        place(&F::eINRK, &F::lINRK, "eINRK", "lINRK", "Inv. řádku", A::acINRK_PRMUOP, right + 238, 40, 10);
     lNZOPSC = PlaceControl<TLabel>(this, Panel1, "lNZOPSC", 8, 58, 257, 13);
     lNZOPTG = PlaceControl<TLabel>(this, Panel1, "lNZOPTG", half + 6, 58, 257, 13);
     lNZOPSC->SetCaption("...");
@@ -89,6 +140,7 @@ TFrmTransferBridge::TFrmTransferBridge(TComponent* AOwner, const std::string& AK
     qSelect = Create<TGuptaQuery>(this);
     qSelect->SetName("qSelect");
 
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
     OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
     bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
     bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
@@ -97,6 +149,13 @@ TFrmTransferBridge::TFrmTransferBridge(TComponent* AOwner, const std::string& AK
     eRRRRSC->OnValidateOk = reread;
     eRRRRTG->OnValidateOk = reread;
     eOPTG->OnValidateOk = [this](const std::string&, bool) { ShowTargetName(); };
+    eOPSC->OnValidateOk = [this](const std::string&, bool) {
+        if (eDESR->Text().empty())
+            Open(eATMDTG);
+        else
+            Lock(eATMDTG);
+        ShowSourceName();
+    };
 
     PresetNZOP.clear();
     PresetSZDP.clear();
@@ -241,6 +300,58 @@ void TFrmTransferBridge::DirectionList(TGuptaEdit* Direction, TGuptaEdit* Regist
     }
 }
 
+void TFrmTransferBridge::FormShow(TObject* Sender) {
+    TFrmMainCiselnik::FormShow(Sender);
+    lNZOPSC->SetCaption("");
+    lNZOPTG->SetCaption("");
+    bPrejmenovani->SetEnabled(false);
+    switch (Mode) {
+    case 6:
+        ShowOpenCode();
+        break;
+    case 1:
+    case 8:
+        for (TGuptaEdit* edit : {eRRRRSC, eDESR, eOPSC, eATMDSC})
+            Lock(edit);
+        geKodText->SetVisible(false);
+        break;
+    case 0:
+    case 4:
+    case 9:
+        break;
+    default:
+        throw EKel(21191);
+    }
+    if (Mode == 9) {
+        ProposeTargetCode();
+        pText->SetVisible(true);
+        lText1->SetCaption("Při přenosu dokladu " + DocumentText + FMember.TransferWay);
+        lText2->SetCaption(FMember.TransferNotFound);
+        ShowTransfer();
+    } else {
+        lText1->SetCaption(FMember.Hint1);
+        lText2->SetCaption(FMember.Hint2);
+    }
+    if (!eRRRRSC->Text().empty())
+        ShowSourceName();
+    if (!eRRRRTG->Text().empty())
+        ShowTargetName();
+    if (eINRK && eINRK->Text().empty())
+        eINRK->SetText("N");
+}
+
+std::vector<TFrmTransferBridge::TRequired> TFrmTransferBridge::RequiredEdits() {
+    std::vector<TRequired> required{{eRRRRSC, "Hodnota zdrojového roku musí být vyplněna"}};
+    if (FMember.RegisterAtSource)
+        required.push_back({eDESR, FMember.NoRegister});
+    required.push_back({eOPSC, SourceHalf(FMember.RegisterAtSource).RequiredAsSource});
+    required.push_back({eRRRRTG, "Hodnota cílového roku musí být vyplněna"});
+    if (!FMember.RegisterAtSource)
+        required.push_back({eDETG, FMember.NoRegister});
+    required.push_back({eOPTG, TargetHalf(FMember.RegisterAtSource).RequiredAsTarget});
+    return required;
+}
+
 void TFrmTransferBridge::FormClose(TObject* Sender, TCloseAction& Action) {
     TFrmMainCiselnik::FormClose(Sender, Action);
     Ciselnik->SetTableCode(SavedTableCode);
@@ -279,13 +390,13 @@ void TFrmTransferBridge::bOkClick(TObject* Sender) {
     if (Mode != 9) {
         if (!environment.OperationExistsForKind(YearToTwoDigits(sourceYear), eOPSC->Text(), eDESR->Text(),
                                                 sourceAtmd)) {
-            Tell(SourceMissing());
+            Tell(SourceHalf(FMember.RegisterAtSource).Missing);
             FocusControl(eRRRRSC);
             return;
         }
         if (!environment.OperationExistsForKind(YearToTwoDigits(targetYear), eOPTG->Text(), eDETG->Text(),
                                                 targetAtmd)) {
-            Tell(TargetMissing());
+            Tell(TargetHalf(FMember.RegisterAtSource).Missing);
             FocusControl(eRRRRTG);
             return;
         }

@@ -5,36 +5,25 @@
 // the kind, the series' name and account flag and the installation, and
 // renames the kind; one transaction for all of it.
 
-#include "fMainCis.h"
+#include "fModDocKind.h"
 
-class TGuptaQuery;
-
-class TFrmModifyDRDKEvid : public TFrmMainCiselnik {
+class TFrmModifyDRDKEvid : public TFrmDocKind {
 public:
     TFrmModifyDRDKEvid(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode, int AYear);
 
     void LoadEntry() override;
-    int GetHelpNumber() override;
 
-    void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
     void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
     void bPrejmenovaniClick(TObject* Sender);
 
     TGuptaEdit* edDRDK;
-    TGuptaEdit* edKod;
     TGuptaEdit* edNZRD;
-    TGuptaEdit* edII;
-    TGuptaEdit* edFLUC;
-    TGuptaQuery* qCiselnik;
     TGuptaQuery* qDRDKEvid;
     std::string SeriesKind;
     std::string SeriesCode;
     std::string KindSeriesCode;
     std::string KindRegister;
-    std::string SavedTableCode;
 
 private:
     // NZRD and FLUC of the series into the edits.
