@@ -65,34 +65,34 @@ const TFrmTransferBridge::TBridgeMember& TFrmTransferBridge::BridgeMember(const 
 TFrmTransferBridge::TFrmTransferBridge(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode,
                                        int AYear, const TBridgeMember& Member)
     : TFrmMainCiselnik(AOwner, AKey, ACiselnik, AMode, AYear), FMember(Member) {
-    const int Width = Member.Width;
-    const int Height = Member.Height;
+    const int width = Member.Width;
+    const int height = Member.Height;
     const THalf& source = SourceHalf(Member.RegisterAtSource);
     const THalf& target = TargetHalf(Member.RegisterAtSource);
     SetCaption("Modifikace číselníku");
-    SetClientWidth(Width);
-    SetClientHeight(Height);
-    pText = PlaceControl<TPanel>(this, this, "pText", 0, 0, Width, 39);
+    SetClientWidth(width);
+    SetClientHeight(height);
+    pText = PlaceControl<TPanel>(this, this, "pText", 0, 0, width, 39);
     pText->SetAlign(alTop);
     pText->SetCaption("");
-    lText1 = PlaceControl<TLabel>(this, pText, "lText1", 12, 4, Width - 24, 15);
-    lText2 = PlaceControl<TLabel>(this, pText, "lText2", 12, 20, Width - 24, 15);
+    lText1 = PlaceControl<TLabel>(this, pText, "lText1", 12, 4, width - 24, 15);
+    lText2 = PlaceControl<TLabel>(this, pText, "lText2", 12, 20, width - 24, 15);
     for (TLabel* line : {lText1, lText2}) {
         line->Font()->SetStyle(TFontStyles{fsBold});
         line->Font()->SetColor(clNavy);
     }
     pText->SendToBack();
-    Panel1->SetHeight(Height - 39 - 36);
+    Panel1->SetHeight(height - 39 - 36);
     sbStatusMessage->SetHeight(0);
     pButton->SetHeight(36);
-    const int half = Width / 2;
+    const int half = width / 2;
     for (TKelSpeedButton* button : {bPrejmenovani, bOk, bStorno, KelSpeedButton1})
         button->SetTop(5);
     bPrejmenovani->SetLeft(half - 190);
     bOk->SetLeft(half - 94);
     bStorno->SetLeft(half + 2);
     KelSpeedButton1->SetLeft(half + 98);
-    Bevel1 = PlaceControl<TBevel>(this, Panel1, "Bevel1", half, 2, 2, Height - 39 - 36 - 4);
+    Bevel1 = PlaceControl<TBevel>(this, Panel1, "Bevel1", half, 2, 2, height - 39 - 36 - 4);
     Bevel1->SetShape(bsLeftLine);
     lSource = PlaceControl<TLabel>(this, Panel1, "lSource", 8, 2, 120, 13);
     lSource->SetCaption(source.Heading);

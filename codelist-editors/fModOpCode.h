@@ -75,14 +75,14 @@ protected:
         int Width;
         int TabOrder;
     };
-    // Where the members differ: the client width, the status bar's and
-    // the buttons' panel's heights, the buttons' top and the rename
-    // button's left (the others follow it), the captions of the code and
-    // the direction, the places of the six columns and of the key edits'
-    // widths, the columns read, whether the direction's caption follows
-    // its list, whether a new row is committed at once (else as the
-    // descriptor says), how many columns the results show, and the list
-    // invalidated besides the descriptor's own at closing.
+    // Where the members differ: the client width, the heights of the
+    // status bar and of the buttons' panel, the buttons' top and the rename
+    // button's left (the others follow it), the captions of the code and of
+    // the direction, the places of the six columns, the widths of the key
+    // edits, the columns read, whether the direction's caption follows its
+    // list, whether a new row is committed at once (else as the descriptor
+    // says), how many columns the results show, and the list invalidated
+    // besides the descriptor's own at closing.
     struct TOpCodeMember {
         int Width;
         int StatusHeight;
