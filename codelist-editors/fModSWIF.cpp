@@ -2,17 +2,12 @@
 
 #include "CGuptaEd.h"
 #include "KelErrors.h"
-#include "KelMessages.h"
 #include "StdCtrls.h"
 #include "cQueryG.h"
 #include "uCisEnv.h"
 #include "uTCiseln.h"
 
 namespace {
-
-void Inform(const std::string& Text) {
-    ShowMessageDlg(Text, "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK});
-}
 
 // The column's term of the condition: an empty value is none.
 std::string Term(const std::string& Column, const std::string& Value) {
