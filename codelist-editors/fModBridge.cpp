@@ -23,8 +23,6 @@
 
 namespace {
 
-void Tell(const char* text) { ShowMessageDlg(text, "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK}); }
-
 // What a half of a bridge says of its operation: the half's heading, the
 // caption of its operation edit, the message of an operation its register
 // lacks, and of an empty operation as the source and as the target.
@@ -56,9 +54,8 @@ const TFrmTransferBridge::TBridgeMember& TFrmTransferBridge::BridgeMember(const 
     static const TBridgeMember kMembers[] = {
 #include "fModBridge_members.inc"
     };
-    for (const TBridgeMember& member : kMembers)
-        if (ClassName == member.ClassName)
-            return member;
+    if (const TBridgeMember* member = FindMember(kMembers, ClassName))
+        return *member;
     throw std::invalid_argument("no transfer bridge editor " + ClassName);
 }
 
@@ -105,14 +102,10 @@ TFrmTransferBridge::TFrmTransferBridge(TComponent* AOwner, const std::string& AK
     const auto place = [this](TGuptaEdit* TFrmTransferBridge::*Edit, TLabel* TFrmTransferBridge::*Label,
                               const char* Name, const char* LabelName, const char* Caption, TActionCode Kind, int Left,
                               int EditWidth, int TabOrder) {
-        TLabel* label = PlaceControl<TLabel>(this, Panel1, LabelName, Left, 18, EditWidth + 20, 13);
-        label->SetCaption(Caption);
-        this->*Label = label;
-        auto* edit = PlaceControl<TGuptaEdit>(this, Panel1, Name, Left, 33, EditWidth, 19);
-        edit->SetActionCode(Kind);
-        edit->AlwayAddUpdateData = false;
-        edit->SetTabOrder(TabOrder);
-        this->*Edit = edit;
+        this->*Edit = AddLabelledEdit({.LabelName = LabelName, .Caption = Caption, .EditName = Name, .Kind = Kind,
+                                       .Left = Left, .Top = 18, .Width = EditWidth, .TabOrder = TabOrder,
+                                       .EditTop = 33, .LabelWidth = EditWidth + 20},
+                                      &(this->*Label));
     };
     using F = TFrmTransferBridge;
     using A = TActionCode;
@@ -140,11 +133,6 @@ TFrmTransferBridge::TFrmTransferBridge(TComponent* AOwner, const std::string& AK
     qSelect = Create<TGuptaQuery>(this);
     qSelect->SetName("qSelect");
 
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
-    bPrejmenovani->OnClick = [this](TObject*) {};
     const auto reread = [](const std::string&, bool) { RequireCiselnikEnvironment().CloseAllLists(); };
     eRRRRSC->OnValidateOk = reread;
     eRRRRTG->OnValidateOk = reread;
@@ -160,8 +148,7 @@ TFrmTransferBridge::TFrmTransferBridge(TComponent* AOwner, const std::string& AK
     PresetNZOP.clear();
     PresetSZDP.clear();
     PresetKDDP.clear();
-    SavedTableCode = Ciselnik->TableCode();
-    Ciselnik->SetTableCode("PRMUOP");
+    UseTableCode("PRMUOP");
     RightsModule = "PRMUOP";
     geKodText->SetText(Key);
     bPrejmenovani->SetEnabled(false);
@@ -274,7 +261,7 @@ void TFrmTransferBridge::CashBookCodes(TGuptaEdit* Codes, TGuptaEdit* Register, 
 bool TFrmTransferBridge::RegisterOperations(TGuptaEdit* Operations, TGuptaEdit* Register, TGuptaEdit* Direction,
                                             const char* NoRegister) {
     if (Register->Text().empty()) {
-        Tell(NoRegister);
+        Inform(NoRegister);
         FocusControl(Register);
         return false;
     }
@@ -352,19 +339,6 @@ std::vector<TFrmTransferBridge::TRequired> TFrmTransferBridge::RequiredEdits() {
     return required;
 }
 
-void TFrmTransferBridge::FormClose(TObject* Sender, TCloseAction& Action) {
-    TFrmMainCiselnik::FormClose(Sender, Action);
-    Ciselnik->SetTableCode(SavedTableCode);
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    environment.InvalidateList(Ciselnik);
-    environment.AfterWrite();
-}
-
-void TFrmTransferBridge::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
-}
-
 void TFrmTransferBridge::bOkClick(TObject* Sender) {
     TFrmMainCiselnik::bOkClick(Sender);
     const int sourceYear = PeriodNameToYear(eRRRRSC->Text());
@@ -382,7 +356,7 @@ void TFrmTransferBridge::bOkClick(TObject* Sender) {
     }
     for (const TRequired& required : RequiredEdits())
         if (required.Edit->Text().empty()) {
-            Tell(required.Message);
+            Inform(required.Message);
             FocusControl(required.Edit);
             return;
         }
@@ -390,13 +364,13 @@ void TFrmTransferBridge::bOkClick(TObject* Sender) {
     if (Mode != 9) {
         if (!environment.OperationExistsForKind(YearToTwoDigits(sourceYear), eOPSC->Text(), eDESR->Text(),
                                                 sourceAtmd)) {
-            Tell(SourceHalf(FMember.RegisterAtSource).Missing);
+            Inform(SourceHalf(FMember.RegisterAtSource).Missing);
             FocusControl(eRRRRSC);
             return;
         }
         if (!environment.OperationExistsForKind(YearToTwoDigits(targetYear), eOPTG->Text(), eDETG->Text(),
                                                 targetAtmd)) {
-            Tell(TargetHalf(FMember.RegisterAtSource).Missing);
+            Inform(TargetHalf(FMember.RegisterAtSource).Missing);
             FocusControl(eRRRRTG);
             return;
         }
@@ -404,7 +378,7 @@ void TFrmTransferBridge::bOkClick(TObject* Sender) {
         // a row of the same eight values is that row itself.
         if (!ChangeMode(Mode) && environment.FindTransferBridge(sourceYear, eOPSC->Text(), eDESR->Text(), sourceAtmd,
                                                                 targetYear, eOPTG->Text(), eDETG->Text(), targetAtmd)) {
-            Tell("Zadaná kombinace kódu P/V pro peněžní deník a kódu operace pro evidence \n\r"
+            Inform("Zadaná kombinace kódu P/V pro peněžní deník a kódu operace pro evidence \n\r"
                  "již v převodovém můstku existuje.");
             FocusControl(eRRRRSC);
             return;

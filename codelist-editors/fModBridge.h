@@ -48,10 +48,8 @@ public:
     // the focus, the target's while the target's have it.
     int GetShortYear() override;
 
-    void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void bOkClick(TObject* Sender) override;
 
     TPanel* pText;
     TLabel* lText1;
@@ -82,7 +80,6 @@ public:
     TGuptaQuery* qModify;
     TGuptaQuery* qSelect;
 
-    std::string SavedTableCode;
     std::string PresetNZOP;
     std::string PresetSZDP;
     std::string PresetKDDP;

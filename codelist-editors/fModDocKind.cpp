@@ -6,7 +6,6 @@
 #include "ExtCtrls.h"
 #include "KelErrors.h"
 #include "KelSpeedButton.h"
-#include "cConfig.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
 #include "uCisEnv.h"
@@ -20,9 +19,8 @@ const TFrmDocKind::TKindMember& TFrmDocKind::KindMember(const std::string& Class
     static const TKindMember kMembers[] = {
 #include "fModDocKind_members.inc"
     };
-    for (const TKindMember& member : kMembers)
-        if (ClassName == member.ClassName)
-            return member;
+    if (const TKindMember* member = FindMember(kMembers, ClassName))
+        return *member;
     throw std::invalid_argument("no document-kind editor " + ClassName);
 }
 
@@ -58,24 +56,15 @@ void TFrmDocKind::FinishFrame(TGuptaEdit* KindCode, const std::vector<TKindQuery
     qCiselnik->SetName("qCiselnik");
     FQueries.push_back(qCiselnik);
 
-    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
-
-    edKod->SetText(CzUpperCase(Key));
+    TakeKey(edKod, CzUpperCase(Key));
     RightsModule = "DRD";
-    SavedTableCode = Ciselnik->TableCode();
-    Ciselnik->SetTableCode("DRDK");
-    geKodText->SetText(Key);
+    UseTableCode("DRDK");
     geKodNEW->SetActionCode(KindCode->ActionCode());
 }
 
 void TFrmDocKind::ProposeEntry() {
     CheckInitialKey(edKod);
-    if (edII->Text().empty()) {
-        std::string installation;
-        Config()->GetInstallationCode(installation);
-        edII->SetText(installation);
-    }
+    ProposeInstallation(edII);
     FormCreate(this);
 }
 
@@ -85,19 +74,6 @@ void TFrmDocKind::FormCreate(TObject*) {
     TKelDatabase* database = RequireCiselnikEnvironment().Database.get();
     for (TGuptaQuery* query : FQueries)
         query->SetDatabase(database);
-}
-
-void TFrmDocKind::FormClose(TObject* Sender, TCloseAction& Action) {
-    TFrmMainCiselnik::FormClose(Sender, Action);
-    Ciselnik->SetTableCode(SavedTableCode);
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    environment.InvalidateList(Ciselnik);
-    environment.AfterWrite();
-}
-
-void TFrmDocKind::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
 }
 
 bool TFrmDocKind::SaveKind(TGuptaQuery& Query, bool NewKind, int ErrorCode, bool CancelOnError,

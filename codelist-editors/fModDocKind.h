@@ -18,14 +18,11 @@ public:
     int GetHelpNumber() override;
 
     void FormCreate(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void bStornoClick(TObject* Sender);
 
     TGuptaEdit* edKod;
     TGuptaEdit* edII;
     TGuptaEdit* edFLUC;
     TGuptaQuery* qCiselnik;
-    std::string SavedTableCode;
 
 protected:
     // A control's left, top, width and height.
@@ -62,9 +59,8 @@ protected:
     TFrmDocKind(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode, int AYear,
                 const TKindMember& Member);
     // After the member's edits: the key edits, the buttons, the member's
-    // queries and qCiselnik, the closing handlers, the code, the rights and
-    // the table code; the rename edit takes the column kind of the kind's
-    // code.
+    // queries and qCiselnik, the code, the rights and the table code; the
+    // rename edit takes the column kind of the kind's code.
     void FinishFrame(TGuptaEdit* KindCode, const std::vector<TKindQuery>& Queries);
     // After the member's own set-up: a proposed code the code edit refuses
     // dropped, the installation proposed, the queries on the database.

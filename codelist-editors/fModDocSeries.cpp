@@ -10,7 +10,6 @@
 #include "PlaceControl.h"
 #include "StdCtrls.h"
 #include "SysStrings.h"
-#include "cConfig.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
 #include "uCisEnv.h"
@@ -75,20 +74,14 @@ void TFrmDocSeries::FinishFrame(std::vector<TSeriesColumn> Columns) {
     qModifyTyp = Create<TGuptaQuery>(this);
     qModifyTyp->SetName("qModifyTyp");
 
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
-
     edRD->SetText(CzUpperCase(Key));
     RightsModule = "RD";
+    // Put back when the editor goes, not at its close: the list is not
+    // dropped.
     SavedTableCode = Ciselnik->TableCode();
     Ciselnik->SetTableCode("RD");
     CheckInitialKey(edRD);
-    if (edII->Text().empty()) {
-        std::string installation;
-        Config()->GetInstallationCode(installation);
-        edII->SetText(installation);
-    }
+    ProposeInstallation(edII);
 }
 
 TFrmDocSeries::~TFrmDocSeries() { Ciselnik->SetTableCode(SavedTableCode); }
@@ -96,20 +89,17 @@ TFrmDocSeries::~TFrmDocSeries() { Ciselnik->SetTableCode(SavedTableCode); }
 int TFrmDocSeries::GetHelpNumber() { return 309; }
 
 void TFrmDocSeries::LoadEntry() {
+    std::string columns = "NZRD, II";
+    for (const TSeriesColumn& column : FColumns)
+        columns += std::string(", ") + column.Column;
     try {
-        TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-        qModifyTyp->SetDatabase(environment.Database.get());
-        qModifyTyp->SetOpen(false);
-        std::string table;
-        environment.GetTableName(UpperCase(Ciselnik->TableCode()), Ciselnik, table);
-        std::string columns = "NZRD, II";
-        for (const TSeriesColumn& column : FColumns)
-            columns += std::string(", ") + column.Column;
-        qModifyTyp->SetSQL("SELECT " + columns + " FROM " + table + " WHERE RD = :bRD AND DE = :bDE");
-        qModifyTyp->Prepare();
-        qModifyTyp->ParamByName("bRD").SetAsString(CzUpperCase(edRD->Text()));
-        qModifyTyp->ParamByName("bDE").SetAsString(CzUpperCase(Ciselnik->ModuleCode()));
-        if (qModifyTyp->Execute() == fsRow) {
+        LoadEntryWith(*qModifyTyp, 0, [&](const std::string& Table) {
+            qModifyTyp->SetSQL("SELECT " + columns + " FROM " + Table + " WHERE RD = :bRD AND DE = :bDE");
+            qModifyTyp->Prepare();
+            qModifyTyp->ParamByName("bRD").SetAsString(CzUpperCase(edRD->Text()));
+            qModifyTyp->ParamByName("bDE").SetAsString(CzUpperCase(Ciselnik->ModuleCode()));
+            if (qModifyTyp->Execute() != fsRow)
+                return;
             const auto field = [this](const char* name) {
                 return TrimRight(qModifyTyp->FieldByName(name).GetAsString());
             };
@@ -117,8 +107,7 @@ void TFrmDocSeries::LoadEntry() {
             edII->SetText(field("II"));
             for (const TSeriesColumn& column : FColumns)
                 column.Edit->SetText(field(column.Column));
-        }
-        qModifyTyp->SetOpen(false);
+        });
     } catch (const std::exception& e) {
         ThrowLoadError(e);
     }
@@ -184,10 +173,5 @@ void TFrmDocSeries::bOkClick(TObject* Sender) {
     if (written)
         SetModalResult(mrOk);
     if (written || FMember.NoticeUnwritten)
-        NotifyCodeListChange(pchRD, newSeries ? 0 : 1, edRD->Text());
-}
-
-void TFrmDocSeries::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
+        NotifyCodeListChange(pchRD, NoticeOperation(), edRD->Text());
 }

@@ -20,16 +20,14 @@ public:
     void LoadEntry() override;
     int GetHelpNumber() override;
 
-    void FormShow(TObject* Sender);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void bOkClick(TObject* Sender) override;
 
     TGuptaEdit* edDE;
     TGuptaEdit* edRD;
     TGuptaEdit* edNZRD;
     TGuptaEdit* edII;
     TGuptaQuery* qModifyTyp;
-    std::string SavedTableCode;
 
 protected:
     // Where the members differ: the client width, the rename button's left
@@ -53,8 +51,8 @@ protected:
     // The key edits at their places, geKodText at the member's tab order.
     void PlaceKeyEdits(int KeyTextTabOrder);
     // The rest after the member's edits: the hidden status bar, the
-    // buttons, the query, the handlers, the series code and the table code
-    // set while open, the installation proposed.
+    // buttons, the query, the series code and the table code set while the
+    // editor lives, the installation proposed.
     void FinishFrame(std::vector<TSeriesColumn> Columns);
 
     // The member's checks at OK; true when the save stops.

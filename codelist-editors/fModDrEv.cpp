@@ -10,7 +10,6 @@
 #include "PlaceControl.h"
 #include "StdCtrls.h"
 #include "SysStrings.h"
-#include "cConfig.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
 #include "uCisEnv.h"
@@ -32,11 +31,6 @@ TFrmModifyDRDKEvid::TFrmModifyDRDKEvid(TComponent* AOwner, const std::string& AK
     edII = AddDocEdit(this, "edII", A::acII_CISELNIK, 424, 32, 109, 19, 5, "Label4", "Majitel účetní řady");
     edFLUC = AddDocEdit(this, "edFLUC", A::acFLUC_CISELNIK, 538, 32, 40, 19, 6, "Label5", "Účtovat");
     FinishFrame(edDRDK, {{&qDRDKEvid, "qDRDKEvid"}});
-
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bPrejmenovani->OnClick = [this](TObject* Sender) { bPrejmenovaniClick(Sender); };
-
     if (edKod->Text().substr(0, 3) == "PDU")
         MakeReadOnly(edFLUC);
     ProposeEntry();
@@ -134,10 +128,7 @@ void TFrmModifyDRDKEvid::FormShow(TObject* Sender) {
     }
 }
 
-void TFrmModifyDRDKEvid::bPrejmenovaniClick(TObject* Sender) {
-    TFrmMainCiselnik::bPrejmenovaniClick(Sender);
-    BeginRename(edDRDK->ActionCode());
-}
+void TFrmModifyDRDKEvid::bPrejmenovaniClick(TObject*) { BeginRename(edDRDK->ActionCode()); }
 
 bool TFrmModifyDRDKEvid::Refused(TGuptaEdit* Edit, const char* Text) {
     if (!Edit->Text().empty())
@@ -162,7 +153,7 @@ bool TFrmModifyDRDKEvid::Write(bool NewKind, std::vector<std::string>& Values,
         return written;
     // The kind renamed with the change, in the same transaction.
     const std::string newCode = geKodNEW->Text();
-    Values[0] = newCode.empty() ? Key : CzUpperCase(newCode);
+    Values[0] = RenamedKey();
     if (newCode.empty() || !CodeChanged(newCode, Key))
         return true;
     return environment.UpdateRow(this, Ciselnik, Columns, Values, true, Key, false, true);

@@ -13,9 +13,10 @@ public:
 
     void LoadEntry() override;
 
-    void FormShow(TObject* Sender);
-    void bOkClick(TObject* Sender);
-    void bPrejmenovaniClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void bOkClick(TObject* Sender) override;
+    // The rename is the kind's, not the series code's.
+    void bPrejmenovaniClick(TObject* Sender) override;
 
     TGuptaEdit* edDRDK;
     TGuptaEdit* edNZRD;

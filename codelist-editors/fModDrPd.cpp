@@ -9,7 +9,6 @@
 #include "PlaceControl.h"
 #include "StdCtrls.h"
 #include "SysStrings.h"
-#include "cConfig.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
 #include "uCisEnv.h"
@@ -35,9 +34,6 @@ TFrmModifyDRDKPDU::TFrmModifyDRDKPDU(TComponent* AOwner, const std::string& AKey
     edFLUC = AddDocEdit(this, "edFLUC", A::acFLUC_CISELNIK, 547, 32, 40, 21, 6, "Label5", "Účtovat");
     FinishFrame(edKod, {{&qDRDKPDU, "qDRDKPDU"}, {&qRD, "qRD"}});
     qRD->CursorPreservation = false;
-
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
     edII->OnSetBeforeCiselnik = [this](TObject* Sender, bool& BreakCiselnik, bool IsValidating) {
         edIISetBeforeCiselnik(Sender, BreakCiselnik, IsValidating);
     };

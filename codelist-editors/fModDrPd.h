@@ -12,8 +12,8 @@ class TFrmModifyDRDKPDU : public TFrmDocKind {
 public:
     TFrmModifyDRDKPDU(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode, int AYear);
 
-    void FormShow(TObject* Sender);
-    void bOkClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void bOkClick(TObject* Sender) override;
     void edIISetBeforeCiselnik(TObject* Sender, bool& BreakCiselnik, bool IsValidating);
 
     void LoadEntry() override;

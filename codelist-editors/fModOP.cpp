@@ -68,7 +68,7 @@ void TFrmModifyOP::ShowPresets() {
 }
 
 void TFrmModifyOP::bPrejmenovaniClick(TObject* Sender) {
-    TFrmOpCode::bPrejmenovaniClick(Sender);
+    TFrmMainCiselnik::bPrejmenovaniClick(Sender);
     // A rename may move the code to another register.
     MakeEditable(eDE);
 }

@@ -17,6 +17,7 @@
 #include "cQueryG.h"
 #include "uCisEnv.h"
 #include "uCisNotify.h"
+#include "uDocEdit.h"
 #include "uOpCodes.h"
 #include "uTCiseln.h"
 
@@ -153,10 +154,7 @@ bool TFrmModifyOPJDU::SyncTaxProcessingCode(const std::string& Code, const std::
         qModify->Execute();
         qModify->SetOpen(false);
     } catch (const std::exception& e) {
-        try {
-            qModify->Rollback();
-        } catch (const std::exception&) {
-        }
+        RollbackQuietly(*qModify);
         if (environment.ReportSqlError(e, Kddz))
             return false;
         throw EKel(21043, &e);

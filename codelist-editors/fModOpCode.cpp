@@ -38,15 +38,6 @@ const struct {
                 {&F::Label4, "Label4", "Kód DPH", &F::eKDDP, "eKDDP", A::acKDDP_CISELNIK, 6},
                 {&F::lPV, "lPV", nullptr, &F::edATMD, "edATMD", A::acATMD_CIS_OP, 7}};
 
-TGuptaEdit* PlaceColumnEdit(TFrmOpCode* Form, const char* Name, A Kind, int Left, int Top, int Width, int Height,
-                            int TabOrder) {
-    auto* edit = PlaceControl<TGuptaEdit>(Form, Form->Panel1, Name, Left, Top, Width, Height);
-    edit->SetActionCode(Kind);
-    edit->AlwayAddUpdateData = false;
-    edit->SetTabOrder(TabOrder);
-    return edit;
-}
-
 }  // namespace
 
 TFrmOpCode::TFrmOpCode(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode, int AYear,
@@ -63,17 +54,18 @@ TFrmOpCode::TFrmOpCode(TComponent* AOwner, const std::string& AKey, TCiselnik* A
     bStorno->SetBounds(Member.RenameLeft + 191, Member.ButtonsTop, 89, 25);
     KelSpeedButton1->SetBounds(Member.RenameLeft + 286, Member.ButtonsTop, 25, 25);
     for (std::size_t i = 0; i < Member.Places.size(); ++i) {
+        const TColumnPlace& place = Member.Places[i];
         const char* caption = kColumns[i].Caption;
         if (!caption)
             caption = i == 0 ? Member.CodeCaption : Member.DirectionCaption;
-        this->*kColumns[i].Label =
-            PlaceControl<TLabel>(this, Panel1, kColumns[i].LabelName, Member.Places[i].LabelLeft, 12, 70, 13);
-        (this->*kColumns[i].Label)->SetCaption(caption);
-    }
-    for (std::size_t i = 0; i < Member.Places.size(); ++i) {
-        const TColumnPlace& place = Member.Places[i];
-        this->*kColumns[i].Edit = PlaceColumnEdit(this, kColumns[i].Name, kColumns[i].Kind, place.Left, place.Top,
-                                                  place.Width, place.Height, kColumns[i].TabOrder);
+        TGuptaEdit* edit = AddLabelledEdit({.LabelName = kColumns[i].LabelName, .Caption = caption,
+                                            .EditName = kColumns[i].Name, .Kind = kColumns[i].Kind,
+                                            .Left = place.LabelLeft, .Top = 12, .Width = place.Width,
+                                            .TabOrder = kColumns[i].TabOrder, .EditLeft = place.Left,
+                                            .EditTop = place.Top, .LabelWidth = 70},
+                                           &(this->*kColumns[i].Label));
+        edit->SetHeight(place.Height);
+        this->*kColumns[i].Edit = edit;
     }
     geKodText->SetBounds(8, 28, Member.KeyTextWidth, 19);
     geKodNEW->SetBounds(8, 50, Member.KeyNewWidth, 19);
@@ -81,11 +73,6 @@ TFrmOpCode::TFrmOpCode(TComponent* AOwner, const std::string& AKey, TCiselnik* A
     qModify = Create<TGuptaQuery>(this);
     qModify->SetName("qModify");
 
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
-    bPrejmenovani->OnClick = [this](TObject* Sender) { bPrejmenovaniClick(Sender); };
     edATMD->OnSetBeforeCiselnik = [this](TObject*, bool&, bool) {
         if (FMember.CaptionFollowsList)
             lPV->SetCaption("P/V");
@@ -100,24 +87,20 @@ TFrmOpCode::TFrmOpCode(TComponent* AOwner, const std::string& AKey, TCiselnik* A
     };
     eKDDP->OnSetBeforeCiselnik = [this](TObject*, bool&, bool) { SetKddpList(*eKDDP, eDE->Text(), FKddpList); };
 
-    SavedTableCode = Ciselnik->TableCode();
-    Ciselnik->SetTableCode("OP");
-    edKod->SetText(CzUpperCase(Key));
+    UseTableCode("OP");
+    TakeKey(edKod, CzUpperCase(Key));
     RightsModule = "OP";
-    geKodText->SetText(Key);
-    geKodNEW->SetActionCode(edKod->ActionCode());
 }
 
 TFrmOpCode::~TFrmOpCode() { ReleaseKddpList(eKDDP); }
 
 void TFrmOpCode::AddColumns(const std::vector<TOpColumn>& Columns) {
     for (const TOpColumn& column : Columns) {
-        *column.Label = PlaceControl<TLabel>(this, Panel1, column.LabelName, column.Left, 12, 70, 13);
-        (*column.Label)->SetCaption(column.Caption);
-    }
-    for (const TOpColumn& column : Columns) {
-        *column.Edit = PlaceColumnEdit(this, column.Name, column.Kind, column.Left, 28, column.Width, 19,
-                                       column.TabOrder);
+        *column.Edit = AddLabelledEdit({.LabelName = column.LabelName, .Caption = column.Caption,
+                                        .EditName = column.Name, .Kind = column.Kind, .Left = column.Left, .Top = 12,
+                                        .Width = column.Width, .TabOrder = column.TabOrder, .EditTop = 28,
+                                        .LabelWidth = 70},
+                                       column.Label);
         FColumns.emplace_back(column.Column, *column.Edit);
     }
 }
@@ -155,47 +138,20 @@ void TFrmOpCode::LoadEntry() {
 void TFrmOpCode::FormShow(TObject* Sender) {
     TFrmMainCiselnik::FormShow(Sender);
     bPrejmenovani->SetEnabled(false);
-    switch (Mode) {
-    case 0:
-    case 4:
-        FocusControl(edNazev);
+    ShowByMode(edNazev, 21191);
+    if (Mode == 0 || Mode == 4)
         ShowPresets();
-        break;
-    case 6:
-        MakeEditable(edKod);
-        FocusControl(edKod);
-        break;
-    case 1:
-    case 8:
-        MakeReadOnly(edKod);
-        edKod->SetVisible(false);
-        geKodText->SetVisible(true);
+    else if (ChangeMode(Mode))
         MakeReadOnly(eDE);
-        FocusControl(edNazev);
-        break;
-    default:
-        throw EKel(21191);
-    }
 }
 
 void TFrmOpCode::FormClose(TObject* Sender, TCloseAction& Action) {
     TFrmMainCiselnik::FormClose(Sender, Action);
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    Ciselnik->SetTableCode(SavedTableCode);
-    environment.InvalidateList(Ciselnik);
     if (FMember.AlsoInvalidated) {
         Ciselnik->SetTableCode(FMember.AlsoInvalidated);
-        environment.InvalidateList(Ciselnik);
+        RequireCiselnikEnvironment().InvalidateList(Ciselnik);
     }
-    environment.AfterWrite();
 }
-
-void TFrmOpCode::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
-}
-
-void TFrmOpCode::bPrejmenovaniClick(TObject*) { BeginRename(edKod->ActionCode()); }
 
 void TFrmOpCode::bOkClick(TObject* Sender) {
     TFrmMainCiselnik::bOkClick(Sender);
@@ -216,7 +172,6 @@ void TFrmOpCode::bOkClick(TObject* Sender) {
     if (Refused())
         return;
     bool written = false;
-    std::uint8_t operation = 0;
     if (NewMode(Mode)) {
         if (environment.OperationExists(Ciselnik, values[0], values[1], values[2])) {
             environment.ReportSqlError(ESql805(805, "Kod již existuje."), values[0]);
@@ -227,11 +182,9 @@ void TFrmOpCode::bOkClick(TObject* Sender) {
         written = environment.InsertRow(Ciselnik, columns, values,
                                         FMember.CommitsNewRow || Ciselnik->CommitWrites() != 0);
     } else if (ChangeMode(Mode)) {
-        operation = 1;
         Repaint();
-        const std::string newCode = geKodNEW->Text();
-        values[0] = newCode.empty() ? Key : CzUpperCase(newCode);
-        if ((!newCode.empty() && newCode != Key) || eDE->Text() != LoadedDE) {
+        values[0] = RenamedKey();
+        if (Renames() || eDE->Text() != LoadedDE) {
             // Nothing is written or announced unless the rename was committed.
             if (!RenameOperationCode(columns, values))
                 return;
@@ -245,5 +198,5 @@ void TFrmOpCode::bOkClick(TObject* Sender) {
     }
     if (written)
         SetModalResult(mrOk);
-    NotifyCodeListChange(pchOP, operation, edKod->Text());
+    NotifyCodeListChange(pchOP, NoticeOperation(), edKod->Text());
 }

@@ -25,11 +25,9 @@ public:
     void LoadEntry() override;
     int GetHelpNumber() override;
 
-    virtual void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
-    virtual void bPrejmenovaniClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void FormClose(TObject* Sender, TCloseAction& Action) override;
+    void bOkClick(TObject* Sender) override;
 
     // True when the rename was committed.
     virtual bool RenameOperationCode(const std::vector<std::string>& Columns,
@@ -49,7 +47,6 @@ public:
     TGuptaEdit* edATMD;
     TGuptaQuery* qModify;
 
-    std::string SavedTableCode;
     std::string LoadedDE;
 
 protected:
@@ -101,8 +98,9 @@ protected:
         const char* AlsoInvalidated;
     };
 
-    // The frame, the six columns, the key edits, the query, the shared
-    // handlers, the table code OP set while open, the code and the rights.
+    // The frame, the six columns, the key edits, the query, the handlers
+    // of the direction and VAT lists, the table code OP set while open,
+    // the code and the rights.
     TFrmOpCode(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode, int AYear,
                const TOpCodeMember& Member);
     // The member's columns beyond the six, read and written in this order.

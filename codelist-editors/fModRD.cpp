@@ -10,7 +10,6 @@ TFrmModifyRD::TFrmModifyRD(TComponent* AOwner, const std::string& AKey, TCiselni
     edII = AddDocEdit(this, "edII", TActionCode::acII_CISELNIK, 422, 26, 65, 21, 3, "Label4", "Ident. instal");
     PlaceKeyEdits(4);
     FinishFrame({});
-    bPrejmenovani->OnClick = [this](TObject* Sender) { bPrejmenovaniClick(Sender); };
     edDE->OnValidateOk = [](const std::string&, bool) {};
 }
 

@@ -12,7 +12,7 @@ class TFrmModifyRD : public TFrmDocSeries {
 public:
     TFrmModifyRD(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode, int AYear);
 
-    void bPrejmenovaniClick(TObject* Sender);
+    void bPrejmenovaniClick(TObject* Sender) override;
 
 protected:
     // A code shorter than two characters stops the save without a word.

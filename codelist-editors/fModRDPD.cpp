@@ -2,7 +2,6 @@
 
 #include "CGuptaEd.h"
 #include "Forms.h"
-#include "KelMessages.h"
 #include "uCisEnv.h"
 #include "uDocEdit.h"
 #include "uTCiseln.h"
@@ -56,8 +55,8 @@ void TFrmModifyRDPD::edDESetBeforeCiselnik(TObject*, bool&, bool) {
 }
 
 bool TFrmModifyRDPD::Refused() {
-    const auto refuse = [this](const std::string& text, TGuptaEdit* edit) {
-        ShowMessageDlg(text, "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK});
+    const auto refuse = [](const std::string& text, TGuptaEdit* edit) {
+        Inform(text);
         FocusControl(edit);
         return true;
     };
