@@ -43,9 +43,11 @@ void TFrmModifySWIFT::LoadRow(const std::string& Table) {
     }
 }
 
-void TFrmModifySWIFT::ShowChangeMode() {
-    MakeReadOnly(edSWIFT);
-    TFrmModifyCodeName::ShowChangeMode();
+// A stored bank keeps its SWIFT code.
+void TFrmModifySWIFT::FormShow(TObject* Sender) {
+    TFrmModifyCodeName::FormShow(Sender);
+    if (ChangeMode(Mode))
+        MakeReadOnly(edSWIFT);
 }
 
 void TFrmModifySWIFT::BuildRow(std::vector<std::string>& Columns, std::vector<std::string>& Values) {
