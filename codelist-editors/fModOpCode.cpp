@@ -64,6 +64,7 @@ TFrmOpCode::TFrmOpCode(TComponent* AOwner, const std::string& AKey, TCiselnik* A
                                             .TabOrder = kColumns[i].TabOrder, .EditLeft = place.Left,
                                             .EditTop = place.Top, .LabelWidth = 70},
                                            &(this->*kColumns[i].Label));
+        // The labelled edit is 19 high; the general codes' register edit is lower.
         edit->SetHeight(place.Height);
         this->*kColumns[i].Edit = edit;
     }
