@@ -17,9 +17,11 @@ class TLabel;
 
 enum class TCodeNameRename : std::uint8_t { Kept, Hidden, HiddenDisabled };
 
+// A member of the family; a row names the fields it sets, the others keep
+// the defaults below.
 struct TCodeNameKind {
     const char* ClassName;
-    const char* OwnTableCode;  // "": the descriptor keeps its own
+    const char* OwnTableCode = "";  // "": the descriptor keeps its own
     const char* RightsModule;
     const char* Caption;
     int ClientWidth;
@@ -37,16 +39,16 @@ struct TCodeNameKind {
     int NameWidth;
     const char* KeyColumn;
     const char* NameColumn;
-    bool Upper;  // the code in Czech upper case in the edit and written
-    TCodeNameRename Rename;
-    bool Notice;  // false: the member announces nothing
-    TParamChanged NoticeKind;
-    int HelpNumber;
+    bool Upper = false;  // the code in Czech upper case in the edit and written
+    TCodeNameRename Rename = TCodeNameRename::Kept;
+    bool Notice = false;  // false: the member announces nothing
+    TParamChanged NoticeKind = pchAD;
+    int HelpNumber = 0;
     int LoadError;
     int ShowError;
     int OkError;
-    bool LabelsFromTitles;
-    bool StatusBarHidden;
+    bool LabelsFromTitles = false;  // the labels take the titles of the edits' kinds
+    bool StatusBarHidden = false;
 };
 
 // The member of a class name ("TFrmModifyKDZE"); nullptr for another name.

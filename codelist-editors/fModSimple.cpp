@@ -64,9 +64,9 @@ TFrmModifySimple::TFrmModifySimple(TComponent* AOwner, const std::string& AKey, 
     geKodText->SetBounds(left, 8, codeWidth, 19);
     geKodNEW->SetBounds(left + codeWidth + 8, 8, codeWidth, 19);
     geKodNEW->SetTabOrder(2);
-    if (FKind.CodeKindOnKeyEdits >= 1)
+    if (FKind.CodeKindOnKeyEdits != TKeyEditKinds::None)
         geKodText->SetActionCode(FKind.CodeKind);
-    if (FKind.CodeKindOnKeyEdits == 1)
+    if (FKind.CodeKindOnKeyEdits == TKeyEditKinds::TextAndNew)
         geKodNEW->SetActionCode(FKind.CodeKind);
     qModify = new TGuptaQuery(this);
     qModify->SetName("qModify");

@@ -8,42 +8,50 @@
 #include "fMainCis.h"
 #include "uCfgDef_changes.h"
 
+#include <cstdint>
+
 class TGuptaQuery;
 class TLabel;
 
+// geKodText and geKodNEW: the column kind of the code edit given to both in
+// the form, to geKodText only, or to neither.
+enum class TKeyEditKinds : std::uint8_t { None, TextAndNew, TextOnly };
+
+// A member of the family; a row names the fields it sets, the others keep
+// the defaults below.
 struct TSimpleEditorKind {
     const char* ClassName;
     const char* DispatchedCode;
-    const char* OwnTableCode;  // "": the descriptor keeps its own
+    const char* OwnTableCode = "";  // "": the descriptor keeps its own
     const char* RightsModule;
     const char* CodeEditName;
     TActionCode CodeKind;
-    const char* NameEditName;  // "": a code-only list
-    TActionCode NameKind;
+    const char* NameEditName = "";  // "": a code-only list
+    TActionCode NameKind = TActionCode::acUnknown;
     const char* Caption;
     const char* CodeLabelName;
     const char* CodeLabel;
-    const char* NameLabelName;
-    const char* NameLabel;
+    const char* NameLabelName = "";
+    const char* NameLabel = "";
     int ClientWidth;
     int ClientHeight;
     int EditLeft;
     const char* KeyColumn;
-    const char* NameColumn;  // "": code only
-    bool UpperAtCreation;
-    bool UpperAtOk;
-    bool Notice;  // false: the member announces nothing
-    TParamChanged NoticeKind;
+    const char* NameColumn = "";  // "": code only
+    bool UpperAtCreation = false;  // the code in Czech upper case in the constructor
+    bool UpperAtOk = false;        // and in what OK writes
+    bool Notice = false;           // false: the member announces nothing
+    TParamChanged NoticeKind = pchAD;
     int HelpNumber;
-    int LoadError;
+    int LoadError = 0;  // 0: no load
     int ShowError;
     int OkError;
-    bool LabelsFromTitles;
-    bool ThreeCharacters;
-    bool FreeOnClose;
-    bool NoCloseHandler;
-    int CodeKindOnKeyEdits;  // 1 geKodText and geKodNEW, 2 geKodText
-    bool SeriesScoped;       // the row carries the warehouse series after its code
+    bool LabelsFromTitles = false;  // the labels take the titles of the edits' kinds
+    bool ThreeCharacters = false;   // a new code needs three characters
+    bool FreeOnClose = false;
+    bool NoCloseHandler = false;
+    TKeyEditKinds CodeKindOnKeyEdits = TKeyEditKinds::None;
+    bool SeriesScoped = false;  // the row carries the warehouse series after its code
 };
 
 // The member of a class name ("TFrmModifyKS"); nullptr for another name.

@@ -69,6 +69,7 @@ struct TDeleteColumn {
     TDeleteValue Value;
 };
 
+// A row names the fields it sets; the others keep the defaults below.
 struct TDispatchRow {
     // The table codes of the row, separated by ",".
     const char* Codes;
@@ -76,18 +77,21 @@ struct TDispatchRow {
     // it; no factory: the editor is not there yet and the row answers as a
     // code without an editor.
     const char* Editor;
-    TEditorFactory Factory;
-    TActionCode KeyKind;
-    TActionCode NameKind;
-    TDeleteColumn Delete[4];
-    TDispatchStep Step;
+    TEditorFactory Factory = nullptr;
+    // The column kinds handed to the editors of two columns.
+    TActionCode KeyKind = TActionCode::acUnknown;
+    TActionCode NameKind = TActionCode::acUnknown;
+    // The delete's columns and their values.
+    TDeleteColumn Delete[4] = {};
+    TDispatchStep Step = TDispatchStep::Common;
     // The usage check's table code of steps D and E.
-    const char* UsageCode;
-    // The table code during the delete ("" = the descriptor's own).
-    const char* DeleteTableCode;
+    const char* UsageCode = "";
+    // The table code during the delete ("" = the descriptor's own): the code
+    // of the table the rows are in, where the list's own code names none.
+    const char* DeleteTableCode = "";
     // The change notice of the delete; Notice false: none.
-    bool Notice;
-    TParamChanged NoticeKind;
+    bool Notice = false;
+    TParamChanged NoticeKind = pchAD;
 };
 
 // The dispatch table in its matching order.

@@ -42,20 +42,22 @@ enum TD253Place { d253None, d253Designed, d253Scaled };
 // values, or the screen's own only.
 enum TDocTypeSwitch { dtsBase, dtsAfterOwnValues, dtsOwnOnly };
 
+// A screen's row; it names the fields it sets, the others keep the defaults
+// below.
 struct TDocMemberRow {
     const char* Class;
     int ScreenNo;
     int ClientHeight;
-    TD253Place D253;
-    int BlockingPanels;
-    bool PaymentSplit;      // TCfgZpRoUh on ts7, made on show
-    bool NumberOptions;     // TCfgTSTPO2 on ts3, made on show
-    bool Transfers;         // TViewCfgPRE1 on ts4, TViewCfgPRE2 on ts5
-    bool MovesNumberCheck;  // GroupBoxPO hidden, TCfgTSTPO1 at Top 15
-    int CopyDependent;      // 661 or 662: enabled while 637 and 660 are on
-    TDocTypeSwitch TypeSwitch;
-    unsigned TypeValues;
-    std::array<const char*, 2> AddressEdits;
+    TD253Place D253 = d253None;
+    int BlockingPanels = 0;
+    bool PaymentSplit = false;      // TCfgZpRoUh on ts7, made on show
+    bool NumberOptions = false;     // TCfgTSTPO2 on ts3, made on show
+    bool Transfers = false;         // TViewCfgPRE1 on ts4, TViewCfgPRE2 on ts5
+    bool MovesNumberCheck = false;  // GroupBoxPO hidden, TCfgTSTPO1 at Top 15
+    int CopyDependent = 0;          // 661 or 662: enabled while 637 and 660 are on
+    TDocTypeSwitch TypeSwitch = dtsBase;
+    unsigned TypeValues = 0;  // TDocTypeValue bits
+    std::array<const char*, 2> AddressEdits = {};
     // Own parameters of the module qualifiers, 0 ends.
     std::array<int, 4> LoadOrder;
     std::array<int, 4> SaveOrder;

@@ -2,6 +2,7 @@
 
 #include "ComCtrls.h"
 #include "Graphics.h"
+#include "KelErrors.h"
 #include "PlaceControl.h"
 #include "StdCtrls.h"
 #include "cPduEdit.h"
@@ -51,17 +52,22 @@ constexpr int kColumnStep = 56;
 constexpr int kEditWidth = 50;
 constexpr int kRowStep = 17;
 
-// "F8.4" or "N1.1" as an index of the 76 cells; -1 for anything else.
+// "F8.4" or "N1.1" as an index of the 76 cells, when a row of the grid
+// holds it; -1 for anything else ("F8.5", "F3.1", "N1.1x", "F08.1").
 int ParseCell(const std::string& Token) {
-    int row = 0, column = 0;
-    char dot = 0;
-    std::istringstream in(Token.substr(1));
-    if (Token.empty() || !(in >> row >> dot >> column) || dot != '.' || column < 1 || column > 4)
+    if (Token.size() < 4 || (Token[0] != 'F' && Token[0] != 'N'))
         return -1;
-    if (Token[0] == 'F' && row >= 1 && row <= 13)
-        return AutoUctFlagCell(row, column);
-    if (Token[0] == 'N' && row >= 1 && row <= 6)
-        return AutoUctNumberCell(row, column);
+    const bool flag = Token[0] == 'F';
+    const std::size_t dot = Token.find('.');
+    if (dot == std::string::npos || dot + 2 != Token.size())
+        return -1;
+    const int column = Token[dot + 1] - '0';
+    for (const TGridRow& row : kRows) {
+        if (row.Flag != flag || column < 1 || column > 4)
+            continue;
+        if (Token == std::string(1, Token[0]) + std::to_string(row.Row) + "." + std::to_string(column))
+            return flag ? AutoUctFlagCell(row.Row, column) : AutoUctNumberCell(row.Row, column);
+    }
     return -1;
 }
 
@@ -80,12 +86,26 @@ const TCfgUctMember* CfgUctMember(const std::string& ClassName) {
     return nullptr;
 }
 
-bool CfgUctShowsCell(const TCfgUctMember& Member, int Cell) {
+std::vector<int> CfgUctCells(const TCfgUctMember& Member) {
     std::istringstream in(Member.Cells);
-    for (std::string token; in >> token;)
-        if (ParseCell(token) == Cell)
-            return true;
-    return false;
+    std::vector<int> cells;
+    for (std::string token; in >> token;) {
+        const int cell = ParseCell(token);
+        if (cell < 0 || std::find(cells.begin(), cells.end(), cell) != cells.end())
+            throw EKel(errCfgUctCell, std::string(Member.ClassName) + ": " + token);
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+bool CfgUctShowsCell(const TCfgUctMember& Member, int Cell) {
+    const std::vector<int> cells = CfgUctCells(Member);
+    return std::find(cells.begin(), cells.end(), Cell) != cells.end();
+}
+
+void CheckCfgUctMembers() {
+    for (const TCfgUctMember& member : kMembers)
+        CfgUctCells(member);
 }
 
 TfrmCfgUct::TfrmCfgUct(TComponent* AOwner, int AScreenNo, int AIDM, const std::string& ADE, int ARR,
@@ -122,10 +142,7 @@ void TfrmCfgUct::BuildGrid() {
     }
     top += 16;
 
-    std::istringstream in(FMember.Cells);
-    std::vector<int> shown;
-    for (std::string token; in >> token;)
-        shown.push_back(ParseCell(token));
+    const std::vector<int> shown = CfgUctCells(FMember);
     const auto& suffixes = sided ? kSidedSuffixes : kSuffixes;
     for (const TGridRow& row : kRows) {
         const bool partnerRow = !row.Flag && row.Row == 1;

@@ -2,6 +2,7 @@
 
 #include "FCFGSC43.h"
 #include "FFrmBase.h"
+#include "KelErrors.h"
 #include "cConfig.h"
 #include "fCfgSc01.h"
 #include "fCfgSc03.h"
@@ -41,6 +42,7 @@
 #include "fCfgPr.h"
 #include "fCfgPrUd.h"
 #include "fCfgScVo.h"
+#include "fCfgUct.h"
 #include "fCfgUd.h"
 #include "fCfgZv.h"
 #include "fZCfgScr.h"
@@ -48,6 +50,9 @@
 #include <map>
 
 namespace {
+
+template <class T>
+constexpr TConfigScreenFactory Screen = &MakeConfigScreen<T>;
 
 constexpr TConfigGroupRow kGroupTable[] = {
 #include "uCfgScreens_groups.inc"
@@ -96,6 +101,47 @@ TConfigGroupEntry LookupConfigGroup(int GroupId) {
 
 void RegisterConfigScreenClass(int ScreenNo, TConfigScreenFactory Factory) { ClassTable()[ScreenNo] = Factory; }
 
+// The whole table is checked before a class is registered: a refused table
+// leaves the class table as it was.
+void RegisterConfigGroupTable(std::span<const TConfigGroupRow> Table) {
+    struct TNumbered {
+        std::string_view ClassName;
+        TConfigScreenFactory Factory;
+    };
+    std::map<int, TNumbered> numbered;
+    for (const TConfigGroupRow& row : Table) {
+        const int classes = ClassCount(row);
+        const std::string where = std::to_string(row.GroupIds[0]) + ": ";
+        if (classes == 0)
+            throw EKel(errCfgScreenWithoutFactory, where);
+        for (std::size_t i = 0; i < row.Factories.size(); ++i)
+            if ((static_cast<int>(i) < classes) != (row.Factories[i] != nullptr))
+                throw EKel(errCfgScreenWithoutFactory, where + std::string(row.Classes[i]));
+        // Each group's screen number and class, as LookupConfigGroup gives them.
+        auto add = [&](int Number, std::size_t Class) {
+            if (static_cast<int>(Class) >= classes)
+                throw EKel(errCfgScreenWithoutFactory, where + std::to_string(Number));
+            const TNumbered screen{row.Classes[Class], row.Factories[Class]};
+            const auto [it, added] = numbered.emplace(Number, screen);
+            if (!added && (it->second.ClassName != screen.ClassName || it->second.Factory != screen.Factory))
+                throw EKel(errCfgScreenTwoClasses, std::to_string(Number) + ": " + std::string(it->second.ClassName) +
+                                                       ", " + std::string(screen.ClassName));
+        };
+        if (row.GroupIds[0] == 0)
+            add(row.ScreenNo, 0);
+        for (std::size_t i = 0; i < row.GroupIds.size() && row.GroupIds[i] != 0; ++i) {
+            if (row.ScreenNo == TConfigGroupRow::kScreenOfGroupId)
+                add(row.GroupIds[i], 0);
+            else if (classes > 1)
+                add(row.ScreenNo + static_cast<int>(i), i);
+            else
+                add(row.ScreenNo, 0);
+        }
+    }
+    for (const auto& [number, screen] : numbered)
+        RegisterConfigScreenClass(number, screen.Factory);
+}
+
 bool HasConfigScreenClass(int ScreenNo) { return ClassTable().contains(ScreenNo); }
 
 TConfigScreenFactory ConfigScreenClass(int ScreenNo) {
@@ -125,51 +171,8 @@ void ShowConfigScreenOfGroup(int IDM, const std::string& DE, int RR, const std::
 }
 
 void InitializeConfigScreens() {
-    RegisterConfigScreenClass(0, &MakeConfigScreen<TfrmCfg01>);
-    // The document modules' screens.
-    RegisterConfigScreenClass(2, &MakeConfigScreen<TfrmCfg03>);
-    RegisterConfigScreenClass(3, &MakeConfigScreen<TfrmCfg05>);
-    RegisterConfigScreenClass(4, &MakeConfigScreen<TfrmCfg06>);
-    RegisterConfigScreenClass(5, &MakeConfigScreen<TfrmCfg07>);
-    RegisterConfigScreenClass(6, &MakeConfigScreen<TfrmCfg08>);
-    RegisterConfigScreenClass(7, &MakeConfigScreen<TfrmCfg09>);
-    RegisterConfigScreenClass(8, &MakeConfigScreen<TfrmCfg10>);
-    RegisterConfigScreenClass(9, &MakeConfigScreen<TfrmCfg11>);
-    RegisterConfigScreenClass(10, &MakeConfigScreen<TfrmCfg12>);
-    RegisterConfigScreenClass(11, &MakeConfigScreen<TfrmCfg13>);
-    RegisterConfigScreenClass(12, &MakeConfigScreen<TfrmCfg14>);
-    RegisterConfigScreenClass(14, &MakeConfigScreen<TfrmCfg16>);
-    RegisterConfigScreenClass(13, &MakeConfigScreen<TfrmCfg15>);
-    RegisterConfigScreenClass(15, &MakeConfigScreen<TfrmCfg17>);
-    RegisterConfigScreenClass(26, &MakeConfigScreen<TfrmCfg29>);
-    RegisterConfigScreenClass(27, &MakeConfigScreen<TfrmCfg30>);
-    RegisterConfigScreenClass(32, &MakeConfigScreen<TfrmCfg43>);
-    RegisterConfigScreenClass(33, &MakeConfigScreen<TfrmCfg44>);
-    RegisterConfigScreenClass(5108, &MakeConfigScreen<TfrmCfgKdIn>);
-    RegisterConfigScreenClass(5109, &MakeConfigScreen<TfrmCfgPrUd>);
-    RegisterConfigScreenClass(5111, &MakeConfigScreen<TfrmCfgOs>);
-    RegisterConfigScreenClass(5112, &MakeConfigScreen<TfrmCfgVo>);
-    RegisterConfigScreenClass(5113, &MakeConfigScreen<TfrmCfgCin>);
-    RegisterConfigScreenClass(5114, &MakeConfigScreen<TfrmCfgPr>);
-    RegisterConfigScreenClass(5115, &MakeConfigScreen<TfrmCfgNem>);
-    RegisterConfigScreenClass(5116, &MakeConfigScreen<TfrmCfgZv>);
-    for (int screenNo : {5120, 5121, 5123, 5124})
-        RegisterConfigScreenClass(screenNo, &MakeConfigScreen<TfrmCfgUd>);
-    RegisterConfigScreenClass(5122, &MakeConfigScreen<TfrmCfgPrUd>);
-    RegisterConfigScreenClass(16, &MakeConfigScreen<TfrmCfg18>);
-    // The automatic-posting screens of the groups 226 to 234, 493 and 494.
-    RegisterConfigScreenClass(17, &MakeConfigScreen<TfrmCfg20>);
-    RegisterConfigScreenClass(18, &MakeConfigScreen<TfrmCfg21>);
-    RegisterConfigScreenClass(19, &MakeConfigScreen<TfrmCfg22>);
-    RegisterConfigScreenClass(20, &MakeConfigScreen<TfrmCfg23>);
-    RegisterConfigScreenClass(21, &MakeConfigScreen<TfrmCfg24>);
-    RegisterConfigScreenClass(22, &MakeConfigScreen<TfrmCfg25>);
-    RegisterConfigScreenClass(23, &MakeConfigScreen<TfrmCfg26>);
-    RegisterConfigScreenClass(24, &MakeConfigScreen<TfrmCfg27>);
-    RegisterConfigScreenClass(25, &MakeConfigScreen<TfrmCfg28>);
-    RegisterConfigScreenClass(28, &MakeConfigScreen<TfrmCfg31>);
-    RegisterConfigScreenClass(29, &MakeConfigScreen<TfrmCfg32>);
-    RegisterConfigScreenClass(30, &MakeConfigScreen<TfrmCfg39>);
+    CheckCfgUctMembers();
+    RegisterConfigGroupTable(kGroupTable);
     ShowConfigScreenProc = &ShowConfigScreenOfGroup;
     ConfigScreenHook = &ConfigScreenOfWindow;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The screen registry behind TConfig::ShowConfigScreen: the group table
-// (group id -> screen number -> screen class), the class table (screen
-// number -> the factory of its class), the modal run, and the configuration
-// screens' part of the program's start.
+// (group id -> screen number -> screen class and the factory of the class),
+// the class table that the start fills from it (screen number -> factory),
+// the modal run, and the configuration screens' part of the program's start.
 
 #include "cConfigScreen.h"
 
@@ -13,27 +13,6 @@
 
 class TComponent;
 class TfrmCfgBase;
-
-// One row of the group table. A row of several group ids and one class
-// gives every group that class and the row's screen number; a row with one
-// class per group id gives them the screen numbers from ScreenNo on, in the
-// same order. A row without group ids stands for every other group.
-struct TConfigGroupRow {
-    static constexpr int kScreenOfGroupId = -1;  // the screen number is the group id
-    std::array<int, 9> GroupIds;                 // 0 after the last
-    int ScreenNo;
-    std::array<std::string_view, 9> Classes;     // empty after the last
-};
-
-// The table as the registry reads it, every row and the closing "any other".
-std::span<const TConfigGroupRow> ConfigGroupTable();
-
-// What the table gives a group id: 0 and "TfrmCfg01" for one it lacks.
-struct TConfigGroupEntry {
-    int ScreenNo;
-    std::string_view ClassName;
-};
-TConfigGroupEntry LookupConfigGroup(int GroupId);
 
 // Makes the screen of a screen number with the arguments of
 // TfrmCfgBase's CreateScreen.
@@ -48,9 +27,41 @@ TfrmCfgBase* MakeConfigScreen(TComponent* AOwner, int ScreenNo, int IDM, const s
                               const std::string& RS, const std::string& TPDK, const std::string& UN,
                               const TConfigScreenChanged& OnValueStored);
 
-// The class table: filled by InitializeConfigScreens; a screen number
-// without a class of its own (yet) opens the placeholder TfrmCfg01.
+// One row of the registry: group ids, screen number, and the class of the
+// screen with the factory that makes it. A row of several group ids and one
+// class gives every group that class and the row's screen number; a row
+// with one class per group id gives them the screen numbers from ScreenNo
+// on, in the same order. A row without group ids stands for every other
+// group.
+struct TConfigGroupRow {
+    static constexpr int kScreenOfGroupId = -1;         // the screen number is the group id
+    std::array<int, 9> GroupIds = {};                   // 0 after the last
+    int ScreenNo;
+    std::array<std::string_view, 9> Classes = {};       // empty after the last
+    std::array<TConfigScreenFactory, 9> Factories = {};  // one per class
+};
+
+// The start's refusals of a registry table.
+inline constexpr int errCfgScreenWithoutFactory = 29101;  // a class without its factory, or the reverse
+inline constexpr int errCfgScreenTwoClasses = 29102;      // two classes under one screen number
+
+// The table as the registry reads it, every row and the closing "any other".
+std::span<const TConfigGroupRow> ConfigGroupTable();
+
+// What the table gives a group id: 0 and "TfrmCfg01" for one it lacks.
+struct TConfigGroupEntry {
+    int ScreenNo;
+    std::string_view ClassName;
+};
+TConfigGroupEntry LookupConfigGroup(int GroupId);
+
+// The class table: filled from the registry by InitializeConfigScreens; a
+// screen number without a class of its own opens the placeholder TfrmCfg01.
 void RegisterConfigScreenClass(int ScreenNo, TConfigScreenFactory Factory);
+// Checks a registry table whole, then registers the factory of every class
+// under its screen numbers: EKel 29101 for a class without its factory,
+// 29102 for two classes under one number; a refused table registers nothing.
+void RegisterConfigGroupTable(std::span<const TConfigGroupRow> Table);
 TConfigScreenFactory ConfigScreenClass(int ScreenNo);
 bool HasConfigScreenClass(int ScreenNo);
 
@@ -68,7 +79,8 @@ TfrmCfgBase* CreateConfigScreen(int ScreenNo, int IDM, const std::string& DE, in
 // Shows the screen modally and frees it, also when an error leaves the run.
 void RunConfigScreen(TfrmCfgBase* Screen);
 
-// The start: the class table, the configuration object's registry entry
+// The start: the posting screens' cells checked (EKel 29103), the class
+// table from the registry (29101, 29102), the configuration object's registry entry
 // (ShowConfigScreenProc) and the module windows' F9 (ConfigScreenHook).
 // Called by the program's start, never by a static initializer.
 void InitializeConfigScreens();

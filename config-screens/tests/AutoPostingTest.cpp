@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -133,6 +135,64 @@ TEST_F(AutoPosting, TheTableGivesEveryMemberItsGroupParameterTemplateAndCells) {
                 EXPECT_TRUE(value == "A" || value == "N") << cell;
             }
         }
+    }
+}
+
+// Every token of the members' cells is a cell of the grid and the screen
+// has an edit for each: none is dropped.
+TEST_F(AutoPosting, EveryTokenOfTheTablesIsAShownCellOfItsGrid) {
+    EXPECT_EQ(testkit::ErrorCode(CheckCfgUctMembers), 0);
+    for (const TCfgUctMember& member : CfgUctMembers()) {
+        SCOPED_TRACE(member.ClassName);
+        std::istringstream in(member.Cells);
+        std::vector<std::string> tokens;
+        for (std::string token; in >> token;)
+            tokens.push_back(token);
+        const std::vector<int> cells = CfgUctCells(member);
+        ASSERT_EQ(cells.size(), tokens.size());
+        std::size_t edits = 0;
+        Open(member.GroupId, [&](TfrmCfgUct* screen) {
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                EXPECT_NE(screen->Cells[static_cast<std::size_t>(cells[i])], nullptr) << tokens[i];
+            edits = static_cast<std::size_t>(
+                std::count_if(screen->Cells.begin(), screen->Cells.end(), [](auto* edit) { return edit != nullptr; }));
+            screen->CancelAction();
+        });
+        EXPECT_EQ(edits, tokens.size());
+    }
+}
+
+// A mistyped cell is refused, by the check at the start and by the screen,
+// never left out of the grid.
+TEST_F(AutoPosting, AMistypedCellIsRefusedWithItsNumber) {
+    const TCfgUctMember& real = *CfgUctMember("TfrmCfg21");
+    const char* const kMistyped[] = {
+        "F8.5",   // no fifth column
+        "F3.1",   // a flag row the grid does not have
+        "F14.1",  // past the last flag row
+        "N7.4",   // past the last number row
+        "N0.1",   // before the first
+        "X8.1",   // neither a flag nor a number
+        "f8.1",   // the kind in lower case
+        "F8",     // no column
+        "F8.",    // an empty column
+        "F8.1x",  // something after the column
+        "F08.1",  // a leading zero
+        "F8,1",   // a comma for the dot
+        "F8.1",   // a cell named twice (the text has F8.1 already)
+    };
+    for (const char* token : kMistyped) {
+        SCOPED_TRACE(token);
+        const std::string cells = std::string(real.Cells) + " " + token;
+        TCfgUctMember member = real;
+        member.Cells = cells.c_str();
+        EXPECT_EQ(testkit::ErrorCode([&] { CfgUctCells(member); }), 29103);
+        EXPECT_EQ(testkit::ErrorCode([&] {
+                      const TUniquePtr<TfrmCfgUct> screen(Create<TfrmCfgUct>(nullptr, 18, 227, "PDU", 24, "R1",
+                                                                             "OPERAC", "", "", "", "",
+                                                                             TConfigScreenChanged{}, member));
+                  }),
+                  29103);
     }
 }
 

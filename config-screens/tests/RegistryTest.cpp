@@ -3,6 +3,7 @@
 
 #include "ConfigScreenKit.h"
 #include "DialogRecorder.h"
+#include "KelErrorCode.h"
 #include "ExtCtrls.h"
 #include "KelSpeedButton.h"
 #include "PlaceControl.h"
@@ -77,6 +78,50 @@ TEST(ConfigGroupTable, HoldsEveryRowAndEveryGroupOnce) {
         EXPECT_EQ(std::count(ids.begin(), ids.end(), c.GroupId), 1) << c.GroupId;
 }
 
+// Registry tables the start refuses; their screen numbers are none of the
+// real ones, and a refused table registers none of them.
+TEST(ConfigGroupTable, TheStartRefusesANumberWithoutItsFactoryAndTwoClassesUnderOneNumber) {
+    using R = TConfigGroupRow;
+    constexpr TConfigScreenFactory k17 = &MakeConfigScreen<TfrmCfg17>;
+    constexpr TConfigScreenFactory k01 = &MakeConfigScreen<TfrmCfg01>;
+    struct Case {
+        const char* Name;
+        std::vector<R> Table;
+        int Code;
+    };
+    const Case kCases[] = {
+        {"a class without its factory", {{.GroupIds = {7001}, .ScreenNo = 7001, .Classes = {"TfrmCfg17"}}}, 29101},
+        {"a row without a class", {{.GroupIds = {7001}, .ScreenNo = 7001}}, 29101},
+        {"a family's second class without its factory",
+         {{.GroupIds = {7001, 7002}, .ScreenNo = 7001, .Classes = {"TfrmCfg17", "TfrmCfg01"}, .Factories = {k17}}},
+         29101},
+        {"a factory without its class",
+         {{.GroupIds = {7001}, .ScreenNo = 7001, .Classes = {"TfrmCfg17"}, .Factories = {k17, k01}}}, 29101},
+        {"a family with more groups than classes",
+         {{.GroupIds = {7001, 7002, 7003}, .ScreenNo = 7001, .Classes = {"TfrmCfg17", "TfrmCfg01"},
+           .Factories = {k17, k01}}},
+         29101},
+        {"two rows, two classes under one number",
+         {{.GroupIds = {7001}, .ScreenNo = 7000, .Classes = {"TfrmCfg17"}, .Factories = {k17}},
+          {.GroupIds = {7002}, .ScreenNo = 7000, .Classes = {"TfrmCfg01"}, .Factories = {k01}}},
+         29102},
+        {"one name, two factories under one number",
+         {{.GroupIds = {7001}, .ScreenNo = 7000, .Classes = {"TfrmCfg17"}, .Factories = {k17}},
+          {.GroupIds = {7002}, .ScreenNo = 7000, .Classes = {"TfrmCfg17"}, .Factories = {k01}}},
+         29102},
+        {"a group's own number taken by a family",
+         {{.GroupIds = {7001, 7002}, .ScreenNo = 7001, .Classes = {"TfrmCfg17", "TfrmCfg01"}, .Factories = {k17, k01}},
+          {.GroupIds = {7002}, .ScreenNo = R::kScreenOfGroupId, .Classes = {"TfrmCfg17"}, .Factories = {k17}}},
+         29102},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(testkit::ErrorCode([&] { RegisterConfigGroupTable(c.Table); }), c.Code);
+        for (int number : {7000, 7001, 7002, 7003})
+            EXPECT_FALSE(HasConfigScreenClass(number)) << number;
+    }
+}
+
 class ScreenRegistry : public ConfigScreenTest {};
 
 // What the registry made of a group: the screen's class, number and address.
@@ -102,14 +147,15 @@ Opened OpenAndCancel(int GroupId, const ScreenAddress& At = {}) {
     return opened;
 }
 
-// Until a class is built, its screen number opens the placeholder.
+// Every group opens its own class: a number without its factory would open
+// the placeholder instead.
 TEST_F(ScreenRegistry, OpensTheClassOfEachGroupOrThePlaceholderWithTheGroupsNumber) {
     testkit::DialogRecorder dialogs;
     for (const GroupCase& c : kGroups) {
         SCOPED_TRACE(c.GroupId);
         // As a document module's window opens them: with its series.
         const Opened opened = OpenAndCancel(c.GroupId, {.DE = "PDU", .RR = 24, .RD = "R1", .RA = "01", .RS = "02"});
-        EXPECT_EQ(opened.Class, HasConfigScreenClass(c.ScreenNo) ? c.Class : "TfrmCfg01");
+        EXPECT_EQ(opened.Class, c.Class);
         EXPECT_EQ(opened.ScreenNo, c.ScreenNo);
         EXPECT_EQ(opened.IDM, c.GroupId);
     }
