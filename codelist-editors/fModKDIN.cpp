@@ -16,10 +16,6 @@
 #include "uCisNotify.h"
 #include "uTCiseln.h"
 
-namespace {
-
-}  // namespace
-
 TfrmModifyKDIN::TfrmModifyKDIN(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode,
                                int AYear)
     : TFrmMainCiselnik(AOwner, AKey, ACiselnik, AMode, AYear) {
