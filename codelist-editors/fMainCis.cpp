@@ -6,8 +6,18 @@
 #include "ExtCtrls.h"
 #include "KelErrors.h"
 #include "KelInputKinds.h"
+#include "KelMessages.h"
 #include "KelSpeedButton.h"
+#include "PlaceControl.h"
+#include "StdCtrls.h"
+#include "CzText.h"
+#include "SysStrings.h"
+#include "cConfig.h"
+#include "cQueryG.h"
 #include "uCisEnv.h"
+#include "uTCiseln.h"
+
+#include <utility>
 
 namespace {
 
@@ -166,13 +176,25 @@ void TFrmMainCiselnik::FormShow(TObject* Sender) {
 void TFrmMainCiselnik::FormClose(TObject* Sender, TCloseAction& Action) {
     TFrmBase::FormClose(Sender, Action);
     ResendActiveModuleWindowSize();
+    if (FTableCodeUsed)
+        Ciselnik->SetTableCode(SavedTableCode);
+    if (DropListOnClose) {
+        TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
+        environment.InvalidateList(Ciselnik);
+        environment.AfterWrite();
+    }
+    if (FreeOnClose)
+        Action = caFree;
 }
 
 void TFrmMainCiselnik::bOkClick(TObject*) { RequireCiselnikEnvironment().SetYear(Year); }
 
-void TFrmMainCiselnik::bStornoClick(TObject*) {}
+void TFrmMainCiselnik::bStornoClick(TObject*) { SetModalResult(mrCancel); }
 
-void TFrmMainCiselnik::bPrejmenovaniClick(TObject*) {}
+void TFrmMainCiselnik::bPrejmenovaniClick(TObject*) {
+    if (FCodeEdit)
+        BeginRename(FCodeEdit->ActionCode());
+}
 
 void TFrmMainCiselnik::KelSpeedButton1Click(TObject*) { ShowHelp(); }
 
@@ -207,4 +229,128 @@ std::string TFrmMainCiselnik::JoinValues(const std::vector<std::string>& Values)
     for (std::size_t i = 0; i < Values.size(); ++i)
         text += (i ? ";" : "") + Values[i];
     return text;
+}
+
+void TFrmMainCiselnik::UseTableCode(const std::string& Code) {
+    SavedTableCode = Ciselnik->TableCode();
+    Ciselnik->SetTableCode(Code);
+    FTableCodeUsed = true;
+    DropListOnClose = true;
+}
+
+void TFrmMainCiselnik::TakeKey(TGuptaEdit* ACodeEdit, const std::string& CodeText) {
+    FCodeEdit = ACodeEdit;
+    FCodeEdit->SetText(CodeText);
+    geKodText->SetText(Key);
+    geKodNEW->SetActionCode(FCodeEdit->ActionCode());
+}
+
+void TFrmMainCiselnik::ProposeInstallation(TGuptaEdit* Edit) {
+    if (!Edit->Text().empty())
+        return;
+    std::string installation;
+    Config()->GetInstallationCode(installation);
+    Edit->SetText(installation);
+}
+
+TGuptaEdit* TFrmMainCiselnik::AddEntryEdit(const char* Name, TActionCode Kind, int Left, int Top, int Width,
+                                           int TabOrder) {
+    auto* edit = PlaceControl<TGuptaEdit>(this, Panel1, Name, Left, Top, Width, 19);
+    edit->SetActionCode(Kind);
+    edit->AlwayAddUpdateData = false;
+    if (TabOrder >= 0)
+        edit->SetTabOrder(TabOrder);
+    return edit;
+}
+
+TGuptaEdit* TFrmMainCiselnik::AddLabelledEdit(const TLabelledEdit& Field, TLabel** Label) {
+    const int labelWidth = Field.LabelWidth < 0 ? Field.Width : Field.LabelWidth;
+    auto* label = PlaceControl<TLabel>(this, Panel1, Field.LabelName, Field.Left, Field.Top, labelWidth, 13);
+    label->SetCaption(Field.Caption);
+    if (Label)
+        *Label = label;
+    const int left = Field.EditLeft < 0 ? Field.Left : Field.EditLeft;
+    const int top = Field.EditTop < 0 ? Field.Top + 16 : Field.EditTop;
+    return AddEntryEdit(Field.EditName, Field.Kind, left, top, Field.Width, Field.TabOrder);
+}
+
+void TFrmMainCiselnik::LoadEntryWith(TGuptaQuery& Query, int LoadError,
+                                     const std::function<void(const std::string& Table)>& Read) {
+    try {
+        TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
+        Query.SetDatabase(environment.Database.get());
+        Query.SetOpen(false);
+        std::string table;
+        environment.GetTableName(UpperCase(Ciselnik->TableCode()), Ciselnik, table);
+        Read(table);
+        Query.SetOpen(false);
+    } catch (const std::exception& cause) {
+        if (LoadError == 0)
+            throw;
+        throw EKel(LoadError, &cause);
+    }
+}
+
+void TFrmMainCiselnik::ShowByMode(TWinControl* NewFocus, int ShowError, TWinControl* OpenFocus,
+                                  TWinControl* ChangeFocus) {
+    if (Mode == 0 || Mode == 4) {
+        if (NewFocus)
+            FocusControl(NewFocus);
+    } else if (Mode == 6) {
+        MakeEditable(FCodeEdit);
+        FocusControl(OpenFocus ? OpenFocus : FCodeEdit);
+    } else if (ChangeMode(Mode)) {
+        ShowKeyInPlaceOfCode();
+        if (TWinControl* focus = ChangeFocus ? ChangeFocus : NewFocus)
+            FocusControl(focus);
+    } else {
+        throw EKel(ShowError);
+    }
+}
+
+void TFrmMainCiselnik::ShowKeyInPlaceOfCode() {
+    MakeReadOnly(FCodeEdit);
+    FCodeEdit->SetVisible(false);
+    geKodText->SetVisible(true);
+}
+
+std::string TFrmMainCiselnik::RenamedKey(bool Upper) const {
+    const std::string newCode = geKodNEW->Text();
+    if (newCode.empty())
+        return Key;
+    return Upper ? CzUpperCase(newCode) : newCode;
+}
+
+bool TFrmMainCiselnik::Renames() const {
+    const std::string newCode = geKodNEW->Text();
+    return !newCode.empty() && newCode != Key;
+}
+
+bool TFrmMainCiselnik::WriteByMode(const std::vector<std::string>& Columns, std::vector<std::string>& Values,
+                                   int OkError) {
+    if (ChangeMode(Mode))
+        Values[0] = RenamedKey();
+    return WriteByMode(Columns, std::as_const(Values), OkError, Renames());
+}
+
+bool TFrmMainCiselnik::WriteByMode(const std::vector<std::string>& Columns, const std::vector<std::string>& Values,
+                                   int OkError, bool Rename) {
+    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
+    bool written = false;
+    if (NewMode(Mode)) {
+        written = environment.InsertRow(Ciselnik, Columns, Values, true);
+    } else if (ChangeMode(Mode)) {
+        Repaint();
+        written = environment.UpdateRow(this, Ciselnik, Columns, Values, Rename, Key, true, true);
+    } else {
+        SetModalResult(mrCancel);
+        throw EKel(OkError);
+    }
+    if (written)
+        SetModalResult(mrOk);
+    return written;
+}
+
+void TFrmMainCiselnik::Inform(const std::string& Text) {
+    ShowMessageDlg(Text, "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK});
 }

@@ -167,11 +167,6 @@ TFrmModifyAD::TFrmModifyAD(TComponent* AOwner, const std::string& AKey, TCiselni
     dsADFA = Create<TGuptaDataSource>(this);
     dsADFA->SetName("dsADFA");
 
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
-    bPrejmenovani->OnClick = [this](TObject* Sender) { bPrejmenovaniClick(Sender); };
     edKod->OnExit = [this](TObject* Sender) { edKodExit(Sender); };
     geKodNEW->OnExit = [this](TObject* Sender) { geKodNEWExit(Sender); };
     EditOf("SWIFT")->OnSetBeforeCiselnik = [this](TObject* Sender, bool& Break, bool Validating) {
@@ -183,10 +178,8 @@ TFrmModifyAD::TFrmModifyAD(TComponent* AOwner, const std::string& AKey, TCiselni
         Text = FormatInGroupsOfFour(RemoveSpaces(Text));
     };
 
-    SavedTableCode = Ciselnik->TableCode();
-    Ciselnik->SetTableCode("AD");
-    edKod->SetText(Key);
-    geKodText->SetText(Key);
+    UseTableCode("AD");
+    TakeKey(edKod, Key);
     TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
     qModify->SetDatabase(environment.Database.get());
     qADFA->SetDatabase(environment.Database.get());
@@ -196,7 +189,6 @@ TFrmModifyAD::TFrmModifyAD(TComponent* AOwner, const std::string& AKey, TCiselni
     RenamePending = false;
     AddressSeries = environment.AddressSeries;
     RightsModule = "AD";
-    geKodNEW->SetActionCode(edKod->ActionCode());
     CheckInitialKey(edKod);
     cbArchiv->SetEnabled(true);
 }
@@ -272,40 +264,25 @@ void TFrmModifyAD::glULICEAfterFetch(const std::string&, std::string& Value) {
 void TFrmModifyAD::FormShow(TObject* Sender) {
     TFrmMainCiselnik::FormShow(Sender);
     EditOf("FLKO")->SetVisible(false);
-    if (Mode == 0 || Mode == 4) {
+    if (Mode == 0 || Mode == 4)
         geADFA->SetText(edKod->Text());
-        FocusControl(edKod->Text().empty() ? edKod : EditOf("DIC"));
-    } else if (Mode == 6 || Mode == 7) {
+    // Mode 7, an address made for a document, opens the code as 6 does.
+    if (Mode == 7) {
         MakeEditable(edKod);
         FocusControl(edKod);
-    } else if (ChangeMode(Mode)) {
-        MakeReadOnly(edKod);
-        edKod->SetVisible(false);
-        geKodText->SetVisible(true);
-        FocusControl(EditOf("DIC"));
-    } else {
-        throw EKel(21202);
+        return;
     }
+    ShowByMode(edKod->Text().empty() ? edKod : EditOf("DIC"), 21202, nullptr, EditOf("DIC"));
 }
 
+// A cancelled dialog leaves the cached list as it is.
 void TFrmModifyAD::FormClose(TObject* Sender, TCloseAction& Action) {
+    DropListOnClose = ModalResult() != mrCancel;
     TFrmMainCiselnik::FormClose(Sender, Action);
-    Ciselnik->SetTableCode(SavedTableCode);
-    if (ModalResult() != mrCancel) {
-        TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-        environment.InvalidateList(Ciselnik);
-        environment.AfterWrite();
-    }
-}
-
-void TFrmModifyAD::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
 }
 
 void TFrmModifyAD::bPrejmenovaniClick(TObject* Sender) {
     TFrmMainCiselnik::bPrejmenovaniClick(Sender);
-    BeginRename(edKod->ActionCode());
     RenamePending = true;
 }
 
@@ -525,13 +502,12 @@ void TFrmModifyAD::bOkClick(TObject* Sender) {
         operation = 1;
         Repaint();
         const std::string newCode = geKodNEW->Text();
-        AddressValues[0] = newCode.empty() ? Key : CzUpperCase(newCode);
-        const bool rename = !newCode.empty() && newCode != Key;
+        AddressValues[0] = RenamedKey();
+        const bool rename = Renames();
         if (!newCode.empty() && geADFA->Text() == Key && !InvoiceAddressStep) {
-            ShowMessageDlg(Filled("Při přejmenování kódu adresy na \"%s\" nemůže mít fakturační adresa\n\rstejný kód "
-                                  "\"%s\" jako je původní kód adresy \"%s\".",
-                                  {newCode, geADFA->Text(), Key}),
-                           "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK});
+            Inform(Filled("Při přejmenování kódu adresy na \"%s\" nemůže mít fakturační adresa\n\rstejný kód "
+                          "\"%s\" jako je původní kód adresy \"%s\".",
+                          {newCode, geADFA->Text(), Key}));
             return;
         }
         written = WriteChange(rename);

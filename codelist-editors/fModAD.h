@@ -26,11 +26,10 @@ public:
     void GetRA(std::string& S) override;
     void BarcodeRead(const std::string& Code) override;
 
-    void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
-    void bPrejmenovaniClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void FormClose(TObject* Sender, TCloseAction& Action) override;
+    void bOkClick(TObject* Sender) override;
+    void bPrejmenovaniClick(TObject* Sender) override;
     void edKodExit(TObject* Sender);
     void geKodNEWExit(TObject* Sender);
     void geSWIFTSetBeforeCiselnik(TObject* Sender, bool& BreakCiselnik, bool IsValidating);
@@ -44,7 +43,6 @@ public:
     // saved only when the user says so.
     bool ConfirmDuplicateIcoDic();
 
-    std::string SavedTableCode;
     bool InvoiceAddressStep = false;
     bool RenamePending = false;
     std::vector<std::string> AddressColumns;

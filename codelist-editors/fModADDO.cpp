@@ -7,7 +7,6 @@
 #include "ExtCtrls.h"
 #include "KelDates.h"
 #include "KelErrors.h"
-#include "KelMessages.h"
 #include "KelSpeedButton.h"
 #include "PlaceControl.h"
 #include "SqlLiterals.h"
@@ -22,21 +21,8 @@
 
 namespace {
 
-TGuptaEdit* AddEdit(TFrmModifyADDO* Form, TLabel** Label, const char* LabelName, const char* Caption, int LabelLeft,
-                    int LabelTop, const char* Name, TActionCode Kind, int Left, int Top, int Width, int TabOrder) {
-    *Label = PlaceControl<TLabel>(Form, Form->Panel1, LabelName, LabelLeft, LabelTop, Width, 13);
-    (*Label)->SetCaption(Caption);
-    auto* edit = PlaceControl<TGuptaEdit>(Form, Form->Panel1, Name, Left, Top, Width, 19);
-    edit->SetActionCode(Kind);
-    edit->AlwayAddUpdateData = false;
-    edit->SetTabOrder(TabOrder);
-    return edit;
-}
-
 // The card of a descriptor: none unless it names one.
 int CardOf(const TCiselnik* Descriptor) { return Descriptor->CardId > 0 ? Descriptor->CardId : -1; }
-
-void Tell(const std::string& Text) { ShowMessageDlg(Text, "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK}); }
 
 }  // namespace
 
@@ -49,22 +35,48 @@ TFrmModifyADDO::TFrmModifyADDO(TComponent* AOwner, const std::string& AKey, TCis
     SetClientHeight(172);
     Panel1->SetHeight(134);
     sbStatusMessage->SetHeight(3);
-    edKod = AddEdit(this, &Label1, "Label1", "Adresa dod.", 10, 10, "edKod", TActionCode::acADFA_CISELNIK, 10, 27,
-                    129, 0);
+    // The labels stand over their edits as the form lays them out, some a
+    // pixel off the edit's left.
+    edKod = AddLabelledEdit({.LabelName = "Label1", .Caption = "Adresa dod.", .EditName = "edKod",
+                             .Kind = TActionCode::acADFA_CISELNIK, .Left = 10, .Top = 10, .Width = 129,
+                             .TabOrder = 0, .EditTop = 27},
+                            &Label1);
     geKodNEW->SetBounds(10, 27, 129, 19);
     geKodNEW->SetTabOrder(1);
     geKodText->SetBounds(10, 27, 129, 19);
     geKodText->SetTabOrder(2);
-    edSKLKA = AddEdit(this, &Label2, "Label2", "Skladová karta", 145, 11, "edSKLKA", TActionCode::acSKLKARS, 144, 27,
-                      361, 3);
-    eDMOD = AddEdit(this, &Label9, "Label9", "Datum od", 10, 50, "eDMOD", TActionCode::acDMODADDO, 10, 65, 118, 4);
-    eKDZBDO = AddEdit(this, &Label7, "Label7", "Kód zboží", 134, 51, "eKDZBDO", TActionCode::acKDZBDO, 134, 65, 268, 5);
-    eZD = AddEdit(this, &Label6, "Label6", "Cena zboží", 408, 50, "eZD", TActionCode::acZDAD, 408, 65, 96, 6);
-    eCNDO = AddEdit(this, &Label3, "Label3", "Cena dopravy", 10, 90, "eCNDO", TActionCode::acCNDO, 10, 105, 77, 7);
-    eDOLH = AddEdit(this, &Label4, "Label4", "Dod. lhůta", 94, 90, "eDOLH", TActionCode::acDOLH, 92, 105, 77, 8);
-    eFLPR = AddEdit(this, &Label5, "Label5", "Priorita", 176, 90, "eFLPR", TActionCode::acFLPR, 175, 105, 77, 9);
-    eFLBR = AddEdit(this, &Label8, "Label8", "Dočasné vyřadit", 258, 90, "eFLBR", TActionCode::acFLBR, 258, 105, 77,
-                    10);
+    edSKLKA = AddLabelledEdit({.LabelName = "Label2", .Caption = "Skladová karta", .EditName = "edSKLKA",
+                               .Kind = TActionCode::acSKLKARS, .Left = 145, .Top = 11, .Width = 361, .TabOrder = 3,
+                               .EditLeft = 144, .EditTop = 27},
+                              &Label2);
+    eDMOD = AddLabelledEdit({.LabelName = "Label9", .Caption = "Datum od", .EditName = "eDMOD",
+                             .Kind = TActionCode::acDMODADDO, .Left = 10, .Top = 50, .Width = 118, .TabOrder = 4,
+                             .EditTop = 65},
+                            &Label9);
+    eKDZBDO = AddLabelledEdit({.LabelName = "Label7", .Caption = "Kód zboží", .EditName = "eKDZBDO",
+                               .Kind = TActionCode::acKDZBDO, .Left = 134, .Top = 51, .Width = 268, .TabOrder = 5,
+                               .EditTop = 65},
+                              &Label7);
+    eZD = AddLabelledEdit({.LabelName = "Label6", .Caption = "Cena zboží", .EditName = "eZD",
+                           .Kind = TActionCode::acZDAD, .Left = 408, .Top = 50, .Width = 96, .TabOrder = 6,
+                           .EditTop = 65},
+                          &Label6);
+    eCNDO = AddLabelledEdit({.LabelName = "Label3", .Caption = "Cena dopravy", .EditName = "eCNDO",
+                             .Kind = TActionCode::acCNDO, .Left = 10, .Top = 90, .Width = 77, .TabOrder = 7,
+                             .EditTop = 105},
+                            &Label3);
+    eDOLH = AddLabelledEdit({.LabelName = "Label4", .Caption = "Dod. lhůta", .EditName = "eDOLH",
+                             .Kind = TActionCode::acDOLH, .Left = 94, .Top = 90, .Width = 77, .TabOrder = 8,
+                             .EditLeft = 92, .EditTop = 105},
+                            &Label4);
+    eFLPR = AddLabelledEdit({.LabelName = "Label5", .Caption = "Priorita", .EditName = "eFLPR",
+                             .Kind = TActionCode::acFLPR, .Left = 176, .Top = 90, .Width = 77, .TabOrder = 9,
+                             .EditLeft = 175, .EditTop = 105},
+                            &Label5);
+    eFLBR = AddLabelledEdit({.LabelName = "Label8", .Caption = "Dočasné vyřadit", .EditName = "eFLBR",
+                             .Kind = TActionCode::acFLBR, .Left = 258, .Top = 90, .Width = 77, .TabOrder = 10,
+                             .EditTop = 105},
+                            &Label8);
     pButton->SetHeight(35);
     bPrejmenovani->SetBounds(73, 5, bPrejmenovani->Width(), 25);
     bOk->SetBounds(149, 5, bOk->Width(), 25);
@@ -79,23 +91,15 @@ TFrmModifyADDO::TFrmModifyADDO(TComponent* AOwner, const std::string& AKey, TCis
     qUpdateInsert = Create<TGuptaQuery>(this);
     qUpdateInsert->SetName("qUpdateInsert");
 
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
-    bPrejmenovani->OnClick = [this](TObject* Sender) { bPrejmenovaniClick(Sender); };
     edSKLKA->OnValidateOk = [this](const std::string& Text, bool Validating) { edSKLKAValidateOk(Text, Validating); };
     edSKLKA->OnSetBeforeCiselnik = [this](TObject* Sender, bool& BreakCiselnik, bool IsValidating) {
         edSKLKASetBeforeCiselnik(Sender, BreakCiselnik, IsValidating);
     };
     edSKLKA->OnInitADorIDKA = [this](TObject* Sender, std::string& Value) { edSKLKAInitADorIDKA(Sender, Value); };
 
-    SavedTableCode = Ciselnik->TableCode();
-    Ciselnik->SetTableCode("ADDO");
-    edKod->SetText(CzUpperCase(Key));
+    UseTableCode("ADDO");
+    TakeKey(edKod, CzUpperCase(Key));
     RightsModule = "ADDO";
-    geKodText->SetText(Key);
-    geKodNEW->SetActionCode(edKod->ActionCode());
     CheckInitialKey(edKod);
     bPrejmenovani->SetVisible(false);
     SetRA(Ciselnik->ContextRA);
@@ -172,46 +176,17 @@ void TFrmModifyADDO::LoadCardName() {
 
 void TFrmModifyADDO::FormShow(TObject* Sender) {
     TFrmMainCiselnik::FormShow(Sender);
-    switch (Mode) {
-    case 0:
-    case 4:
-        FocusControl(edKod->Text().empty() ? edKod : eZD);
+    // The supplier cannot be renamed here: its button stays hidden.
+    ShowByMode(edKod->Text().empty() ? edKod : eZD, 21191, nullptr, eKDZBDO);
+    // The card is the one the list was opened on; a stored row keeps its
+    // date.
+    if (Mode != 6)
         MakeReadOnly(edSKLKA);
-        LoadCardName();
-        break;
-    case 6:
-        MakeEditable(edKod);
-        FocusControl(edKod);
-        break;
-    case 1:
-    case 8:
-        MakeReadOnly(edKod);
-        edKod->SetVisible(false);
-        geKodText->SetVisible(true);
-        MakeReadOnly(edSKLKA);
+    if (ChangeMode(Mode))
         MakeReadOnly(eDMOD);
-        FocusControl(eKDZBDO);
-        break;
-    default:
-        throw EKel(21191);
-    }
+    else if (Mode != 6)
+        LoadCardName();
 }
-
-void TFrmModifyADDO::FormClose(TObject* Sender, TCloseAction& Action) {
-    TFrmMainCiselnik::FormClose(Sender, Action);
-    Ciselnik->SetTableCode(SavedTableCode);
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    environment.InvalidateList(Ciselnik);
-    environment.AfterWrite();
-}
-
-void TFrmModifyADDO::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
-}
-
-// The supplier cannot be renamed here: its button stays hidden.
-void TFrmModifyADDO::bPrejmenovaniClick(TObject* Sender) { TFrmMainCiselnik::bPrejmenovaniClick(Sender); }
 
 void TFrmModifyADDO::edSKLKAValidateOk(const std::string&, bool) { CardId = edSKLKA->SelectedCardId; }
 
@@ -254,17 +229,17 @@ void TFrmModifyADDO::bOkClick(TObject* Sender) {
         values[0] = Key;
     }
     if (edKod->Text().empty()) {
-        Tell("Adresa dodavatele musí být zadána");
+        Inform("Adresa dodavatele musí být zadána");
         FocusControl(edKod);
         return;
     }
     if (CardId == -1) {
-        Tell("Skladová karta musí být zadána");
+        Inform("Skladová karta musí být zadána");
         FocusControl(edSKLKA);
         return;
     }
     if (eDMOD->Text().empty()) {
-        Tell("Datum od musí být zadáno");
+        Inform("Datum od musí být zadáno");
         FocusControl(eDMOD);
         return;
     }

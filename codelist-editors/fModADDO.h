@@ -18,16 +18,12 @@ public:
     // The card's name by the card edit's condition, into edSKLKA.
     void LoadCardName();
 
-    void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
-    void bPrejmenovaniClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void bOkClick(TObject* Sender) override;
     void edSKLKAValidateOk(const std::string& Text, bool Validating);
     void edSKLKASetBeforeCiselnik(TObject* Sender, bool& BreakCiselnik, bool IsValidating);
     void edSKLKAInitADorIDKA(TObject* Sender, std::string& Value);
 
-    std::string SavedTableCode;
     // The card of the row; -1 while none is chosen.
     int CardId = -1;
 

@@ -19,9 +19,28 @@
 #include "uSqlBuild.h"
 #include "uTCiseln.h"
 
+#include <stdexcept>
+
 namespace {
 
-void Tell(const char* text) { ShowMessageDlg(text, "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK}); }
+// What a half of a bridge says of its operation: the half's heading, the
+// caption of its operation edit, the message of an operation its register
+// lacks, and of an empty operation as the source and as the target.
+struct THalf {
+    const char* Heading;
+    const char* CodeCaption;
+    const char* Missing;
+    const char* RequiredAsSource;
+    const char* RequiredAsTarget;
+};
+const THalf kCashBookHalf{"Peněžní deník", "Kód P/V", "Zadaný kód P/V pro peněžní deník neexistuje.",
+                          "Hodnota zdrojového kódu P/V musí být vyplněna",
+                          "Hodnota cílového kódu P/V musí být vyplněna"};
+const THalf kRegisterHalf{"Evidence", "Operace pro evid.", "Zadaná operace pro evidence neexistuje.",
+                          "Hodnota zdrojové operace musí být vyplněna", "Hodnota cílové operace musí být vyplněna"};
+
+const THalf& SourceHalf(bool RegisterAtSource) { return RegisterAtSource ? kRegisterHalf : kCashBookHalf; }
+const THalf& TargetHalf(bool RegisterAtSource) { return RegisterAtSource ? kCashBookHalf : kRegisterHalf; }
 
 std::string Atmd(const std::string& letter) {
     std::string value;
@@ -31,51 +50,76 @@ std::string Atmd(const std::string& letter) {
 
 }  // namespace
 
+const TFrmTransferBridge::TBridgeMember& TFrmTransferBridge::BridgeMember(const std::string& ClassName) {
+    static const TBridgeMember kMembers[] = {
+#include "fModBridge_members.inc"
+    };
+    if (const TBridgeMember* member = FindMember(kMembers, ClassName))
+        return *member;
+    throw std::invalid_argument("no transfer bridge editor " + ClassName);
+}
+
 TFrmTransferBridge::TFrmTransferBridge(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode,
-                                       int AYear, int Width, int Height, const char* SourceHeading,
-                                       const char* TargetHeading, const std::vector<TBridgeEdit>& Edits)
-    : TFrmMainCiselnik(AOwner, AKey, ACiselnik, AMode, AYear) {
+                                       int AYear, const TBridgeMember& Member)
+    : TFrmMainCiselnik(AOwner, AKey, ACiselnik, AMode, AYear), FMember(Member) {
+    const int width = Member.Width;
+    const int height = Member.Height;
+    const THalf& source = SourceHalf(Member.RegisterAtSource);
+    const THalf& target = TargetHalf(Member.RegisterAtSource);
     SetCaption("Modifikace číselníku");
-    SetClientWidth(Width);
-    SetClientHeight(Height);
-    pText = PlaceControl<TPanel>(this, this, "pText", 0, 0, Width, 39);
+    SetClientWidth(width);
+    SetClientHeight(height);
+    pText = PlaceControl<TPanel>(this, this, "pText", 0, 0, width, 39);
     pText->SetAlign(alTop);
     pText->SetCaption("");
-    lText1 = PlaceControl<TLabel>(this, pText, "lText1", 12, 4, Width - 24, 15);
-    lText2 = PlaceControl<TLabel>(this, pText, "lText2", 12, 20, Width - 24, 15);
+    lText1 = PlaceControl<TLabel>(this, pText, "lText1", 12, 4, width - 24, 15);
+    lText2 = PlaceControl<TLabel>(this, pText, "lText2", 12, 20, width - 24, 15);
     for (TLabel* line : {lText1, lText2}) {
         line->Font()->SetStyle(TFontStyles{fsBold});
         line->Font()->SetColor(clNavy);
     }
     pText->SendToBack();
-    Panel1->SetHeight(Height - 39 - 36);
+    Panel1->SetHeight(height - 39 - 36);
     sbStatusMessage->SetHeight(0);
     pButton->SetHeight(36);
-    const int half = Width / 2;
+    const int half = width / 2;
     for (TKelSpeedButton* button : {bPrejmenovani, bOk, bStorno, KelSpeedButton1})
         button->SetTop(5);
     bPrejmenovani->SetLeft(half - 190);
     bOk->SetLeft(half - 94);
     bStorno->SetLeft(half + 2);
     KelSpeedButton1->SetLeft(half + 98);
-    Bevel1 = PlaceControl<TBevel>(this, Panel1, "Bevel1", half, 2, 2, Height - 39 - 36 - 4);
+    Bevel1 = PlaceControl<TBevel>(this, Panel1, "Bevel1", half, 2, 2, height - 39 - 36 - 4);
     Bevel1->SetShape(bsLeftLine);
     lSource = PlaceControl<TLabel>(this, Panel1, "lSource", 8, 2, 120, 13);
-    lSource->SetCaption(SourceHeading);
+    lSource->SetCaption(source.Heading);
     lTarget = PlaceControl<TLabel>(this, Panel1, "lTarget", half + 6, 2, 120, 13);
-    lTarget->SetCaption(TargetHeading);
+    lTarget->SetCaption(target.Heading);
     for (TLabel* heading : {lSource, lTarget})
         heading->Font()->SetStyle(TFontStyles{fsBold});
-    for (const TBridgeEdit& item : Edits) {
-        TLabel* label = PlaceControl<TLabel>(this, Panel1, item.LabelName, item.Left, 18, item.Width + 20, 13);
-        label->SetCaption(item.Caption);
-        this->*item.Label = label;
-        auto* edit = PlaceControl<TGuptaEdit>(this, Panel1, item.Name, item.Left, 33, item.Width, 19);
-        edit->SetActionCode(item.Kind);
-        edit->AlwayAddUpdateData = false;
-        edit->SetTabOrder(item.TabOrder);
-        this->*item.Edit = edit;
-    }
+    // Each edit below its label, the source half's from the left, the
+    // target half's from the member's left.
+    const auto place = [this](TGuptaEdit* TFrmTransferBridge::*Edit, TLabel* TFrmTransferBridge::*Label,
+                              const char* Name, const char* LabelName, const char* Caption, TActionCode Kind, int Left,
+                              int EditWidth, int TabOrder) {
+        this->*Edit = AddLabelledEdit({.LabelName = LabelName, .Caption = Caption, .EditName = Name, .Kind = Kind,
+                                       .Left = Left, .Top = 18, .Width = EditWidth, .TabOrder = TabOrder,
+                                       .EditTop = 33, .LabelWidth = EditWidth + 20},
+                                      &(this->*Label));
+    };
+    using F = TFrmTransferBridge;
+    using A = TActionCode;
+    const int right = Member.TargetLeft;
+    place(&F::eRRRRSC, &F::lRRRRSC, "eRRRRSC", "lRRRRSC", "Rok", A::acOZUCOB_CIS, 8, 56, Member.SourceYearTabOrder);
+    place(&F::eDESR, &F::lDESR, "eDESR", "lDESR", "Druh evid.", A::acDESR, 68, 40, 3);
+    place(&F::eATMDSC, &F::lATMDSC, "eATMDSC", "lATMDSC", "P/V", A::acATMDSC, 128, 30, 4);
+    place(&F::eOPSC, &F::lOPSC, "eOPSC", "lOPSC", source.CodeCaption, Member.SourceKind, 162, 80, 5);
+    place(&F::eRRRRTG, &F::lRRRRTG, "eRRRRTG", "lRRRRTG", "Rok", A::acOZUCOB_CIS, right, 56, 6);
+    place(&F::eDETG, &F::lDETG, "eDETG", "lDETG", "Druh evid.", A::acDETG, right + 60, 40, 7);
+    place(&F::eATMDTG, &F::lATMDTG, "eATMDTG", "lATMDTG", "P/V", A::acATMDTG, right + 120, 30, 8);
+    place(&F::eOPTG, &F::lOPTG, "eOPTG", "lOPTG", target.CodeCaption, Member.TargetKind, right + 154, 80, 9);
+    if (Member.Inversion)
+        place(&F::eINRK, &F::lINRK, "eINRK", "lINRK", "Inv. řádku", A::acINRK_PRMUOP, right + 238, 40, 10);
     lNZOPSC = PlaceControl<TLabel>(this, Panel1, "lNZOPSC", 8, 58, 257, 13);
     lNZOPTG = PlaceControl<TLabel>(this, Panel1, "lNZOPTG", half + 6, 58, 257, 13);
     lNZOPSC->SetCaption("...");
@@ -89,20 +133,22 @@ TFrmTransferBridge::TFrmTransferBridge(TComponent* AOwner, const std::string& AK
     qSelect = Create<TGuptaQuery>(this);
     qSelect->SetName("qSelect");
 
-    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
-    bPrejmenovani->OnClick = [this](TObject*) {};
     const auto reread = [](const std::string&, bool) { RequireCiselnikEnvironment().CloseAllLists(); };
     eRRRRSC->OnValidateOk = reread;
     eRRRRTG->OnValidateOk = reread;
     eOPTG->OnValidateOk = [this](const std::string&, bool) { ShowTargetName(); };
+    eOPSC->OnValidateOk = [this](const std::string&, bool) {
+        if (eDESR->Text().empty())
+            Open(eATMDTG);
+        else
+            Lock(eATMDTG);
+        ShowSourceName();
+    };
 
     PresetNZOP.clear();
     PresetSZDP.clear();
     PresetKDDP.clear();
-    SavedTableCode = Ciselnik->TableCode();
-    Ciselnik->SetTableCode("PRMUOP");
+    UseTableCode("PRMUOP");
     RightsModule = "PRMUOP";
     geKodText->SetText(Key);
     bPrejmenovani->SetEnabled(false);
@@ -215,7 +261,7 @@ void TFrmTransferBridge::CashBookCodes(TGuptaEdit* Codes, TGuptaEdit* Register, 
 bool TFrmTransferBridge::RegisterOperations(TGuptaEdit* Operations, TGuptaEdit* Register, TGuptaEdit* Direction,
                                             const char* NoRegister) {
     if (Register->Text().empty()) {
-        Tell(NoRegister);
+        Inform(NoRegister);
         FocusControl(Register);
         return false;
     }
@@ -241,17 +287,56 @@ void TFrmTransferBridge::DirectionList(TGuptaEdit* Direction, TGuptaEdit* Regist
     }
 }
 
-void TFrmTransferBridge::FormClose(TObject* Sender, TCloseAction& Action) {
-    TFrmMainCiselnik::FormClose(Sender, Action);
-    Ciselnik->SetTableCode(SavedTableCode);
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    environment.InvalidateList(Ciselnik);
-    environment.AfterWrite();
+void TFrmTransferBridge::FormShow(TObject* Sender) {
+    TFrmMainCiselnik::FormShow(Sender);
+    lNZOPSC->SetCaption("");
+    lNZOPTG->SetCaption("");
+    bPrejmenovani->SetEnabled(false);
+    switch (Mode) {
+    case 6:
+        ShowOpenCode();
+        break;
+    case 1:
+    case 8:
+        for (TGuptaEdit* edit : {eRRRRSC, eDESR, eOPSC, eATMDSC})
+            Lock(edit);
+        geKodText->SetVisible(false);
+        break;
+    case 0:
+    case 4:
+    case 9:
+        break;
+    default:
+        throw EKel(21191);
+    }
+    if (Mode == 9) {
+        ProposeTargetCode();
+        pText->SetVisible(true);
+        lText1->SetCaption("Při přenosu dokladu " + DocumentText + FMember.TransferWay);
+        lText2->SetCaption(FMember.TransferNotFound);
+        ShowTransfer();
+    } else {
+        lText1->SetCaption(FMember.Hint1);
+        lText2->SetCaption(FMember.Hint2);
+    }
+    if (!eRRRRSC->Text().empty())
+        ShowSourceName();
+    if (!eRRRRTG->Text().empty())
+        ShowTargetName();
+    if (eINRK && eINRK->Text().empty())
+        eINRK->SetText("N");
 }
 
-void TFrmTransferBridge::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
+std::vector<TFrmTransferBridge::TRequired> TFrmTransferBridge::RequiredEdits() {
+    std::vector<TRequired> required{{eRRRRSC, "Hodnota zdrojového roku musí být vyplněna"}};
+    if (FMember.RegisterAtSource)
+        required.push_back({eDESR, FMember.NoRegister});
+    required.push_back({eOPSC, SourceHalf(FMember.RegisterAtSource).RequiredAsSource});
+    required.push_back({eRRRRTG, "Hodnota cílového roku musí být vyplněna"});
+    if (!FMember.RegisterAtSource)
+        required.push_back({eDETG, FMember.NoRegister});
+    required.push_back({eOPTG, TargetHalf(FMember.RegisterAtSource).RequiredAsTarget});
+    return required;
 }
 
 void TFrmTransferBridge::bOkClick(TObject* Sender) {
@@ -271,7 +356,7 @@ void TFrmTransferBridge::bOkClick(TObject* Sender) {
     }
     for (const TRequired& required : RequiredEdits())
         if (required.Edit->Text().empty()) {
-            Tell(required.Message);
+            Inform(required.Message);
             FocusControl(required.Edit);
             return;
         }
@@ -279,13 +364,13 @@ void TFrmTransferBridge::bOkClick(TObject* Sender) {
     if (Mode != 9) {
         if (!environment.OperationExistsForKind(YearToTwoDigits(sourceYear), eOPSC->Text(), eDESR->Text(),
                                                 sourceAtmd)) {
-            Tell(SourceMissing());
+            Inform(SourceHalf(FMember.RegisterAtSource).Missing);
             FocusControl(eRRRRSC);
             return;
         }
         if (!environment.OperationExistsForKind(YearToTwoDigits(targetYear), eOPTG->Text(), eDETG->Text(),
                                                 targetAtmd)) {
-            Tell(TargetMissing());
+            Inform(TargetHalf(FMember.RegisterAtSource).Missing);
             FocusControl(eRRRRTG);
             return;
         }
@@ -293,7 +378,7 @@ void TFrmTransferBridge::bOkClick(TObject* Sender) {
         // a row of the same eight values is that row itself.
         if (!ChangeMode(Mode) && environment.FindTransferBridge(sourceYear, eOPSC->Text(), eDESR->Text(), sourceAtmd,
                                                                 targetYear, eOPTG->Text(), eDETG->Text(), targetAtmd)) {
-            Tell("Zadaná kombinace kódu P/V pro peněžní deník a kódu operace pro evidence \n\r"
+            Inform("Zadaná kombinace kódu P/V pro peněžní deník a kódu operace pro evidence \n\r"
                  "již v převodovém můstku existuje.");
             FocusControl(eRRRRSC);
             return;

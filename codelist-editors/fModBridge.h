@@ -18,22 +18,27 @@ class TPanel;
 
 class TFrmTransferBridge : public TFrmMainCiselnik {
 public:
-    // The place and kind of one edit of the bridge, and the label above it.
-    struct TBridgeEdit {
-        TGuptaEdit* TFrmTransferBridge::*Edit;
-        TLabel* TFrmTransferBridge::*Label;
-        const char* Name;
-        const char* LabelName;
-        const char* Caption;
-        TActionCode Kind;
-        int Left;
+    // Where the two editors differ: the class, the client area, the left of the
+    // target half's edits, the tab order of the source year, whether the
+    // register's half is the source (else the cash book's), the kinds of
+    // the two operation edits, the message of a missing register, the
+    // inversion flag, and the lines above: of a transfer (its way from or
+    // to the cash book, what it did not find) and of a plain entry.
+    struct TBridgeMember {
+        const char* ClassName;
         int Width;
-        int TabOrder;
-    };
-    // A required edit and the message of its absence.
-    struct TRequired {
-        TGuptaEdit* Edit;
-        const char* Message;
+        int Height;
+        int TargetLeft;
+        int SourceYearTabOrder;
+        bool RegisterAtSource;
+        TActionCode SourceKind;
+        TActionCode TargetKind;
+        const char* NoRegister;
+        bool Inversion;
+        const char* TransferWay;
+        const char* TransferNotFound;
+        const char* Hint1;
+        const char* Hint2;
     };
 
     // Empty: the editor reads no row.
@@ -43,9 +48,8 @@ public:
     // the focus, the target's while the target's have it.
     int GetShortYear() override;
 
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void bOkClick(TObject* Sender) override;
 
     TPanel* pText;
     TLabel* lText1;
@@ -76,23 +80,27 @@ public:
     TGuptaQuery* qModify;
     TGuptaQuery* qSelect;
 
-    std::string SavedTableCode;
     std::string PresetNZOP;
     std::string PresetSZDP;
     std::string PresetKDDP;
     std::string DocumentText;
 
 protected:
+    // The member of a class name ("TFrmModifyPRMUOP").
+    static const TBridgeMember& BridgeMember(const std::string& ClassName);
+
+    // The frame, both halves' edits with their labels, the handlers they
+    // share, the table code PRMUOP set while open.
     TFrmTransferBridge(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode, int AYear,
-                       int Width, int Height, const char* SourceHeading, const char* TargetHeading,
-                       const std::vector<TBridgeEdit>& Edits);
+                       const TBridgeMember& Member);
 
-    // The required edits in their order, the messages of a missing source
-    // and target operation.
-    virtual std::vector<TRequired> RequiredEdits() = 0;
-    virtual const char* SourceMissing() = 0;
-    virtual const char* TargetMissing() = 0;
+    // The member's part of a new entry with the code edit open (mode 6),
+    // and of a transfer's (mode 9) after its lines are shown.
+    virtual void ShowOpenCode() {}
+    virtual void ShowTransfer() {}
 
+    // The message of a missing register.
+    const char* NoRegister() const { return FMember.NoRegister; }
     // The two-digit year of a period edit; the form's own when empty.
     int YearOf(TGuptaEdit* Period);
     // Mode 9: the source operation's name and VAT settings, from its row
@@ -114,4 +122,14 @@ protected:
     static bool WithoutDirection(const std::string& Register);
     static void Lock(TGuptaEdit* Edit);
     static void Open(TGuptaEdit* Edit);
+
+private:
+    // A required edit and the message of its absence, in the order asked.
+    struct TRequired {
+        TGuptaEdit* Edit;
+        const char* Message;
+    };
+    std::vector<TRequired> RequiredEdits();
+
+    TBridgeMember FMember;
 };

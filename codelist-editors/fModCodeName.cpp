@@ -28,12 +28,7 @@ constexpr int kEditTop = 24;
 
 }  // namespace
 
-const TCodeNameKind* CodeNameKind(const std::string& ClassName) {
-    for (const TCodeNameKind& kind : kMembers)
-        if (ClassName == kind.ClassName)
-            return &kind;
-    return nullptr;
-}
+const TCodeNameKind* CodeNameKind(const std::string& ClassName) { return FindMember(kMembers, ClassName); }
 
 TFrmModifyCodeName::TFrmModifyCodeName(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode,
                                        int AYear, const TCodeNameKind& AKind)
@@ -65,20 +60,10 @@ TFrmModifyCodeName::TFrmModifyCodeName(TComponent* AOwner, const std::string& AK
     bOk->SetLeft(bStorno->Left() - 8 - bOk->Width());
     bPrejmenovani->SetLeft(bOk->Left() - 8 - bPrejmenovani->Width());
 
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
-    bPrejmenovani->OnClick = [this](TObject* Sender) { bPrejmenovaniClick(Sender); };
-
-    if (*FKind.OwnTableCode) {
-        SavedTableCode = Ciselnik->TableCode();
-        Ciselnik->SetTableCode(FKind.OwnTableCode);
-    }
-    edKod->SetText(TypedKey(Key));
+    if (*FKind.OwnTableCode)
+        UseTableCode(FKind.OwnTableCode);
+    TakeKey(edKod, TypedKey(Key));
     RightsModule = FKind.RightsModule;
-    geKodText->SetText(Key);
-    geKodNEW->SetActionCode(edKod->ActionCode());
     CheckInitialKey(edKod);
 }
 
@@ -86,15 +71,10 @@ TFrmModifyCodeName::~TFrmModifyCodeName() = default;
 
 TGuptaEdit* TFrmModifyCodeName::AddField(const char* LabelName, const char* LabelText, const char* EditName,
                                          TActionCode Kind, int Left, int Width, TLabel** Label) {
-    auto* label = PlaceControl<TLabel>(this, Panel1, LabelName, Left, kLabelTop, Width, 13);
-    label->SetCaption(LabelText);
-    auto* edit = PlaceControl<TGuptaEdit>(this, Panel1, EditName, Left, kEditTop, Width, 19);
-    edit->SetActionCode(Kind);
-    edit->AlwayAddUpdateData = false;
-    if (Label)
-        *Label = label;
     FNextLeft = Left + Width + 8;
-    return edit;
+    return AddLabelledEdit({.LabelName = LabelName, .Caption = LabelText, .EditName = EditName, .Kind = Kind,
+                            .Left = Left, .Top = kLabelTop, .Width = Width, .EditTop = kEditTop},
+                           Label);
 }
 
 std::string TFrmModifyCodeName::TypedKey(const std::string& Text) const {
@@ -108,14 +88,7 @@ std::string TFrmModifyCodeName::Table() const {
 }
 
 void TFrmModifyCodeName::LoadEntry() {
-    try {
-        qModify->SetDatabase(RequireCiselnikEnvironment().Database.get());
-        qModify->SetOpen(false);
-        LoadRow(Table());
-        qModify->SetOpen(false);
-    } catch (const std::exception& cause) {
-        throw EKel(FKind.LoadError, &cause);
-    }
+    LoadEntryWith(*qModify, FKind.LoadError, [this](const std::string& Table) { LoadRow(Table); });
 }
 
 void TFrmModifyCodeName::LoadRow(const std::string& Table) {
@@ -139,45 +112,17 @@ void TFrmModifyCodeName::FormShow(TObject* Sender) {
         bPrejmenovani->SetVisible(false);
     if (FKind.Rename == TCodeNameRename::HiddenDisabled)
         bPrejmenovani->SetEnabled(false);
-    if (Mode == 0 || Mode == 4) {
-        ShowNewMode();
-    } else if (Mode == 6) {
-        MakeEditable(edKod);
-        FocusControl(edKod);
-    } else if (ChangeMode(Mode)) {
-        MakeReadOnly(edKod);
-        edKod->SetVisible(false);
-        geKodText->SetVisible(true);
-        ShowChangeMode();
-    } else {
-        throw EKel(FKind.ShowError);
-    }
+    ShowByMode(NewModeFocus(), FKind.ShowError, nullptr, ChangeModeFocus());
 }
 
-void TFrmModifyCodeName::ShowNewMode() { FocusControl(edNazev); }
+TWinControl* TFrmModifyCodeName::NewModeFocus() { return edNazev; }
 
-void TFrmModifyCodeName::ShowChangeMode() { FocusControl(edNazev); }
-
-void TFrmModifyCodeName::FormClose(TObject* Sender, TCloseAction& Action) {
-    TFrmMainCiselnik::FormClose(Sender, Action);
-    if (!*FKind.OwnTableCode)
-        return;
-    Ciselnik->SetTableCode(SavedTableCode);
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    environment.InvalidateList(Ciselnik);
-    environment.AfterWrite();
-}
-
-void TFrmModifyCodeName::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
-}
+TWinControl* TFrmModifyCodeName::ChangeModeFocus() { return edNazev; }
 
 void TFrmModifyCodeName::bPrejmenovaniClick(TObject* Sender) {
-    TFrmMainCiselnik::bPrejmenovaniClick(Sender);
     if (FKind.Rename != TCodeNameRename::Kept)
         return;
-    BeginRename(edKod->ActionCode());
+    TFrmMainCiselnik::bPrejmenovaniClick(Sender);
     // Over the shown code, where the new code is typed.
     geKodNEW->BringToFront();
 }
@@ -219,15 +164,13 @@ void TFrmModifyCodeName::bOkClick(TObject* Sender) {
     } else {
         operation = 1;
         Repaint();
-        const std::string newCode = geKodNEW->Text();
         // Where the column order puts another column first, the code is the
         // value of the key column.
         std::size_t at = 0;
         while (at < columns.size() && columns[at] != FKind.KeyColumn)
             ++at;
-        values[at] = newCode.empty() ? Key : TypedKey(newCode);
-        const bool rename = !newCode.empty() && newCode != Key;
-        written = environment.UpdateRow(this, Ciselnik, columns, values, rename, Key, true, true);
+        values[at] = RenamedKey(FKind.Upper);
+        written = environment.UpdateRow(this, Ciselnik, columns, values, Renames(), Key, true, true);
     }
     if (!written)
         return;

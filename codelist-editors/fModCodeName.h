@@ -65,13 +65,10 @@ public:
     void LoadEntry() override;
     int GetHelpNumber() override;
 
-    void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
-    void bPrejmenovaniClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void bOkClick(TObject* Sender) override;
+    void bPrejmenovaniClick(TObject* Sender) override;
 
-    std::string SavedTableCode;
     TLabel* Label1 = nullptr;
     TLabel* Label2 = nullptr;
     TGuptaEdit* edKod = nullptr;
@@ -87,10 +84,10 @@ protected:
     virtual bool InsertAccepted();
     // The insert of the new entry through the engine.
     virtual bool InsertEntry(const std::vector<std::string>& Columns, const std::vector<std::string>& Values);
-    // The member's own steps of the change modes on show.
-    virtual void ShowChangeMode();
-    // The member's own steps of the new modes 0 and 4 on show.
-    virtual void ShowNewMode();
+    // The edit the show focuses in the change modes and in the new modes
+    // 0 and 4 (none: nullptr); the name edit here.
+    virtual TWinControl* ChangeModeFocus();
+    virtual TWinControl* NewModeFocus();
     // The name of the row whose key column holds Key, on qModify; the
     // member's own select where it reads more.
     virtual void LoadRow(const std::string& Table);

@@ -10,7 +10,6 @@
 #include "PlaceControl.h"
 #include "StdCtrls.h"
 #include "SysStrings.h"
-#include "cConfig.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
 #include "uCisEnv.h"
@@ -22,13 +21,7 @@ using A = TActionCode;
 
 TFrmModifyDRDKEvid::TFrmModifyDRDKEvid(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode,
                                        int AYear)
-    : TFrmMainCiselnik(AOwner, AKey, ACiselnik, AMode, AYear) {
-    SetCaption("Modifikace číselníků");
-    SetClientWidth(589);
-    SetClientHeight(142);
-    // The edits above, the buttons' panel of 36 and the status bar of 23
-    // below share the client area.
-    Panel1->SetHeight(83);
+    : TFrmDocKind(AOwner, AKey, ACiselnik, AMode, AYear, KindMember("TFrmModifyDRDKEvid")) {
     edDRDK = AddDocEdit(this, "edDRDK", A::acDRDK_CISELNIK, 14, 32, 70, 19, 0, "Label2", "Druh dokladu");
     edKod = AddDocEdit(this, "edKod", A::acDERD_CISELNIK, 91, 32, 65, 19, 1, "Label1", "Pro řadu");
     edKod->SetTabStop(false);
@@ -37,49 +30,10 @@ TFrmModifyDRDKEvid::TFrmModifyDRDKEvid(TComponent* AOwner, const std::string& AK
     edNZRD = AddDocEdit(this, "edNZRD", A::acNZRD_CISELNIK, 160, 32, 259, 19, 2, "Label3", "Název");
     edII = AddDocEdit(this, "edII", A::acII_CISELNIK, 424, 32, 109, 19, 5, "Label4", "Majitel účetní řady");
     edFLUC = AddDocEdit(this, "edFLUC", A::acFLUC_CISELNIK, 538, 32, 40, 19, 6, "Label5", "Účtovat");
-    geKodNEW->SetBounds(14, 54, 70, 19);
-    geKodNEW->SetTabOrder(3);
-    geKodText->SetBounds(14, 32, 70, 19);
-    geKodText->SetTabOrder(4);
-    pButton->SetHeight(36);
-    bPrejmenovani->SetLeft(166);
-    bOk->SetLeft(261);
-    bStorno->SetLeft(357);
-    KelSpeedButton1->SetLeft(453);
-    qCiselnik = Create<TGuptaQuery>(this);
-    qCiselnik->SetName("qCiselnik");
-    qDRDKEvid = Create<TGuptaQuery>(this);
-    qDRDKEvid->SetName("qDRDKEvid");
-
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
-    bPrejmenovani->OnClick = [this](TObject* Sender) { bPrejmenovaniClick(Sender); };
-
-    edKod->SetText(CzUpperCase(Key));
-    RightsModule = "DRD";
-    SavedTableCode = Ciselnik->TableCode();
-    Ciselnik->SetTableCode("DRDK");
-    geKodText->SetText(Key);
-    geKodNEW->SetActionCode(edDRDK->ActionCode());
+    FinishFrame(edDRDK, {{&qDRDKEvid, "qDRDKEvid"}});
     if (edKod->Text().substr(0, 3) == "PDU")
         MakeReadOnly(edFLUC);
-    CheckInitialKey(edKod);
-    if (edII->Text().empty()) {
-        std::string installation;
-        Config()->GetInstallationCode(installation);
-        edII->SetText(installation);
-    }
-    FormCreate(this);
-}
-
-int TFrmModifyDRDKEvid::GetHelpNumber() { return 300; }
-
-void TFrmModifyDRDKEvid::FormCreate(TObject*) {
-    TKelDatabase* database = RequireCiselnikEnvironment().Database.get();
-    qCiselnik->SetDatabase(database);
-    qDRDKEvid->SetDatabase(database);
+    ProposeEntry();
 }
 
 namespace {
@@ -174,18 +128,7 @@ void TFrmModifyDRDKEvid::FormShow(TObject* Sender) {
     }
 }
 
-void TFrmModifyDRDKEvid::FormClose(TObject* Sender, TCloseAction& Action) {
-    TFrmMainCiselnik::FormClose(Sender, Action);
-    Ciselnik->SetTableCode(SavedTableCode);
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    environment.InvalidateList(Ciselnik);
-    environment.AfterWrite();
-}
-
-void TFrmModifyDRDKEvid::bPrejmenovaniClick(TObject* Sender) {
-    TFrmMainCiselnik::bPrejmenovaniClick(Sender);
-    BeginRename(edDRDK->ActionCode());
-}
+void TFrmModifyDRDKEvid::bPrejmenovaniClick(TObject*) { BeginRename(edDRDK->ActionCode()); }
 
 bool TFrmModifyDRDKEvid::Refused(TGuptaEdit* Edit, const char* Text) {
     if (!Edit->Text().empty())
@@ -210,7 +153,7 @@ bool TFrmModifyDRDKEvid::Write(bool NewKind, std::vector<std::string>& Values,
         return written;
     // The kind renamed with the change, in the same transaction.
     const std::string newCode = geKodNEW->Text();
-    Values[0] = newCode.empty() ? Key : CzUpperCase(newCode);
+    Values[0] = RenamedKey();
     if (newCode.empty() || !CodeChanged(newCode, Key))
         return true;
     return environment.UpdateRow(this, Ciselnik, Columns, Values, true, Key, false, true);
@@ -228,30 +171,9 @@ void TFrmModifyDRDKEvid::bOkClick(TObject* Sender) {
         SetModalResult(mrCancel);
         throw EKel(21048);
     }
-    bool written = false;
-    {
-        const TAutoCommitOff autoCommit(*qDRDKEvid);
-        try {
-            written = Write(newKind, values, columns);
-            if (written)
-                qDRDKEvid->Commit();
-            else
-                RollbackQuietly(*qDRDKEvid);
-        } catch (const std::exception& e) {
-            RollbackQuietly(*qDRDKEvid);
-            SetModalResult(mrCancel);
-            throw EKel(newKind ? 21049 : 21046, e);
-        }
-    }
-    if (!written)
-        return;
-    NotifyCodeListChange(pchDRDK, newKind ? 0 : 1, CzUpperCase(edKod->Text()));
-    if (!newKind)
+    // A changed kind is announced once more.
+    if (SaveKind(*qDRDKEvid, newKind, newKind ? 21049 : 21046, true,
+                 [&] { return Write(newKind, values, columns); }) &&
+        !newKind)
         NotifyCodeListChange(pchDRDK, 1, CzUpperCase(edKod->Text()));
-    SetModalResult(mrOk);
-}
-
-void TFrmModifyDRDKEvid::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
 }

@@ -5,36 +5,26 @@
 // the kind, the series' name and account flag and the installation, and
 // renames the kind; one transaction for all of it.
 
-#include "fMainCis.h"
+#include "fModDocKind.h"
 
-class TGuptaQuery;
-
-class TFrmModifyDRDKEvid : public TFrmMainCiselnik {
+class TFrmModifyDRDKEvid : public TFrmDocKind {
 public:
     TFrmModifyDRDKEvid(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode, int AYear);
 
     void LoadEntry() override;
-    int GetHelpNumber() override;
 
-    void FormCreate(TObject* Sender);
-    void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
-    void bPrejmenovaniClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void bOkClick(TObject* Sender) override;
+    // The rename is the kind's, not the series code's.
+    void bPrejmenovaniClick(TObject* Sender) override;
 
     TGuptaEdit* edDRDK;
-    TGuptaEdit* edKod;
     TGuptaEdit* edNZRD;
-    TGuptaEdit* edII;
-    TGuptaEdit* edFLUC;
-    TGuptaQuery* qCiselnik;
     TGuptaQuery* qDRDKEvid;
     std::string SeriesKind;
     std::string SeriesCode;
     std::string KindSeriesCode;
     std::string KindRegister;
-    std::string SavedTableCode;
 
 private:
     // NZRD and FLUC of the series into the edits.

@@ -9,7 +9,6 @@
 #include "PlaceControl.h"
 #include "StdCtrls.h"
 #include "SysStrings.h"
-#include "cConfig.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
 #include "uCisEnv.h"
@@ -22,13 +21,7 @@ using A = TActionCode;
 
 TFrmModifyDRDKPDU::TFrmModifyDRDKPDU(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode,
                                      int AYear)
-    : TFrmMainCiselnik(AOwner, AKey, ACiselnik, AMode, AYear) {
-    SetCaption("Modifikace číselníků");
-    SetClientWidth(599);
-    SetClientHeight(141);
-    // The edits above, the buttons' panel of 36 and the status bar of 23
-    // below share the client area.
-    Panel1->SetHeight(82);
+    : TFrmDocKind(AOwner, AKey, ACiselnik, AMode, AYear, KindMember("TFrmModifyDRDKPDU")) {
     edKod = AddDocEdit(this, "edKod", A::acDRDK_CISELNIK, 8, 32, 89, 21, 0, "Label1", "Druh dokladu");
     Edit1 = PlaceControl<TEdit>(this, Panel1, "Edit1", 112, 32, 57, 21);
     Edit1->SetTabOrder(5);
@@ -39,56 +32,17 @@ TFrmModifyDRDKPDU::TFrmModifyDRDKPDU(TComponent* AOwner, const std::string& AKey
     edNazev = AddDocEdit(this, "edNazev", A::acNZRD_CISELNIK, 179, 32, 249, 21, 1, "Label2", "Název");
     edII = AddDocEdit(this, "edII", A::acII_CISELNIK, 433, 32, 109, 21, 2, "Label3", "Majitel účetní řady");
     edFLUC = AddDocEdit(this, "edFLUC", A::acFLUC_CISELNIK, 547, 32, 40, 21, 6, "Label5", "Účtovat");
-    geKodNEW->SetBounds(7, 55, 90, 19);
-    geKodNEW->SetTabOrder(3);
-    geKodText->SetBounds(105, 55, 121, 19);
-    geKodText->SetTabOrder(4);
-    pButton->SetHeight(36);
-    bPrejmenovani->SetLeft(171);
-    bOk->SetLeft(266);
-    bStorno->SetLeft(362);
-    KelSpeedButton1->SetLeft(458);
-    qDRDKPDU = Create<TGuptaQuery>(this);
-    qDRDKPDU->SetName("qDRDKPDU");
-    qRD = Create<TGuptaQuery>(this);
-    qRD->SetName("qRD");
+    FinishFrame(edKod, {{&qDRDKPDU, "qDRDKPDU"}, {&qRD, "qRD"}});
     qRD->CursorPreservation = false;
-    qCiselnik = Create<TGuptaQuery>(this);
-    qCiselnik->SetName("qCiselnik");
-
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
     edII->OnSetBeforeCiselnik = [this](TObject* Sender, bool& BreakCiselnik, bool IsValidating) {
         edIISetBeforeCiselnik(Sender, BreakCiselnik, IsValidating);
     };
 
-    edKod->SetText(CzUpperCase(Key));
-    RightsModule = "DRD";
-    SavedTableCode = Ciselnik->TableCode();
-    Ciselnik->SetTableCode("DRDK");
-    geKodText->SetText(Key);
-    geKodNEW->SetActionCode(edKod->ActionCode());
     LockEdit(edFLUC);
     edFLUC->SetText("A");
     RegisterKind = "PDU";
     Edit1->SetText(RegisterKind);
-    CheckInitialKey(edKod);
-    if (edII->Text().empty()) {
-        std::string installation;
-        Config()->GetInstallationCode(installation);
-        edII->SetText(installation);
-    }
-    FormCreate(this);
-}
-
-int TFrmModifyDRDKPDU::GetHelpNumber() { return 301; }
-
-void TFrmModifyDRDKPDU::FormCreate(TObject*) {
-    TKelDatabase* database = RequireCiselnikEnvironment().Database.get();
-    for (TGuptaQuery* query : {qDRDKPDU, qRD, qCiselnik})
-        query->SetDatabase(database);
+    ProposeEntry();
 }
 
 std::string TFrmModifyDRDKPDU::TableOf(const std::string& Name) {
@@ -146,14 +100,6 @@ void TFrmModifyDRDKPDU::FormShow(TObject* Sender) {
     }
 }
 
-void TFrmModifyDRDKPDU::FormClose(TObject* Sender, TCloseAction& Action) {
-    TFrmMainCiselnik::FormClose(Sender, Action);
-    Ciselnik->SetTableCode(SavedTableCode);
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    environment.InvalidateList(Ciselnik);
-    environment.AfterWrite();
-}
-
 void TFrmModifyDRDKPDU::edIISetBeforeCiselnik(TObject*, bool&, bool) {
     if (!Ciselnik->FromTable().empty())
         edII->Ciselnik().SetFromTable(TableOf("II"));
@@ -190,27 +136,5 @@ void TFrmModifyDRDKPDU::bOkClick(TObject* Sender) {
         throw EKel(21035);
     if (!newKind)
         Repaint();
-    bool written = false;
-    {
-        const TAutoCommitOff autoCommit(*qDRDKPDU);
-        try {
-            written = newKind ? InsertKind() : UpdateKind();
-            if (written)
-                qDRDKPDU->Commit();
-            else
-                RollbackQuietly(*qDRDKPDU);
-        } catch (const std::exception& e) {
-            RollbackQuietly(*qDRDKPDU);
-            throw EKel(newKind ? 21038 : 21046, e);
-        }
-    }
-    if (!written)
-        return;
-    NotifyCodeListChange(pchDRDK, newKind ? 0 : 1, CzUpperCase(edKod->Text()));
-    SetModalResult(mrOk);
-}
-
-void TFrmModifyDRDKPDU::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
+    SaveKind(*qDRDKPDU, newKind, newKind ? 21038 : 21046, false, [&] { return newKind ? InsertKind() : UpdateKind(); });
 }

@@ -14,15 +14,12 @@ public:
     void LoadEntry() override;
     int GetHelpNumber() override;
 
-    void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void bOkClick(TObject* Sender) override;
 
     TGuptaEdit* edKod;
     TGuptaEdit* edTPIN;
     TGuptaEdit* edKDINCS;
     TGuptaEdit* edNZKDIN;
     TGuptaQuery* qModify;
-    std::string SavedTableCode;
 };

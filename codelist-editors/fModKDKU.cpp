@@ -8,7 +8,6 @@
 #include "KelDates.h"
 #include "KelErrors.h"
 #include "KelLook.h"
-#include "KelMessages.h"
 #include "KelSpeedButton.h"
 #include "PlaceControl.h"
 #include "SqlLiterals.h"
@@ -26,26 +25,6 @@ namespace {
 // The module whose parameter 815 keeps the fill mode.
 constexpr int kFillModeModule = 867;
 
-TGuptaEdit* AddEdit(TFrmModifyKDKU* Form, TLabel** Label, const char* LabelName, const char* Caption,
-                    const char* Name, TActionCode Kind, int Left, int Top, int Width) {
-    *Label = PlaceControl<TLabel>(Form, Form->Panel1, LabelName, Left, Top, Width, 13);
-    (*Label)->SetCaption(Caption);
-    auto* edit = PlaceControl<TGuptaEdit>(Form, Form->Panel1, Name, Left, Top + 16, Width, 19);
-    edit->SetActionCode(Kind);
-    edit->AlwayAddUpdateData = false;
-    return edit;
-}
-
-void Tell(const std::string& Text) { ShowMessageDlg(Text, "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK}); }
-
-void RollbackQuietly(TGuptaQuery& Query) {
-    try {
-        Query.Rollback();
-    } catch (const std::exception&) {
-        // The error being handled is the one reported.
-    }
-}
-
 TConfigOvl& FillModeParam() { return Config()->Param(&IDG815, kFillModeModule, "", -1, "", ""); }
 
 const char kPeriodTaken[] = "V zadaném období je již kurz zadán.";
@@ -60,11 +39,21 @@ TFrmModifyKDKU::TFrmModifyKDKU(TComponent* AOwner, const std::string& AKey, TCis
     SetClientHeight(166);
     Panel1->SetHeight(120);
     sbStatusMessage->SetVisible(false);
-    edKod = AddEdit(this, &Label1, "Label1", "Kód měny", "edKod", TActionCode::acKDMESC, 104, 8, 88);
-    eDMOD = AddEdit(this, &Label2, "Label2", "Datum od", "eDMOD", TActionCode::acDMODKULI, 8, 56, 88);
-    eKDKULI = AddEdit(this, &Label3, "Label3", "Kurz. lístek", "eKDKULI", TActionCode::acKDKULI_BEZCIS, 8, 8, 88);
-    eDMDO = AddEdit(this, &Label4, "Label4", "Datum do", "eDMDO", TActionCode::acDMDOKULI, 104, 56, 88);
-    eKU = AddEdit(this, &Label5, "Label5", "Kurz", "eKU", TActionCode::acKU, 200, 56, 100);
+    edKod = AddLabelledEdit({.LabelName = "Label1", .Caption = "Kód měny", .EditName = "edKod",
+                             .Kind = TActionCode::acKDMESC, .Left = 104, .Top = 8, .Width = 88},
+                            &Label1);
+    eDMOD = AddLabelledEdit({.LabelName = "Label2", .Caption = "Datum od", .EditName = "eDMOD",
+                             .Kind = TActionCode::acDMODKULI, .Left = 8, .Top = 56, .Width = 88},
+                            &Label2);
+    eKDKULI = AddLabelledEdit({.LabelName = "Label3", .Caption = "Kurz. lístek", .EditName = "eKDKULI",
+                               .Kind = TActionCode::acKDKULI_BEZCIS, .Left = 8, .Top = 8, .Width = 88},
+                              &Label3);
+    eDMDO = AddLabelledEdit({.LabelName = "Label4", .Caption = "Datum do", .EditName = "eDMDO",
+                             .Kind = TActionCode::acDMDOKULI, .Left = 104, .Top = 56, .Width = 88},
+                            &Label4);
+    eKU = AddLabelledEdit({.LabelName = "Label5", .Caption = "Kurz", .EditName = "eKU",
+                           .Kind = TActionCode::acKU, .Left = 200, .Top = 56, .Width = 100},
+                          &Label5);
     qModify = Create<TGuptaQuery>(this);
     qModify->SetName("qModify");
     geKodNEW->SetBounds(edKod->Left(), edKod->Top(), edKod->Width(), 19);
@@ -95,23 +84,15 @@ TFrmModifyKDKU::TFrmModifyKDKU(TComponent* AOwner, const std::string& AKey, TCis
     bPrejmenovani->SetBounds(bOk->Left() - 8 - bPrejmenovani->Width(), 10, bPrejmenovani->Width(), 25);
     KelSpeedButton1->SetBounds(8, 10, KelSpeedButton1->Width(), 25);
 
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
-    bPrejmenovani->OnClick = [this](TObject* Sender) { bPrejmenovaniClick(Sender); };
     eDMOD->OnExit = [this](TObject* Sender) { eDMODExit(Sender); };
     rbNedopln->OnClick = [this](TObject* Sender) { rbNedoplnClick(Sender); };
     rbTyden->OnClick = [this](TObject* Sender) { rbTydenClick(Sender); };
     rbMesic->OnClick = [this](TObject* Sender) { rbMesicClick(Sender); };
     rbRok->OnClick = [this](TObject* Sender) { rbRokClick(Sender); };
 
-    SavedTableCode = Ciselnik->TableCode();
-    Ciselnik->SetTableCode("KULI");
-    edKod->SetText(CzUpperCase(Key));
+    UseTableCode("KULI");
+    TakeKey(edKod, CzUpperCase(Key));
     RightsModule = "KULI";
-    geKodText->SetText(Key);
-    geKodNEW->SetActionCode(edKod->ActionCode());
     eKDKULI->SetText(Ciselnik->FilterCode);
     SetEditReadOnlyColored(eKDKULI, true, clBtnFace);
     CheckInitialKey(edKod);
@@ -147,26 +128,9 @@ void TFrmModifyKDKU::LoadEntry() {
 
 void TFrmModifyKDKU::FormShow(TObject* Sender) {
     TFrmMainCiselnik::FormShow(Sender);
+    // The rate editor never renames: the button stays hidden.
     bPrejmenovani->SetVisible(false);
-    switch (Mode) {
-    case 0:
-    case 4:
-        FocusControl(eDMOD);
-        break;
-    case 1:
-    case 8:
-        MakeReadOnly(edKod);
-        edKod->SetVisible(false);
-        geKodText->SetVisible(true);
-        FocusControl(eDMOD);
-        break;
-    case 6:
-        MakeEditable(edKod);
-        FocusControl(edKod);
-        break;
-    default:
-        throw EKel(21188);
-    }
+    ShowByMode(eDMOD, 21188);
     LoadFillMode();
 }
 
@@ -227,22 +191,6 @@ void TFrmModifyKDKU::rbMesicClick(TObject*) { FillDateTo(); }
 
 void TFrmModifyKDKU::rbRokClick(TObject*) { FillDateTo(); }
 
-void TFrmModifyKDKU::FormClose(TObject* Sender, TCloseAction& Action) {
-    TFrmMainCiselnik::FormClose(Sender, Action);
-    Ciselnik->SetTableCode(SavedTableCode);
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    environment.InvalidateList(Ciselnik);
-    environment.AfterWrite();
-}
-
-void TFrmModifyKDKU::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
-}
-
-// The rate editor never renames: the button stays hidden.
-void TFrmModifyKDKU::bPrejmenovaniClick(TObject* Sender) { TFrmMainCiselnik::bPrejmenovaniClick(Sender); }
-
 void TFrmModifyKDKU::bOkClick(TObject* Sender) {
     TFrmMainCiselnik::bOkClick(Sender);
     FillDateTo();
@@ -256,22 +204,22 @@ void TFrmModifyKDKU::bOkClick(TObject* Sender) {
     ResultValues = JoinValues(values);
     ResultColumns = JoinValues(columns);
     if (eDMOD->Text().empty()) {
-        Tell("Hodnota datumu musí být vyplněna.");
+        Inform("Hodnota datumu musí být vyplněna.");
         FocusControl(eDMOD);
         return;
     }
     if (eDMDO->Text().empty()) {
-        Tell("Hodnota datumu musí být vyplněna.");
+        Inform("Hodnota datumu musí být vyplněna.");
         FocusControl(eDMDO);
         return;
     }
     if (edKod->Text().empty()) {
-        Tell("Hodnota kódu měny musí být vyplněna.");
+        Inform("Hodnota kódu měny musí být vyplněna.");
         FocusControl(edKod);
         return;
     }
     if (StrToDateDmy(eDMDO->Text()) < StrToDateDmy(eDMOD->Text())) {
-        Tell("Hodnota datumu od musí být menší než datum do.");
+        Inform("Hodnota datumu od musí být menší než datum do.");
         FocusControl(eDMOD);
         return;
     }
@@ -327,7 +275,7 @@ bool TFrmModifyKDKU::CheckRatePeriod() {
     }
     if (!startsInside && !meets)
         return true;
-    Tell(kPeriodTaken);
+    Inform(kPeriodTaken);
     FocusControl(startsInside ? eDMOD : eDMDO);
     return false;
 }

@@ -21,11 +21,8 @@ public:
 
     void LoadEntry() override;
 
-    void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
-    void bPrejmenovaniClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void bOkClick(TObject* Sender) override;
     void eDMODExit(TObject* Sender);
     void rbNedoplnClick(TObject* Sender);
     void rbTydenClick(TObject* Sender);
@@ -60,7 +57,6 @@ public:
     TRadioButton* rbMesic;
     TRadioButton* rbRok;
 
-    std::string SavedTableCode;
     std::string RateRowId;
 
 private:

@@ -8,7 +8,8 @@
 
 namespace {
 
-void Inform(const std::string& Text) {
+// The country editor's own box: titled, of the confirmation kind.
+void InformTitled(const std::string& Text) {
     ShowMessageDlg(Text, "Informace", TMsgDlgType::mtConfirmation, 1, {TMsgDlgBtn::mbOK});
 }
 
@@ -21,7 +22,7 @@ TFrmModifyKDZE::TFrmModifyKDZE(TComponent* AOwner, const std::string& AKey, TCis
 bool TFrmModifyKDZE::InputAccepted() {
     if (edKod->Text().size() >= 2)
         return true;
-    Inform("Kód země musí mít délku minimálně 2 znaky.");
+    InformTitled("Kód země musí mít délku minimálně 2 znaky.");
     return false;
 }
 
@@ -37,6 +38,6 @@ bool TFrmModifyKDZE::InsertAccepted() {
     }
     if (!country.empty())
         return true;
-    Inform("Kód země neodpovídá žádné z existujících zemí.");
+    InformTitled("Kód země neodpovídá žádné z existujících zemí.");
     return false;
 }

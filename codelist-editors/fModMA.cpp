@@ -13,10 +13,6 @@ TFrmModifyMA::TFrmModifyMA(TComponent* AOwner, const std::string& AKey, TCiselni
     // The lower window has no room under the code: the new code is typed
     // over it.
     geKodNEW->SetBounds(7, 29, 98, 19);
-    bPrejmenovani->OnClick = [this](TObject* Sender) {
-        bPrejmenovaniClick(Sender);
-        geKodNEW->BringToFront();
-    };
     edKod->OnEnter = [this](TObject* Sender) { edKodEnter(Sender); };
     edKod->OnChange = [this](TObject* Sender) { edKodChange(Sender); };
 }
@@ -30,6 +26,11 @@ void TFrmModifyMA::LoadEntry() {
 }
 
 int TFrmModifyMA::GetHelpNumber() { return 0; }
+
+void TFrmModifyMA::bPrejmenovaniClick(TObject* Sender) {
+    TFrmModifyZakStrAkce::bPrejmenovaniClick(Sender);
+    geKodNEW->BringToFront();
+}
 
 void TFrmModifyMA::edKodEnter(TObject*) {
     if (!edKod->ReadOnly())

@@ -12,6 +12,7 @@ public:
 
     void LoadEntry() override;
     int GetHelpNumber() override;
+    void bPrejmenovaniClick(TObject* Sender) override;
 
     void edKodEnter(TObject* Sender);
     void edKodChange(TObject* Sender);

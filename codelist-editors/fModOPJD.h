@@ -6,64 +6,40 @@
 // classification code against the direction and renames a code through
 // the operation and register tables.
 
-#include "fMainCis.h"
+#include "fModOpCode.h"
 
-#include <memory>
-
-class TGuptaQuery;
-class TLabel;
-class TQueryMemOnly;
-
-class TFrmModifyOPJDU : public TFrmMainCiselnik {
+class TFrmModifyOPJDU : public TFrmOpCode {
 public:
     TFrmModifyOPJDU(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode, int AYear);
-    ~TFrmModifyOPJDU() override;
 
-    void LoadEntry() override;
-    int GetHelpNumber() override;
     int GetShortYear() override;
 
-    void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
-    void bPrejmenovaniClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
 
     // The direction edit and its caption by the register.
     void ApplyDocumentKind();
-    // True when the rename was committed.
-    bool RenameOperationCode(const std::vector<std::string>& Columns, const std::vector<std::string>& Values);
+    bool RenameOperationCode(const std::vector<std::string>& Columns, const std::vector<std::string>& Values) override;
     // False after a shown SQL error: the save stops.
     bool SyncTaxProcessingCode(const std::string& Code, const std::string& Direction, const std::string& Kddz);
     bool CheckTaxClassCode();
     int GetTaxClassYear();
 
-    TLabel* Label1;
-    TLabel* Label2;
-    TLabel* Label3;
-    TLabel* Label4;
     TLabel* Label5;
-    TLabel* Label6;
     TLabel* Label7;
     TLabel* Label8;
     TLabel* Label9;
-    TLabel* lPV;
-    TGuptaEdit* edKod;
-    TGuptaEdit* eDE;
-    TGuptaEdit* edNazev;
-    TGuptaEdit* eSZDP;
-    TGuptaEdit* eKDDP;
-    TGuptaEdit* edATMD;
     TGuptaEdit* edSKOP;
     TGuptaEdit* edKDDZ;
     TGuptaEdit* edKDDC;
-    TGuptaQuery* qModify;
 
-    std::string SavedTableCode;
-    std::string LoadedDE;
     std::string LoadedDirection;
 
-private:
-    // The VAT codes of the register, the VAT edit's list.
-    std::unique_ptr<TQueryMemOnly> FKddpList;
+protected:
+    void ShowPresets() override;
+    void KeepLoaded(const std::string& Atmd) override;
+    void AfterLoad() override;
+    bool Refused() override;
+    bool BeforeInsert(const std::vector<std::string>& Values) override;
+    bool WriteChange(const std::vector<std::string>& Columns, const std::vector<std::string>& Values,
+                     bool& Written) override;
 };

@@ -9,13 +9,12 @@ class TFrmModifyPRMUEO : public TFrmTransferBridge {
 public:
     TFrmModifyPRMUEO(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode, int AYear);
 
-    void FormShow(TObject* Sender);
-
     // The target direction open only for the bank statements.
     void eDETGValidateOk(const std::string& Text, bool Validating);
 
 protected:
-    std::vector<TRequired> RequiredEdits() override;
-    const char* SourceMissing() override;
-    const char* TargetMissing() override;
+    // The source register is the cash book's, out of the tab order.
+    void ShowOpenCode() override;
+    // The target operations are the target register's.
+    void ShowTransfer() override;
 };

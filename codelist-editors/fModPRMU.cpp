@@ -6,9 +6,7 @@
 #include "ExtCtrls.h"
 #include "KelDates.h"
 #include "KelErrors.h"
-#include "KelMessages.h"
 #include "KelSpeedButton.h"
-#include "PlaceControl.h"
 #include "StdCtrls.h"
 #include "SysStrings.h"
 #include "SysUtils.h"
@@ -51,15 +49,11 @@ TFrmModifyPRMU::TFrmModifyPRMU(TComponent* AOwner, const std::string& AKey, TCis
                 {&Label2, &edKod, "Label2", "Zdrojový účet", "edKod", A::acUCSC, 136},
                 {&Label3, &edUCTG, "Label3", "Cílový účet", "edUCTG", A::acUCTG, 248}};
     int tabOrder = 0;
-    for (const auto& row : rows) {
-        *row.Label = PlaceControl<TLabel>(this, Panel1, row.LabelName, row.Left, 16, 92, 13);
-        (*row.Label)->SetCaption(row.Caption);
-        auto* edit = PlaceControl<TGuptaEdit>(this, Panel1, row.Name, row.Left, 32, 92, 19);
-        edit->SetActionCode(row.Kind);
-        edit->AlwayAddUpdateData = false;
-        edit->SetTabOrder(tabOrder++);
-        *row.Edit = edit;
-    }
+    for (const auto& row : rows)
+        *row.Edit = AddLabelledEdit({.LabelName = row.LabelName, .Caption = row.Caption, .EditName = row.Name,
+                                     .Kind = row.Kind, .Left = row.Left, .Top = 16, .Width = 92,
+                                     .TabOrder = tabOrder++},
+                                    row.Label);
     geKodNEW->SetBounds(136, 56, 92, 19);
     geKodNEW->SetTabOrder(3);
     geKodText->SetBounds(136, 32, 92, 19);
@@ -67,17 +61,9 @@ TFrmModifyPRMU::TFrmModifyPRMU(TComponent* AOwner, const std::string& AKey, TCis
     qModify = Create<TGuptaQuery>(this);
     qModify->SetName("qModify");
 
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
-
-    SavedTableCode = Ciselnik->TableCode();
-    Ciselnik->SetTableCode("PRMU");
-    edKod->SetText(CzUpperCase(Key));
+    UseTableCode("PRMU");
+    TakeKey(edKod, CzUpperCase(Key));
     RightsModule = "PRMU";
-    geKodText->SetText(Key);
-    geKodNEW->SetActionCode(edKod->ActionCode());
     CheckInitialKey(edKod);
 }
 
@@ -90,13 +76,8 @@ int TFrmModifyPRMU::GetShortYear() {
 }
 
 void TFrmModifyPRMU::LoadEntry() {
-    try {
-        TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-        qModify->SetDatabase(environment.Database.get());
-        qModify->SetOpen(false);
-        std::string table;
-        environment.GetTableName(UpperCase(Ciselnik->TableCode()), Ciselnik, table);
-        qModify->SetSQL("SELECT RRRR, UCTG FROM " + table + " WHERE RRRR = :bRRRR AND UCSC = :bUCSC");
+    LoadEntryWith(*qModify, 21190, [this](const std::string& Table) {
+        qModify->SetSQL("SELECT RRRR, UCTG FROM " + Table + " WHERE RRRR = :bRRRR AND UCSC = :bUCSC");
         qModify->Prepare();
         qModify->ParamByName("bRRRR").SetAsInteger(Ciselnik->YearOverride);
         qModify->ParamByName("bUCSC").SetAsString(Key);
@@ -104,48 +85,16 @@ void TFrmModifyPRMU::LoadEntry() {
             edUCTG->SetText(TrimRight(qModify->FieldByName("UCTG").GetAsString()));
             edRRRR->SetText(YearToPeriodName(qModify->FieldByName("RRRR").AsInteger()));
         }
-        qModify->SetOpen(false);
-    } catch (const std::exception& cause) {
-        throw EKel(21190, &cause);
-    }
+    });
 }
 
 void TFrmModifyPRMU::FormShow(TObject* Sender) {
     TFrmMainCiselnik::FormShow(Sender);
     bPrejmenovani->SetEnabled(false);
-    switch (Mode) {
-    case 0:
-    case 4:
-        FocusControl(edRRRR);
-        break;
-    case 6:
-        MakeEditable(edKod);
-        FocusControl(edRRRR);
-        break;
-    case 1:
-    case 8:
+    // The year goes first, also with the code open; a change keeps it.
+    if (ChangeMode(Mode))
         MakeReadOnly(edRRRR);
-        MakeReadOnly(edKod);
-        edKod->SetVisible(false);
-        geKodText->SetVisible(true);
-        FocusControl(edUCTG);
-        break;
-    default:
-        throw EKel(21191);
-    }
-}
-
-void TFrmModifyPRMU::FormClose(TObject* Sender, TCloseAction& Action) {
-    TFrmMainCiselnik::FormClose(Sender, Action);
-    Ciselnik->SetTableCode(SavedTableCode);
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    environment.InvalidateList(Ciselnik);
-    environment.AfterWrite();
-}
-
-void TFrmModifyPRMU::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
+    ShowByMode(edRRRR, 21191, edRRRR, edUCTG);
 }
 
 void TFrmModifyPRMU::bOkClick(TObject* Sender) {
@@ -156,7 +105,7 @@ void TFrmModifyPRMU::bOkClick(TObject* Sender) {
     ResultValues = JoinValues(values);
     ResultColumns = JoinValues(columns);
     const auto refuse = [](const char* text, TGuptaEdit* edit) {
-        ShowMessageDlg(text, "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK});
+        Inform(text);
         FocusControl(edit);
     };
     if (edRRRR->Text().empty())

@@ -17,10 +17,8 @@ public:
     // The chosen period's year, so that the account lists show its chart.
     int GetShortYear() override;
 
-    void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void bOkClick(TObject* Sender) override;
 
     TLabel* Label1;
     TLabel* Label2;
@@ -29,6 +27,4 @@ public:
     TGuptaEdit* edKod;
     TGuptaEdit* edUCTG;
     TGuptaQuery* qModify;
-
-    std::string SavedTableCode;
 };

@@ -9,15 +9,12 @@ class TFrmModifyPRMUOP : public TFrmTransferBridge {
 public:
     TFrmModifyPRMUOP(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode, int AYear);
 
-    void FormShow(TObject* Sender);
-
     // The directions, the inversion and the direction label follow the
     // accepted source register.
     void eDESRValidateOk(const std::string& Text, bool Validating);
     void eATMDSCValidateOk(const std::string& Text, bool Validating);
 
 protected:
-    std::vector<TRequired> RequiredEdits() override;
-    const char* SourceMissing() override;
-    const char* TargetMissing() override;
+    // The source direction's caption by the fixed source register.
+    void ShowTransfer() override;
 };

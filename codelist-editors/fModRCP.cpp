@@ -38,9 +38,9 @@ void TFrmModifyRCP::LoadRow(const std::string& Table) {
     edCEREPO->SetText(FloatToText(qModify->FieldByName("CEREPO").AsFloat()));
 }
 
-void TFrmModifyRCP::ShowNewMode() {}
+TWinControl* TFrmModifyRCP::NewModeFocus() { return nullptr; }
 
-void TFrmModifyRCP::ShowChangeMode() { FocusControl(edREPO); }
+TWinControl* TFrmModifyRCP::ChangeModeFocus() { return edREPO; }
 
 // A group's row is valid from a date: an empty one is refused with the
 // number of a date without its parts, as a text that does not read is.

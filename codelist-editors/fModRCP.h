@@ -20,6 +20,6 @@ public:
 protected:
     void BuildRow(std::vector<std::string>& Columns, std::vector<std::string>& Values) override;
     void LoadRow(const std::string& Table) override;
-    void ShowNewMode() override;
-    void ShowChangeMode() override;
+    TWinControl* NewModeFocus() override;
+    TWinControl* ChangeModeFocus() override;
 };

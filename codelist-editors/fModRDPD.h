@@ -5,32 +5,24 @@
 // all in the transaction of the row. Mode 10 changes only the processing
 // code, for EditSeriesProcessing.
 
-#include "fMainCis.h"
+#include "fModDocSeries.h"
 
-class TGuptaQuery;
-
-class TFrmModifyRDPD : public TFrmMainCiselnik {
+class TFrmModifyRDPD : public TFrmDocSeries {
 public:
     TFrmModifyRDPD(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode, int AYear);
-    ~TFrmModifyRDPD() override;
 
-    void LoadEntry() override;
-    int GetHelpNumber() override;
-
-    void FormShow(TObject* Sender);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
     void edDEValidateOk(const std::string& Text, bool Validating);
     void edDESetBeforeCiselnik(TObject* Sender, bool& BreakCiselnik, bool IsValidating);
 
-    TGuptaEdit* edDE;
-    TGuptaEdit* edRD;
-    TGuptaEdit* edNZRD;
     TGuptaEdit* eATZPPD;
-    TGuptaEdit* edII;
     TGuptaEdit* edIIJDU;
-    TGuptaQuery* qModifyTyp;
-    std::string SavedTableCode;
+
+protected:
+    // A code of two characters, and a processing code where one can be typed.
+    bool Refused() override;
+    // The processing code focused in mode 10; the owner of a JDU series
+    // alone editable; the processing rule.
+    void ShowMember() override;
 
 private:
     // The processing code is edited for the bank and cash-desk modules only.

@@ -8,7 +8,6 @@
 #include "KelDates.h"
 #include "KelErrors.h"
 #include "KelLook.h"
-#include "KelMessages.h"
 #include "KelSpeedButton.h"
 #include "PlaceControl.h"
 #include "SqlLiterals.h"
@@ -25,29 +24,8 @@ namespace {
 constexpr int kLabelTop = 8;
 constexpr int kEditTop = 24;
 
-TGuptaEdit* AddEdit(TFrmModifyRate* Form, TLabel** Label, const char* LabelName, const char* Caption,
-                    const char* Name, TActionCode Kind, int Left, int Width, int TabOrder) {
-    *Label = PlaceControl<TLabel>(Form, Form->Panel1, LabelName, Left, kLabelTop, Width, 13);
-    (*Label)->SetCaption(Caption);
-    auto* edit = PlaceControl<TGuptaEdit>(Form, Form->Panel1, Name, Left, kEditTop, Width, 19);
-    edit->SetActionCode(Kind);
-    edit->AlwayAddUpdateData = false;
-    edit->SetTabOrder(TabOrder);
-    return edit;
-}
-
 // Read-only, button-face coloured and out of the tab order.
 void Fix(TGuptaEdit* Edit) { SetEditReadOnlyColored(Edit, true, clBtnFace); }
-
-void Tell(const std::string& Text) { ShowMessageDlg(Text, "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK}); }
-
-void RollbackQuietly(TGuptaQuery& Query) {
-    try {
-        Query.Rollback();
-    } catch (const std::exception&) {
-        // The error being handled is the one reported.
-    }
-}
 
 // The descriptor's date as the edit holds dates, day.month.two-digit year;
 // a date given with its whole year would not fit the edit. A text that is
@@ -71,13 +49,19 @@ TFrmModifyRate::TFrmModifyRate(TComponent* AOwner, const std::string& AKey, TCis
     SetClientHeight(120);
     Panel1->SetHeight(72);
     sbStatusMessage->SetVisible(false);
-    edKod = AddEdit(this, &Label1, "Label1", "Kód měny", "edKod", TActionCode::acKDME, 8, 92, 0);
-    edKU = AddEdit(this, &Label2, "Label2", FKind.RateCaption, "edKU", TActionCode::acKU, 108, 92, 1);
+    edKod = AddLabelledEdit({.LabelName = "Label1", .Caption = "Kód měny", .EditName = "edKod",
+                             .Kind = TActionCode::acKDME, .Left = 8, .Top = kLabelTop, .Width = 92, .TabOrder = 0},
+                            &Label1);
+    edKU = AddLabelledEdit({.LabelName = "Label2", .Caption = FKind.RateCaption, .EditName = "edKU",
+                            .Kind = TActionCode::acKU, .Left = 108, .Top = kLabelTop, .Width = 92, .TabOrder = 1},
+                           &Label2);
     geKodNEW->SetBounds(8, kEditTop, 92, 19);
     geKodNEW->SetTabOrder(2);
     geKodText->SetBounds(8, kEditTop, 92, 19);
     geKodText->SetTabOrder(3);
-    edDM = AddEdit(this, &Label3, "Label3", "Datum", "edDM", TActionCode::acDM, 206, 70, 4);
+    edDM = AddLabelledEdit({.LabelName = "Label3", .Caption = "Datum", .EditName = "edDM",
+                            .Kind = TActionCode::acDM, .Left = 206, .Top = kLabelTop, .Width = 70, .TabOrder = 4},
+                           &Label3);
     lNZKDME = PlaceControl<TLabel>(this, Panel1, "lNZKDME", 8, 48, 191, 13);
     const int right = 281 - 8;
     bStorno->SetBounds(right - bStorno->Width(), 10, bStorno->Width(), 25);
@@ -87,20 +71,12 @@ TFrmModifyRate::TFrmModifyRate(TComponent* AOwner, const std::string& AKey, TCis
     qModify = Create<TGuptaQuery>(this);
     qModify->SetName("qModify");
 
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
-    bPrejmenovani->OnClick = [this](TObject* Sender) { bPrejmenovaniClick(Sender); };
     edKod->OnValidateOk = [this](const std::string& Text, bool Validating) { edKodValidateOk(Text, Validating); };
 
     lNZKDME->SetCaption("");
-    SavedTableCode = Ciselnik->TableCode();
-    Ciselnik->SetTableCode(FKind.TableCode);
-    edKod->SetText(CzUpperCase(Key));
+    UseTableCode(FKind.TableCode);
+    TakeKey(edKod, CzUpperCase(Key));
     RightsModule = FKind.TableCode;
-    geKodText->SetText(Key);
-    geKodNEW->SetActionCode(edKod->ActionCode());
     CheckInitialKey(edKod);
 }
 
@@ -140,6 +116,7 @@ void TFrmModifyRate::LoadEntry() {
 
 void TFrmModifyRate::FormShow(TObject* Sender) {
     TFrmMainCiselnik::FormShow(Sender);
+    // The rate editors never rename: the button stays hidden.
     bPrejmenovani->SetEnabled(false);
     bPrejmenovani->SetVisible(false);
     switch (Mode) {
@@ -166,9 +143,7 @@ void TFrmModifyRate::FormShow(TObject* Sender) {
     case 1:
     case 8:
         MakeReadOnly(edDM);
-        MakeReadOnly(edKod);
-        edKod->SetVisible(false);
-        geKodText->SetVisible(true);
+        ShowKeyInPlaceOfCode();
         break;
     default:
         throw EKel(21191);
@@ -179,22 +154,6 @@ void TFrmModifyRate::edKodValidateOk(const std::string&, bool) {
     lNZKDME->SetCaption(edKod->LookupValue("", "NZKDME", true, false));
 }
 
-void TFrmModifyRate::FormClose(TObject* Sender, TCloseAction& Action) {
-    TFrmMainCiselnik::FormClose(Sender, Action);
-    Ciselnik->SetTableCode(SavedTableCode);
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    environment.InvalidateList(Ciselnik);
-    environment.AfterWrite();
-}
-
-void TFrmModifyRate::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
-}
-
-// The rate editors never rename: the button stays hidden.
-void TFrmModifyRate::bPrejmenovaniClick(TObject* Sender) { TFrmMainCiselnik::bPrejmenovaniClick(Sender); }
-
 void TFrmModifyRate::bOkClick(TObject* Sender) {
     TFrmMainCiselnik::bOkClick(Sender);
     const std::vector<std::string> columns{"DM", "KDME", "KU"};
@@ -204,12 +163,12 @@ void TFrmModifyRate::bOkClick(TObject* Sender) {
     ResultValues = JoinValues(values);
     ResultColumns = JoinValues(columns);
     if (edDM->Text().empty()) {
-        Tell("Hodnota datumu musí být vyplněna");
+        Inform("Hodnota datumu musí být vyplněna");
         FocusControl(edDM);
         return;
     }
     if (edKod->Text().empty()) {
-        Tell("Hodnota kódu měny musí být vyplněna");
+        Inform("Hodnota kódu měny musí být vyplněna");
         FocusControl(edKod);
         return;
     }

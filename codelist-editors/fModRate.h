@@ -31,14 +31,10 @@ public:
 
     void LoadEntry() override;
 
-    void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
-    void bPrejmenovaniClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void bOkClick(TObject* Sender) override;
     void edKodValidateOk(const std::string& Text, bool Validating);
 
-    std::string SavedTableCode;
     TLabel* Label1;
     TGuptaEdit* edKod;
     TLabel* Label2;

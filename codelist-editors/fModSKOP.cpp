@@ -42,67 +42,43 @@ TFrmModifySKOP::TFrmModifySKOP(TComponent* AOwner, const std::string& AKey, TCis
     KelSpeedButton1->SetLeft(380);
     // Help is F1's alone here.
     KelSpeedButton1->OnClick = nullptr;
+    // The labels over their edits, each 120 wide.
     const struct {
         TLabel** Label;
-        const char* Name;
+        const char* LabelName;
         const char* Caption;
-        int Left;
-    } labels[] = {{&Label1, "Label1", "Skupina kódu", 16},
-                  {&Label4, "Label4", "P/V", 88},
-                  {&Label2, "Label2", "Název skupiny kódu P/V", 133},
-                  {&Label3, "Label3", "Pořadové č.", 418}};
-    for (const auto& item : labels) {
-        *item.Label = PlaceControl<TLabel>(this, Panel1, item.Name, item.Left, 8, 120, 13);
-        (*item.Label)->SetCaption(item.Caption);
-    }
-    const struct {
         TGuptaEdit** Edit;
-        const char* Name;
+        const char* EditName;
         A Kind;
         int Left;
         int Width;
         int TabOrder;
-    } edits[] = {{&edKod, "edKod", A::acSKOP, 16, 66, 2},
-                 {&eATMD, "eATMD", A::acATMD_CISELNIK, 88, 41, 3},
-                 {&edNazev, "edNazev", A::acNZSKOP, 133, 282, 4},
-                 {&ePCSKOP, "ePCSKOP", A::acPCSKOP, 418, 66, 5}};
-    for (const auto& item : edits) {
-        auto* edit = PlaceControl<TGuptaEdit>(this, Panel1, item.Name, item.Left, 28, item.Width, 19);
-        edit->SetActionCode(item.Kind);
-        edit->AlwayAddUpdateData = false;
-        edit->SetTabOrder(item.TabOrder);
-        *item.Edit = edit;
-    }
+    } fields[] = {{&Label1, "Label1", "Skupina kódu", &edKod, "edKod", A::acSKOP, 16, 66, 2},
+                  {&Label4, "Label4", "P/V", &eATMD, "eATMD", A::acATMD_CISELNIK, 88, 41, 3},
+                  {&Label2, "Label2", "Název skupiny kódu P/V", &edNazev, "edNazev", A::acNZSKOP, 133, 282, 4},
+                  {&Label3, "Label3", "Pořadové č.", &ePCSKOP, "ePCSKOP", A::acPCSKOP, 418, 66, 5}};
+    for (const auto& field : fields)
+        *field.Edit = AddLabelledEdit({.LabelName = field.LabelName, .Caption = field.Caption,
+                                       .EditName = field.EditName, .Kind = field.Kind, .Left = field.Left, .Top = 8,
+                                       .Width = field.Width, .TabOrder = field.TabOrder, .EditTop = 28,
+                                       .LabelWidth = 120},
+                                      field.Label);
     geKodText->SetBounds(16, 28, 66, 19);
     geKodNEW->SetBounds(16, 52, 66, 19);
     qModify = Create<TGuptaQuery>(this);
     qModify->SetName("qModify");
 
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
-    bPrejmenovani->OnClick = [this](TObject* Sender) { bPrejmenovaniClick(Sender); };
-
-    SavedTableCode = Ciselnik->TableCode();
-    Ciselnik->SetTableCode("SKOP");
+    UseTableCode("SKOP");
     // A proposed code stays whatever it holds: no initial key check.
-    edKod->SetText(CzUpperCase(Key));
+    TakeKey(edKod, CzUpperCase(Key));
     RightsModule = "SKOP";
-    geKodText->SetText(Key);
-    geKodNEW->SetActionCode(edKod->ActionCode());
 }
 
 int TFrmModifySKOP::GetHelpNumber() { return 594; }
 
 void TFrmModifySKOP::LoadEntry() {
-    try {
-        TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-        qModify->SetDatabase(environment.Database.get());
-        qModify->SetOpen(false);
-        std::string table;
-        environment.GetTableName(UpperCase(Ciselnik->TableCode()), Ciselnik, table);
-        qModify->SetSQL("SELECT NZSKOP, PCSKOP, ATMD FROM " + table + " WHERE SKOP = :bSKOP AND ATMD = :bATMD");
+    LoadEntryWith(*qModify, 21392, [this](const std::string& Table) {
+        qModify->SetSQL("SELECT NZSKOP, PCSKOP, ATMD FROM " + Table + " WHERE SKOP = :bSKOP AND ATMD = :bATMD");
         qModify->Prepare();
         qModify->ParamByName("bSKOP").SetAsString(Key);
         qModify->ParamByName("bATMD").SetAsInteger(Ciselnik->Direction());
@@ -114,69 +90,28 @@ void TFrmModifySKOP::LoadEntry() {
             LoadedDirection = eATMD->Text();
             LoadedOrderNumber = ePCSKOP->Text();
         }
-        qModify->SetOpen(false);
-    } catch (const std::exception& cause) {
-        throw EKel(21392, &cause);
-    }
+    });
 }
 
 void TFrmModifySKOP::FormShow(TObject* Sender) {
     TFrmMainCiselnik::FormShow(Sender);
-    switch (Mode) {
-    case 0:
-    case 4:
-        FocusControl(edNazev);
-        break;
-    case 6:
-        MakeEditable(edKod);
-        FocusControl(edKod);
-        break;
-    case 1:
-    case 8:
-        MakeReadOnly(edKod);
-        edKod->SetVisible(false);
-        geKodText->SetVisible(true);
+    // A stored group keeps its direction.
+    if (ChangeMode(Mode))
         MakeReadOnly(eATMD);
-        FocusControl(edNazev);
-        break;
-    default:
-        throw EKel(21391);
-    }
+    ShowByMode(edNazev, 21391);
     bPrejmenovani->SetEnabled(false);
 }
 
-void TFrmModifySKOP::FormClose(TObject* Sender, TCloseAction& Action) {
-    TFrmMainCiselnik::FormClose(Sender, Action);
-    Ciselnik->SetTableCode(SavedTableCode);
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    environment.InvalidateList(Ciselnik);
-    environment.AfterWrite();
-}
-
-void TFrmModifySKOP::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
-}
-
-void TFrmModifySKOP::bPrejmenovaniClick(TObject*) { BeginRename(edKod->ActionCode()); }
-
 bool TFrmModifySKOP::OrderNumberTaken() {
-    try {
-        TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-        qModify->SetDatabase(environment.Database.get());
-        qModify->SetOpen(false);
-        std::string table;
-        environment.GetTableName(UpperCase(Ciselnik->TableCode()), Ciselnik, table);
-        qModify->SetSQL("SELECT SKOP, ATMD FROM " + table + " WHERE PCSKOP = :bPCSKOP AND ATMD = :bATMD");
+    bool taken = false;
+    LoadEntryWith(*qModify, 21393, [&](const std::string& Table) {
+        qModify->SetSQL("SELECT SKOP, ATMD FROM " + Table + " WHERE PCSKOP = :bPCSKOP AND ATMD = :bATMD");
         qModify->Prepare();
         qModify->ParamByName("bPCSKOP").SetAsString(ePCSKOP->Text());
         qModify->ParamByName("bATMD").SetAsInteger(eATMD->Text() == "P" ? 1 : -1);
-        const bool taken = qModify->Execute() == fsRow;
-        qModify->SetOpen(false);
-        return taken;
-    } catch (const std::exception& cause) {
-        throw EKel(21393, &cause);
-    }
+        taken = qModify->Execute() == fsRow;
+    });
+    return taken;
 }
 
 void TFrmModifySKOP::bOkClick(TObject* Sender) {
@@ -202,10 +137,9 @@ void TFrmModifySKOP::bOkClick(TObject* Sender) {
         Repaint();
         if (ePCSKOP->Text() != LoadedOrderNumber && OrderNumberTaken())
             return refuseOrderNumber();
-        const std::string newCode = geKodNEW->Text();
-        values[0] = newCode.empty() ? Key : CzUpperCase(newCode);
+        values[0] = RenamedKey();
         // A changed code or direction is not written.
-        const bool renamed = (!newCode.empty() && newCode != Key) || eATMD->Text() != LoadedDirection;
+        const bool renamed = Renames() || eATMD->Text() != LoadedDirection;
         if (!renamed && environment.UpdateRow(this, Ciselnik, columns, values, false, Key, true, true))
             SetModalResult(mrOk);
     } else {

@@ -15,11 +15,8 @@ public:
     void LoadEntry() override;
     int GetHelpNumber() override;
 
-    void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
-    void bPrejmenovaniClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void bOkClick(TObject* Sender) override;
 
     // Whether another group of the direction holds the order number;
     // EKel 21393 when it cannot be read.
@@ -35,7 +32,6 @@ public:
     TGuptaEdit* ePCSKOP;
     TGuptaQuery* qModify;
 
-    std::string SavedTableCode;
     std::string LoadedDirection;
     std::string LoadedOrderNumber;
 };

@@ -34,13 +34,7 @@ TfrmModifySPKA::TfrmModifySPKA(TComponent* AOwner, const std::string& AKey, TCis
     bStorno->SetLeft(375 - 8 - bStorno->Width());
     bOk->SetLeft(bStorno->Left() - 8 - bOk->Width());
 
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
-
-    SavedTableCode = Ciselnik->TableCode();
-    Ciselnik->SetTableCode("SKLSPKA");
+    UseTableCode("SKLSPKA");
     eSPKA->SetText(CzUpperCase(Key));
     bPrejmenovani->SetVisible(false);
     StoredKZMJ = "0";
@@ -83,19 +77,6 @@ void TfrmModifySPKA::FormShow(TObject* Sender) {
         FocusControl(eSPKA);
 }
 
-void TfrmModifySPKA::FormClose(TObject* Sender, TCloseAction& Action) {
-    TFrmMainCiselnik::FormClose(Sender, Action);
-    Ciselnik->SetTableCode(SavedTableCode);
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    environment.InvalidateList(Ciselnik);
-    environment.AfterWrite();
-}
-
-void TfrmModifySPKA::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
-}
-
 void TfrmModifySPKA::bOkClick(TObject* Sender) {
     TFrmMainCiselnik::bOkClick(Sender);
     TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
@@ -104,20 +85,7 @@ void TfrmModifySPKA::bOkClick(TObject* Sender) {
                                           environment.StockSeries};
     ResultValues = JoinValues(values);
     ResultColumns = JoinValues(columns);
-    bool written = false;
-    std::uint8_t operation = 0;
-    if (NewMode(Mode)) {
-        written = environment.InsertRow(Ciselnik, columns, values, true);
-    } else if (ChangeMode(Mode)) {
-        operation = 1;
-        Repaint();
-        written = environment.UpdateRow(this, Ciselnik, columns, values, values[0] != Key, Key, true, true);
-    } else {
-        SetModalResult(mrCancel);
-        throw EKel(21189);
-    }
-    if (!written)
-        return;
-    SetModalResult(mrOk);
-    NotifyCodeListChange(pchSPKA, operation, eSPKA->Text());
+    // The specification is renamed by its own edit.
+    if (WriteByMode(columns, values, 21189, values[0] != Key))
+        NotifyCodeListChange(pchSPKA, NoticeOperation(), eSPKA->Text());
 }

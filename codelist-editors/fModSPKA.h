@@ -18,14 +18,11 @@ public:
     // No rename right is ever granted here.
     bool CheckRight() override;
 
-    void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void bOkClick(TObject* Sender) override;
 
     TLabel* Label1;
     TGuptaEdit* eSPKA;
     TGuptaQuery* qModify;
-    std::string SavedTableCode;
     std::string StoredKZMJ;
 };

@@ -2,17 +2,12 @@
 
 #include "CGuptaEd.h"
 #include "KelErrors.h"
-#include "KelMessages.h"
 #include "StdCtrls.h"
 #include "cQueryG.h"
 #include "uCisEnv.h"
 #include "uTCiseln.h"
 
 namespace {
-
-void Inform(const std::string& Text) {
-    ShowMessageDlg(Text, "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK});
-}
 
 // The column's term of the condition: an empty value is none.
 std::string Term(const std::string& Column, const std::string& Value) {
@@ -48,9 +43,11 @@ void TFrmModifySWIFT::LoadRow(const std::string& Table) {
     }
 }
 
-void TFrmModifySWIFT::ShowChangeMode() {
-    MakeReadOnly(edSWIFT);
-    TFrmModifyCodeName::ShowChangeMode();
+// A stored bank keeps its SWIFT code.
+void TFrmModifySWIFT::FormShow(TObject* Sender) {
+    TFrmModifyCodeName::FormShow(Sender);
+    if (ChangeMode(Mode))
+        MakeReadOnly(edSWIFT);
 }
 
 void TFrmModifySWIFT::BuildRow(std::vector<std::string>& Columns, std::vector<std::string>& Values) {

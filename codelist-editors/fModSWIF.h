@@ -12,6 +12,8 @@ public:
     // the SWIFT code typed there in edSWIFT.
     TFrmModifySWIFT(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode, int AYear);
 
+    void FormShow(TObject* Sender) override;
+
     TLabel* Label3 = nullptr;
     TGuptaEdit* edSWIFT = nullptr;
     // The SWIFT part of the key of the entry opened.
@@ -22,7 +24,6 @@ protected:
     bool InputAccepted() override;
     bool InsertAccepted() override;
     bool InsertEntry(const std::vector<std::string>& Columns, const std::vector<std::string>& Values) override;
-    void ShowChangeMode() override;
     void LoadRow(const std::string& Table) override;
 
 private:

@@ -5,12 +5,10 @@
 #include "CzText.h"
 #include "ExtCtrls.h"
 #include "KelErrors.h"
-#include "KelMessages.h"
 #include "KelSpeedButton.h"
 #include "PlaceControl.h"
 #include "StdCtrls.h"
 #include "SysStrings.h"
-#include "cConfig.h"
 #include "cKelDb.h"
 #include "cQueryG.h"
 #include "uCisEnv.h"
@@ -88,24 +86,11 @@ TFrmModifySeries::TFrmModifySeries(TComponent* AOwner, const std::string& AKey, 
     qModify = Create<TGuptaQuery>(this);
     qModify->SetName("qModify");
 
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
-    bPrejmenovani->OnClick = [this](TObject* Sender) { bPrejmenovaniClick(Sender); };
-
-    SavedTableCode = Ciselnik->TableCode();
-    Ciselnik->SetTableCode(FKind.Code);
-    edKod->SetText(CzUpperCase(Key));
+    UseTableCode(FKind.Code);
+    TakeKey(edKod, CzUpperCase(Key));
     RightsModule = FKind.Code;
-    geKodText->SetText(Key);
-    geKodNEW->SetActionCode(edKod->ActionCode());
     CheckInitialKey(edKod);
-    if (edII->Text().empty()) {
-        std::string installation;
-        Config()->GetInstallationCode(installation);
-        edII->SetText(installation);
-    }
+    ProposeInstallation(edII);
 }
 
 TGuptaEdit* TFrmModifySeries::EditOf(const std::string& Column) const {
@@ -118,22 +103,20 @@ TGuptaEdit* TFrmModifySeries::EditOf(const std::string& Column) const {
 int TFrmModifySeries::GetHelpNumber() { return FKind.HelpNumber; }
 
 void TFrmModifySeries::LoadEntry() {
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    qModify->SetDatabase(environment.Database.get());
-    qModify->SetOpen(false);
-    std::string table;
-    environment.GetTableName(UpperCase(Ciselnik->TableCode()), Ciselnik, table);
-    std::string columns;
-    for (std::size_t i = 1; i < FKind.Edits.size(); ++i)
-        columns += std::string(i > 1 ? ", " : "") + FKind.Edits[i].Column;
     const std::string key = FKind.Code;
-    qModify->SetSQL("SELECT " + columns + " FROM " + table + " WHERE " + key + " = :b" + key);
-    qModify->Prepare();
-    qModify->ParamByName("b" + key).SetAsString(Key);
-    if (qModify->Execute() == fsRow)
+    std::string table;
+    LoadEntryWith(*qModify, 0, [&](const std::string& Table) {
+        table = Table;
+        std::string columns;
         for (std::size_t i = 1; i < FKind.Edits.size(); ++i)
-            Edits[i]->SetText(TrimRight(qModify->FieldByName(FKind.Edits[i].Column).GetAsString()));
-    qModify->SetOpen(false);
+            columns += std::string(i > 1 ? ", " : "") + FKind.Edits[i].Column;
+        qModify->SetSQL("SELECT " + columns + " FROM " + table + " WHERE " + key + " = :b" + key);
+        qModify->Prepare();
+        qModify->ParamByName("b" + key).SetAsString(Key);
+        if (qModify->Execute() == fsRow)
+            for (std::size_t i = 1; i < FKind.Edits.size(); ++i)
+                Edits[i]->SetText(TrimRight(qModify->FieldByName(FKind.Edits[i].Column).GetAsString()));
+    });
     // The flag a series keeps of its own goes with it to a new code.
     if (FKind.RenameByForeignKeys) {
         qModify->SetSQL("SELECT FIFO FROM " + table + " WHERE " + key + " = :b" + key);
@@ -147,41 +130,11 @@ void TFrmModifySeries::LoadEntry() {
 
 void TFrmModifySeries::FormShow(TObject* Sender) {
     TFrmMainCiselnik::FormShow(Sender);
-    if (Mode == 0 || Mode == 4) {
-        FocusControl(edNazev);
-    } else if (Mode == 6) {
-        MakeEditable(edKod);
-        FocusControl(edKod);
-    } else if (ChangeMode(Mode)) {
-        MakeReadOnly(edKod);
-        edKod->SetVisible(false);
-        geKodText->SetVisible(true);
-        FocusControl(edNazev);
-    } else {
-        throw EKel(FKind.ShowError);
-    }
-}
-
-void TFrmModifySeries::FormClose(TObject* Sender, TCloseAction& Action) {
-    TFrmMainCiselnik::FormClose(Sender, Action);
-    Ciselnik->SetTableCode(SavedTableCode);
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    environment.InvalidateList(Ciselnik);
-    environment.AfterWrite();
-}
-
-void TFrmModifySeries::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
-}
-
-void TFrmModifySeries::bPrejmenovaniClick(TObject* Sender) {
-    TFrmMainCiselnik::bPrejmenovaniClick(Sender);
-    BeginRename(edKod->ActionCode());
+    ShowByMode(edNazev, FKind.ShowError);
 }
 
 void TFrmModifySeries::TooShort(TGuptaEdit* Focus) {
-    ShowMessageDlg(kTooShort, "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK});
+    Inform(kTooShort);
     FocusControl(Focus);
 }
 
@@ -217,9 +170,8 @@ void TFrmModifySeries::bOkClick(TObject* Sender) {
     } else if (ChangeMode(Mode)) {
         operation = 1;
         Repaint();
-        const std::string newCode = geKodNEW->Text();
-        values[0] = newCode.empty() ? Key : CzUpperCase(newCode);
-        const bool rename = !newCode.empty() && newCode != Key;
+        values[0] = RenamedKey();
+        const bool rename = Renames();
         if (values[0].size() < 2) {
             TooShort(geKodNEW);
             return;

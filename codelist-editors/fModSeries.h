@@ -57,16 +57,12 @@ public:
     void LoadEntry() override;
     int GetHelpNumber() override;
 
-    void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
-    void bPrejmenovaniClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void bOkClick(TObject* Sender) override;
 
     // The edit of a column; nullptr for another.
     TGuptaEdit* EditOf(const std::string& Column) const;
 
-    std::string SavedTableCode;
     // The stored FIFO of a warehouse series, "N" for a new one.
     std::string StoredFIFO = "N";
     TGuptaEdit* edKod = nullptr;

@@ -5,7 +5,6 @@
 #include "CzText.h"
 #include "ExtCtrls.h"
 #include "KelErrors.h"
-#include "KelMessages.h"
 #include "KelSpeedButton.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -43,12 +42,7 @@ TGuptaEdit* AddEdit(TFrmModifySimple* form, const char* name, TActionCode kind, 
 
 }  // namespace
 
-const TSimpleEditorKind* SimpleEditorKind(const std::string& ClassName) {
-    for (const TSimpleEditorKind& kind : kMembers)
-        if (ClassName == kind.ClassName)
-            return &kind;
-    return nullptr;
-}
+const TSimpleEditorKind* SimpleEditorKind(const std::string& ClassName) { return FindMember(kMembers, ClassName); }
 
 TFrmModifySimple::TFrmModifySimple(TComponent* AOwner, const std::string& AKey, TCiselnik* ACiselnik, int AMode,
                                    int AYear, const TSimpleEditorKind& AKind)
@@ -80,36 +74,25 @@ TFrmModifySimple::TFrmModifySimple(TComponent* AOwner, const std::string& AKey, 
     bStorno->SetLeft(right - bStorno->Width());
     bOk->SetLeft(bStorno->Left() - 8 - bOk->Width());
 
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    OnClose = [this](TObject* Sender, TCloseAction& Action) {
-        if (FKind.NoCloseHandler)
-            TFrmMainCiselnik::FormClose(Sender, Action);
-        else
-            FormClose(Sender, Action);
-    };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
-    bPrejmenovani->OnClick = [this](TObject* Sender) { bPrejmenovaniClick(Sender); };
-
-    if (*FKind.OwnTableCode) {
-        SavedTableCode = Ciselnik->TableCode();
-        Ciselnik->SetTableCode(FKind.OwnTableCode);
-    }
+    if (*FKind.OwnTableCode)
+        UseTableCode(FKind.OwnTableCode);
+    DropListOnClose = !FKind.NoCloseHandler;
+    FreeOnClose = FKind.FreeOnClose;
     // A member that writes its code as typed takes it in the case it is
     // typed; the code kinds are upper case.
     const bool typedCase = !FKind.UpperAtCreation && !FKind.UpperAtOk;
     if (typedCase)
         CodeEdit->SetCharCase(ecNormal);
-    CodeEdit->SetText(FKind.UpperAtCreation ? CzUpperCase(Key) : Key);
+    const std::string codeText = FKind.UpperAtCreation ? CzUpperCase(Key) : Key;
     if (FKind.SeriesScoped)
         EditorRS = RequireCiselnikEnvironment().StockSeries;
     RightsModule = FKind.RightsModule;
     if (NameEdit) {
-        geKodText->SetText(Key);
-        geKodNEW->SetActionCode(CodeEdit->ActionCode());
+        TakeKey(CodeEdit, codeText);
         if (typedCase)
             geKodNEW->SetCharCase(ecNormal);
     } else {
+        CodeEdit->SetText(codeText);
         sbStatusMessage->SetVisible(false);
     }
     CheckInitialKey(CodeEdit);
@@ -120,14 +103,9 @@ TFrmModifySimple::~TFrmModifySimple() = default;
 void TFrmModifySimple::LoadEntry() {
     if (!NameEdit)
         return;
-    try {
-        TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-        qModify->SetDatabase(environment.Database.get());
-        qModify->SetOpen(false);
-        std::string table;
-        environment.GetTableName(UpperCase(Ciselnik->TableCode()), Ciselnik, table);
+    LoadEntryWith(*qModify, FKind.LoadError, [this](const std::string& Table) {
         const std::string keyColumn = FKind.KeyColumn;
-        qModify->SetSQL("SELECT " + std::string(FKind.NameColumn) + " FROM " + table + " WHERE " +
+        qModify->SetSQL("SELECT " + std::string(FKind.NameColumn) + " FROM " + Table + " WHERE " +
                         (FKind.SeriesScoped ? "RS = :bRS AND " : "") + keyColumn + " = :b" + keyColumn);
         qModify->Prepare();
         if (FKind.SeriesScoped)
@@ -135,10 +113,7 @@ void TFrmModifySimple::LoadEntry() {
         qModify->ParamByName("b" + keyColumn).SetAsString(Key);
         if (qModify->Execute() == fsRow)
             NameEdit->SetText(qModify->FieldByName(FKind.NameColumn).GetAsString());
-        qModify->SetOpen(false);
-    } catch (const std::exception& cause) {
-        throw EKel(FKind.LoadError, &cause);
-    }
+    });
 }
 
 int TFrmModifySimple::GetHelpNumber() { return FKind.HelpNumber; }
@@ -165,45 +140,16 @@ void TFrmModifySimple::FormShow(TObject* Sender) {
             throw EKel(FKind.ShowError);
         return;
     }
-    if (Mode == 0 || Mode == 4) {
-        FocusControl(NameEdit);
-    } else if (Mode == 6) {
-        MakeEditable(CodeEdit);
-        FocusControl(CodeEdit);
-    } else if (ChangeMode(Mode)) {
-        MakeReadOnly(CodeEdit);
-        CodeEdit->SetVisible(false);
-        geKodText->SetVisible(true);
-        FocusControl(NameEdit);
-    } else {
-        throw EKel(FKind.ShowError);
-    }
+    ShowByMode(NameEdit, FKind.ShowError);
 }
 
-void TFrmModifySimple::FormClose(TObject* Sender, TCloseAction& Action) {
-    TFrmMainCiselnik::FormClose(Sender, Action);
-    if (*FKind.OwnTableCode)
-        Ciselnik->SetTableCode(SavedTableCode);
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    environment.InvalidateList(Ciselnik);
-    environment.AfterWrite();
-    if (FKind.FreeOnClose)
-        Action = caFree;
-}
-
-void TFrmModifySimple::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
-}
-
+// The code-only list renames in its own code edit.
 void TFrmModifySimple::bPrejmenovaniClick(TObject* Sender) {
     TFrmMainCiselnik::bPrejmenovaniClick(Sender);
     if (!NameEdit) {
         MakeEditable(CodeEdit);
         FocusControl(CodeEdit);
-        return;
     }
-    BeginRename(CodeEdit->ActionCode());
 }
 
 void TFrmModifySimple::bOkClick(TObject* Sender) {
@@ -215,7 +161,7 @@ void TFrmModifySimple::bOkClick(TObject* Sender) {
     if (FKind.ThreeCharacters && NewMode(Mode) && CodeEdit->Text().size() < 3) {
         ResultValues = CzUpperCase(CodeEdit->Text()) + ";" + NameEdit->Text();
         ResultColumns = std::string(FKind.KeyColumn) + ";" + FKind.NameColumn;
-        ShowMessageDlg("Kód číselníku musí mít 3 znaky", "", TMsgDlgType::mtInformation, 0, {TMsgDlgBtn::mbOK});
+        Inform("Kód číselníku musí mít 3 znaky");
         FocusControl(CodeEdit);
         return;
     }
@@ -232,7 +178,6 @@ void TFrmModifySimple::bOkClick(TObject* Sender) {
 }
 
 void TFrmModifySimple::Write() {
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
     std::vector<std::string> columns{FKind.KeyColumn};
     std::vector<std::string> values{FKind.UpperAtOk ? CzUpperCase(CodeEdit->Text()) : CodeEdit->Text()};
     // The series is the second key column of these lists.
@@ -246,25 +191,14 @@ void TFrmModifySimple::Write() {
     }
     ResultValues = JoinValues(values);
     ResultColumns = JoinValues(columns);
-    bool written = false;
-    std::uint8_t operation = 0;
-    if (NewMode(Mode)) {
-        written = environment.InsertRow(Ciselnik, columns, values, true);
-    } else {
-        operation = 1;
-        Repaint();
-        bool rename = true;
-        if (NameEdit) {
-            const std::string newCode = geKodNEW->Text();
-            rename = !newCode.empty() && newCode != Key;
-            values[0] = newCode.empty() ? Key : (FKind.UpperAtOk ? CzUpperCase(newCode) : newCode);
-        }
-        written = environment.UpdateRow(this, Ciselnik, columns, values, rename, Key, true, true);
+    // The code-only list renames by its own code edit.
+    bool rename = true;
+    if (ChangeMode(Mode) && NameEdit) {
+        rename = Renames();
+        values[0] = RenamedKey(FKind.UpperAtOk);
     }
-    if (!written)
-        return;
-    SetModalResult(mrOk);
-    Announce(operation);
+    if (WriteByMode(columns, values, FKind.OkError, rename))
+        Announce(NoticeOperation());
 }
 
 // The change notice goes out only for a write the engine answered true, with

@@ -70,13 +70,10 @@ public:
     // The warehouse series fixed at creation, for the edits' lookups.
     void GetRS(std::string& S) override;
 
-    void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
-    void bPrejmenovaniClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void bOkClick(TObject* Sender) override;
+    void bPrejmenovaniClick(TObject* Sender) override;
 
-    std::string SavedTableCode;
     // The members of one warehouse series: the environment's series at
     // creation, loaded, written and answered with.
     std::string EditorRS;

@@ -71,10 +71,6 @@ TFrmModifyTyp::TFrmModifyTyp(TComponent* AOwner, const std::string& AKey, TCisel
     qModifyTyp = Create<TGuptaQuery>(this);
     qModifyTyp->SetName("qModifyTyp");
 
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
-    bPrejmenovani->OnClick = [this](TObject* Sender) { bPrejmenovaniClick(Sender); };
     edDE->OnChange = [this](TObject* Sender) { edDEChange(Sender); };
     geSKTPDK->OnChange = [this](TObject* Sender) { geSKTPDKChange(Sender); };
     geSKTPDK->OnSetBeforeCiselnik = [this](TObject* Sender, bool& BreakCiselnik, bool IsValidating) {
@@ -83,11 +79,9 @@ TFrmModifyTyp::TFrmModifyTyp(TComponent* AOwner, const std::string& AKey, TCisel
     edKod->OnEnter = [this](TObject* Sender) { edKodEnter(Sender); };
     edKod->OnKeyPress = [this](TObject* Sender, char& Key) { edKodKeyPress(Sender, Key); };
 
-    edKod->SetText(CzUpperCase(Key));
+    TakeKey(edKod, CzUpperCase(Key));
     MakeReadOnly(edUctovat);
     RightsModule = "TP";
-    geKodText->SetText(Key);
-    geKodNEW->SetActionCode(edKod->ActionCode());
     CheckInitialKey(edKod);
     // The kind list offers the three groups beside the kinds of the table.
     TCiselnik& kinds = edDE->Ciselnik();
@@ -257,13 +251,8 @@ void TFrmModifyTyp::bOkClick(TObject* Sender) {
     NotifyCodeListChange(pchTPDK, operation, edKod->Text());
 }
 
-void TFrmModifyTyp::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
-}
-
-void TFrmModifyTyp::bPrejmenovaniClick(TObject* Sender) {
-    TFrmMainCiselnik::bPrejmenovaniClick(Sender);
+// A type is renamed in its own code edit, not in geKodNEW.
+void TFrmModifyTyp::bPrejmenovaniClick(TObject*) {
     MakeEditable(edKod);
     FocusControl(edKod);
     bPrejmenovani->SetEnabled(false);

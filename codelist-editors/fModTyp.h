@@ -16,10 +16,9 @@ public:
     void LoadEntry() override;
     int GetHelpNumber() override;
 
-    void FormShow(TObject* Sender);
-    void bOkClick(TObject* Sender);
-    void bStornoClick(TObject* Sender);
-    void bPrejmenovaniClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void bOkClick(TObject* Sender) override;
+    void bPrejmenovaniClick(TObject* Sender) override;
     void edDEChange(TObject* Sender);
     void geSKTPDKChange(TObject* Sender);
     void geSKTPDKSetBeforeCiselnik(TObject* Sender, bool& BreakCiselnik, bool IsValidating);

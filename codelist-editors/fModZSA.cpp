@@ -46,18 +46,11 @@ TFrmModifyZakStrAkce::TFrmModifyZakStrAkce(TComponent* AOwner, const std::string
     qModify = Create<TGuptaQuery>(this);
     qModify->SetName("qModify");
 
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    bOk->OnClick = [this](TObject* Sender) { bOkClick(Sender); };
-    bStorno->OnClick = [this](TObject* Sender) { bStornoClick(Sender); };
-    bPrejmenovani->OnClick = [this](TObject* Sender) { bPrejmenovaniClick(Sender); };
-
     edKod->SetActionCode(ACodeKind);
     edNazev->SetActionCode(ANameKind);
     lbKod->SetCaption(edKod->Title);
     lbNazev->SetCaption(edNazev->Title);
-    edKod->SetText(ChangeMode(Mode) ? Key : CzUpperCase(Key));
-    geKodText->SetText(Key);
-    geKodNEW->SetActionCode(ACodeKind);
+    TakeKey(edKod, ChangeMode(Mode) ? Key : CzUpperCase(Key));
     KeyColumn = edKod->FieldName;
     NameColumn = edNazev->FieldName;
     RightsModule = UpperCase(KeyColumn);
@@ -78,78 +71,42 @@ int TFrmModifyZakStrAkce::GetHelpNumber() {
 }
 
 void TFrmModifyZakStrAkce::LoadEntry() {
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    qModify->SetDatabase(environment.Database.get());
-    qModify->SetOpen(false);
-    std::string table;
-    environment.GetTableName(UpperCase(Ciselnik->TableCode()), Ciselnik, table);
-    qModify->SetSQL("SELECT " + NameColumn + " FROM " + table + " WHERE " + KeyColumn + " = :bKey");
-    qModify->Prepare();
-    qModify->ParamByName("bKey").SetAsString(Key);
-    if (qModify->Execute() == fsRow)
-        edNazev->SetText(qModify->FieldByName(NameColumn).GetAsString());
-    qModify->SetOpen(false);
+    LoadEntryWith(*qModify, 0, [this](const std::string& Table) {
+        qModify->SetSQL("SELECT " + NameColumn + " FROM " + Table + " WHERE " + KeyColumn + " = :bKey");
+        qModify->Prepare();
+        qModify->ParamByName("bKey").SetAsString(Key);
+        if (qModify->Execute() == fsRow)
+            edNazev->SetText(qModify->FieldByName(NameColumn).GetAsString());
+    });
 }
 
 void TFrmModifyZakStrAkce::FormShow(TObject* Sender) {
     TFrmMainCiselnik::FormShow(Sender);
     if (KindCodeList())
         bPrejmenovani->SetEnabled(false);
-    if (Mode == 0 || Mode == 4) {
-        FocusControl(edNazev);
+    ShowByMode(edNazev, 21019);
+    // The warning of a proposed or kept code whose left part is another's.
+    if (Mode != 6)
         CheckKeyPrefix(edKod->Text());
-    } else if (Mode == 6) {
-        MakeEditable(edKod);
-        FocusControl(edKod);
-    } else if (ChangeMode(Mode)) {
-        MakeReadOnly(edKod);
-        edKod->SetVisible(false);
-        geKodText->SetVisible(true);
-        FocusControl(edNazev);
-        CheckKeyPrefix(edKod->Text());
-    } else {
-        throw EKel(21019);
-    }
-}
-
-void TFrmModifyZakStrAkce::bStornoClick(TObject* Sender) {
-    TFrmMainCiselnik::bStornoClick(Sender);
-    SetModalResult(mrCancel);
 }
 
 void TFrmModifyZakStrAkce::bPrejmenovaniClick(TObject* Sender) {
-    TFrmMainCiselnik::bPrejmenovaniClick(Sender);
     if (!KindCodeList())
-        BeginRename(edKod->ActionCode());
+        TFrmMainCiselnik::bPrejmenovaniClick(Sender);
 }
 
 void TFrmModifyZakStrAkce::bOkClick(TObject* Sender) {
     TFrmMainCiselnik::bOkClick(Sender);
     const std::vector<std::string> columns{KeyColumn, NameColumn};
     std::vector<std::string> values{CzUpperCase(edKod->Text()), edNazev->Text()};
-    TCiselnikEnvironment& environment = RequireCiselnikEnvironment();
-    bool written = false;
-    std::uint8_t operation = 0;
-    if (NewMode(Mode)) {
-        written = environment.InsertRow(Ciselnik, columns, values, true);
-    } else if (ChangeMode(Mode)) {
-        operation = 1;
-        Repaint();
-        const std::string newCode = geKodNEW->Text();
-        values[0] = newCode.empty() ? Key : CzUpperCase(newCode);
-        // KDKZ never renames: its rename edit is never opened.
-        const bool rename = !newCode.empty() && newCode != Key && !KindCodeList();
-        written = environment.UpdateRow(this, Ciselnik, columns, values, rename, Key, true, true);
-    } else {
-        SetModalResult(mrCancel);
-        throw EKel(21023);
-    }
+    // KDKZ never renames: its rename edit is never opened.
+    const bool written = WriteByMode(columns, values, 21023);
     // Built after the write: after a rename they start with the new code.
     ResultValues = JoinValues(values);
     ResultColumns = JoinValues(columns);
     if (!written)
         return;
-    SetModalResult(mrOk);
+    const std::uint8_t operation = NoticeOperation();
     const std::string key = UpperCase(KeyColumn);
     if (key == "ST")
         NotifyCodeListChange(pchST, operation, edKod->Text());

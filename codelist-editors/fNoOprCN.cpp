@@ -72,14 +72,6 @@ std::string Flags(const std::array<TPduAutUctEdit*, TNoOprCN::kColumns>& Edits) 
     return flags;
 }
 
-void RollbackQuietly(TGuptaQuery& Query) {
-    try {
-        Query.Rollback();
-    } catch (const std::exception&) {
-        // The error being handled is the one reported.
-    }
-}
-
 }  // namespace
 
 TNoOprCN::TNoOprCN(TComponent* AOwner) : TFrmBase(AOwner, kIdm) {

@@ -27,14 +27,6 @@ void RunStatement(TGuptaQuery& Query, const std::string (&Values)[5], int Count)
     Query.Execute();
 }
 
-void RollbackQuietly(TGuptaQuery& Query) {
-    try {
-        Query.Rollback();
-    } catch (const std::exception&) {
-        // The error being handled is the one reported.
-    }
-}
-
 // The update takes its values in the order of its statement: the names,
 // the type, the attribute, then the code.
 void RunUpdate(TGuptaQuery& Query, const std::string (&Values)[5]) {

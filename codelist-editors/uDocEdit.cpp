@@ -73,11 +73,3 @@ std::string SqlText(const std::string& Value) {
 TAutoCommitOff::TAutoCommitOff(TGuptaQueryZakl& Query) : FQuery(Query) { FQuery.AutoCommit = false; }
 
 TAutoCommitOff::~TAutoCommitOff() { FQuery.AutoCommit = true; }
-
-void RollbackQuietly(TGuptaQueryZakl& Query) {
-    try {
-        Query.Rollback();
-    } catch (const std::exception&) {
-        // The error being handled is the one told.
-    }
-}

@@ -47,5 +47,3 @@ public:
 private:
     TGuptaQueryZakl& FQuery;
 };
-// A rollback whose own error gives way to the one being handled.
-void RollbackQuietly(TGuptaQueryZakl& Query);

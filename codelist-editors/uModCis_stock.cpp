@@ -48,14 +48,6 @@ bool WholeNumber(const std::string& text, int& value) {
     return !text.empty() && error == std::errc() && stop == end;
 }
 
-void RollbackQuietly(TGuptaQuery& query) {
-    try {
-        query.Rollback();
-    } catch (const std::exception&) {
-        // The error being handled is the one the caller reports.
-    }
-}
-
 // The configuration's company switched to the engine's for a scope.
 class TCompanySwitch {
 public:

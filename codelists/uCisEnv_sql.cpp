@@ -220,12 +220,4 @@ THourglass::THourglass() { SetHourglass(true); }
 
 THourglass::~THourglass() { SetHourglass(false); }
 
-void RollbackQuietly(TGuptaQueryZakl& Query) {
-    try {
-        Query.Rollback();
-    } catch (const std::exception&) {
-        // The statement's own error is the one the caller reports.
-    }
-}
-
 }  // namespace cisenv

@@ -96,8 +96,4 @@ public:
     THourglass& operator=(const THourglass&) = delete;
 };
 
-// Rolls the query back; a failure of the rollback itself is not the error
-// the caller reports.
-void RollbackQuietly(TGuptaQueryZakl& Query);
-
 }  // namespace cisenv

@@ -285,7 +285,7 @@ void TfrmCfg02::btnCfgAdrClick(TObject*) {
 void TfrmCfg02::FormShow(TObject* Sender) {
     TfrmCfgBase::FormShow(Sender);
     btnCis->SetEnabled(false);
-    pcBase->SetActivePage(UN == "CHECKPO" && ts3->TabVisible() ? ts3 : ts1);
+    SelectStartPage();
     btnSmazRadek->SetEnabled(false);
     for (const TTextGrid& text : TextGrids())
         FitLastColumnPlus(text.Grid, -20);
@@ -295,6 +295,8 @@ void TfrmCfg02::FormShow(TObject* Sender) {
         FNumberCheck->OnChange = [this](TObject* Box) { NumberCheckChanged(Box); };
     }
 }
+
+void TfrmCfg02::SelectStartPage() { pcBase->SetActivePage(UN == "CHECKPO" && ts3->TabVisible() ? ts3 : ts1); }
 
 void TfrmCfg02::FormDestroy(TObject* Sender) {
     FreeAndNil(FNumberCheck);

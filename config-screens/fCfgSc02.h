@@ -154,6 +154,9 @@ public:
     void WMDeferredEnter(TMessage& Message);
 
 protected:
+    // "Pojem" for UN "CHECKPO" while its tab shows, else "Základní"; a
+    // member chooses again once it has hidden its tabs.
+    void SelectStartPage();
     // The parameter selected with the further qualifiers of the screen.
     TConfigOvl& ScreenParamEx(PIDG Descriptor);
     // Stores Text when it differs from the stored one and tells the opener.

@@ -243,6 +243,8 @@ void TfrmCfgDocMember::FormCreate(TObject* Sender) {
 void TfrmCfgDocMember::FormShow(TObject* Sender) {
     TfrmCfg02::FormShow(Sender);
     ApplyShowSteps();
+    // The base chose before the tabs this screen does not use were hidden.
+    SelectStartPage();
 }
 
 void TfrmCfgDocMember::ApplyShowSteps() {

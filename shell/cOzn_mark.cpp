@@ -180,14 +180,6 @@ private:
 
 bool IsRow(std::uint8_t Status) { return Status == fsRow || Status == fsRowStatus2; }
 
-void RollbackQuietly(TGuptaQuery& Own) {
-    try {
-        Own.Rollback();
-    } catch (...) {
-        // The first failure is the one to report.
-    }
-}
-
 }  // namespace
 
 std::string TOzn::KeyWhere() const {

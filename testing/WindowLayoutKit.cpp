@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "Graphics.h"
 #include "GuiDriver.h"
+#include "MessageWait.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,9 @@ void WindowFaults::CheckWhileShown(const std::string& Name, const std::function<
     } catch (const std::exception& e) {
         ADD_FAILURE() << Name << " raised: " << e.what();
     }
+    // A window its opener leaves showing (the progress meter) is found at
+    // the watch's next tick, which a loaded machine may hold up.
+    RunMessagesUntil([&] { return !checked.empty(); }, std::chrono::seconds(5));
     Pump(10);
     if (checked.empty())
         FNotShown.push_back(Name);

@@ -70,7 +70,7 @@ void ConfigScreenTest::RegisterWorkContext() {
 }
 
 void OpenGroup(const ScreenAddress& At, const TConfigScreenChanged& OnValueStored) {
-    Config()->ShowConfigScreen(At.IDM, At.DE, At.RR, At.RD, At.OP, At.RA, At.RS, "", "", OnValueStored);
+    Config()->ShowConfigScreen(At.IDM, At.DE, At.RR, At.RD, At.OP, At.RA, At.RS, "", At.UN, OnValueStored);
 }
 
 void SaveClientPicture(TCustomForm* Form, const std::string& Name) {

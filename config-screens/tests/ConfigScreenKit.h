@@ -46,6 +46,7 @@ struct ScreenAddress {
     std::string OP{};
     std::string RA{};
     std::string RS{};
+    std::string UN{};
 };
 
 class ConfigScreenTest : public WorkContextTest {

@@ -10,11 +10,13 @@
 #include "ExtCtrls.h"
 #include "Graphics.h"
 #include "Grids__columnsgrid.h"
+#include "HtmlHelp.h"
 #include "KelErrorCode.h"
 #include "KelFiles.h"
 #include "KelSpeedButton.h"
 #include "KelTexts.h"
 #include "StdCtrls.h"
+#include "WinDirs.h"
 #include "cCfgTstPo.h"
 #include "cCfgZpRoUh.h"
 #include "cConfig.h"
@@ -189,6 +191,87 @@ TEST_F(DocMembers, EachGroupOpensItsScreenWithItsCaptionTabsAndHelp) {
                 EXPECT_FALSE(control->Enabled());
             }
             screen->CancelAction();
+        }));
+    }
+}
+
+// Opened with UN "CHECKPO" for a module whose document number is checked
+// ("PFA", so the base keeps "Pojem" until the screen hides it), every screen
+// opens on a page it shows: "Pojem" where it keeps that tab, else
+// "Základní". F1 there, and on each other tab it shows, clicked as a user
+// clicks it, asks that tab's help topic and raises no error.
+class DocMemberStartPage : public DocMembers {
+protected:
+    void SetUp() override {
+        DocMembers::SetUp();
+        // With the switch the box of a missing topic names its number.
+        SetProgramArguments({"keltalk", "-EDH"});
+    }
+    void TearDown() override {
+        SetProgramArguments({"keltalk"});
+        CloseHelpWindow();
+        DocMembers::TearDown();
+    }
+    // What F1 asked: the topic of the help window's page, or the topic the
+    // box of a missing one names; the texts of any other boxes after it.
+    static std::string HelpAsked(const testkit::DialogRecorder& Boxes) {
+        std::string asked;
+        if (HelpWindowShown())
+            asked = HelpWindowPage();
+        for (const TMessageBoxRequest& box : Boxes.Boxes())
+            asked += (asked.empty() ? "" : " | ") + box.Text;
+        return asked;
+    }
+    static std::string TopicText(int Topic) {
+        return "Nápověda IDM = " + std::to_string(Topic) + " neexistuje!";
+    }
+};
+
+TEST_F(DocMemberStartPage, CheckpoOpensOnAShownPageAndF1AnswersEachShownPagesTopic) {
+    for (const MemberCase& c : Cases()) {
+        SCOPED_TRACE(c.Group);
+        ScreenAddress at = At(c);
+        at.DE = "PFA";
+        at.UN = "CHECKPO";
+        ASSERT_TRUE(testkit::WhileShown<TfrmCfgDocMember>([&] { testkit::OpenGroup(at); }, [&](TfrmCfgDocMember*
+                                                                                                      screen) {
+            TTabSheet* start = c.Help[2] != 0 ? screen->ts3 : screen->ts1;
+            EXPECT_EQ(screen->pcBase->ActivePage(), start) << screen->pcBase->ActivePage()->Caption();
+            EXPECT_TRUE(start->TabVisible());
+            EXPECT_TRUE(start->Visible());
+            if (c.Group == 164)
+                testkit::SaveClientPicture(screen, "config-delivery-notes-checkpo.png");
+            // Boxes are answered throughout: opening "Dle typu dokladu" looks
+            // up the module's first document type, which may be missing.
+            testkit::DialogRecorder boxes;
+            testkit::Activate(screen);
+            // The page it opened on first, then each other tab it shows.
+            std::vector<TTabSheet*> order{start};
+            for (int i = 0; i < screen->pcBase->PageCount(); ++i)
+                if (screen->pcBase->Pages(i)->TabVisible() && screen->pcBase->Pages(i) != start)
+                    order.push_back(screen->pcBase->Pages(i));
+            for (TTabSheet* sheet : order) {
+                SCOPED_TRACE(sheet->Name());
+                int tab = 1;
+                while (Tab(screen, tab) != sheet)
+                    ++tab;
+                const int topic = c.Help[static_cast<std::size_t>(tab - 1)];
+                ASSERT_NE(topic, 0) << "a tab shown that the screen should hide";
+                if (sheet != start)
+                    screen->pcBase->TabClicked(sheet->TabIndex());
+                ASSERT_EQ(screen->pcBase->ActivePage(), sheet);
+                EXPECT_TRUE(sheet->Visible());
+                screen->pcBase->SetFocus();
+                boxes.Clear();
+                CloseHelpWindow();
+                testkit::KeyClick(Qt::Key_F1);
+                const std::string asked = HelpAsked(boxes);
+                const std::string page = "/" + std::to_string(topic) + ".htm";
+                EXPECT_TRUE(asked == TopicText(topic) ||
+                            (asked.size() > page.size() && asked.compare(asked.size() - page.size(), page.size(), page) == 0))
+                    << "asked: " << asked;
+            }
+            testkit::Escape(screen->pcBase);
         }));
     }
 }

@@ -5,6 +5,7 @@
 #include "Forms.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -19,21 +20,45 @@ struct Change {
     std::string Caption;
 };
 
-// The caption changes while messages run for ms milliseconds.
-std::vector<Change> Watch(TBlinkPanel* panel, int ms, Clock::time_point start) {
-    std::vector<Change> changes;
+int MsBetween(Clock::time_point from, Clock::time_point to) {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
+}
+
+struct Watched {
+    std::vector<Change> Changes;
+    // The longest the watch itself was held up between two looks: a change
+    // is seen at the look after it, however late the machine let that be.
+    int LongestHoldMs = 0;
+};
+
+// The caption's changes while messages run, until Wanted changes are seen
+// or LimitMs milliseconds from the start have passed.
+Watched Watch(TBlinkPanel* panel, std::size_t Wanted, Clock::time_point start, int LimitMs) {
+    Watched watched;
     std::string last = panel->Caption();
-    while (Clock::now() - start < std::chrono::milliseconds(ms)) {
+    Clock::time_point lastLook = Clock::now();
+    while (watched.Changes.size() < Wanted && MsBetween(start, lastLook) < LimitMs) {
         Application->ProcessMessages();
+        const Clock::time_point now = Clock::now();
+        watched.LongestHoldMs = std::max(watched.LongestHoldMs, MsBetween(lastLook, now));
+        lastLook = now;
         if (panel->Caption() != last) {
             last = panel->Caption();
-            auto at = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-            changes.push_back({static_cast<int>(at.count()), last});
+            watched.Changes.push_back({MsBetween(start, now), last});
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return changes;
+    return watched;
 }
+
+// A tick comes no sooner than its turn: the k-th at k intervals after the
+// timer started, as the timer keeps its schedule (a tick told late does not
+// move the next one). The clocks' rounding is allowed a millisecond or two.
+constexpr int kInterval = 500;
+constexpr int kRounding = 2;
+// Late only by what the watch was itself held up, twice over (the tick, then
+// the message it queued), and a margin for the flip's own work.
+int LatestGap(const Watched& watched) { return kInterval + 2 * watched.LongestHoldMs + 100; }
 
 class BlinkPanel : public ::testing::Test {
 protected:
@@ -60,16 +85,18 @@ TEST_F(BlinkPanel, CaptionFlipsEveryHalfSecondFromTheOnPhase) {
     p->SetParent(Form.get());
     EXPECT_TRUE(p->HandleAllocated());
     EXPECT_EQ(p->Caption(), "Načítám    ") << "the window starts in the on phase";
-    std::vector<Change> changes = Watch(p, 1700, start);
-    ASSERT_GE(changes.size(), 3u);
+    const Watched watched = Watch(p, 3, start, 10000);
+    const std::vector<Change>& changes = watched.Changes;
+    ASSERT_EQ(changes.size(), 3u);
     EXPECT_EQ(changes[0].Caption, "Načítám ...");
     EXPECT_EQ(changes[1].Caption, "Načítám    ");
     EXPECT_EQ(changes[2].Caption, "Načítám ...");
     int previous = 0;
-    for (const Change& c : changes) {
-        // Never sooner than the interval; late only by what a busy machine adds.
-        EXPECT_GE(c.Ms - previous, 480) << c.Ms;
-        EXPECT_LE(c.Ms - previous, 900) << c.Ms;
+    for (std::size_t k = 0; k < changes.size(); ++k) {
+        const Change& c = changes[k];
+        EXPECT_GE(c.Ms, static_cast<int>(k + 1) * kInterval - kRounding) << "flip " << k + 1;
+        EXPECT_LE(c.Ms - previous, LatestGap(watched))
+            << "flip " << k + 1 << " at " << c.Ms << "; the watch was held up " << watched.LongestHoldMs << " ms";
         previous = c.Ms;
     }
 }
@@ -117,8 +144,8 @@ TEST_F(BlinkPanel, InDesignModeNothingBlinks) {
     p->SetParent(Form.get());
     ASSERT_TRUE(p->HandleAllocated());
     EXPECT_EQ(p->Caption(), "designed");
-    std::vector<Change> changes = Watch(p, 650, Clock::now());
-    EXPECT_TRUE(changes.empty());
+    const Watched watched = Watch(p, 1, Clock::now(), 650);
+    EXPECT_TRUE(watched.Changes.empty());
     EXPECT_FALSE(KillTimer(p->Handle(), 1)) << "no timer was started";
 }
 
@@ -127,6 +154,7 @@ TEST_F(BlinkPanel, AWindowMadeAgainStartsOverWithOneTimer) {
     p->SetParent(Form.get());
     p->Perform(WM_TIMER, 1, 0);
     ASSERT_EQ(p->Caption(), "off");
+    // The old window's timer is part-way through its interval.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     HWND before = p->Handle();
     Clock::time_point start = Clock::now();
@@ -134,12 +162,15 @@ TEST_F(BlinkPanel, AWindowMadeAgainStartsOverWithOneTimer) {
     EXPECT_NE(p->Handle(), before);
     EXPECT_FALSE(KillTimer(before, 1)) << "the old window's timer went with it";
     EXPECT_EQ(p->Caption(), "on");
-    std::vector<Change> changes = Watch(p, 1200, start);
-    ASSERT_FALSE(changes.empty());
-    // Counted from the new window, not from the old one's timer.
-    EXPECT_GE(changes[0].Ms, 480);
-    EXPECT_LE(changes.size(), 2u);
+    const Watched watched = Watch(p, 2, start, 10000);
+    const std::vector<Change>& changes = watched.Changes;
+    ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(changes[0].Caption, "off");
+    EXPECT_EQ(changes[1].Caption, "on");
+    // Counted from the new window, not from the old one's timer, and one
+    // timer only: a second would flip it between the new one's ticks.
+    for (std::size_t k = 0; k < changes.size(); ++k)
+        EXPECT_GE(changes[k].Ms, static_cast<int>(k + 1) * kInterval - kRounding) << "flip " << k + 1;
 }
 
 }  // namespace

@@ -714,6 +714,14 @@ void TGuptaQueryZakl::Rollback() {
     bridge::gfRollBack(GetCursor());
 }
 
+void RollbackQuietly(TGuptaQueryZakl& Query) {
+    try {
+        Query.Rollback();
+    } catch (const std::exception&) {
+        // The error being handled is the one the caller reports.
+    }
+}
+
 TGuptaColumn* TGuptaQueryZakl::FindField(const std::string& AName) {
     for (auto& column : FColumns)
         if (SameText(column->Name, AName))

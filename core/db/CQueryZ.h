@@ -444,6 +444,10 @@ private:
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
+// Rolls the query's work back where an error is already being handled: a
+// failure of the rollback itself is not the one the caller reports.
+void RollbackQuietly(TGuptaQueryZakl& Query);
+
 // Lets pending window messages run during a long search: the application's
 // messages by default.
 using TProcessMessagesProc = void (*)();

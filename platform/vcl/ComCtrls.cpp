@@ -130,9 +130,15 @@ int TTabSheet::TabIndex() const {
 void TTabSheet::SetTabVisible(bool on) {
     if (on == FTabVisible)
         return;
+    const int place = TabIndex();
     FTabVisible = on;
-    if (FPageControl)
-        FPageControl->UpdateTabs();
+    if (!FPageControl)
+        return;
+    // The shown page whose tab goes shows no more: the page of the tab that
+    // moves into its place does, or of the last tab where it was the last.
+    if (!on && FPageControl->FActivePage == this)
+        FPageControl->ShowPage(FPageControl->PageOfTab(std::min(place, FPageControl->TabCount() - 1)));
+    FPageControl->UpdateTabs();
 }
 
 void TTabSheet::TextChanged() {
@@ -274,6 +280,17 @@ void TPageControl::SetActivePageIndex(int index) {
 
 int TPageControl::TabIndex() const { return FActivePage ? FActivePage->TabIndex() : -1; }
 
+int TPageControl::TabCount() const {
+    return static_cast<int>(std::count_if(FPages.begin(), FPages.end(), [](TTabSheet* p) { return p->TabVisible(); }));
+}
+
+TTabSheet* TPageControl::PageOfTab(int tabIndex) const {
+    for (TTabSheet* page : FPages)
+        if (tabIndex >= 0 && page->TabIndex() == tabIndex)
+            return page;
+    return nullptr;
+}
+
 void TPageControl::SelectNextPage(bool goForward, bool checkTabVisible) {
     int n = PageCount();
     if (n == 0)
@@ -313,10 +330,7 @@ void TPageControl::UpdateTabs() {
 void TPageControl::TabClicked(int tabIndex) {
     if (tabIndex < 0 || FUpdatingTabs)
         return;
-    TTabSheet* target = nullptr;
-    for (TTabSheet* page : FPages)
-        if (page->TabIndex() == tabIndex)
-            target = page;
+    TTabSheet* target = PageOfTab(tabIndex);
     if (!target || target == FActivePage) {
         UpdateTabs();
         return;

@@ -106,6 +106,9 @@ protected:
 private:
     friend class TTabSheet;
     void ShowPage(TTabSheet* page);
+    // The tabs shown, and the page of the tab at that place or null.
+    int TabCount() const;
+    TTabSheet* PageOfTab(int tabIndex) const;
     std::vector<TTabSheet*> FPages;
     TTabSheet* FActivePage = nullptr;
     bool FUpdatingTabs = false;

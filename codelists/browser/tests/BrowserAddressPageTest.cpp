@@ -19,6 +19,8 @@
 #include "fCisZobr.h"
 #include "uCisEnv.h"
 #include "uTCiseln.h"
+#include "MessageWait.h"
+#include "Timers.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -26,6 +28,7 @@
 #include <QtGlobal>
 #include <qnamespace.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -91,29 +94,67 @@ protected:
 };
 
 TEST_F(AddressPages, TheAddressPageFollowsTheRecord200MsAfterItChanged) {
+    using Clock = std::chrono::steady_clock;
     auto addresses = ListOf("AD", "AD,INSTITUCE,MESTO", "AD#", "AD");
-    AddressPage first, early, second, gone;
+    // The grid's record changes, each with the firm the page showed just
+    // after it, and the ticks of the browser's page timer, each with the
+    // time since the change before it.
+    std::vector<std::string> shownAtMove;
+    std::vector<long long> tickAfterMs;
+    Clock::time_point lastMove = Clock::now();
+    // The moves and ticks that each key brought.
+    std::vector<std::pair<std::size_t, std::size_t>> perKey;
+    AddressPage first, second, gone;
     std::string page;
     Run(addresses.get(), "", [&] {
-        page = Browser()->nbDetail->ActivePage();
-        Key(Qt::Key_Home, 2);
-        Wait(700);
+        TfZobrazeniCiselnikuA* b = Browser();
+        page = b->nbDetail->ActivePage();
+        const TRecordChanged changed = b->grCiselnik->OnRecordChanged;
+        b->grCiselnik->OnRecordChanged = [&, changed](TObject* Sender) {
+            lastMove = Clock::now();
+            if (changed)
+                changed(Sender);
+            shownAtMove.push_back(AddressShown().Firm);
+        };
+        const TNotifyEvent tick = b->Timer1->OnTimer;
+        b->Timer1->SetOnTimer([&, tick](TObject* Sender) {
+            tickAfterMs.push_back(
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastMove).count());
+            if (tick)
+                tick(Sender);
+        });
+        // A key moves the record when the grid's own pause after it ends;
+        // the page has followed the move once its timer stopped.
+        const auto press = [&](int QtKey, int Mods) {
+            const std::size_t moves = shownAtMove.size(), ticks = tickAfterMs.size();
+            Key(QtKey, Mods);
+            EXPECT_TRUE(testkit::RunMessagesUntil(
+                [&] { return shownAtMove.size() > moves && !b->Timer1->Enabled(); }, std::chrono::seconds(5)))
+                << "the record did not move, or the page did not follow";
+            perKey.emplace_back(shownAtMove.size() - moves, tickAfterMs.size() - ticks);
+        };
+        press(Qt::Key_Home, 2);
         first = AddressShown();
         if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR")) {
             const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
             screen.toImage().save(QString::fromLocal8Bit(dir) + u"/codelist-browser-address.png"_qs);
         }
-        Key(Qt::Key_Down);
-        Wait(100);
-        early = AddressShown();
-        Wait(700);
+        press(Qt::Key_Down, 0);
         second = AddressShown();
         // An address gone from the table after the list was read.
         WorkExec("DELETE FROM " + WorkTable("AD", 2) + " WHERE RA = '01' AND AD = '200003'");
-        Key(Qt::Key_Down);
-        Wait(700);
+        press(Qt::Key_Down, 0);
         gone = AddressShown();
     });
+    // Each key moved the record once, and the page followed once, never
+    // sooner than 200 ms after the change (a millisecond for the clocks'
+    // rounding); until then it showed the address before.
+    EXPECT_EQ(perKey, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 1}, {1, 1}, {1, 1}}));
+    for (long long ms : tickAfterMs)
+        EXPECT_GE(ms, 199);
+    ASSERT_EQ(shownAtMove.size(), 3u);
+    EXPECT_EQ(shownAtMove[1], first.Firm);
+    EXPECT_EQ(shownAtMove[2], second.Firm);
     EXPECT_EQ(page, "DetailAdres");
     EXPECT_EQ(first.Firm, "Dřevovýroba Šťastný s.r.o.");
     EXPECT_EQ(first.Department, "Nákup");
@@ -124,8 +165,6 @@ TEST_F(AddressPages, TheAddressPageFollowsTheRecord200MsAfterItChanged) {
     EXPECT_EQ(first.Note1, "první poznámka");
     EXPECT_EQ(first.Note2, "druhá poznámka");
     EXPECT_EQ(first.Properties, (std::vector<std::string>{"B=XB", "V=XV"}));
-    // 100 ms after the move the page still shows the first address.
-    EXPECT_EQ(early.Firm, first.Firm);
     EXPECT_EQ(second.Firm, "Čalounictví Řezníček");
     EXPECT_EQ(second.Street, "Husova");
     EXPECT_EQ(second.Account, "987654321");

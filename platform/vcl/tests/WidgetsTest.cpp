@@ -6,6 +6,8 @@
 #include "Forms.h"
 #include "Menus.h"
 #include "StdCtrls.h"
+#include "VclBaseInternal.h"
+#include "VclQt.h"
 #include "VclWidgets.h"
 
 #include <QAbstractButton>
@@ -18,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -77,41 +80,65 @@ TEST(Timer, FiresFromTheLoopAndStopsWhenDisabled) {
     EXPECT_EQ(ticks, stopped);
 }
 
+// Posted messages wait while it lives, as they wait while a modal form
+// closes; at its end the queue runs again.
+class HeldQueue {
+public:
+    HeldQueue() { VclHoldMessages(true); }
+    ~HeldQueue() {
+        VclHoldMessages(false);
+        VclReleasePostedMessages();
+    }
+    HeldQueue(const HeldQueue&) = delete;
+    HeldQueue& operator=(const HeldQueue&) = delete;
+};
+
+// Runs events until done, for at most ms milliseconds; false when time ran out.
+bool RunEventsUntil(const std::function<bool()>& done, int ms = 2000) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
 TEST(Timer, ATickDueBeforeARestartIsNotToldAfterIt) {
     // The frames' pauses restart their timer at each move; a tick that came
     // due just before a move and waits in the queue must not end the new
-    // pause at once. The move here is a Qt timer due with the tick, run
-    // after it and before the queue is handled.
+    // pause at once. The test holds the queue, so the tick waits in it when
+    // the timer restarts, however slow the machine.
     TTimer timer(nullptr);
     timer.SetEnabled(false);
     timer.SetInterval(40);
     std::vector<qint64> ticks;
     QElapsedTimer sinceRestart;
     timer.SetOnTimer([&](TObject*) { ticks.push_back(sinceRestart.elapsed()); });
-    int caught = 0;
-    for (int round = 0; round < 10 && caught < 3; ++round) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
         ticks.clear();
-        bool tickWaited = false;
-        timer.SetEnabled(true);
-        QTimer::singleShot(40, Qt::PreciseTimer, [&] {
-            tickWaited = QueuedMessageCount() > 0;
+        {
+            HeldQueue held;
+            const int queued = QueuedMessageCount();
+            timer.SetEnabled(true);
+            TMsg waiting;
+            ASSERT_TRUE(RunEventsUntil([&] {
+                return QueuedMessageCount() > queued &&
+                       PeekMessage(waiting, timer.Handle(), WM_TIMER, WM_TIMER, PM_NOREMOVE);
+            })) << "no tick came into the queue";
+            EXPECT_TRUE(ticks.empty()) << "the held queue told the tick";
             timer.SetEnabled(false);
             timer.SetEnabled(true);
             sinceRestart.start();
-        });
-        QElapsedTimer waited;
-        waited.start();
-        while ((!sinceRestart.isValid() || ticks.empty()) && waited.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        ASSERT_TRUE(RunEventsUntil([&] { return !ticks.empty(); })) << "the restarted timer never ticked";
         timer.SetEnabled(false);
-        if (!tickWaited)
-            continue;
-        ++caught;
-        ASSERT_FALSE(ticks.empty());
-        EXPECT_GE(ticks.back(), 35) << "round " << round;
+        EXPECT_EQ(ticks.size(), 1u);
+        EXPECT_GE(ticks.front(), 35) << "the tick that waited was told after the restart";
         sinceRestart.invalidate();
     }
-    EXPECT_GT(caught, 0) << "no tick was caught waiting in the queue";
 }
 
 TEST(Timer, PeekMessageTakesOnlyTimerMessagesWhenAsked) {
@@ -188,6 +215,60 @@ TEST(PageControl, ShowsOnePageAndAsksBeforeTheUserChangesIt) {
     pages->SetActivePageIndex(0);
     EXPECT_TRUE(one->Visible());
     EXPECT_EQ(changes, 1);
+}
+
+TEST(PageControl, HidingTheShownPagesTabShowsThePageWhoseTabTakesItsPlace) {
+    // Pages 0 to 3 with tabs; Before hides those tabs first, then page
+    // Shown is made the shown one and the tab of page Hidden goes.
+    struct Case {
+        const char* Name;
+        std::vector<int> Before;
+        int Shown;
+        int Hidden;
+        int Expected;  // -1: no page
+    };
+    const Case cases[] = {
+        {"the next tab moves into its place", {}, 1, 1, 2},
+        {"the next shown tab, past a hidden one", {2}, 1, 1, 3},
+        {"the last tab gives way to the one before", {}, 3, 3, 2},
+        {"the first tab to the second", {}, 0, 0, 1},
+        {"another page's tab leaves the shown page", {}, 1, 2, 1},
+        {"the only tab leaves no page", {1, 2, 3}, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto form = CreateUnique<TForm>(nullptr);
+        form->SetBounds(0, 0, 400, 300);
+        auto* pages = new TPageControl(form.get());
+        pages->SetParent(form.get());
+        pages->SetBounds(10, 10, 300, 200);
+        std::vector<TTabSheet*> sheets;
+        for (const char* caption : {"Základní", "Číselníky", "Dle typu dokladu", "Blokování"}) {
+            auto* sheet = new TTabSheet(form.get());
+            sheet->SetPageControl(pages);
+            sheet->SetCaption(caption);
+            sheets.push_back(sheet);
+        }
+        form->Show();
+        for (int tab : c.Before)
+            sheets[static_cast<std::size_t>(tab)]->SetTabVisible(false);
+        pages->SetActivePage(sheets[static_cast<std::size_t>(c.Shown)]);
+        int changes = 0;
+        pages->OnChange = [&](TObject*) { ++changes; };
+        sheets[static_cast<std::size_t>(c.Hidden)]->SetTabVisible(false);
+        TTabSheet* expected = c.Expected < 0 ? nullptr : sheets[static_cast<std::size_t>(c.Expected)];
+        EXPECT_EQ(pages->ActivePage(), expected);
+        for (TTabSheet* sheet : sheets)
+            EXPECT_EQ(sheet->Visible(), sheet == expected) << sheet->Caption();
+        // The tab bar highlights the tab of the page shown.
+        auto* bar = pages->Widget(VclKey)->findChild<QTabBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->currentIndex(), expected ? expected->TabIndex() : -1);
+        if (expected) {
+            EXPECT_EQ(bar->tabText(bar->currentIndex()), ToQ(expected->Caption()));
+        }
+        EXPECT_EQ(changes, 0) << "no user changed the page";
+    }
 }
 
 TEST(RadioGroup, ItemsBecomeExclusiveButtons) {
