@@ -22,14 +22,21 @@
 
 int main(int argc, char** argv) {
     TApplicationHost host(argc, argv);
-    InitializeConfig();        // the configuration procedure variables
-    InitializeDictionaries();  // the button kinds' glyphs
-    InitializeStopWindow();    // the stop window of statements on the statement thread
-    InitializeShell();         // the warning box
-    InitializeRights();        // the common library's edit check asks the rights check
-    InitializeMenus();         // module windows get their menus from the menu builder
-    InitializeConfigScreens(); // F9 of module windows opens the screen of their configuration group
-    InitializeStock();         // the stock-card routines other modules call, Ctrl+S the price lookup
+    try {
+        InitializeConfig();        // the configuration procedure variables
+        InitializeDictionaries();  // the button kinds' glyphs
+        InitializeStopWindow();    // the stop window of statements on the statement thread
+        InitializeShell();         // the warning box
+        InitializeRights();        // the common library's edit check asks the rights check
+        InitializeMenus();         // module windows get their menus from the menu builder
+        InitializeConfigScreens(); // F9 of module windows opens the screen of their configuration group
+        InitializeStock();         // the stock-card routines other modules call, Ctrl+S the price lookup
+    } catch (const std::exception& e) {
+        // A start refused by its own checks (a screen table that does not
+        // hold together) is told with its number, not left to abort.
+        Application->ShowException(e);
+        return 1;
+    }
     InstallCodeListWindows();  // the code-list renames' warning box and meter
     InstallCodeListLookups();  // the code-list edits and grid columns reach the shared fronts
     const int result = KelTalkRun();  // the console over the shared connection
