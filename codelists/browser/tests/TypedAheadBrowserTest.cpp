@@ -94,9 +94,12 @@ protected:
                 seen.Searched = overlay->edCiselnik->GetText();
             seen.Current = CurrentCode();
             if (!Picture.empty())
-                if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR"))
+                if (const char* dir = std::getenv("KEL_SCREENSHOT_DIR")) {
+                    // What the key changed, painted.
+                    testkit::Pump(100);
                     QGuiApplication::primaryScreen()->grabWindow(0).toImage().save(
                         QString::fromLocal8Bit(dir) + u"/"_qs + QString::fromStdString(Picture) + u".png"_qs);
+                }
             testkit::KeyClick(Qt::Key_Return);
             testkit::RunMessagesUntil([&] { return browser->ModalResult() != 0; }, 3s);
             if (browser->ModalResult() == 0)
