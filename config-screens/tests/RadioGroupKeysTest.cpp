@@ -142,7 +142,7 @@ TEST_F(RadioGroupKeys, TheStockCardSelectionStopsOnceAtEachGroupAndDownMovesTheS
                                                                                   shown->rbCK};
                                           arrows = ArrowWalk(shown, shown->rbNzKa, search,
                                                              {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up});
-                                          testkit::SaveClientPicture(shown, "config-screen-29-radio-group-focused");
+                                          testkit::SaveClientPicture(shown, "config-screen-29-radio-group-focused.png");
                                           // The group's stop is now its checked button.
                                           shown->chkOmKDSK->SetFocus();
                                           for (const auto& stop : TabWalk(shown))
