@@ -18,8 +18,11 @@
 
 namespace {
 
-// However a window fails to open, keys wait no longer than this.
+// However a window fails to become active once its showing's messages have
+// run, keys wait no longer than this for it; and no key waits longer than
+// the second limit, however busy the program is.
 constexpr int kHoldLimitMs = 1000;
+constexpr int kHeldLimitMs = 5000;
 // Keys sent back to the program's window that the server lost (their
 // window went meanwhile) are given up after this.
 constexpr int kReturnLimitMs = 500;
@@ -62,15 +65,33 @@ public:
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
             return false;
         auto* key = static_cast<xcb_key_press_event_t*>(message);
-        // A key handed on comes back from the server marked as sent.
+        // A key handed on comes back from the server marked as sent. Should
+        // the focus have left the window it was sent to meanwhile (Qt's xcb
+        // platform activates a modal window itself when it is mapped), the
+        // key waits again, before those typed since, until the window asked
+        // for is active.
         if ((event->response_type & 0x80) && FReturning > 0) {
-            if (--FReturning == 0 && !FHeld.empty())
+            --FReturning;
+            QWindow* focus = QGuiApplication::focusWindow();
+            const bool moved = !focus || !focus->handle() || static_cast<xcb_window_t>(focus->winId()) != FSentTo;
+            const bool again = moved && FHeldSince.elapsed() < kHeldLimitMs;
+            if (again) {
+                FHeld.insert(FHeld.begin() + static_cast<std::ptrdiff_t>(FRequeued++), *key);
+                FOpening = true;
+                FPostedRun = true;
+                FPostedSince.start();
                 FTimer.start();
-            return false;
+            }
+            if (FReturning == 0) {
+                FRequeued = 0;
+                if (!FHeld.empty())
+                    FTimer.start();
+            }
+            return again;
         }
         if (FHeld.empty() && FReturning == 0 && !MustHold(key->event))
             return false;
-        if (FHeld.empty())
+        if (FHeld.empty() && FReturning == 0)
             FHeldSince.start();
         FHeld.push_back(*key);
         FTimer.start();
@@ -80,7 +101,6 @@ public:
     void Opening() {
         FOpening = true;
         FPostedRun = false;
-        FOpeningSince.start();
     }
 
     void Opened() {
@@ -94,6 +114,7 @@ private:
     void Posted(TMessage& m) {
         if (m.Msg == WM_NULL && m.WParam == FAwaited) {
             FPostedRun = true;
+            FPostedSince.start();
             if (!FHeld.empty())
                 FTimer.start();
         }
@@ -102,7 +123,9 @@ private:
     bool StillOpening() {
         if (!FOpening)
             return false;
-        if ((FPostedRun && ActivationSettled()) || FOpeningSince.elapsed() > kHoldLimitMs)
+        // What the showing posted runs as soon as the program takes its
+        // messages; the window's activation may fail to come.
+        if (FPostedRun && (ActivationSettled() || FPostedSince.elapsed() > kHoldLimitMs))
             FOpening = false;
         return FOpening;
     }
@@ -130,7 +153,7 @@ private:
             }
             FReturning = 0;
         }
-        if (MustHold(FHeld.front().event) && FHeldSince.elapsed() < kHoldLimitMs) {
+        if (MustHold(FHeld.front().event) && FHeldSince.elapsed() < kHeldLimitMs) {
             FTimer.start();
             return;
         }
@@ -160,6 +183,7 @@ private:
                            kind == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
                            reinterpret_cast<const char*>(&key));
         }
+        FSentTo = window;
         FReturning = static_cast<int>(FHeld.size());
         FReturnSince.start();
         FHeld.clear();
@@ -170,9 +194,11 @@ private:
     QElapsedTimer FHeldSince;
     int FReturning = 0;
     QElapsedTimer FReturnSince;
+    std::size_t FRequeued = 0;
+    xcb_window_t FSentTo = XCB_NONE;
     bool FOpening = false;
     bool FPostedRun = false;
-    QElapsedTimer FOpeningSince;
+    QElapsedTimer FPostedSince;
     WPARAM FSerial = 0;
     WPARAM FAwaited = 0;
     HWND FMarker = nullptr;
