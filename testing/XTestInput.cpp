@@ -242,4 +242,42 @@ void Deliver() {
     QApplication::processEvents();
 }
 
+namespace {
+
+// The type-ahead's own connection, opened on the main thread, used by one
+// thread at a time.
+Display* TypeAheadConnection() {
+    static Display* display = [] {
+        Display* d = XOpenDisplay(nullptr);
+        if (!d)
+            throw std::runtime_error("no X server for the type-ahead");
+        return d;
+    }();
+    return display;
+}
+
+}  // namespace
+
+TypeAhead::TypeAhead(std::chrono::milliseconds delay, std::vector<int> qtKeys) {
+    Display* d = TypeAheadConnection();
+    std::vector<KeyCode> codes;
+    for (int key : qtKeys)
+        codes.push_back(XKeysymToKeycode(d, KeySymOf(key, {}, QString())));
+    FThread = std::thread([this, d, delay, codes] {
+        std::this_thread::sleep_for(delay);
+        for (KeyCode code : codes) {
+            XTestFakeKeyEvent(d, code, True, CurrentTime);
+            XTestFakeKeyEvent(d, code, False, CurrentTime);
+            XFlush(d);
+        }
+        XSync(d, False);
+        FTyped = true;
+    });
+}
+
+TypeAhead::~TypeAhead() {
+    if (FThread.joinable())
+        FThread.join();
+}
+
 }  // namespace testkit::xtest

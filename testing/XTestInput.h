@@ -7,6 +7,11 @@
 #include <QPoint>
 #include <QString>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
 namespace testkit::xtest {
 
 // Modifiers held around a key.
@@ -26,5 +31,23 @@ void LeftButton(bool down);
 unsigned long FocusWindow();
 // Waits until what the server sent has reached Qt and has been handled.
 void Deliver();
+
+// Keys (Qt keys of letters, digits, Return) typed Delay after the start,
+// from a thread of its own through a connection of its own, as a user types
+// on while the program is busy opening a window: they reach the server
+// whatever the program does meanwhile. One at a time.
+class TypeAhead {
+public:
+    TypeAhead(std::chrono::milliseconds delay, std::vector<int> qtKeys);
+    ~TypeAhead();
+    TypeAhead(const TypeAhead&) = delete;
+    TypeAhead& operator=(const TypeAhead&) = delete;
+    // The server has taken every key.
+    bool Typed() const { return FTyped; }
+
+private:
+    std::atomic<bool> FTyped{false};
+    std::thread FThread;
+};
 
 }  // namespace testkit::xtest

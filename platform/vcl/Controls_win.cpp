@@ -266,7 +266,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, 
     do {
         i = goForward ? (i + 1) % n : (i - 1 + n) % n;
         TWinControl* c = list[static_cast<std::size_t>(i)];
-        if (c->CanFocus() && (!checkTabStop || c->TabStop()) && (!checkParent || c->Parent() == this))
+        if (c->CanFocus() && (!checkTabStop || VclIsTabStop(c)) && (!checkParent || c->Parent() == this))
             return c;
     } while (i != start);
     return nullptr;

@@ -8,6 +8,7 @@
 #include "VclQt.h"
 #include "VclWidgets.h"
 #include "WinActivate.h"
+#include "WinKeyHold.h"
 #include "WinSound.h"
 
 #include <QApplication>
@@ -96,8 +97,9 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std:
 }
 
 TCustomForm::~TCustomForm() {
-    // A form freed while it is the active window hands the focus on.
-    if (QWidget* w = Widget(VclKey); w && w->isVisible() && QApplication::activeWindow() == w)
+    // A form freed while it is the active window, or is about to be, hands
+    // the focus on.
+    if (QWidget* w = Widget(VclKey); w && w->isVisible() && ActiveOrAsked(w))
         ActivateNextForm(this);
     SetPopupParent(this, nullptr);
     if (FMdiParent)
@@ -434,6 +436,8 @@ void TCustomForm::VisibleChanged() {
             AfterConstruction();
         HandleNeeded();
         PlaceOnFirstShow();
+        // Keys typed from now wait until the form is on the screen.
+        FormOpening();
         FFormState.Include(fsShowing);
         try {
             DoShow();
@@ -464,14 +468,18 @@ void TCustomForm::VisibleChanged() {
             FActiveControl = FindNextControl(nullptr, true, true, false);
         if (FActiveControl && FActiveControl->CanFocus())
             FocusControl(FActiveControl);
+        FormOpened();
     } else {
         FFormState.Exclude(fsVisible);
         if (Widget(VclKey) && Widget(VclKey)->isVisible()) {
-            const bool wasActive = QApplication::activeWindow() == Widget(VclKey);
+            // The next form takes the focus before this window leaves the
+            // screen: a window unmapped with the X focus leaves it nowhere,
+            // and a key typed meanwhile would be lost.
+            const bool hadFocus = ActiveOrAsked(Widget(VclKey));
             DoHide();
-            Widget(VclKey)->hide();
-            if (wasActive)
+            if (hadFocus)
                 ActivateNextForm(this);
+            Widget(VclKey)->hide();
         }
         if (FSubWindow)
             FSubWindow->hide();
@@ -737,8 +745,9 @@ void TCustomForm::WndProc(TMessage& m) {
             case VK_UP:
             case VK_DOWN:
                 if (FActiveControl && FActiveControl->Parent()) {
-                    FActiveControl->Parent()->SelectNext(FActiveControl, m.WParam == VK_RIGHT || m.WParam == VK_DOWN,
-                                                         false);
+                    const bool forward = m.WParam == VK_RIGHT || m.WParam == VK_DOWN;
+                    if (!VclSelectInGroup(FActiveControl, forward))
+                        FActiveControl->Parent()->SelectNext(FActiveControl, forward, false);
                     m.Result = 1;
                 }
                 return;

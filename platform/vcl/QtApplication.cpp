@@ -10,6 +10,7 @@
 #include "VclQt.h"
 #include "VclWidgets.h"
 #include "WinActivate.h"
+#include "WinKeyHold.h"
 #include "WinWindow.h"
 
 #include <QApplication>
@@ -679,9 +680,11 @@ void InstallVclServices() {
     QtDialogs() = CreateQtDialogService();
     SetDialogService(QtDialogs().get());
     FocusConnection() = QObject::connect(qApp, &QApplication::focusChanged, FocusChanged);
+    InstallKeyHold();
 }
 
 void RemoveVclServices() {
+    RemoveKeyHold();
     QObject::disconnect(FocusConnection());
     if (&DialogService() == QtDialogs().get())
         SetDialogService(nullptr);

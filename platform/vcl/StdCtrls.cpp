@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -219,6 +220,47 @@ protected:
             control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(&painter), reinterpret_cast<LPARAM>(&clip));
         });
     }
+    // An edit keeps its selection while another window has the focus, so
+    // that when its window comes back to the front the first key replaces
+    // the selected text. Qt keeps it only when the whole window is left (not
+    // when the focus goes to a window it counts as sharing activation with
+    // this one, a tool window beneath it), and on X11 may drop it while the
+    // window is in the back.
+    void focusOutEvent(QFocusEvent* event) override {
+        const bool selected = hasSelectedText();
+        const int start = selectionStart();
+        const int end = selectionEnd();
+        const int caret = cursorPosition();
+        QLineEdit::focusOutEvent(event);
+        QWidget* now = QApplication::focusWidget();
+        FKept.reset();
+        if (!selected || (now && now->window() == window()))
+            return;
+        FKept = TKept{text(), start, end, caret};
+        if (!hasSelectedText())
+            RestoreKept();
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        const Qt::FocusReason reason = event->reason();
+        if (FKept && !hasSelectedText() && text() == FKept->Text && reason != Qt::MouseFocusReason &&
+            reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+            RestoreKept();
+        FKept.reset();
+    }
+
+private:
+    struct TKept {
+        QString Text;
+        int Start, End, Caret;
+    };
+    void RestoreKept() {
+        if (FKept->Caret == FKept->Start)
+            setSelection(FKept->End, FKept->Start - FKept->End);
+        else
+            setSelection(FKept->Start, FKept->End - FKept->Start);
+    }
+    std::optional<TKept> FKept;
 };
 
 }  // namespace
@@ -778,6 +820,56 @@ void TRadioButton::SetChecked(bool on) {
 void TRadioButton::Toggle() {
     if (!Checked())
         SetChecked(true);
+}
+
+namespace {
+
+// The buttons of the radio button's group that can take the focus, in tab order.
+std::vector<TRadioButton*> RadioGroupOf(const TRadioButton* button) {
+    std::vector<TRadioButton*> group;
+    const TWinControl* parent = button->Parent();
+    if (!parent)
+        return group;
+    for (int i = 0; i < parent->ControlCount(); ++i)
+        if (auto* other = dynamic_cast<TRadioButton*>(parent->Controls(i)); other && other->CanFocus())
+            group.push_back(other);
+    std::stable_sort(group.begin(), group.end(),
+                     [](const TRadioButton* a, const TRadioButton* b) { return a->TabOrder() < b->TabOrder(); });
+    return group;
+}
+
+}  // namespace
+
+bool VclIsTabStop(const TWinControl* control) {
+    if (!control->TabStop())
+        return false;
+    const auto* button = dynamic_cast<const TRadioButton*>(control);
+    if (!button)
+        return true;
+    std::vector<TRadioButton*> group = RadioGroupOf(button);
+    std::erase_if(group, [](const TRadioButton* b) { return !b->TabStop(); });
+    if (group.empty())
+        return true;
+    for (const TRadioButton* b : group)
+        if (b->Checked())
+            return b == button;
+    return group.front() == button;
+}
+
+bool VclSelectInGroup(TWinControl* control, bool goForward) {
+    auto* button = dynamic_cast<TRadioButton*>(control);
+    if (!button)
+        return false;
+    const std::vector<TRadioButton*> group = RadioGroupOf(button);
+    auto it = std::find(group.begin(), group.end(), button);
+    if (it == group.end() || group.size() < 2)
+        return false;
+    const auto n = static_cast<std::ptrdiff_t>(group.size());
+    const std::ptrdiff_t at = it - group.begin();
+    TRadioButton* next = group[static_cast<std::size_t>((at + (goForward ? 1 : n - 1)) % n)];
+    next->SetFocus();
+    next->SetChecked(true);
+    return true;
 }
 
 // ---- group box ----

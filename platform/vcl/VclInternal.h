@@ -41,3 +41,12 @@ void RemoveVclServices();
 // The application's services for the code beneath the windows.
 void InstallApplicationServices();
 void RemoveApplicationServices();
+
+class TWinControl;
+// The radio buttons of a parent are one group and one Tab stop: the checked
+// one, else the first. Whether Tab stops at the control.
+bool VclIsTabStop(const TWinControl* control);
+// An arrow key in a radio button moves the choice to the next (or
+// previous) button of its group, round at its ends, and checks it; false
+// for a control of no group.
+bool VclSelectInGroup(TWinControl* control, bool goForward);

@@ -1,6 +1,7 @@
 #include "WinActivate.h"
 
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
@@ -26,6 +27,12 @@ struct TActivated {
 TActivated& Activated() {
     static TActivated activated;
     return activated;
+}
+
+// The window asked for last, whether it waits or was activated.
+QPointer<QWidget>& AskedLast() {
+    static QPointer<QWidget> asked;
+    return asked;
 }
 
 bool TransientFor(QWindow* window, QWindow* above) {
@@ -80,6 +87,7 @@ bool Ready(QWidget* window) {
 void RequestActivation(QWidget* window) {
     Waiting() = nullptr;
     Activated().Window = nullptr;
+    AskedLast() = window;
     if (!window)
         return;
     // Only a window system that maps windows keeps a request until the map.
@@ -123,4 +131,25 @@ void WindowExposed(QObject*) {
     Waiting() = nullptr;
     if (waiting->isVisible())
         Activate(waiting);
+}
+
+bool ActivationSettled() {
+    if (Waiting())
+        return false;
+    QWidget* asked = AskedLast();
+    if (!asked || !asked->isVisible())
+        return true;
+    QWindow* handle = asked->windowHandle();
+    return handle && QGuiApplication::focusWindow() == handle;
+}
+
+bool ActiveOrAsked(QWidget* window) {
+    if (!window)
+        return false;
+    if (QApplication::activeWindow() == window || Waiting() == window)
+        return true;
+    if (AskedLast() != window)
+        return false;
+    QWindow* handle = window->windowHandle();
+    return !handle || QGuiApplication::focusWindow() != handle;
 }

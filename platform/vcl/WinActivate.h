@@ -32,3 +32,9 @@ void KeepAboveModal(QWidget* window);
 void ActivateAfterHiding(const std::vector<QWidget*>& candidates);
 // Told of every window that the window system has exposed.
 void WindowExposed(QObject* window);
+// Whether the window asked for last (if it is still shown) is the active
+// one, and no request waits for a window's showing.
+bool ActivationSettled();
+// Whether the window is active or is about to be: asked for last and not
+// yet active, or waiting for its showing.
+bool ActiveOrAsked(QWidget* window);
