@@ -85,7 +85,7 @@ void TfrmModifySPKA::bOkClick(TObject* Sender) {
                                           environment.StockSeries};
     ResultValues = JoinValues(values);
     ResultColumns = JoinValues(columns);
-    // The specification is renamed by its own edit.
+    // The card's SPKA code is renamed by its own edit.
     if (WriteByMode(columns, values, 21189, values[0] != Key))
         NotifyCodeListChange(pchSPKA, NoticeOperation(), eSPKA->Text());
 }
