@@ -1,12 +1,16 @@
 #pragma once
-// The client area of an MDI form, shared by the forms and the menus.
+// What the form units share: the client area of an MDI form (the forms and
+// the menus), and raising a window where the platform stacks them.
 
 #include <QMdiArea>
 #include <QPointer>
 
 #include <vector>
 
+class QWidget;
 class TCustomForm;
+
+void RaiseWindow(QWidget* w);
 
 struct TMdiClient {
     QPointer<QMdiArea> Area;  // a child of the form's widget
