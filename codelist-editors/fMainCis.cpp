@@ -253,6 +253,13 @@ void TFrmMainCiselnik::ProposeInstallation(TGuptaEdit* Edit) {
     Edit->SetText(installation);
 }
 
+void TFrmMainCiselnik::PlaceButtonRowFrom(int RenameLeft) {
+    bPrejmenovani->SetLeft(RenameLeft);
+    bOk->SetLeft(RenameLeft + 95);
+    bStorno->SetLeft(RenameLeft + 191);
+    KelSpeedButton1->SetLeft(RenameLeft + 287);
+}
+
 TGuptaEdit* TFrmMainCiselnik::AddEntryEdit(const char* Name, TActionCode Kind, int Left, int Top, int Width,
                                            int TabOrder) {
     auto* edit = PlaceControl<TGuptaEdit>(this, Panel1, Name, Left, Top, Width, 19);

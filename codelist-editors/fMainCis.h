@@ -141,6 +141,9 @@ public:
     // Construction: an empty edit gets the installation code of the
     // configuration.
     static void ProposeInstallation(TGuptaEdit* Edit);
+    // The button row from the rename button's left: OK, Storno and help
+    // each one button's step further.
+    void PlaceButtonRowFrom(int RenameLeft);
     // An edit of Kind on Panel1, 19 high, without the update-data flag;
     // TabOrder -1 leaves it as placed.
     TGuptaEdit* AddEntryEdit(const char* Name, TActionCode Kind, int Left, int Top, int Width, int TabOrder = -1);

@@ -43,10 +43,7 @@ void TFrmDocKind::FinishFrame(TGuptaEdit* KindCode, const std::vector<TKindQuery
     geKodText->SetBounds(keyText.Left, keyText.Top, keyText.Width, keyText.Height);
     geKodText->SetTabOrder(4);
     pButton->SetHeight(36);
-    bPrejmenovani->SetLeft(FMember.RenameLeft);
-    bOk->SetLeft(FMember.RenameLeft + 95);
-    bStorno->SetLeft(FMember.RenameLeft + 191);
-    KelSpeedButton1->SetLeft(FMember.RenameLeft + 287);
+    PlaceButtonRowFrom(FMember.RenameLeft);
     for (const TKindQuery& query : Queries) {
         *query.Query = Create<TGuptaQuery>(this);
         (*query.Query)->SetName(query.Name);

@@ -67,10 +67,7 @@ void TFrmDocSeries::FinishFrame(std::vector<TSeriesColumn> Columns) {
     sbStatusMessage->SetVisible(false);
     sbStatusMessage->SetHeight(4);
     pButton->SetHeight(34);
-    bPrejmenovani->SetLeft(FMember.RenameLeft);
-    bOk->SetLeft(FMember.RenameLeft + 95);
-    bStorno->SetLeft(FMember.RenameLeft + 191);
-    KelSpeedButton1->SetLeft(FMember.RenameLeft + 287);
+    PlaceButtonRowFrom(FMember.RenameLeft);
     qModifyTyp = Create<TGuptaQuery>(this);
     qModifyTyp->SetName("qModifyTyp");
 
